@@ -1,0 +1,100 @@
+// Packed decimals of the database's DECIMAL(b,s) columns: an exact scaled integer that keeps the
+// scale and digit limit of its column. Rounding and overflow live here; formatting is Picture's.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace values {
+
+// A value that does not fit its column: the message names the column when the caller gave one.
+class DecimalOverflow : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Decimal {
+public:
+    using Int = __int128;
+
+    // A DECIMAL(b,s) column holds 2b-1 digits, s of them after the point.
+    Decimal() : Decimal(10, 4) {}
+    Decimal(int bytes, int scale);
+
+    // Column-free intermediate (31 digits) for arithmetic results before they are assigned.
+    static Decimal Wide(int scale);
+
+    // Exact construction from text ("-12.3456", "1e3" refused); rounds half away from zero to the
+    // column's scale. Throws std::invalid_argument on malformed text, DecimalOverflow on overflow.
+    static Decimal Parse(std::string_view text, int bytes = 10, int scale = 4);
+    // From a REAL result: rounded to 4 decimals first (as the database stores it), then to the column.
+    static Decimal FromDouble(double v, int bytes = 10, int scale = 4);
+    static Decimal FromInt(std::int64_t v, int bytes = 10, int scale = 4);
+
+    // Assignment keeps this object's column: the value is rounded half away from zero to its scale
+    // and checked against its digit limit. Copy construction copies the column too.
+    Decimal(const Decimal&) = default;
+    Decimal& operator=(const Decimal& other);
+    Decimal& operator=(std::int64_t v);
+    Decimal& operator=(double v);
+    // Same as operator= but names the column in the overflow message
+    // ("A `DiscPct` above 999.9999 cannot be stored").
+    void Assign(const Decimal& other, std::string_view columnName);
+
+    int Bytes() const { return bytes_; }
+    int Scale() const { return scale_; }
+    int Digits() const { return bytes_ * 2 - 1; }
+    Int Units() const { return units_; }  // value * 10^Scale()
+    bool IsZero() const { return units_ == 0; }
+    int Sign() const { return units_ > 0 ? 1 : (units_ < 0 ? -1 : 0); }
+
+    // Largest value the column holds, e.g. 999.9999 for DECIMAL(4,4).
+    Decimal MaxValue() const;
+
+    // Plain notation with exactly Scale() decimals: "-12.3400". Used by the SQL literal writer.
+    std::string ToString() const;
+    double ToDouble() const;
+    std::int64_t ToInt() const;  // truncates toward zero
+
+    // Arithmetic is exact in a wide intermediate; + and - take the larger scale, * the sum of the
+    // scales (at most 12), / gives 12 decimals rounded half away from zero. Division by zero throws.
+    friend Decimal operator+(const Decimal& a, const Decimal& b);
+    friend Decimal operator-(const Decimal& a, const Decimal& b);
+    friend Decimal operator*(const Decimal& a, const Decimal& b);
+    friend Decimal operator/(const Decimal& a, const Decimal& b);
+    Decimal operator-() const;
+    Decimal& operator+=(const Decimal& b) { return *this = *this + b; }
+    Decimal& operator-=(const Decimal& b) { return *this = *this - b; }
+
+    // Comparison by value, whatever the scales.
+    friend bool operator==(const Decimal& a, const Decimal& b);
+    friend std::strong_ordering operator<=>(const Decimal& a, const Decimal& b);
+
+    // Rounded copy with another scale in a wide column.
+    Decimal Rounded(int scale) const;
+
+private:
+    Decimal(Int units, int bytes, int scale, bool) : units_(units), bytes_(bytes), scale_(scale) {}
+    void SetUnits(Int unitsAtScale, int fromScale, std::string_view columnName);
+
+    Int units_ = 0;
+    std::uint8_t bytes_ = 10;
+    std::uint8_t scale_ = 4;
+};
+
+// A member of a record buffer declared DECIMAL(B,S).
+template <int B, int S>
+class DecimalOf : public Decimal {
+public:
+    DecimalOf() : Decimal(B, S) {}
+    DecimalOf(const Decimal& v) : Decimal(B, S) { Decimal::operator=(v); }
+    using Decimal::operator=;
+    DecimalOf& operator=(const DecimalOf& v) {
+        Decimal::operator=(v);
+        return *this;
+    }
+};
+
+}  // namespace values
