@@ -10,11 +10,12 @@
 namespace values {
 
 class Date {
-public:
+  public:
     Date() = default;
     explicit Date(std::int32_t dayNumber) : day_(dayNumber) {}
     static Date FromYmd(int year, int month, int day);  // throws std::invalid_argument
-    // 'YYYY-MM-DD' (also accepts a trailing time part "YYYY-MM-DD HH:MM:SS"); nullopt when malformed.
+    // 'YYYY-MM-DD' (also accepts a trailing time part "YYYY-MM-DD HH:MM:SS"); nullopt when
+    // malformed.
     static std::optional<Date> FromIso(std::string_view text);
     static Date Today();
 
@@ -27,12 +28,12 @@ public:
 
     friend auto operator<=>(const Date&, const Date&) = default;
 
-private:
+  private:
     std::int32_t day_ = 0;
 };
 
 class Time {
-public:
+  public:
     Time() = default;
     explicit Time(std::int32_t value) : value_(value) {}
     static Time FromHms(int h, int m, int s, int hundredths = 0);
@@ -48,7 +49,7 @@ public:
 
     friend auto operator<=>(const Time&, const Time&) = default;
 
-private:
+  private:
     std::int32_t value_ = 0;
 };
 

@@ -2,6 +2,8 @@
 // scale and digit limit of its column. Rounding and overflow live here; formatting is Picture's.
 #pragma once
 
+#include <compare>
+#include <concepts>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -11,12 +13,12 @@ namespace values {
 
 // A value that does not fit its column: the message names the column when the caller gave one.
 class DecimalOverflow : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class Decimal {
-public:
+  public:
     using Int = __int128;
 
     // A DECIMAL(b,s) column holds 2b-1 digits, s of them after the point.
@@ -29,19 +31,25 @@ public:
     // Exact construction from text ("-12.3456", "1e3" refused); rounds half away from zero to the
     // column's scale. Throws std::invalid_argument on malformed text, DecimalOverflow on overflow.
     static Decimal Parse(std::string_view text, int bytes = 10, int scale = 4);
-    // From a REAL result: rounded to 4 decimals first (as the database stores it), then to the column.
+    // From a REAL result: rounded to 4 decimals first (as the database stores it), then to the
+    // column.
     static Decimal FromDouble(double v, int bytes = 10, int scale = 4);
     static Decimal FromInt(std::int64_t v, int bytes = 10, int scale = 4);
+    // A double rounded half away from zero straight to `scale` decimals from its shortest text (a
+    // display of a REAL rounds once, not first to 4 decimals); wide column.
+    static Decimal FromDoubleAt(double v, int scale);
 
-    // Assignment keeps this object's column: the value is rounded half away from zero to its scale
-    // and checked against its digit limit. Copy construction copies the column too.
+    // A plain Decimal is a value: copying copies its column too, so a Decimal held in a variant,
+    // optional or vector never loses digits on reassignment. Storing into a column is Assign (or
+    // operator= of DecimalOf, the record member type): the value is rounded half away from zero to
+    // the column's scale and checked against its digit limit.
     Decimal(const Decimal&) = default;
-    Decimal& operator=(const Decimal& other);
-    Decimal& operator=(std::int64_t v);
-    Decimal& operator=(double v);
-    // Same as operator= but names the column in the overflow message
+    Decimal& operator=(const Decimal& other) = default;
+    // Rounds into this object's column; the overflow message names the column when given
     // ("A `DiscPct` above 999.9999 cannot be stored").
-    void Assign(const Decimal& other, std::string_view columnName);
+    void Assign(const Decimal& other, std::string_view columnName = {});
+    void Assign(std::int64_t v);
+    void Assign(double v);
 
     int Bytes() const { return bytes_; }
     int Scale() const { return scale_; }
@@ -59,7 +67,8 @@ public:
     std::int64_t ToInt() const;  // truncates toward zero
 
     // Arithmetic is exact in a wide intermediate; + and - take the larger scale, * the sum of the
-    // scales (at most 12), / gives 12 decimals rounded half away from zero. Division by zero throws.
+    // scales (at most 12), / gives 12 decimals rounded half away from zero. Division by zero
+    // throws.
     friend Decimal operator+(const Decimal& a, const Decimal& b);
     friend Decimal operator-(const Decimal& a, const Decimal& b);
     friend Decimal operator*(const Decimal& a, const Decimal& b);
@@ -75,9 +84,10 @@ public:
     // Rounded copy with another scale in a wide column.
     Decimal Rounded(int scale) const;
 
-private:
+  private:
     Decimal(Int units, int bytes, int scale, bool) : units_(units), bytes_(bytes), scale_(scale) {}
     void SetUnits(Int unitsAtScale, int fromScale, std::string_view columnName);
+    [[noreturn]] void ThrowOverflow(bool negative, std::string_view columnName) const;
 
     Int units_ = 0;
     std::uint8_t bytes_ = 10;
@@ -87,14 +97,35 @@ private:
 // A member of a record buffer declared DECIMAL(B,S).
 template <int B, int S>
 class DecimalOf : public Decimal {
-public:
+  public:
     DecimalOf() : Decimal(B, S) {}
-    DecimalOf(const Decimal& v) : Decimal(B, S) { Decimal::operator=(v); }
-    using Decimal::operator=;
+    DecimalOf(const DecimalOf&) = default;
+    DecimalOf(const Decimal& v) : Decimal(B, S) { Assign(v); }
+    // Assignment keeps the column: rounds to S decimals, refuses more than 2B-1 digits.
     DecimalOf& operator=(const DecimalOf& v) {
-        Decimal::operator=(v);
+        Assign(v);
         return *this;
     }
+    DecimalOf& operator=(const Decimal& v) {
+        Assign(v);
+        return *this;
+    }
+    DecimalOf& operator=(std::int64_t v) {
+        Assign(v);
+        return *this;
+    }
+    DecimalOf& operator=(double v) {
+        Assign(v);
+        return *this;
+    }
+    // Any other whole number (`x = 0`) would be ambiguous between the two above.
+    template <std::integral T>
+    DecimalOf& operator=(T v) {
+        Assign(static_cast<std::int64_t>(v));
+        return *this;
+    }
+    DecimalOf& operator+=(const Decimal& b) { return *this = *this + b; }
+    DecimalOf& operator-=(const Decimal& b) { return *this = *this - b; }
 };
 
 }  // namespace values

@@ -1,8 +1,11 @@
 // Display pictures of the runtime: format a value for a control and parse what the user typed.
-// Supported: numbers "@n[-]W.D" / "@N0W" (leading zeros) / "@nW", dates "@d6-" "@D10-" "@d17",
-// texts "@sN", times "@t4" "@t1". Pictures may be written with or without the leading '@'.
+// Supported: numbers "@n[-]W.D" / "@N0W" (leading zeros) / "@nW", dates "@d1" "@d2" "@d6" "@d10"
+// "@d17" with an optional separator ("@d6-"), texts "@sN", times "@t1" "@t3" "@t4". Pictures may be
+// written with or without the leading '@'; letter case does not matter. Format returns the text
+// without padding; a number wider than its picture shows as W '#'.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -14,7 +17,7 @@
 namespace values {
 
 class Picture {
-public:
+  public:
     enum class Kind { Number, Date, Text, Time };
 
     // Throws std::invalid_argument for a picture it does not understand.
@@ -33,11 +36,15 @@ public:
     std::string Format(std::string_view s) const;
 
     // Parsing of typed input; nullopt when the text is not a value of this picture.
-    std::optional<Decimal> ParseDecimal(std::string_view typed, int bytes = 10, int scale = 4) const;
+    std::optional<Decimal> ParseDecimal(std::string_view typed, int bytes = 10,
+                                        int scale = 4) const;
     std::optional<Date> ParseDate(std::string_view typed) const;
     std::optional<Time> ParseTime(std::string_view typed) const;
 
-private:
+  private:
+    std::string FormatNumber(const Decimal& rounded) const;
+    std::string Hashes() const { return std::string(static_cast<std::size_t>(width_), '#'); }
+
     std::string text_;
     Kind kind_ = Kind::Text;
     int width_ = 0;

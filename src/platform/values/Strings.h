@@ -14,7 +14,7 @@ template <std::size_t N>
 class CString {
     static_assert(N >= 1);
 
-public:
+  public:
     static constexpr std::size_t Capacity = N - 1;
     CString() { data_[0] = '\0'; }
     CString(std::string_view s) { Set(s); }
@@ -49,14 +49,14 @@ public:
     friend bool operator==(const CString& a, const CString& b) { return a.View() == b.View(); }
     friend bool operator==(const CString& a, std::string_view b) { return a.View() == b; }
 
-private:
+  private:
     std::array<char, N> data_{};
     std::size_t len_ = 0;
 };
 
 template <std::size_t N>
 class String {
-public:
+  public:
     static constexpr std::size_t Capacity = N;
     String() { data_.fill(' '); }
     String(std::string_view s) { Set(s); }
@@ -92,7 +92,7 @@ public:
         return a.SqlText() == t;
     }
 
-private:
+  private:
     std::array<char, N> data_{};
 };
 
