@@ -3,12 +3,14 @@
 // folder may know which backend runs.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/sql/Value.h"
@@ -18,12 +20,12 @@ namespace sql {
 // Every driver failure: open, prepare, execute, fetch. Code 90 is the driver's error number that
 // callers test for; the message is the driver's own text.
 class SqlError : public std::runtime_error {
-public:
+  public:
     explicit SqlError(const std::string& message, int code = 90)
         : std::runtime_error(message), code_(code) {}
     int Code() const { return code_; }
 
-private:
+  private:
     int code_;
 };
 
@@ -44,33 +46,44 @@ using ScalarFunction = std::function<Value(Connection&, std::span<const Value>)>
 
 // Row-by-row reading for large results (lists page through it without loading everything).
 class Cursor {
-public:
+  public:
     virtual ~Cursor() = default;
     virtual bool Next(Row& row) = 0;  // false at the end
     virtual const std::vector<std::string>& Columns() const = 0;
 };
 
 class Connection {
-public:
+  public:
     virtual ~Connection() = default;
 
     // Statements are written in the module's dialect (owner DBA., if/then/else/endif, select
     // first, isnull, current date, NoResultCall); '?' marks a parameter. A text of several
-    // statements separated by "; " and ended by "commit;" runs as one transaction.
+    // statements separated by "; " and ended by "commit;" runs as one transaction: a failure
+    // anywhere undoes all of it and throws SqlError. Transaction control as a statement ("begin",
+    // a lone "commit") is refused: it belongs to Begin/Commit/Rollback. Returns the last
+    // statement's rows.
     virtual Result Execute(std::string_view statement, std::span<const Value> params = {}) = 0;
+    // A batch or a call is run at once and its rows are read from memory. A cursor must not
+    // outlive its connection.
     virtual std::unique_ptr<Cursor> Query(std::string_view statement,
                                           std::span<const Value> params = {}) = 0;
     // Number of rows changed by the last insert, update or delete.
     virtual std::int64_t Changes() const = 0;
 
-    // Transactions nest: only the outermost Commit writes; a Rollback anywhere undoes all.
+    // Transactions nest: only the outermost Commit writes; a Rollback anywhere undoes all. After an
+    // inner Rollback the outer levels can only end: statements throw, and each outer Commit closes
+    // its level and throws SqlError saying the transaction was rolled back.
     virtual void Begin() = 0;
     virtual void Commit() = 0;
     virtual void Rollback() = 0;
     virtual bool InTransaction() const = 0;
 
     // Routines callable from statements: "NoResultCall DBA.Name(...)" / "call DBA.Name(...)" for
-    // procedures, "DBA.Name(...)" inside any expression for functions.
+    // procedures, "DBA.Name(...)" inside any expression for functions. Names are matched without
+    // regard to case; argCount -1 takes any number of arguments. Arguments of a call are evaluated
+    // by the database (literals, '?' parameters, functions); a procedure runs as one transaction
+    // level. An exception thrown by a body surfaces from the statement as SqlError with its
+    // message.
     virtual void RegisterProcedure(std::string name, Procedure body) = 0;
     virtual void RegisterFunction(std::string name, int argCount, ScalarFunction body) = 0;
 
@@ -85,24 +98,35 @@ public:
     Result Execute(std::string_view statement, std::initializer_list<Value> params) {
         return Execute(statement, std::span<const Value>(params.begin(), params.size()));
     }
+    std::unique_ptr<Cursor> Query(std::string_view statement, std::initializer_list<Value> params) {
+        return Query(statement, std::span<const Value>(params.begin(), params.size()));
+    }
 };
 
-// Runs a body in a transaction: commits when it returns, rolls back when it throws.
+// Runs a body in a transaction: commits when it returns, rolls back when it throws. A Commit that
+// fails (an inner level rolled back) has already closed the level, so it is not rolled back again.
 template <class F>
 auto InTransaction(Connection& c, F&& body) -> decltype(body()) {
     c.Begin();
-    try {
-        if constexpr (std::is_void_v<decltype(body())>) {
+    if constexpr (std::is_void_v<decltype(body())>) {
+        try {
             body();
-            c.Commit();
-        } else {
-            auto r = body();
-            c.Commit();
-            return r;
+        } catch (...) {
+            c.Rollback();
+            throw;
         }
-    } catch (...) {
-        c.Rollback();
-        throw;
+        c.Commit();
+    } else {
+        auto r = [&] {
+            try {
+                return body();
+            } catch (...) {
+                c.Rollback();
+                throw;
+            }
+        }();
+        c.Commit();
+        return r;
     }
 }
 

@@ -1,0 +1,47 @@
+// Translation of the module's SQL Anywhere statement forms into a backend's SQL: owner prefixes,
+// if/then/else/endif, select first/top, isnull, current date, procedure calls and batches. What
+// differs between backends is one Dialect subclass each; running the result is the backend's.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sql {
+
+// The few texts that differ between backends.
+class Dialect {
+  public:
+    virtual ~Dialect() = default;
+    virtual std::string_view Name() const = 0;
+    // The server's local date as 'YYYY-MM-DD', timestamp as 'YYYY-MM-DD HH:MM:SS', time as
+    // 'HH:MM:SS'; each a complete parenthesised expression.
+    virtual std::string CurrentDate() const = 0;
+    virtual std::string CurrentTimestamp() const = 0;
+    virtual std::string CurrentTime() const = 0;
+    // Row limit put at the end of a query block; offset 0 means none.
+    virtual std::string Limit(std::string_view count, std::string_view offset) const = 0;
+};
+
+const Dialect& SqliteDialect();
+
+// One statement of a translated text. A procedure call keeps its argument expressions as
+// "SELECT <args>" so the backend evaluates them with the bound parameters (empty: no arguments).
+struct TranslatedStatement {
+    std::string sql;
+    std::string procedure;       // set for "call"/"NoResultCall": the name without owner
+    std::size_t paramCount = 0;  // '?' markers, taken in order from the caller's values
+};
+
+struct TranslatedText {
+    std::vector<TranslatedStatement> statements;
+    // Several statements, or one closed by "commit;": they run in one transaction.
+    bool batch = false;
+};
+
+// Throws SqlError for a malformed form (unterminated string, stray transaction control, a call
+// without a name).
+TranslatedText Translate(std::string_view text, const Dialect& dialect);
+
+}  // namespace sql
