@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,7 +20,7 @@ struct FieldDesc {
 };
 
 struct KeyDesc {
-    std::string_view name;     // "KEY1"
+    std::string_view name;  // "KEY1"
     bool unique;
     std::string_view columns;  // "SiteID,Sys"
     std::vector<std::string_view> Columns() const;
@@ -30,7 +31,8 @@ struct TableDesc {
     std::string_view sqlName;  // name in SQL text ("INTransHdr")
     std::string_view prefix;   // record prefix ("INT4")
     bool isView;
-    // A second buffer over another table's rows (COSTSIMULATION over INTRANSHDR): no DDL of its own.
+    // A second buffer over another table's rows (COSTSIMULATION over INTRANSHDR): no DDL of its
+    // own.
     std::string_view aliasOf;
     std::span<const FieldDesc> fields;
     std::span<const KeyDesc> keys;
@@ -40,5 +42,9 @@ struct TableDesc {
     // The first unique key: the row's identity for fetch, update and delete.
     const KeyDesc* PrimaryKey() const;
 };
+
+// What is wrong with a description: fields declared twice, keys naming missing columns, texts
+// without width, impossible decimals. Empty for a sound description; tests run it on every table.
+std::vector<std::string> Problems(const TableDesc& table);
 
 }  // namespace data

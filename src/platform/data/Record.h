@@ -11,6 +11,8 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
+#include <span>
 
 #include "platform/data/Description.h"
 #include "platform/values/Date.h"
@@ -48,53 +50,62 @@
 #define ZK_SCALE_DECIMAL(b, s) s
 
 #define ZK_FIELD_MEMBER(name, kind, ...) ZK_TYPE_##kind(__VA_ARGS__) name{};
-#define ZK_FIELD_DESC(name, kind, ...) \
-    ::data::FieldDesc{#name, ::data::Kind::kind, ZK_SIZE_##kind(__VA_ARGS__), ZK_SCALE_##kind(__VA_ARGS__)},
+#define ZK_FIELD_DESC(name, kind, ...)                                        \
+    ::data::FieldDesc{#name, ::data::Kind::kind, ZK_SIZE_##kind(__VA_ARGS__), \
+                      ZK_SCALE_##kind(__VA_ARGS__)},
 #define ZK_FIELD_VISIT(name, kind, ...) fn(d.fields[i++], name);
 #define ZK_KEY_DESC(name, unique, columns) ::data::KeyDesc{#name, unique, columns},
 
 // The record struct of a table; declare in a header.
-#define ZK_RECORD(TABLE, FIELDS)                                \
-    struct TABLE##_Record {                                     \
-        FIELDS(ZK_FIELD_MEMBER)                                 \
-        static const ::data::TableDesc& Desc();                 \
-        template <class Fn>                                     \
-        void ForEach(Fn&& fn) {                                 \
-            const auto& d = Desc();                             \
-            int i = 0;                                          \
-            FIELDS(ZK_FIELD_VISIT)                              \
-            (void)i;                                            \
-        }                                                       \
-        template <class Fn>                                     \
-        void ForEach(Fn&& fn) const {                           \
-            const auto& d = Desc();                             \
-            int i = 0;                                          \
-            FIELDS(ZK_FIELD_VISIT)                              \
-            (void)i;                                            \
-        }                                                       \
-        void Clear() { *this = TABLE##_Record{}; }              \
+#define ZK_RECORD(TABLE, FIELDS)                   \
+    struct TABLE##_Record {                        \
+        FIELDS(ZK_FIELD_MEMBER)                    \
+        static const ::data::TableDesc& Desc();    \
+        template <class Fn>                        \
+        void ForEach(Fn&& fn) {                    \
+            const auto& d = Desc();                \
+            int i = 0;                             \
+            FIELDS(ZK_FIELD_VISIT)                 \
+            (void)i;                               \
+        }                                          \
+        template <class Fn>                        \
+        void ForEach(Fn&& fn) const {              \
+            const auto& d = Desc();                \
+            int i = 0;                             \
+            FIELDS(ZK_FIELD_VISIT)                 \
+            (void)i;                               \
+        }                                          \
+        void Clear() { *this = TABLE##_Record{}; } \
     };
 
 // A second record type over another table's layout (its own name and prefix, same fields).
-#define ZK_ALIAS_RECORD(ALIAS, TABLE)                           \
-    struct ALIAS##_Record : TABLE##_Record {                    \
-        static const ::data::TableDesc& Desc();                 \
-        template <class Fn>                                     \
-        void ForEach(Fn&& fn) {                                 \
-            TABLE##_Record::ForEach(fn);                        \
-        }                                                       \
-        void Clear() { *this = ALIAS##_Record{}; }              \
+#define ZK_ALIAS_RECORD(ALIAS, TABLE)              \
+    struct ALIAS##_Record : TABLE##_Record {       \
+        static const ::data::TableDesc& Desc();    \
+        template <class Fn>                        \
+        void ForEach(Fn&& fn) {                    \
+            TABLE##_Record::ForEach(fn);           \
+        }                                          \
+        template <class Fn>                        \
+        void ForEach(Fn&& fn) const {              \
+            TABLE##_Record::ForEach(fn);           \
+        }                                          \
+        void Clear() { *this = ALIAS##_Record{}; } \
     };
 
-#define ZK_DESC_IMPL(TABLE, SQLNAME, PREFIX, ISVIEW, ALIASOF, FIELDS, KEYS)          \
-    namespace {                                                                      \
-    const ::data::FieldDesc TABLE##_fields[] = {FIELDS(ZK_FIELD_DESC)};              \
-    const ::data::KeyDesc TABLE##_keys[] = {KEYS(ZK_KEY_DESC)};                      \
-    }                                                                                \
-    const ::data::TableDesc& TABLE##_Record::Desc() {                                \
-        static const ::data::TableDesc d{#TABLE,       SQLNAME,       #PREFIX, ISVIEW, \
-                                         ALIASOF,      TABLE##_fields, TABLE##_keys}; \
-        return d;                                                                    \
+// Key arrays end with an empty sentinel so that a table without keys (a work table) still forms a
+// valid array; the span leaves the sentinel out.
+#define ZK_KEY_SPAN(ARR) ::std::span<const ::data::KeyDesc>(ARR, ::std::size(ARR) - 1)
+
+#define ZK_DESC_IMPL(TABLE, SQLNAME, PREFIX, ISVIEW, ALIASOF, FIELDS, KEYS)                        \
+    namespace {                                                                                    \
+    const ::data::FieldDesc TABLE##_fields[] = {FIELDS(ZK_FIELD_DESC)};                            \
+    const ::data::KeyDesc TABLE##_keys[] = {KEYS(ZK_KEY_DESC)::data::KeyDesc{}};                   \
+    }                                                                                              \
+    const ::data::TableDesc& TABLE##_Record::Desc() {                                              \
+        static const ::data::TableDesc d{                                                          \
+            #TABLE, SQLNAME, #PREFIX, ISVIEW, ALIASOF, TABLE##_fields, ZK_KEY_SPAN(TABLE##_keys)}; \
+        return d;                                                                                  \
     }
 
 // Define in exactly one .cpp.
@@ -102,13 +113,14 @@
     ZK_DESC_IMPL(TABLE, SQLNAME, PREFIX, false, "", FIELDS, KEYS)
 #define ZK_VIEW(TABLE, SQLNAME, PREFIX, FIELDS, KEYS) \
     ZK_DESC_IMPL(TABLE, SQLNAME, PREFIX, true, "", FIELDS, KEYS)
-#define ZK_ALIAS(ALIAS, TABLE, PREFIX, FIELDS, KEYS)                                             \
-    namespace {                                                                                  \
-    const ::data::FieldDesc ALIAS##_fields[] = {FIELDS(ZK_FIELD_DESC)};                          \
-    const ::data::KeyDesc ALIAS##_keys[] = {KEYS(ZK_KEY_DESC)};                                  \
-    }                                                                                            \
-    const ::data::TableDesc& ALIAS##_Record::Desc() {                                            \
-        static const ::data::TableDesc d{#ALIAS, TABLE##_Record::Desc().sqlName, #PREFIX, false, \
-                                         #TABLE, ALIAS##_fields,                 ALIAS##_keys};  \
-        return d;                                                                                \
+#define ZK_ALIAS(ALIAS, TABLE, PREFIX, FIELDS, KEYS)                                \
+    namespace {                                                                     \
+    const ::data::FieldDesc ALIAS##_fields[] = {FIELDS(ZK_FIELD_DESC)};             \
+    const ::data::KeyDesc ALIAS##_keys[] = {KEYS(ZK_KEY_DESC)::data::KeyDesc{}};    \
+    }                                                                               \
+    const ::data::TableDesc& ALIAS##_Record::Desc() {                               \
+        static const ::data::TableDesc d{                                           \
+            #ALIAS,         TABLE##_Record::Desc().sqlName, #PREFIX, false, #TABLE, \
+            ALIAS##_fields, ZK_KEY_SPAN(ALIAS##_keys)};                             \
+        return d;                                                                   \
     }

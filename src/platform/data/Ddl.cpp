@@ -1,0 +1,116 @@
+// SQLite DDL of a table description: column types, primary key and indexes. Which statements run
+// when (schema creation, demo data) is the database layer's.
+#include "platform/data/Ddl.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cctype>
+#include <string_view>
+
+namespace data {
+namespace {
+
+// Names are quoted because the documents' columns include SQL words (`Group`, `Number`).
+std::string Quoted(std::string_view name) {
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+// Texts are TEXT without trailing blanks (a STRING field is padded only in its buffer). Whole
+// numbers are INTEGER. DECIMAL(b,s) is NUMERIC(2b-1,s): NUMERIC affinity stores an exact whole
+// value as an integer and a fraction as a number, so sums and comparisons work as numbers, and
+// every read into a buffer rounds back to the column's scale; the precision is written for the
+// reader, SQLite does not enforce it. Dates are 'YYYY-MM-DD' and times 'HH:MM:SS' texts, which
+// sort and compare in calendar order.
+std::string SqliteType(const FieldDesc& f) {
+    switch (f.kind) {
+        case Kind::CSTRING:
+        case Kind::STRING:
+        case Kind::DATE:
+        case Kind::TIME:
+            return "TEXT";
+        case Kind::LONG:
+        case Kind::SHORT:
+        case Kind::BYTE:
+            return "INTEGER";
+        case Kind::REAL:
+            return "REAL";
+        case Kind::DECIMAL:
+            return "NUMERIC(" + std::to_string(f.size * 2 - 1) + "," + std::to_string(f.scale) +
+                   ")";
+    }
+    assert(false && "unknown field kind");
+    return "TEXT";
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool Contains(const std::vector<std::string_view>& cols, std::string_view name) {
+    return std::any_of(cols.begin(), cols.end(), [&](auto c) { return SameName(c, name); });
+}
+
+// A non-unique key whose columns lead the primary key adds nothing: SQLite ranges over the
+// primary key's index by any of its leading columns, and each index slows every insert.
+bool LeadsPrimaryKey(const std::vector<std::string_view>& cols,
+                     const std::vector<std::string_view>& pk) {
+    if (cols.size() > pk.size()) return false;
+    for (std::size_t i = 0; i < cols.size(); ++i)
+        if (!SameName(cols[i], pk[i])) return false;
+    return true;
+}
+
+// Key columns are written as the table declares them, whatever the key's spelling.
+std::string ColumnList(const TableDesc& t, const std::vector<std::string_view>& cols) {
+    std::string out;
+    for (auto c : cols) {
+        auto i = t.FieldIndex(c);
+        assert(i && "key column missing from its table");
+        if (!out.empty()) out += ", ";
+        out += Quoted(i ? t.fields[*i].name : c);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> SqliteDdl(const TableDesc& t) {
+    if (t.isView || !t.aliasOf.empty()) return {};
+    std::vector<std::string> out;
+
+    const KeyDesc* primary = t.PrimaryKey();
+    std::vector<std::string_view> pk =
+        primary ? primary->Columns() : std::vector<std::string_view>{};
+
+    std::string create = "CREATE TABLE IF NOT EXISTS " + Quoted(t.sqlName) + " (";
+    for (std::size_t i = 0; i < t.fields.size(); ++i) {
+        const auto& f = t.fields[i];
+        create += (i ? ", " : "") + Quoted(f.name) + " " + SqliteType(f);
+        if (Contains(pk, f.name)) create += " NOT NULL";
+    }
+    if (primary) create += ", PRIMARY KEY (" + ColumnList(t, pk) + ")";
+    create += ")";
+    out.push_back(std::move(create));
+
+    for (const auto& k : t.keys) {
+        if (&k == primary) continue;
+        auto cols = k.Columns();
+        if (!k.unique && LeadsPrimaryKey(cols, pk)) continue;
+        // Index names are global in SQLite, so they carry the table's name.
+        std::string index = std::string(t.sqlName) + "_" + std::string(k.name);
+        out.push_back(std::string("CREATE ") + (k.unique ? "UNIQUE " : "") +
+                      "INDEX IF NOT EXISTS " + Quoted(index) + " ON " + Quoted(t.sqlName) + " (" +
+                      ColumnList(t, cols) + ")");
+    }
+    return out;
+}
+
+}  // namespace data

@@ -1,0 +1,36 @@
+// Descriptions and per-thread buffers of the trade tables declared in TradeTables.h.
+#include "suite/fentu/tables/TradeTables.h"
+
+#include "suite/fentu/tables/TableLists.h"
+
+ZK_TABLE(PSTRANSHDR, "PSTransHdr", PSH, PSTRANSHDR_FIELDS, PSTRANSHDR_KEYS)
+ZK_TABLE(PSTRANSDTL, "PSTransDtl", PST, PSTRANSDTL_FIELDS, PSTRANSDTL_KEYS)
+ZK_TABLE(ARCUSTOMER, "ARCustomer", ARC7, ARCUSTOMER_FIELDS, ARCUSTOMER_KEYS)
+ZK_TABLE(ARAREAE, "ARAreaE", ARA, ARAREAE_FIELDS, ARAREAE_KEYS)
+ZK_TABLE(ARGLGROUP, "ARGLGroup", ARG, ARGLGROUP_FIELDS, ARGLGROUP_KEYS)
+ZK_TABLE(ARSALESMGR, "ARSalesMgr", ARSM, ARSALESMGR_FIELDS, ARSALESMGR_KEYS)
+ZK_TABLE(ARSALESREP, "ARSalesRep", ARSR, ARSALESREP_FIELDS, ARSALESREP_KEYS)
+ZK_TABLE(ARSALESSPV, "ARSalesSpv", ARSS, ARSALESSPV_FIELDS, ARSALESSPV_KEYS)
+ZK_TABLE(APGROUPA3, "APGroupA3", APG3, APGROUPA3_FIELDS, APGROUPA3_KEYS)
+ZK_TABLE(RPTRANSHDR, "RPTransHdr", RPT, RPTRANSHDR_FIELDS, RPTRANSHDR_KEYS)
+
+thread_local PSTRANSHDR_Record PSH;
+thread_local PSTRANSDTL_Record PST;
+thread_local ARCUSTOMER_Record ARC7;
+thread_local ARAREAE_Record ARA;
+thread_local ARGLGROUP_Record ARG;
+thread_local ARSALESMGR_Record ARSM;
+thread_local ARSALESREP_Record ARSR;
+thread_local ARSALESSPV_Record ARSS;
+thread_local APGROUPA3_Record APG3;
+thread_local RPTRANSHDR_Record RPT;
+
+const std::vector<tables::detail::Entry>& tables::detail::TradeTables() {
+    static const std::vector<Entry> list{
+        ZK_ENTRY(PSTRANSHDR, PSH),  ZK_ENTRY(PSTRANSDTL, PST),  ZK_ENTRY(ARCUSTOMER, ARC7),
+        ZK_ENTRY(ARAREAE, ARA),     ZK_ENTRY(ARGLGROUP, ARG),   ZK_ENTRY(ARSALESMGR, ARSM),
+        ZK_ENTRY(ARSALESREP, ARSR), ZK_ENTRY(ARSALESSPV, ARSS), ZK_ENTRY(APGROUPA3, APG3),
+        ZK_ENTRY(RPTRANSHDR, RPT),
+    };
+    return list;
+}
