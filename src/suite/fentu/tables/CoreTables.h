@@ -180,6 +180,16 @@ ZK_RECORD(ZQ_PRINTBUTTONPARAMETER, ZQ_PRINTBUTTONPARAMETER_FIELDS)
 #define ZQCONFIG_KEYS(K) K(KEY1, true, "Scope1,Scope2,ConfigKey")
 ZK_RECORD(ZQCONFIG, ZQCONFIG_FIELDS)
 
+// Per-login remembered choices ("Preserved" entries), read by the configuration reader.
+#define ZQPRESERVED_FIELDS(F) \
+    F(LoginID, CSTRING, 13)   \
+    F(App, CSTRING, 6)        \
+    F(Section, CSTRING, 31)   \
+    F(Entry, CSTRING, 51)     \
+    F(PreservedValue, CSTRING, 256)
+#define ZQPRESERVED_KEYS(K) K(KEY1, true, "LoginID,App,Section,Entry")
+ZK_RECORD(ZQPRESERVED, ZQPRESERVED_FIELDS)
+
 #define ZQCOUNTRY_FIELDS(F) F(CountryID, CSTRING, 11) F(Description, CSTRING, 51)
 #define ZQCOUNTRY_KEYS(K) K(KEY1, true, "CountryID")
 ZK_RECORD(ZQCOUNTRY, ZQCOUNTRY_FIELDS)
@@ -227,6 +237,7 @@ extern thread_local ZQAPPROVALSET_Record ZQA;
 extern thread_local ZQAPPROVALSETDTL_Record ZQA2;
 extern thread_local ZQ_PRINTBUTTONPARAMETER_Record ZQPBP;
 extern thread_local ZQCONFIG_Record ZQCF;
+extern thread_local ZQPRESERVED_Record ZQPR;
 extern thread_local ZQCOUNTRY_Record ZQCO;
 extern thread_local ZQFORWARDER_Record ZQF;
 extern thread_local ZQTAXTYPE_Record ZQTT;
