@@ -1,0 +1,48 @@
+// A scratch database file for class-library and module tests: the named tables created from
+// their descriptions, every thread's FENTU connection opening this file. Removed at the end.
+#pragma once
+
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/data/Ddl.h"
+#include "platform/sql/Connection.h"
+#include "platform/window/Prompts.h"
+#include "suite/fentu/Database.h"
+#include "suite/fentu/tables/Registry.h"
+
+namespace testing_db {
+
+class TestDatabase {
+  public:
+    explicit TestDatabase(const std::vector<std::string>& tableNames) {
+        static std::atomic<int> serial{0};
+        path_ =
+            (std::filesystem::temp_directory_path() /
+             ("zk_fentu_" + std::to_string(::getpid()) + "_" + std::to_string(serial++) + ".db"))
+                .string();
+        std::filesystem::remove(path_);
+        {
+            auto c = sql::OpenSqlite(path_);
+            for (const auto& name : tableNames)
+                for (const auto& s : data::SqliteDdl(*tables::FindTable(name))) c->Execute(s);
+        }
+        std::string path = path_;
+        FENTU::SetConnectionFactory([path] { return sql::OpenSqlite(path); });
+    }
+    ~TestDatabase() {
+        FENTU::CloseConnection();
+        FENTU::SetConnectionFactory(nullptr);
+        for (auto suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path_ + suffix);
+    }
+    sql::Connection& Conn() { return FENTU::Connection(); }
+
+  private:
+    std::string path_;
+};
+
+}  // namespace testing_db
