@@ -1,0 +1,310 @@
+// Controls: properties, what each kind shows, typed values through pictures, list rows and
+// drop-list entries. Every change tells the owning window, which tells its display.
+#include "platform/window/Control.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cctype>
+#include <charconv>
+
+#include "platform/window/Window.h"
+
+namespace window {
+namespace {
+
+std::string_view TrimmedRight(std::string_view t) {
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    return t;
+}
+std::string_view Trimmed(std::string_view t) {
+    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+    return TrimmedRight(t);
+}
+
+bool HoldsValue(Kind k) {
+    return k == Kind::Entry || k == Kind::Text || k == Kind::Check || k == Kind::Option ||
+           k == Kind::DropList || k == Kind::String;
+}
+
+}  // namespace
+
+std::string_view KindName(Kind kind) {
+    switch (kind) {
+        case Kind::Prompt:
+            return "prompt";
+        case Kind::Entry:
+            return "entry";
+        case Kind::Text:
+            return "text";
+        case Kind::String:
+            return "string";
+        case Kind::Button:
+            return "button";
+        case Kind::Check:
+            return "check box";
+        case Kind::Option:
+            return "option group";
+        case Kind::Radio:
+            return "radio button";
+        case Kind::DropList:
+            return "drop list";
+        case Kind::List:
+            return "list";
+        case Kind::Sheet:
+            return "sheet";
+        case Kind::Tab:
+            return "tab";
+        case Kind::Group:
+            return "group";
+        case Kind::Image:
+            return "image";
+    }
+    return "control";
+}
+
+std::string KindWithArticle(Kind kind) {
+    const std::string_view name = KindName(kind);
+    const bool vowel = std::string_view("aeiou").find(name.front()) != std::string_view::npos;
+    return (vowel ? "an " : "a ") + std::string(name);
+}
+
+// "&Select" shows as "Select"; "&&" is a literal '&'.
+std::string WithoutHotKey(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&') {
+            if (i + 1 < text.size() && text[i + 1] == '&') out += '&', ++i;
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+Control::Control(Window& owner, Kind kind, int id, std::string use, int parent)
+    : owner_(owner), kind_(kind), id_(id), use_(std::move(use)), parent_(parent) {
+    // A value control without a field of its own keeps its value here.
+    if (HoldsValue(kind_) && kind_ != Kind::String) {
+        ownValue_ = std::make_unique<std::string>();
+        binding_ = window::Bind(*ownValue_);
+    }
+}
+
+Control& Control::SetPicture(std::string_view picture) {
+    if (picture.empty())
+        picture_.reset();
+    else
+        picture_.emplace(picture);
+    Changed();
+    return *this;
+}
+
+Control& Control::SetBinding(std::unique_ptr<Binding> binding) {
+    binding_ = std::move(binding);
+    Changed();
+    return *this;
+}
+
+Control& Control::SetRadioValue(std::string_view value) {
+    radioValue_ = std::string(value);
+    return *this;
+}
+
+std::string Control::Prop(int number) const {
+    auto it = props_.find(number);
+    return it == props_.end() ? std::string() : it->second;
+}
+
+std::int64_t Control::PropInt(int number) const {
+    auto it = props_.find(number);
+    if (it == props_.end()) return 0;
+    std::int64_t v = 0;
+    const std::string_view s = Trimmed(it->second);
+    std::from_chars(s.data(), s.data() + s.size(), v);
+    return v;
+}
+
+Control& Control::SetProp(int number, std::string_view value) {
+    props_[number] = std::string(value);
+    Changed();
+    return *this;
+}
+
+Control& Control::SetProp(int number, std::int64_t value) {
+    return SetProp(number, std::string_view(std::to_string(value)));
+}
+
+std::string Control::DisplayText() const {
+    switch (kind_) {
+        case Kind::Prompt:
+        case Kind::Button:
+        case Kind::Group:
+        case Kind::Tab:
+        case Kind::Radio:
+            return WithoutHotKey(Text());
+        case Kind::Entry:
+        case Kind::Text:
+            return binding_->Text(Picture());
+        case Kind::String:
+            return binding_ ? binding_->Text(Picture()) : WithoutHotKey(Text());
+        case Kind::Check:
+            return binding_->IsEmpty() ? "0" : "1";
+        case Kind::Option: {
+            const std::string value(Trimmed(binding_->Text(Picture())));
+            for (int child : owner_.Children(id_)) {
+                const Control& radio = owner_.Ctl(child);
+                if (radio.kind_ == Kind::Radio && Trimmed(radio.radioValue_) == value)
+                    return radio.DisplayText();
+            }
+            return value;
+        }
+        case Kind::DropList: {
+            const int n = CurrentEntry();
+            return n > 0 ? entries_[static_cast<std::size_t>(n - 1)].text
+                         : binding_->Text(Picture());
+        }
+        case Kind::List:
+            return currentRow_ > 0 ? RowText(currentRow_) : std::string();
+        case Kind::Sheet: {
+            const int tab = CurrentTab();
+            return tab ? owner_.Ctl(tab).DisplayText() : std::string();
+        }
+        case Kind::Image:
+            return Prop(prop::Icon);
+    }
+    return {};
+}
+
+bool Control::IsEmpty() const {
+    if (binding_) return binding_->IsEmpty();
+    return Trimmed(Text()).empty();
+}
+
+std::optional<std::string> Control::TypeText(std::string_view typed) {
+    assert(binding_);
+    auto why = binding_->Set(typed, Picture());
+    if (!why) Changed();
+    return why;
+}
+
+Control& Control::SetFormat(std::string_view format) {
+    assert(kind_ == Kind::List);
+    columns_ = ParseListFormat(format);
+    Changed();
+    return *this;
+}
+
+Control& Control::AddColumn(ListColumn column) {
+    columns_.push_back(std::move(column));
+    Changed();
+    return *this;
+}
+
+Control& Control::SetColumnPicture(int column, std::string_view picture) {
+    assert(column >= 1 && column <= static_cast<int>(columns_.size()));
+    columns_[static_cast<std::size_t>(column - 1)].picture.emplace(picture);
+    Changed();
+    return *this;
+}
+
+Control& Control::SetSortMark(int column, SortMark mark) {
+    assert(column >= 1 && column <= static_cast<int>(columns_.size()));
+    for (auto& c : columns_) c.sort = SortMark::None;
+    columns_[static_cast<std::size_t>(column - 1)].sort = mark;
+    Changed();
+    return *this;
+}
+
+void Control::ClearRows() {
+    rows_.clear();
+    currentRow_ = 0;
+    Changed();
+}
+
+void Control::AddRow(ListRow row) {
+    rows_.push_back(std::move(row));
+    Changed();
+}
+
+void Control::SetRows(std::vector<ListRow> rows) {
+    rows_ = std::move(rows);
+    // A refilled list keeps its position where the new rows still reach it.
+    if (currentRow_ > RowCount()) currentRow_ = RowCount();
+    Changed();
+}
+
+const ListRow& Control::Row(int n) const {
+    assert(n >= 1 && n <= RowCount());
+    return rows_[static_cast<std::size_t>(n - 1)];
+}
+
+std::string Control::CellText(int row, int column) const {
+    const ListRow& r = Row(row);
+    const std::size_t c = static_cast<std::size_t>(column - 1);
+    const std::string raw = c < r.cells.size() ? r.cells[c] : std::string();
+    if (c >= columns_.size()) return raw;
+    const ListColumn& col = columns_[c];
+    if (col.icon || !col.picture) return raw;
+    return binding::FormatText(raw, &*col.picture);
+}
+
+std::string Control::RowText(int row) const {
+    const int n =
+        std::max(static_cast<int>(columns_.size()), static_cast<int>(Row(row).cells.size()));
+    std::string out;
+    for (int c = 1; c <= n; ++c) {
+        if (c > 1) out += '|';
+        out += TrimmedRight(CellText(row, c));
+    }
+    return out;
+}
+
+void Control::SetCurrentRow(int n) {
+    assert(n >= 0 && n <= RowCount());
+    currentRow_ = n;
+    Changed();
+}
+
+void Control::ClearEntries() {
+    entries_.clear();
+    Changed();
+}
+
+void Control::AddEntry(std::string_view text, std::string_view value) {
+    entries_.push_back({std::string(text), std::string(value)});
+    Changed();
+}
+
+int Control::CurrentEntry() const {
+    const std::string held(Trimmed(binding_->Text(Picture())));
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (Trimmed(binding::FormatText(entries_[i].value, Picture())) == held)
+            return static_cast<int>(i) + 1;
+    return 0;
+}
+
+std::optional<std::string> Control::SetCurrentEntry(int n) {
+    assert(kind_ == Kind::DropList && n >= 1 && n <= static_cast<int>(entries_.size()));
+    return TypeText(entries_[static_cast<std::size_t>(n - 1)].value);
+}
+
+int Control::CurrentTab() const {
+    int first = 0;
+    for (int child : owner_.Children(id_)) {
+        const Control& tab = owner_.Ctl(child);
+        if (tab.kind_ != Kind::Tab || tab.Hidden()) continue;
+        if (child == currentTab_) return child;
+        if (!first) first = child;
+    }
+    return first;
+}
+
+void Control::SetCurrentTab(int tabId) {
+    assert(kind_ == Kind::Sheet && owner_.Ctl(tabId).Parent() == id_);
+    currentTab_ = tabId;
+    Changed();
+}
+
+void Control::Changed() { owner_.Redisplay(id_); }
+
+}  // namespace window
