@@ -1,0 +1,46 @@
+// Runs the DDL of the data model: tables from their descriptions, then the views, which read
+// the tables. The statements themselves come from platform/data (tables) and Views.cpp (views).
+#include "suite/database/Schema.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/data/Ddl.h"
+#include "suite/database/Views.h"
+#include "suite/fentu/tables/Registry.h"
+
+namespace database {
+namespace {
+
+std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
+
+bool IsTable(const data::TableDesc& t) { return !t.isView && t.aliasOf.empty(); }
+
+}  // namespace
+
+void CreateSchema(sql::Connection& conn) {
+    // Only SQLite DDL exists so far; another backend would get tables it cannot read.
+    if (conn.Backend() != "sqlite")
+        throw std::runtime_error("No schema for database backend " + std::string(conn.Backend()));
+    sql::InTransaction(conn, [&] {
+        for (const data::TableDesc* t : tables::AllTables())
+            if (IsTable(*t))
+                for (const std::string& statement : data::SqliteDdl(*t)) conn.Execute(statement);
+        for (const data::TableDesc* t : tables::AllTables()) {
+            if (!t->isView) continue;
+            conn.Execute("DROP VIEW IF EXISTS " + Quoted(t->sqlName));
+            conn.Execute(ViewSql(t->name));
+        }
+    });
+}
+
+std::vector<std::pair<std::string, std::int64_t>> RowCounts(sql::Connection& conn) {
+    std::vector<std::pair<std::string, std::int64_t>> out;
+    for (const data::TableDesc* t : tables::AllTables())
+        if (IsTable(*t))
+            out.emplace_back(std::string(t->name),
+                             sql::AsInt(conn.Scalar("SELECT count(*) FROM " + Quoted(t->sqlName))));
+    return out;
+}
+
+}  // namespace database
