@@ -1,0 +1,67 @@
+// The rights tests' fixture: an in-memory database as the test thread's FENTU connection with the
+// rights tables, fast password hashes, and no signed-in user; plus a runner for window scripts.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/sql/Connection.h"
+#include "platform/window/ScriptedDisplay.h"
+#include "suite/fentu/Database.h"
+#include "suite/rights/Rights.h"
+
+namespace rights::testing {
+
+class RightsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        FENTU::UseConnection(sql::OpenSqlite(":memory:"));
+        SetHashStrength(HashStrength::Minimum);
+        ds_CloseTables();
+        SetCurrentUser("");
+        CreateSchema(Conn());
+    }
+    void TearDown() override {
+        SetCurrentUser("");
+        ds_CloseTables();
+        FENTU::CloseConnection();
+    }
+    sql::Connection& Conn() { return FENTU::Connection(); }
+
+    std::int64_t Count(const std::string& table) {
+        return sql::AsInt(Conn().Scalar("SELECT COUNT(*) FROM " + table));
+    }
+
+    // Runs `body` under a scripted display on this thread and answers the transcript. A step
+    // that fails ends the test with the transcript so far.
+    std::vector<std::string> RunScript(const std::string& script,
+                                       const std::function<void()>& body) {
+        window::ScriptedDisplay d(window::WindowScript::Parse(script));
+        d.SetSqlHook([this](const std::string& statement) -> std::optional<std::string> {
+            const sql::Result r = Conn().Execute(statement);
+            if (r.Empty()) return std::nullopt;
+            return sql::AsText(r.rows[0][0]);
+        });
+        window::ScopedDisplay scope(d);
+        try {
+            body();
+            d.Finish();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what() << "\n" << d.TranscriptText();
+        }
+        EXPECT_EQ(d.FailedChecks(), 0) << d.TranscriptText();
+        return d.Transcript();
+    }
+};
+
+inline bool Has(const std::vector<std::string>& lines, const std::string& line) {
+    for (const auto& l : lines)
+        if (l == line) return true;
+    return false;
+}
+
+}  // namespace rights::testing
