@@ -1,4 +1,5 @@
-// The host's commands; each returns the process exit code.
+// The host's commands; each returns the process exit code and throws, with the user's message,
+// for bad input and failures that end the command.
 #pragma once
 
 #include <string>
@@ -6,6 +7,10 @@
 
 namespace host {
 
+// zembralokut init [--demo] [DB]
 int InitCommand(const std::vector<std::string>& args);
+// zembralokut run PROCEDURE [ARGS...] --login NAME --script FILE [--db DB] [--password-file FILE]
+//                 [--site S] [--entity E] [--period P] [--request N]
+int RunCommand(const std::vector<std::string>& args);
 
 }  // namespace host

@@ -9,14 +9,24 @@
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     try {
-        if (!args.empty() && args[0] == "init") return host::InitCommand({args.begin() + 1, args.end()});
+        if (!args.empty() && args[0] == "init")
+            return host::InitCommand({args.begin() + 1, args.end()});
+        if (!args.empty() && args[0] == "run")
+            return host::RunCommand({args.begin() + 1, args.end()});
     } catch (const std::exception& e) {
+        std::fflush(stdout);
         std::fprintf(stderr, "zembralokut: %s\n", e.what());
         return 1;
     }
     std::fprintf(stderr,
                  "usage:\n"
                  "  zembralokut init [--demo] [DB]     create the schema (and demo data) in DB\n"
-                 "                                     (default zembralokut.db)\n");
+                 "                                     (default zembralokut.db)\n"
+                 "  zembralokut run PROCEDURE [ARGS...] --login NAME --script FILE [--db DB]\n"
+                 "                  [--password-file FILE] [--site S] [--entity E] [--period P]\n"
+                 "                  [--request N]\n"
+                 "                                     run an exported procedure under a window\n"
+                 "                                     script; the password comes from\n"
+                 "                                     ZEMBRALOKUT_PASSWORD or --password-file\n");
     return 2;
 }

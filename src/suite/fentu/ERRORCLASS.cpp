@@ -37,4 +37,14 @@ ERRORCLASS& DefaultErrors() {
     return errors;
 }
 
+std::atomic<ERRORCLASS*>& CurrentErrorsRef() {
+    static std::atomic<ERRORCLASS*> current{nullptr};
+    return current;
+}
+
+ERRORCLASS& CurrentErrors() {
+    ERRORCLASS* e = CurrentErrorsRef().load();
+    return e ? *e : DefaultErrors();
+}
+
 }  // namespace FENTU

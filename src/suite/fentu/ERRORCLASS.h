@@ -3,6 +3,7 @@
 // operation. What a later error window shows beyond the prompt is not here.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <string_view>
 
@@ -53,5 +54,11 @@ class ERRORCLASS {
 
 // FENTU's own reporter: file managers use it until SetErrors binds them elsewhere.
 ERRORCLASS& DefaultErrors();
+
+// The reporter every window reports its procedure name to and takes as its own: the module's
+// life cycle points it at its own reporter (or the host's). Null until then, and CurrentErrors()
+// falls back to DefaultErrors(), so a window run outside any module still has a reporter.
+std::atomic<ERRORCLASS*>& CurrentErrorsRef();
+ERRORCLASS& CurrentErrors();
 
 }  // namespace FENTU

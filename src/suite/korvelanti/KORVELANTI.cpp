@@ -1,0 +1,20 @@
+// KORVELANTI's INIT and KILL.
+#include "suite/korvelanti/KORVELANTI.h"
+
+namespace KORVELANTI {
+namespace {
+
+FENTU::LibraryBinding& TheBinding() {
+    static FENTU::LibraryBinding binding;
+    return binding;
+}
+
+}  // namespace
+
+void INIT(FENTU::ERRORCLASS* errors, FENTU::INICLASS* settings) {
+    TheBinding().Init(errors, settings);
+}
+void KILL() { TheBinding().Kill(); }
+const FENTU::LibraryBinding& Binding() { return TheBinding(); }
+
+}  // namespace KORVELANTI

@@ -1,0 +1,41 @@
+// The table of the module's exported procedures, written out in one place (nothing registers
+// itself from elsewhere), and the lookup by name.
+#include "zembralokut/frame/Exports.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "zembralokut/frame/Library.h"
+
+namespace ZEMBRALOKUT {
+namespace {
+
+// A row of the module: the calling thread attaches to the library before the procedure runs.
+template <auto Fn>
+constexpr ExportedProcedure Module(const char* name, const char* parameters = "") {
+    return Export<Fn, &EnterLibrary>(name, parameters);
+}
+
+bool SameNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+}  // namespace
+
+const std::vector<ExportedProcedure>& ExportedProcedures() {
+    // Each window procedure gets its row here when it is built, as
+    // Module<&TProduction>("TProduction").
+    static const std::vector<ExportedProcedure> table{};
+    return table;
+}
+
+const ExportedProcedure* FindExportedProcedure(std::string_view name) {
+    for (const ExportedProcedure& p : ExportedProcedures())
+        if (SameNoCase(p.name, name)) return &p;
+    return nullptr;
+}
+
+}  // namespace ZEMBRALOKUT

@@ -1,0 +1,115 @@
+// The registry of the module's exported procedures: each by its name, callable with its arguments
+// as texts (a command line's), which are converted to the procedure's parameter types. The table
+// itself is Exports.cpp's; loading the library and running a window under a display are not here.
+#pragma once
+
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/values/Date.h"
+
+namespace ZEMBRALOKUT {
+
+using ProcedureArguments = std::vector<std::string>;
+
+// A procedure returns nothing: its outcome is GLOBALRESPONSE and the rows it leaves.
+struct ExportedProcedure {
+    const char* name;
+    const char* parameters;  // the parameters' names for a usage line, "" for none
+    std::size_t arity;
+    void (*invoke)(const char* name, const ProcedureArguments& args);
+
+    // Throws std::invalid_argument, naming the procedure, for a wrong number of arguments or one
+    // that its parameter's type cannot read; the procedure is not called then.
+    void Call(const ProcedureArguments& args) const { invoke(name, args); }
+};
+
+// Every exported procedure, in the table's order.
+const std::vector<ExportedProcedure>& ExportedProcedures();
+// By name, letter case ignored; null when the module exports no such procedure.
+const ExportedProcedure* FindExportedProcedure(std::string_view name);
+
+namespace detail {
+
+// How a text argument becomes a parameter: whole numbers in decimal, reals, texts as given,
+// dates as YYYY-MM-DD.
+template <class U>
+U FromText(const char* procedure, std::size_t index, const std::string& text) {
+    auto bad = [&](const char* what) -> std::invalid_argument {
+        return std::invalid_argument(std::string(procedure) + ": argument " +
+                                     std::to_string(index + 1) + " \"" + text + "\" is not " +
+                                     what);
+    };
+    if constexpr (std::is_same_v<U, std::string> || std::is_same_v<U, std::string_view>) {
+        return U(text);
+    } else if constexpr (std::is_same_v<U, values::Date>) {
+        auto d = values::Date::FromIso(text);
+        if (!d) throw bad("a date (YYYY-MM-DD)");
+        return *d;
+    } else if constexpr (std::is_integral_v<U>) {
+        U v{};
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+            throw bad("a whole number in range");
+        return v;
+    } else if constexpr (std::is_floating_point_v<U>) {
+        std::size_t used = 0;
+        U v{};
+        try {
+            v = static_cast<U>(std::stod(text, &used));
+        } catch (const std::exception&) {
+            throw bad("a number");
+        }
+        if (used != text.size()) throw bad("a number");
+        return v;
+    } else {
+        static_assert(sizeof(U) == 0, "no text conversion for this parameter type");
+    }
+}
+
+template <class F>
+struct Signature;
+template <class... P>
+struct Signature<void (*)(P...)> {
+    static constexpr std::size_t arity = sizeof...(P);
+    using Params = std::tuple<P...>;
+};
+
+// Enter runs before the call: the module attaches the calling thread there.
+template <auto Fn, void (*Enter)()>
+void Invoke(const char* name, const ProcedureArguments& args) {
+    using Sig = Signature<decltype(Fn)>;
+    if (args.size() != Sig::arity)
+        throw std::invalid_argument(std::string(name) + " takes " + std::to_string(Sig::arity) +
+                                    " argument(s), " + std::to_string(args.size()) + " given");
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        // Converted in full before the call, so a bad argument never half-runs the procedure.
+        std::tuple<std::remove_cvref_t<std::tuple_element_t<I, typename Sig::Params>>...> converted{
+            FromText<std::remove_cvref_t<std::tuple_element_t<I, typename Sig::Params>>>(
+                name, I, args[I])...};
+        Enter();
+        Fn(std::get<I>(converted)...);
+    }
+    (std::make_index_sequence<Sig::arity>{});
+}
+
+inline void NoEnter() {}
+
+}  // namespace detail
+
+// One row of a procedure table; `Enter` runs before each call, after the arguments are read.
+template <auto Fn, void (*Enter)() = &detail::NoEnter>
+constexpr ExportedProcedure Export(const char* name, const char* parameters = "") {
+    return ExportedProcedure{name, parameters, detail::Signature<decltype(Fn)>::arity,
+                             &detail::Invoke<Fn, Enter>};
+}
+
+}  // namespace ZEMBRALOKUT
