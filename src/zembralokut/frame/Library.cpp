@@ -8,6 +8,8 @@
 // thread_local with a destructor would keep the shared library from unloading at dlclose.
 #include "zembralokut/frame/Library.h"
 
+#include "suite/fentu/WINDOWMANAGER.h"
+
 #include <pthread.h>
 
 #include <algorithm>
@@ -83,6 +85,8 @@ void LibrarySetup() {
         Trace("CurrentErrors kept");
     translator->Init();
     Trace("LibraryTranslator.Init");
+    // Every window of the library takes this translator for its texts.
+    FENTU::WindowTranslatorRef().store(translator);
     fuzzy->Init();
     Trace("LibraryFuzzy.Init");
     fuzzy->SetOption(FENTU::FUZZYCLASS::IgnoreCase, 1);
@@ -102,6 +106,7 @@ void LibraryTeardown() {
     Trace("ds_CloseTables");
     fuzzy->Kill();
     Trace("LibraryFuzzy.Kill");
+    FENTU::WindowTranslatorRef().store(nullptr);
     translator->Kill();
     Trace("LibraryTranslator.Kill");
     settings->Kill();
