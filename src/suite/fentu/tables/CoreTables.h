@@ -190,6 +190,11 @@ ZK_RECORD(ZQCONFIG, ZQCONFIG_FIELDS)
 #define ZQPRESERVED_KEYS(K) K(KEY1, true, "LoginID,App,Section,Entry")
 ZK_RECORD(ZQPRESERVED, ZQPRESERVED_FIELDS)
 
+// Last document number handed out per numbering stem (transaction type and month).
+#define ZQTRNOCOUNTER_FIELDS(F) F(Stem, CSTRING, 16) F(LastNo, LONG)
+#define ZQTRNOCOUNTER_KEYS(K) K(KEY1, true, "Stem")
+ZK_RECORD(ZQTRNOCOUNTER, ZQTRNOCOUNTER_FIELDS)
+
 #define ZQCOUNTRY_FIELDS(F) F(CountryID, CSTRING, 11) F(Description, CSTRING, 51)
 #define ZQCOUNTRY_KEYS(K) K(KEY1, true, "CountryID")
 ZK_RECORD(ZQCOUNTRY, ZQCOUNTRY_FIELDS)
@@ -238,6 +243,7 @@ extern thread_local ZQAPPROVALSETDTL_Record ZQA2;
 extern thread_local ZQ_PRINTBUTTONPARAMETER_Record ZQPBP;
 extern thread_local ZQCONFIG_Record ZQCF;
 extern thread_local ZQPRESERVED_Record ZQPR;
+extern thread_local ZQTRNOCOUNTER_Record ZQTNC;
 extern thread_local ZQCOUNTRY_Record ZQCO;
 extern thread_local ZQFORWARDER_Record ZQF;
 extern thread_local ZQTAXTYPE_Record ZQTT;
