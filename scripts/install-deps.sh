@@ -2,7 +2,8 @@
 # Installs the Debian packages the build and tests need, only when one is missing.
 set -euo pipefail
 pkgs=(g++ cmake ninja-build pkg-config libsqlite3-dev sqlite3 libgtest-dev libgmock-dev
-      libfmt-dev libsodium-dev libbenchmark-dev)
+      libfmt-dev libsodium-dev libbenchmark-dev libcpp-httplib-dev nlohmann-json3-dev
+      libcairo2-dev poppler-utils fonts-dejavu-core)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

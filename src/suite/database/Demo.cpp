@@ -252,12 +252,36 @@ void LoadSetup(sql::Connection& conn) {
         InsertRows(conn, table, code, {{"X1", "First code", 0}, {"X2", "Second code", 0}});
     InsertRows(conn, "ZQDETAIL1", code,
                {{"OAK", "Natural oak", 0}, {"RED", "Red", 0}, {"GREY", "Grey (discontinued)", 1}});
+    // Report identifiers of the print buttons and the parameters their reports receive.
+    InsertRows(conn, "ZQ_REPORTID", {"ReportID", "ReportFile", "Label", "Permission"},
+               {{"4500001", "4500001.rpt", "Print", 1},
+                {"4500001R", "", "Reprint", 0},
+                {"4500008", "4500008.rpt", "Print Lots", 1},
+                {"4500009", "4500009.rpt", "Print Costs", 1},
+                {"4500010", "4500010.rpt", "Print Items", 1},
+                {"4500011", "4500011.rpt", "Print Remark", 1},
+                {"4500002", "4500002.rpt", "Print", 1},
+                {"4500002R", "", "Reprint", 0},
+                {"4500003", "4500003.rpt", "Print Disc.", 1},
+                {"4500004", "4500004.rpt", "Print Shares", 1},
+                {"4500005", "4500005.rpt", "Print Items", 1},
+                {"4500006", "4500006.rpt", "Print Remark", 1},
+                {"4510007", "4510007.rpt", "Stocktake Form", 1},
+                {"4510008", "4510008.rpt", "Stocktake Result", 1}});
+    std::vector<std::vector<sql::Value>> parameters;
+    for (const char* id : {"4500001", "4500008", "4500009", "4500010", "4500011", "4500002",
+                           "4500003", "4500004", "4500005", "4500006"}) {
+        parameters.push_back({id, "SiteID_", "String", "E", "INT4:SiteID"});
+        parameters.push_back({id, "Sys_", "Number", "E", "INT4:Sys"});
+        parameters.push_back({id, "PrintedBy", "String", "S", "CurrentLogin"});
+    }
+    for (const char* id : {"4510007", "4510008"}) {
+        parameters.push_back({id, "OrderNo_", "String", "E", "INC3:OrderNo"});
+        parameters.push_back({id, "PrintedBy", "String", "S", "CurrentLogin"});
+    }
     InsertRows(conn, "ZQ_PRINTBUTTONPARAMETER",
                {"ReportID", "ParameterName", "ParameterType", "ParameterKind", "ParameterValue"},
-               {{"4500002", "SiteID", "String", "E", "INT4:SiteID"},
-                {"4500002", "Sys", "Number", "E", "INT4:Sys"},
-                {"4510007", "SiteID", "String", "E", "INT4:SiteID"},
-                {"4510007", "Sys", "Number", "E", "INT4:Sys"}});
+               parameters);
     InsertRows(conn, "ZQCONFIG", {"Scope1", "Scope2", "ConfigKey", "ConfigValue"},
                {{"G", "G", "IN_QtyFormat7", "4"},
                 {"G", "G", "IN_QtyFormat", "4"},

@@ -195,6 +195,17 @@ ZK_RECORD(ZQPRESERVED, ZQPRESERVED_FIELDS)
 #define ZQTRNOCOUNTER_KEYS(K) K(KEY1, true, "Stem")
 ZK_RECORD(ZQTRNOCOUNTER, ZQTRNOCOUNTER_FIELDS)
 
+// Report identifiers of the print buttons: `ReportFile` is the report definition in the report
+// folder, `Label` the button's text (the browse keeps 12 characters), `Permission` 1 when the
+// report may be printed, 0 preview only. An "R" identifier carries only the reprint label.
+#define ZQ_REPORTID_FIELDS(F)     \
+    F(ReportID, CSTRING, 11)      \
+    F(ReportFile, CSTRING, 256)   \
+    F(Label, CSTRING, 31)         \
+    F(Permission, SHORT)
+#define ZQ_REPORTID_KEYS(K) K(KEY1, true, "ReportID")
+ZK_RECORD(ZQ_REPORTID, ZQ_REPORTID_FIELDS)
+
 #define ZQCOUNTRY_FIELDS(F) F(CountryID, CSTRING, 11) F(Description, CSTRING, 51)
 #define ZQCOUNTRY_KEYS(K) K(KEY1, true, "CountryID")
 ZK_RECORD(ZQCOUNTRY, ZQCOUNTRY_FIELDS)
@@ -244,6 +255,7 @@ extern thread_local ZQ_PRINTBUTTONPARAMETER_Record ZQPBP;
 extern thread_local ZQCONFIG_Record ZQCF;
 extern thread_local ZQPRESERVED_Record ZQPR;
 extern thread_local ZQTRNOCOUNTER_Record ZQTNC;
+extern thread_local ZQ_REPORTID_Record ZQRID;
 extern thread_local ZQCOUNTRY_Record ZQCO;
 extern thread_local ZQFORWARDER_Record ZQF;
 extern thread_local ZQTAXTYPE_Record ZQTT;

@@ -1,0 +1,16 @@
+// The one place that knows which routines a suite connection carries.
+#include "suite/fentu/SuiteDatabase.h"
+
+#include "suite/fentu/ReportFunctions.h"
+
+namespace FENTU {
+
+void RegisterSuiteRoutines(sql::Connection& conn) { RegisterReportFunctions(conn); }
+
+std::unique_ptr<sql::Connection> OpenSuiteDatabase(const std::string& path) {
+    auto conn = sql::OpenSqlite(path);
+    RegisterSuiteRoutines(*conn);
+    return conn;
+}
+
+}  // namespace FENTU
