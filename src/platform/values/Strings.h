@@ -48,6 +48,7 @@ class CString {
     }
     friend bool operator==(const CString& a, const CString& b) { return a.View() == b.View(); }
     friend bool operator==(const CString& a, std::string_view b) { return a.View() == b; }
+    friend bool operator==(const CString& a, const char* b) { return a.View() == std::string_view(b); }
 
   private:
     std::array<char, N> data_{};
@@ -91,6 +92,7 @@ class String {
         while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
         return a.SqlText() == t;
     }
+    friend bool operator==(const String& a, const char* b) { return a == std::string_view(b); }
 
   private:
     std::array<char, N> data_{};

@@ -106,7 +106,13 @@ const data::KeyDesc& KeyOf(const data::TableDesc& d, std::string_view keyName) {
 }  // namespace
 
 FILEMANAGER::FILEMANAGER(data::RecordRef buffer) : buffer_(buffer) {
-    if (const data::KeyDesc* pk = Desc().PrimaryKey()) primaryFields_ = Fields(*pk);
+    if (const data::KeyDesc* pk = Desc().PrimaryKey()) {
+        primaryFields_ = Fields(*pk);
+    } else {
+        // A table without a unique key is identified by all its columns: rows that tie on a
+        // key then keep one order, and paging past them skips none.
+        for (int f = 0; f < static_cast<int>(Desc().fields.size()); ++f) primaryFields_.push_back(f);
+    }
     // Documents and the buffers over them count `Sys` per site.
     std::string_view base = Desc().aliasOf.empty() ? Desc().name : Desc().aliasOf;
     if (base == "INTRANSHDR" && Desc().FieldIndex("Sys")) SetAutoNumber("Sys");

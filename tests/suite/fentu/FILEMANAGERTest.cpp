@@ -12,6 +12,7 @@
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
 #include "suite/fentu/TestDatabase.h"
+#include "suite/fentu/tables/CoreTables.h"
 #include "suite/fentu/tables/DocumentTables.h"
 
 namespace FENTU {
@@ -329,6 +330,30 @@ TEST_F(FileManagerTest, EachThreadHasItsOwnBufferManagerAndConnection) {
     EXPECT_NE(mainConnection, otherConnection);
     EXPECT_EQ(otherTrNo, "");
     EXPECT_EQ(INT4.TrNo.View(), "main");
+}
+
+}  // namespace
+}  // namespace FENTU
+
+namespace FENTU {
+namespace {
+
+// A keyless table walked by its non-unique key: rows that tie on the key all come, in one order,
+// however the pages fall.
+TEST(FileManagerKeyless, TiesOnANonUniqueKeyAreNotSkippedAcrossPages) {
+    testing_db::TestDatabase db{{"ZQ_PRINTBUTTONPARAMETER"}};
+    db.Conn().Execute(
+        "insert into ZQ_PrintButtonParameter (ReportID, ParameterName) values "
+        "('R1', 'c'), ('R1', 'a'), ('R2', 'x'), ('R1', 'b'), ('R1', 'd'), ('R0', 'z')");
+    auto& file = Access(ZQPBP);
+    file.SetPageSize(2);
+    ZQPBP.Clear();
+    ZQPBP.ReportID = "R1";
+    file.Set("FK_ZQ_PRINTBUTTONREPORTFILE");
+    std::vector<std::string> seen;
+    while (file.Next() == Level_Benign && ZQPBP.ReportID == "R1")
+        seen.push_back(ZQPBP.ParameterName.Str());
+    EXPECT_EQ(seen, (std::vector<std::string>{"a", "b", "c", "d"}));
 }
 
 }  // namespace
