@@ -6,15 +6,11 @@
 #include <cctype>
 
 #include "zembralokut/frame/Library.h"
+#include "zembralokut/lookups/LookupExports.h"
 
 namespace ZEMBRALOKUT {
 namespace {
 
-// A row of the module: the calling thread attaches to the library before the procedure runs.
-template <auto Fn>
-constexpr ExportedProcedure Module(const char* name, const char* parameters = "") {
-    return Export<Fn, &EnterLibrary>(name, parameters);
-}
 
 bool SameNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -27,8 +23,13 @@ bool SameNoCase(std::string_view a, std::string_view b) {
 
 const std::vector<ExportedProcedure>& ExportedProcedures() {
     // Each window procedure gets its row here when it is built, as
-    // Module<&TProduction>("TProduction").
-    static const std::vector<ExportedProcedure> table{};
+    // ModuleExport<&TProduction>("TProduction"), the lookups in their family files.
+    static const std::vector<ExportedProcedure> table = [] {
+        std::vector<ExportedProcedure> all;
+        for (auto part : {LocationLookupExports(), ItemLookupExports(), DocumentLookupExports()})
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    }();
     return table;
 }
 

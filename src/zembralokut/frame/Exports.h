@@ -112,4 +112,13 @@ constexpr ExportedProcedure Export(const char* name, const char* parameters = ""
                              &detail::Invoke<Fn, Enter>};
 }
 
+void EnterLibrary();  // the library's thread attach (Library.h)
+
+// A row of the module: the calling thread attaches to the library before the procedure runs.
+// Family files list their rows with it: ModuleExport<&SelectItem2>("SelectItem2").
+template <auto Fn>
+constexpr ExportedProcedure ModuleExport(const char* name, const char* parameters = "") {
+    return Export<Fn, &EnterLibrary>(name, parameters);
+}
+
 }  // namespace ZEMBRALOKUT
