@@ -1,14 +1,9 @@
 #!/usr/bin/env bash
-# Installs, builds and runs the main job. With no arguments: makes the demo database
-# zembralokut.db in the working folder when it is missing. Arguments go to the program.
+# Installs, builds and runs the main job: `zembralokut serve` on 127.0.0.1 over zembralokut.db in
+# the working folder (created with the demo data when missing). Arguments go to serve, e.g.
+# --listen 127.0.0.1:9000 or --db other.db.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 (cd "$here" && bash scripts/build.sh)
-if [ $# -eq 0 ]; then
-  if [ -e zembralokut.db ]; then
-    echo "zembralokut.db exists; keeping it"
-    exit 0
-  fi
-  set -- init --demo zembralokut.db
-fi
-exec "$here/build/zembralokut" "$@"
+echo "demo logins: ADMIN (supervisor) and CLERK; their passwords are in $here/config/demo-users.ini"
+exec "$here/build/zembralokut" serve "$@"

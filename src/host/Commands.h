@@ -11,6 +11,7 @@ namespace host {
 int InitCommand(const std::vector<std::string>& args);
 // zembralokut run PROCEDURE [ARGS...] --login NAME --script FILE [--db DB] [--password-file FILE]
 //                 [--site S] [--entity E] [--period P] [--request N]
+int ServeCommand(const std::vector<std::string>& args);
 int RunCommand(const std::vector<std::string>& args);
 
 }  // namespace host

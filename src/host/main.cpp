@@ -13,6 +13,8 @@ int main(int argc, char** argv) {
             return host::InitCommand({args.begin() + 1, args.end()});
         if (!args.empty() && args[0] == "run")
             return host::RunCommand({args.begin() + 1, args.end()});
+        if (!args.empty() && args[0] == "serve")
+            return host::ServeCommand({args.begin() + 1, args.end()});
     } catch (const std::exception& e) {
         std::fflush(stdout);
         std::fprintf(stderr, "zembralokut: %s\n", e.what());
@@ -27,6 +29,9 @@ int main(int argc, char** argv) {
                  "                  [--request N]\n"
                  "                                     run an exported procedure under a window\n"
                  "                                     script; the password comes from\n"
-                 "                                     ZEMBRALOKUT_PASSWORD or --password-file\n");
+                 "                                     ZEMBRALOKUT_PASSWORD or --password-file\n"
+                 "  zembralokut serve [--db DB] [--listen ADDR:PORT]\n"
+                 "                                     serve the module to browsers (default\n"
+                 "                                     127.0.0.1:8765)\n");
     return 2;
 }

@@ -1,0 +1,194 @@
+// The web session's display: snapshots of the window stack at every wait, and the hand-over of
+// the page's input to the waiting window thread. Ordering rules: input answers exactly one wait
+// (its seq), and a refusal or a box drops the actions the page queued behind the refused one.
+#include "host/web/WebDisplay.h"
+
+#include <algorithm>
+
+#include "platform/window/Window.h"
+
+namespace host::web {
+
+using nlohmann::json;
+
+WebDisplay::WebDisplay(Translator translate) : translate_(std::move(translate)) {}
+
+WebDisplay::~WebDisplay() = default;
+
+void WebDisplay::Opened(window::Window&) {}
+void WebDisplay::Closed(window::Window&) {}
+void WebDisplay::Changed(window::Window&, int) {}
+
+json WebDisplay::Snapshot(const json* box) const {
+    json out = {{"windows", StackJson(translate_)}};
+    out["message"] = box ? *box : json(nullptr);
+    out["refused"] = refused_ ? *refused_ : json(nullptr);
+    return out;
+}
+
+void WebDisplay::Publish(Waiting what, json snapshot, int buttons) {
+    waiting_ = what;
+    ++seq_;
+    snapshot_ = std::move(snapshot);
+    boxButtons_ = buttons;
+    answer_.reset();
+    changed_.notify_all();
+}
+
+void WebDisplay::AwaitInput(std::unique_lock<std::mutex>& lock) {
+    // Post() sets waiting_ back to Nothing when it hands input over.
+    changed_.wait(lock, [&] { return ended_ || waiting_ == Waiting::Nothing; });
+    if (ended_) throw SessionEnded{};
+}
+
+window::Action WebDisplay::NextAction(window::Window&) {
+    {
+        std::lock_guard lock(mutex_);
+        if (ended_) throw SessionEnded{};
+        if (!actions_.empty()) {
+            window::Action a = std::move(actions_.front());
+            actions_.pop_front();
+            return a;
+        }
+    }
+    json snapshot = Snapshot(nullptr);
+    refused_.reset();
+    std::unique_lock lock(mutex_);
+    if (ended_) throw SessionEnded{};
+    Publish(Waiting::Action, std::move(snapshot), 0);
+    AwaitInput(lock);
+    window::Action a = std::move(actions_.front());
+    actions_.pop_front();
+    return a;
+}
+
+int WebDisplay::Message(const window::MessageBox& box, window::Window*) {
+    {
+        std::lock_guard lock(mutex_);
+        if (ended_) throw SessionEnded{};
+        // What the user typed ahead was meant for the window, not for this box.
+        actions_.clear();
+    }
+    const json shown = MessageJson(box, translate_);
+    json snapshot = Snapshot(&shown);
+    refused_.reset();
+    std::unique_lock lock(mutex_);
+    if (ended_) throw SessionEnded{};
+    Publish(Waiting::Message, std::move(snapshot), box.buttons);
+    AwaitInput(lock);
+    return *answer_;
+}
+
+void WebDisplay::Stop(std::string_view text, window::Window*) {
+    {
+        std::lock_guard lock(mutex_);
+        if (ended_) throw SessionEnded{};
+        actions_.clear();
+    }
+    json shown = MessageJson(
+        window::MessageBox{std::string(text), "", window::Icon::Error, window::BUTTON_OK, 0},
+        translate_);
+    shown["stop"] = true;
+    json snapshot = Snapshot(&shown);
+    refused_.reset();
+    std::unique_lock lock(mutex_);
+    if (ended_) throw SessionEnded{};
+    Publish(Waiting::Stop, std::move(snapshot), window::BUTTON_OK);
+    AwaitInput(lock);
+}
+
+void WebDisplay::Refused(window::Window& w, int control, std::string_view reason) {
+    const window::Control* c = w.Find(control);
+    refused_ = json{{"control", control},
+                    {"use", c ? c->UseName() : std::string()},
+                    {"reason", std::string(reason)}};
+    std::lock_guard lock(mutex_);
+    actions_.clear();
+}
+
+json WebDisplay::State() const {
+    std::lock_guard lock(mutex_);
+    json out = snapshot_;
+    out["seq"] = seq_;
+    switch (waiting_) {
+        case Waiting::Nothing:
+            out["waiting"] = "";
+            break;
+        case Waiting::Action:
+            out["waiting"] = "action";
+            break;
+        case Waiting::Message:
+            out["waiting"] = "message";
+            break;
+        case Waiting::Stop:
+            out["waiting"] = "stop";
+            break;
+    }
+    out["busy"] = waiting_ == Waiting::Nothing && !ended_;
+    out["ended"] = ended_;
+    if (!out.contains("windows")) out["windows"] = json::array();
+    return out;
+}
+
+json WebDisplay::WaitForInput(std::chrono::milliseconds timeout) const {
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, timeout, [&] { return ended_ || waiting_ != Waiting::Nothing; });
+    }
+    return State();
+}
+
+std::optional<std::string> WebDisplay::Post(const json& input) {
+    std::lock_guard lock(mutex_);
+    if (ended_) return "the session has ended";
+    if (!input.is_object()) return "input is an object";
+    const auto seq = input.find("seq");
+    if (seq == input.end() || !seq->is_number_integer() || seq->get<std::int64_t>() < 0 ||
+        static_cast<std::uint64_t>(seq->get<std::int64_t>()) != seq_)
+        return "the window has changed since; look again";
+    switch (waiting_) {
+        case Waiting::Nothing:
+            return "still working";
+        case Waiting::Action: {
+            const auto list = input.find("actions");
+            if (list == input.end() || !list->is_array() || list->empty())
+                return "the window waits for an action";
+            std::deque<window::Action> read;
+            for (const auto& one : *list) {
+                window::Action a;
+                if (auto why = ReadAction(one, a)) return why;
+                read.push_back(std::move(a));
+            }
+            actions_ = std::move(read);
+            break;
+        }
+        case Waiting::Message:
+        case Waiting::Stop: {
+            const auto answer = input.find("answer");
+            if (answer == input.end() || !answer->is_number_integer())
+                return "the message box waits for an answer";
+            const int button = answer->get<int>();
+            const auto allowed = BoxButtons(boxButtons_);
+            if (std::find(allowed.begin(), allowed.end(), button) == allowed.end())
+                return "the message box has no button " + std::to_string(button);
+            answer_ = button;
+            break;
+        }
+    }
+    waiting_ = Waiting::Nothing;
+    changed_.notify_all();
+    return std::nullopt;
+}
+
+void WebDisplay::End() {
+    std::lock_guard lock(mutex_);
+    ended_ = true;
+    changed_.notify_all();
+}
+
+bool WebDisplay::Ended() const {
+    std::lock_guard lock(mutex_);
+    return ended_;
+}
+
+}  // namespace host::web

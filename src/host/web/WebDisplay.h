@@ -1,0 +1,80 @@
+// The display of one web session: the window thread's Display, and the hand-over between that
+// thread and the thread that serves the page's requests. Each time the window thread waits for
+// the user (an action, a message box, a stop prompt) it writes a snapshot of its window stack;
+// the page reads the snapshot and posts input, which wakes the window thread. HTTP is not here.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "host/web/WindowJson.h"
+#include "platform/window/Display.h"
+
+namespace host::web {
+
+// Thrown out of the display's blocking calls once the session has ended, so that the window
+// thread unwinds through its windows. Not a std::exception: window code that reports and goes on
+// after an error must not swallow the end of its session.
+struct SessionEnded {};
+
+class WebDisplay final : public window::Display {
+  public:
+    explicit WebDisplay(Translator translate = {});
+    ~WebDisplay() override;
+
+    // --- Window thread -------------------------------------------------------------------
+    void Opened(window::Window& w) override;
+    void Closed(window::Window& w) override;
+    // Changes are drawn at the next wait: the page sees the stack only while the thread waits.
+    void Changed(window::Window& w, int control) override;
+    window::Action NextAction(window::Window& w) override;
+    int Message(const window::MessageBox& box, window::Window* owner) override;
+    void Stop(std::string_view text, window::Window* owner) override;
+    void Refused(window::Window& w, int control, std::string_view reason) override;
+
+    // --- Any thread ----------------------------------------------------------------------
+    // {seq, waiting: "action"|"message"|"stop"|"", busy, ended, windows, message?, refused?}.
+    // `seq` grows with every wait; input must name the seq it answers.
+    nlohmann::json State() const;
+    // State() once the window thread waits for input or the session ended, or after `timeout`
+    // (busy is then true).
+    nlohmann::json WaitForInput(std::chrono::milliseconds timeout) const;
+    // The page's input for the wait `seq`: {"seq": N, "actions": [...]} while an action is
+    // awaited (each action as ReadAction reads it; the later ones are dropped when the window
+    // refuses one or shows a box), or {"seq": N, "answer": BUTTON} while a box shows (a stop
+    // prompt takes any answer). The reason when refused; nothing once handed over.
+    std::optional<std::string> Post(const nlohmann::json& input);
+    // Ends the session: every wait, now or later, throws SessionEnded on the window thread.
+    void End();
+    bool Ended() const;
+
+  private:
+    enum class Waiting { Nothing, Action, Message, Stop };
+
+    // Window thread: the snapshot of the stack (and box) it is about to wait on.
+    nlohmann::json Snapshot(const nlohmann::json* box) const;
+    void Publish(Waiting what, nlohmann::json snapshot, int buttons);
+    // Blocks until input for the current wait arrives; the lock is the display's.
+    void AwaitInput(std::unique_lock<std::mutex>& lock);
+
+    Translator translate_;
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    Waiting waiting_ = Waiting::Nothing;
+    std::uint64_t seq_ = 0;
+    nlohmann::json snapshot_ = nlohmann::json::object();
+    int boxButtons_ = 0;  // the set of the box shown
+    std::deque<window::Action> actions_;
+    std::optional<int> answer_;
+    bool ended_ = false;
+    // Window thread only: the last refusal, shown with the next snapshot.
+    std::optional<nlohmann::json> refused_;
+};
+
+}  // namespace host::web

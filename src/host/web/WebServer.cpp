@@ -1,0 +1,360 @@
+// Routes of the web display and the session table. Every /api answer is JSON and never cached;
+// every POST must be JSON (a cross-site form cannot send that without the browser asking first)
+// and, once signed in, carry the session's CSRF token. Sessions end on sign-out, on idling, when
+// their worker goes, and when the server stops.
+#include "host/web/WebServer.h"
+
+#include <arpa/inet.h>
+#include <httplib.h>
+#include <sodium.h>
+
+#include <cctype>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "suite/rights/Rights.h"
+
+namespace host::web {
+namespace {
+
+using nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t kMaxBody = 1 << 20;
+constexpr int kMaxWaitMs = 10000;
+// A worker's answer may take its wait plus the work of the request (a query, a procedure start).
+constexpr auto kWorkerGrace = std::chrono::seconds(30);
+
+void Send(httplib::Response& res, int status, const json& body) {
+    res.status = status;
+    res.set_header("Cache-Control", "no-store");
+    res.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
+}
+
+void Fail(httplib::Response& res, int status, const std::string& message) {
+    Send(res, status, {{"error", message}});
+}
+
+bool IsJson(const httplib::Request& req) {
+    const std::string type = req.get_header_value("Content-Type");
+    return type.rfind("application/json", 0) == 0;
+}
+
+std::string CookieValue(const std::string& header, std::string_view name) {
+    std::string_view rest = header;
+    while (!rest.empty()) {
+        const std::size_t semi = rest.find(';');
+        std::string_view part = rest.substr(0, semi);
+        rest = semi == std::string_view::npos ? std::string_view() : rest.substr(semi + 1);
+        while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
+        const std::size_t eq = part.find('=');
+        if (eq != std::string_view::npos && part.substr(0, eq) == name)
+            return std::string(part.substr(eq + 1));
+    }
+    return {};
+}
+
+bool SameSecret(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && !a.empty() && sodium_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+std::string CookieHeader(const std::string& token) {
+    return std::string(kSessionCookie) + "=" + token + "; Path=/; HttpOnly; SameSite=Strict";
+}
+
+std::string ExpiredCookie() {
+    return std::string(kSessionCookie) + "=; Path=/; HttpOnly; SameSite=Strict; Max-Age=0";
+}
+
+// "127.0.0.1:8765", "localhost", "[::1]:8765": the name without its port.
+bool LoopbackHost(const std::string& header) {
+    std::string name = header;
+    if (!name.empty() && name.front() == '[') {
+        const std::size_t close = name.find(']');
+        name = close == std::string::npos ? name : name.substr(1, close - 1);
+    } else if (const std::size_t colon = name.rfind(':'); colon != std::string::npos) {
+        name = name.substr(0, colon);
+    }
+    for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return IsLoopbackAddress(name);
+}
+
+struct StaticFile {
+    const char* path;
+    const char* file;
+    const char* type;
+};
+constexpr StaticFile kFiles[] = {
+    {"/", "index.html", "text/html; charset=utf-8"},
+    {"/index.html", "index.html", "text/html; charset=utf-8"},
+    {"/app.js", "app.js", "text/javascript; charset=utf-8"},
+    {"/app.css", "app.css", "text/css; charset=utf-8"},
+};
+
+}  // namespace
+
+bool IsLoopbackAddress(const std::string& host) {
+    if (host == "localhost" || host == "::1") return true;
+    in_addr v4{};
+    return inet_pton(AF_INET, host.c_str(), &v4) == 1 && (ntohl(v4.s_addr) >> 24) == 127;
+}
+
+std::string RandomToken() {
+    unsigned char bytes[32];
+    randombytes_buf(bytes, sizeof bytes);
+    char hex[2 * sizeof bytes + 1];
+    sodium_bin2hex(hex, sizeof hex, bytes, sizeof bytes);
+    return hex;
+}
+
+WebServer::WebServer(ServerOptions options)
+    : options_(std::move(options)), http_(std::make_unique<httplib::Server>()) {
+    if (sodium_init() < 0) throw std::runtime_error("the random generator cannot start");
+    if (!options_.signIn || !options_.startWorker)
+        throw std::invalid_argument("the web server needs a sign-in check and a worker start");
+    Routes();
+}
+
+WebServer::~WebServer() { Stop(); }
+
+void WebServer::Routes() {
+    httplib::Server& s = *http_;
+    s.set_payload_max_length(kMaxBody);
+    // Long polls hold a thread each; leave room for many sessions.
+    s.new_task_queue = [] { return new httplib::ThreadPool(48); };
+    s.set_default_headers({
+        {"X-Content-Type-Options", "nosniff"},
+        {"X-Frame-Options", "DENY"},
+        {"Referrer-Policy", "no-referrer"},
+        {"Content-Security-Policy",
+         "default-src 'self'; img-src 'self' data:; frame-ancestors 'none'; form-action 'self'"},
+    });
+
+    // Behind a loopback address only loopback names reach the page, so that a site whose name
+    // is made to point at 127.0.0.1 cannot talk to the server as its own origin.
+    if (IsLoopbackAddress(options_.host)) {
+        s.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+            if (LoopbackHost(req.get_header_value("Host")))
+                return httplib::Server::HandlerResponse::Unhandled;
+            Fail(res, 421, "This server answers only to 127.0.0.1 and localhost.");
+            return httplib::Server::HandlerResponse::Handled;
+        });
+    }
+
+    for (const StaticFile& f : kFiles) {
+        s.Get(f.path, [this, f](const httplib::Request&, httplib::Response& res) {
+            std::ifstream in(options_.webRoot / f.file, std::ios::binary);
+            if (!in) return Fail(res, 404, "missing page file " + std::string(f.file));
+            std::ostringstream body;
+            body << in.rdbuf();
+            res.set_header("Cache-Control", "no-cache");
+            res.set_content(body.str(), f.type);
+        });
+    }
+
+    s.Get("/favicon.ico",
+          [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
+
+    s.Post("/api/signin", [this](const httplib::Request& req, httplib::Response& res) {
+        if (!IsJson(req)) return Fail(res, 415, "Requests are JSON.");
+        const json in = json::parse(req.body, nullptr, false);
+        const bool wellFormed = in.is_object() && in.contains("login") && in["login"].is_string() &&
+                                in.contains("password") && in["password"].is_string();
+        const std::string login = wellFormed ? in["login"].get<std::string>() : std::string();
+        const std::string password = wellFormed ? in["password"].get<std::string>() : "";
+        if (login.empty() || password.empty())
+            return Fail(res, 400, "Type your login and your password.");
+        bool accepted = false;
+        {
+            std::lock_guard lock(signInMutex_);
+            accepted =
+                login.size() <= 64 && password.size() <= 1024 && options_.signIn(login, password);
+        }
+        if (!accepted) return Fail(res, 401, kSignInRefused);
+
+        // A browser that signs in again leaves its earlier session.
+        const std::string old = CookieValue(req.get_header_value("Cookie"), kSessionCookie);
+        if (!old.empty()) End(old);
+        if (SessionCount() >= options_.maxSessions)
+            return Fail(res, 503, "Too many sessions are open; try again later.");
+
+        auto session = std::make_shared<Session>();
+        session->login = rights::NormalLogin(login);
+        session->csrf = RandomToken();
+        session->lastUsed = Clock::now().time_since_epoch().count();
+        try {
+            session->worker = options_.startWorker(session->login);
+        } catch (const std::exception& e) {
+            return Fail(res, 500, e.what());
+        }
+        const std::string token = RandomToken();
+        {
+            std::lock_guard lock(mutex_);
+            sessions_[token] = session;
+        }
+        res.set_header("Set-Cookie", CookieHeader(token));
+        Send(res, 200, {{"login", session->login}, {"csrf", session->csrf}});
+    });
+
+    s.Get("/api/session", [this](const httplib::Request& req, httplib::Response& res) {
+        auto session = Find(req.get_header_value("Cookie"));
+        if (!session) return Fail(res, 401, "Not signed in.");
+        Send(res, 200, {{"login", session->login}, {"csrf", session->csrf}});
+    });
+
+    s.Post("/api/signout", [this](const httplib::Request& req, httplib::Response& res) {
+        const std::string token = CookieValue(req.get_header_value("Cookie"), kSessionCookie);
+        auto session = Find(req.get_header_value("Cookie"));
+        if (!session) return Fail(res, 401, "Not signed in.");
+        if (!IsJson(req)) return Fail(res, 415, "Requests are JSON.");
+        if (!SameSecret(req.get_header_value(kCsrfHeader), session->csrf))
+            return Fail(res, 403, "The request lacks the session's token.");
+        End(token);
+        res.set_header("Set-Cookie", ExpiredCookie());
+        Send(res, 200, {{"signedOut", true}});
+    });
+
+    // The session's own requests go to its worker as {"op": ..., ...}.
+    auto forward = [this](const httplib::Request& req, httplib::Response& res, const char* op,
+                          bool post) {
+        const std::string token = CookieValue(req.get_header_value("Cookie"), kSessionCookie);
+        auto session = Find(req.get_header_value("Cookie"));
+        if (!session) return Fail(res, 401, "Not signed in.");
+        json request = json::object();
+        if (post) {
+            if (!IsJson(req)) return Fail(res, 415, "Requests are JSON.");
+            if (!SameSecret(req.get_header_value(kCsrfHeader), session->csrf))
+                return Fail(res, 403, "The request lacks the session's token.");
+            request = json::parse(req.body, nullptr, false);
+            if (!request.is_object()) return Fail(res, 400, "A request is one JSON object.");
+        }
+        int wait = 0;
+        if (req.has_param("wait")) {
+            try {
+                wait = std::clamp(std::stoi(req.get_param_value("wait")), 0, kMaxWaitMs);
+            } catch (const std::exception&) {
+                return Fail(res, 400, "wait is a number of milliseconds");
+            }
+            request["wait"] = wait;
+        } else if (request.contains("wait") && request["wait"].is_number_integer()) {
+            wait = std::clamp(request["wait"].get<int>(), 0, kMaxWaitMs);
+            request["wait"] = wait;
+        }
+        request["op"] = op;
+        try {
+            const json reply = session->worker->Call(
+                request, std::chrono::milliseconds(wait) + std::chrono::milliseconds(kWorkerGrace));
+            session->lastUsed = Clock::now().time_since_epoch().count();
+            const int status = reply.value("status", 500);
+            Send(res, status, reply.contains("body") ? reply["body"] : json::object());
+        } catch (const WorkerGone& e) {
+            End(token);
+            res.set_header("Set-Cookie", ExpiredCookie());
+            Fail(res, 410, e.what());
+        }
+    };
+    s.Get("/api/choices", [forward](const httplib::Request& q, httplib::Response& r) {
+        forward(q, r, "choices", false);
+    });
+    s.Get("/api/state", [forward](const httplib::Request& q, httplib::Response& r) {
+        forward(q, r, "state", false);
+    });
+    s.Post("/api/context", [forward](const httplib::Request& q, httplib::Response& r) {
+        forward(q, r, "context", true);
+    });
+    s.Post("/api/input", [forward](const httplib::Request& q, httplib::Response& r) {
+        forward(q, r, "input", true);
+    });
+}
+
+std::shared_ptr<WebServer::Session> WebServer::Find(const std::string& cookieHeader) {
+    const std::string token = CookieValue(cookieHeader, kSessionCookie);
+    if (token.empty()) return nullptr;
+    std::lock_guard lock(mutex_);
+    const auto it = sessions_.find(token);
+    if (it == sessions_.end()) return nullptr;
+    it->second->lastUsed = Clock::now().time_since_epoch().count();
+    return it->second;
+}
+
+void WebServer::End(const std::string& token) {
+    std::shared_ptr<Session> gone;
+    {
+        std::lock_guard lock(mutex_);
+        const auto it = sessions_.find(token);
+        if (it == sessions_.end()) return;
+        gone = std::move(it->second);
+        sessions_.erase(it);
+    }
+    // A request of this session that still waits returns at once; the worker ends with the
+    // last reference.
+    gone->worker->Close();
+}
+
+std::size_t WebServer::SessionCount() const {
+    std::lock_guard lock(mutex_);
+    return sessions_.size();
+}
+
+void WebServer::EndIdleSessions() {
+    const auto limit = Clock::now().time_since_epoch().count() -
+                       std::chrono::duration_cast<Clock::duration>(options_.idleTimeout).count();
+    std::vector<std::string> idle;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& [token, session] : sessions_)
+            if (session->lastUsed.load() < limit) idle.push_back(token);
+    }
+    for (const auto& token : idle) End(token);
+}
+
+int WebServer::Start() {
+    int port = options_.port;
+    if (port == 0) {
+        port = http_->bind_to_any_port(options_.host);
+        if (port < 0) throw std::runtime_error("cannot listen on " + options_.host);
+    } else if (!http_->bind_to_port(options_.host, port)) {
+        throw std::runtime_error("cannot listen on " + options_.host + ":" + std::to_string(port));
+    }
+    listener_ = std::thread([this] { http_->listen_after_bind(); });
+    // A stop before the listener runs would be lost (the library ignores it), so wait for it.
+    for (int i = 0; i < 5000 && !http_->is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!http_->is_running()) {
+        http_->stop();
+        listener_.join();
+        throw std::runtime_error("the web server did not start listening");
+    }
+    reaper_ = std::thread([this] {
+        std::unique_lock lock(mutex_);
+        while (!stopped_) {
+            stopping_.wait_for(lock, std::chrono::seconds(60));
+            if (stopped_) break;
+            lock.unlock();
+            EndIdleSessions();
+            lock.lock();
+        }
+    });
+    return port;
+}
+
+void WebServer::Stop() {
+    {
+        std::lock_guard lock(mutex_);
+        if (stopped_) return;
+        stopped_ = true;
+        stopping_.notify_all();
+    }
+    if (reaper_.joinable()) reaper_.join();
+    std::vector<std::string> all;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& [token, session] : sessions_) all.push_back(token);
+    }
+    for (const auto& token : all) End(token);
+    http_->stop();
+    if (listener_.joinable()) listener_.join();
+}
+
+}  // namespace host::web

@@ -1,0 +1,47 @@
+// The web display's wire format: a thread's window stack and a message box as JSON for the page,
+// and the page's actions read back into window::Action. Only the window thread may call the
+// serialisers (windows are not shared); rendering the JSON is the page's (web/app.js).
+#pragma once
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/window/Display.h"
+#include "platform/window/Window.h"
+
+namespace host::web {
+
+// The text a window shows for an English text (the suite's translator); empty: shown as given.
+using Translator = std::function<std::string(std::string_view)>;
+
+// One control: {id, kind, use, parent, text, value, picture, hidden, disabled, readonly, skip,
+// required, visible, enabled, tip, width, height, icon, ...} plus the kind's own data: a check's
+// "checked"; a radio's "value" and "checked"; a drop list's "entries" and "current"; a list's
+// "columns", "rows", "current"; a sheet's "current" tab; a button's "default".
+nlohmann::json ControlJson(const window::Control& c, const Translator& translate);
+
+// One window: {caption, procedure, active, focus, controls}.
+nlohmann::json WindowJson(const window::Window& w, bool active, const Translator& translate);
+
+// The open windows of the calling thread, bottom first; the last one is active.
+nlohmann::json StackJson(const Translator& translate);
+
+// {caption, lines, icon, buttons: [{button, text}], default}; "|" in the text starts a line.
+nlohmann::json MessageJson(const window::MessageBox& box, const Translator& translate);
+
+// The buttons of a box's set in the order a box shows them, and each one's label.
+std::vector<int> BoxButtons(window::Buttons buttons);
+std::string_view ButtonLabel(int button);
+
+// One action of the page: {"type": "type", "control": ID, "text": T} | {"type": "press",
+// "control": ID} | {"type": "choose", "control": ID, "entry": N} | {"type": "select", "control":
+// ID, "row": N} | {"type": "tab", "control": TAB_ID} | {"type": "key", "key": "CtrlF8"} (or
+// "code": 631) | {"type": "close"}. Whether the window allows it is the window's to say (WhyNot);
+// this only reads the form. The reason when the form is not one of these.
+std::optional<std::string> ReadAction(const nlohmann::json& in, window::Action& out);
+
+}  // namespace host::web

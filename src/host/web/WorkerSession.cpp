@@ -1,0 +1,128 @@
+// The worker's side of a session: requests read, checked and answered; the window thread started
+// once the login context is set. The thread's database connection is its own (FENTU::Connection).
+#include "host/web/WorkerSession.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+
+#include "suite/fentu/Database.h"
+#include "suite/fentu/TRANSLATORCLASS.h"
+#include "suite/rights/Rights.h"
+
+namespace host::web {
+namespace {
+
+using nlohmann::json;
+
+constexpr int kMaxWaitMs = 10000;
+
+json Reply(int status, json body) { return {{"status", status}, {"body", std::move(body)}}; }
+json Error(int status, const std::string& message) { return Reply(status, {{"error", message}}); }
+
+std::chrono::milliseconds WaitOf(const json& request, int fallback) {
+    int ms = fallback;
+    const auto it = request.find("wait");
+    if (it != request.end() && it->is_number_integer())
+        ms = static_cast<int>(std::clamp<std::int64_t>(it->get<std::int64_t>(), 0, kMaxWaitMs));
+    return std::chrono::milliseconds(ms);
+}
+
+}  // namespace
+
+WorkerSession::WorkerSession(std::string login, SessionHooks hooks)
+    : login_(rights::NormalLogin(login)), hooks_(std::move(hooks)), display_(hooks_.translate) {}
+
+WorkerSession::~WorkerSession() {
+    display_.End();
+    if (windows_.joinable()) windows_.join();
+}
+
+json WorkerSession::Handle(const json& request) {
+    try {
+        const auto op = request.is_object() ? request.find("op") : request.end();
+        if (op == request.end() || !op->is_string()) return Error(400, "a request names its op");
+        const std::string name = op->get<std::string>();
+        if (name == "choices") return Choices();
+        if (name == "context") return Context(request);
+        if (name == "state") return State(request);
+        if (name == "input") return Input(request);
+        return Error(404, "no request " + name);
+    } catch (const std::exception& e) {
+        return Error(500, e.what());
+    }
+}
+
+json WorkerSession::Choices() {
+    if (!choices_) choices_ = ChoicesFor(FENTU::Connection(), login_);
+    json body = ChoicesJson(*choices_);
+    body["login"] = login_;
+    return Reply(200, std::move(body));
+}
+
+json WorkerSession::Context(const json& request) {
+    // The login globals are the process's: once windows run on them they stay as they are.
+    if (context_) return Error(409, "The session's site, entity and period are set already.");
+    if (!choices_) choices_ = ChoicesFor(FENTU::Connection(), login_);
+    LoginContext context;
+    context.login = login_;
+    if (auto why = ReadContext(request, *choices_, context)) return Error(400, *why);
+    const auto user = rights::FindUser(FENTU::Connection(), login_);
+    if (!user || !user->active) return Error(403, "The login is not an active user.");
+    context.group = user->group;
+
+    FENTU::SetUserLanguage(user->language == rights::Language::Indonesian
+                               ? FENTU::Language::Indonesian
+                               : FENTU::Language::English);
+    rights::SetCurrentUser(login_);
+    try {
+        if (hooks_.applyLogin)
+            hooks_.applyLogin(context);
+        else
+            ApplyLoginGlobals(context);
+    } catch (const std::invalid_argument& e) {
+        return Error(400, e.what());  // a choice the host's login rules refuse
+    }
+    context_ = context;
+
+    windows_ = std::thread([this] {
+        window::ScopedDisplay scope(display_);
+        try {
+            RunMenu(hooks_.procedures);
+        } catch (const SessionEnded&) {
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "zembralokut serve: session of %s: %s\n", login_.c_str(),
+                         e.what());
+        }
+        display_.End();
+        FENTU::CloseConnection();
+    });
+    return DisplayState(request);
+}
+
+json WorkerSession::DisplayState(const json& request) {
+    json body = display_.WaitForInput(WaitOf(request, 2000));
+    body["stage"] = "windows";
+    body["login"] = login_;
+    if (context_) {
+        body["context"] = {
+            {"site", context_->site}, {"entity", context_->entity}, {"period", context_->period}};
+    }
+    body["language"] =
+        FENTU::UserLanguage() == FENTU::Language::Indonesian ? "indonesian" : "english";
+    return Reply(200, std::move(body));
+}
+
+json WorkerSession::State(const json& request) {
+    if (!context_) return Reply(200, {{"stage", "context"}, {"login", login_}});
+    return DisplayState(request);
+}
+
+json WorkerSession::Input(const json& request) {
+    if (!context_) return Error(409, "Choose the site, entity and period first.");
+    if (auto why = display_.Post(request)) return Error(409, *why);
+    return DisplayState(request);
+}
+
+}  // namespace host::web

@@ -1,0 +1,63 @@
+// One signed-in user's session as its worker runs it: the login context (picked once), the window
+// thread with its WebDisplay and menu, and the requests the server forwards, each a JSON object
+// answered with {"status": HTTP status, "body": JSON}. Processes and sockets are Workers.h's; it
+// runs the same in a test's own process.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "host/web/LoginContext.h"
+#include "host/web/Menu.h"
+#include "host/web/WebDisplay.h"
+
+namespace host::web {
+
+struct SessionHooks {
+    ProcedureHooks procedures;
+    Translator translate;
+    // Fills the login globals from the picked context; null: ApplyLoginGlobals.
+    std::function<void(const LoginContext&)> applyLogin;
+};
+
+class WorkerSession {
+  public:
+    // `login` has signed in already (the server checked the password).
+    WorkerSession(std::string login, SessionHooks hooks);
+    // Ends the display and waits for the window thread to unwind.
+    ~WorkerSession();
+    WorkerSession(const WorkerSession&) = delete;
+    WorkerSession& operator=(const WorkerSession&) = delete;
+
+    // Requests ("op"):
+    //   choices                         the login's sites, entities, periods
+    //   context {site, entity, period}  sets the login globals once and opens the menu
+    //   state {wait}                    the display's state, after waiting up to `wait` ms for
+    //                                   the window thread to wait for input
+    //   input {seq, actions|answer, wait}  hands input to the window thread, then as state
+    // Requests arrive one at a time (the worker reads them in order).
+    nlohmann::json Handle(const nlohmann::json& request);
+
+    WebDisplay& Display() { return display_; }
+
+  private:
+    nlohmann::json Choices();
+    nlohmann::json Context(const nlohmann::json& request);
+    nlohmann::json State(const nlohmann::json& request);
+    nlohmann::json Input(const nlohmann::json& request);
+    nlohmann::json DisplayState(const nlohmann::json& request);
+
+    std::string login_;
+    SessionHooks hooks_;
+    WebDisplay display_;
+    std::optional<LoginChoices> choices_;
+    std::optional<LoginContext> context_;
+    std::thread windows_;
+};
+
+}  // namespace host::web

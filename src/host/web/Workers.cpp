@@ -1,0 +1,261 @@
+// Worker processes: the spawner (a single-threaded fork of the server made at start-up) forks one
+// worker per session and hands the server its socket over SCM_RIGHTS; the worker answers one JSON
+// line per request line until its socket closes, then exits without unwinding its window thread.
+#include "host/web/Workers.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace host::web {
+namespace {
+
+using nlohmann::json;
+
+bool WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Lines of one socket; `timeout` < 0 waits for ever. False at the end, on error or timeout.
+class LineReader {
+  public:
+    explicit LineReader(int fd) : fd_(fd) {}
+    enum class Result { Line, End, Timeout };
+    Result Next(std::string& line, int timeoutMs) {
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            const std::size_t nl = buffer_.find('\n');
+            if (nl != std::string::npos) {
+                line.assign(buffer_, 0, nl);
+                buffer_.erase(0, nl + 1);
+                return Result::Line;
+            }
+            int wait = -1;
+            if (timeoutMs >= 0) {
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    deadline - std::chrono::steady_clock::now());
+                if (left.count() <= 0) return Result::Timeout;
+                wait = static_cast<int>(left.count());
+            }
+            pollfd p{fd_, POLLIN, 0};
+            const int r = ::poll(&p, 1, wait);
+            if (r < 0 && errno == EINTR) continue;
+            if (r < 0) return Result::End;
+            if (r == 0) return Result::Timeout;
+            char chunk[65536];
+            const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return Result::End;
+            buffer_.append(chunk, static_cast<std::size_t>(n));
+        }
+    }
+
+  private:
+    int fd_;
+    std::string buffer_;
+};
+
+[[noreturn]] void RunWorker(int fd, const std::string& login, const WorkerSetup& setup) {
+    ::signal(SIGCHLD, SIG_DFL);
+    ::signal(SIGPIPE, SIG_IGN);
+    std::unique_ptr<WorkerSession> session;
+    std::string failure;
+    try {
+        session = std::make_unique<WorkerSession>(login, setup ? setup() : SessionHooks{});
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    LineReader in(fd);
+    std::string line;
+    while (in.Next(line, -1) == LineReader::Result::Line) {
+        json reply;
+        const json request = json::parse(line, nullptr, false);
+        if (!failure.empty())
+            reply = {{"status", 500}, {"body", {{"error", failure}}}};
+        else if (request.is_discarded())
+            reply = {{"status", 400}, {"body", {{"error", "a request is one JSON object"}}}};
+        else
+            reply = session->Handle(request);
+        if (!WriteAll(fd, JsonLine(reply))) break;
+    }
+    // The window thread may be inside a procedure; the database undoes what it left open.
+    std::fflush(nullptr);
+    ::_exit(0);
+}
+
+// Sends a worker's socket and pid (-1: the fork failed) to the server.
+void SendWorker(int control, int fd, pid_t pid) {
+    std::int32_t id = static_cast<std::int32_t>(pid);
+    iovec iov{&id, sizeof id};
+    alignas(cmsghdr) char space[CMSG_SPACE(sizeof(int))] = {};
+    msghdr msg{};
+    msg.msg_iov = &iov;
+    msg.msg_iovlen = 1;
+    if (fd >= 0) {
+        msg.msg_control = space;
+        msg.msg_controllen = sizeof space;
+        cmsghdr* c = CMSG_FIRSTHDR(&msg);
+        c->cmsg_level = SOL_SOCKET;
+        c->cmsg_type = SCM_RIGHTS;
+        c->cmsg_len = CMSG_LEN(sizeof(int));
+        std::memcpy(CMSG_DATA(c), &fd, sizeof fd);
+    }
+    while (::sendmsg(control, &msg, MSG_NOSIGNAL) < 0 && errno == EINTR) {
+    }
+}
+
+[[noreturn]] void RunSpawner(int control, const WorkerSetup& setup) {
+    // Workers are reaped by the system; nobody waits for them.
+    ::signal(SIGCHLD, SIG_IGN);
+    ::signal(SIGPIPE, SIG_IGN);
+    for (;;) {
+        char buf[512];
+        const ssize_t n = ::recv(control, buf, sizeof buf, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ::_exit(0);  // the server has gone
+        const std::string login(buf, static_cast<std::size_t>(n));
+        int pair[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) {
+            SendWorker(control, -1, -1);
+            continue;
+        }
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(control);
+            ::close(pair[0]);
+            RunWorker(pair[1], login, setup);
+        }
+        SendWorker(control, pid > 0 ? pair[0] : -1, pid);
+        ::close(pair[0]);
+        ::close(pair[1]);
+    }
+}
+
+class ProcessWorker final : public WorkerChannel {
+  public:
+    explicit ProcessWorker(int fd) : fd_(fd), in_(fd) {}
+    ~ProcessWorker() override {
+        Close();
+        ::close(fd_);
+    }
+
+    json Call(const json& request, std::chrono::milliseconds timeout) override {
+        std::lock_guard lock(mutex_);
+        if (broken_) throw WorkerGone("The session has ended.");
+        std::string line;
+        if (!WriteAll(fd_, JsonLine(request))) Broken("The session has ended.");
+        switch (in_.Next(line, static_cast<int>(timeout.count()))) {
+            case LineReader::Result::Line:
+                break;
+            case LineReader::Result::End:
+                Broken("The session has ended.");
+            case LineReader::Result::Timeout:
+                // A late answer would be taken for the next request's.
+                Broken("The session did not answer in time and has been ended.");
+        }
+        json reply = json::parse(line, nullptr, false);
+        if (reply.is_discarded()) Broken("The session answered nonsense and has been ended.");
+        return reply;
+    }
+
+    void Close() override { ::shutdown(fd_, SHUT_RDWR); }
+
+  private:
+    [[noreturn]] void Broken(const char* why) {
+        broken_ = true;
+        Close();
+        throw WorkerGone(why);
+    }
+
+    std::mutex mutex_;
+    int fd_;
+    LineReader in_;
+    bool broken_ = false;
+};
+
+}  // namespace
+
+std::string JsonLine(const json& message) {
+    return message.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+json InProcessWorker::Call(const json& request, std::chrono::milliseconds) {
+    std::lock_guard lock(mutex_);
+    if (closed_) throw WorkerGone("The session has ended.");
+    // Through text and back, as a process worker's request would travel.
+    return json::parse(JsonLine(session_.Handle(json::parse(JsonLine(request)))));
+}
+
+void InProcessWorker::Close() {
+    session_.Display().End();
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+}
+
+WorkerSpawner::WorkerSpawner(WorkerSetup setup) {
+    int pair[2];
+    if (::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, pair) != 0)
+        throw std::runtime_error(std::string("cannot make the spawner's socket: ") +
+                                 std::strerror(errno));
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(pair[0]);
+        ::close(pair[1]);
+        throw std::runtime_error(std::string("cannot start the spawner: ") + std::strerror(errno));
+    }
+    if (pid == 0) {
+        ::close(pair[0]);
+        RunSpawner(pair[1], setup);
+    }
+    ::close(pair[1]);
+    control_ = pair[0];
+    spawner_ = pid;
+}
+
+WorkerSpawner::~WorkerSpawner() {
+    ::close(control_);
+    // The spawner leaves at the end of its socket; reap it.
+    int status = 0;
+    while (::waitpid(spawner_, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+std::unique_ptr<WorkerChannel> WorkerSpawner::Start(const std::string& login) {
+    std::lock_guard lock(mutex_);
+    if (::send(control_, login.data(), login.size(), MSG_NOSIGNAL) < 0)
+        throw std::runtime_error("the worker spawner has gone");
+    std::int32_t pid = -1;
+    iovec iov{&pid, sizeof pid};
+    alignas(cmsghdr) char space[CMSG_SPACE(sizeof(int))] = {};
+    msghdr msg{};
+    msg.msg_iov = &iov;
+    msg.msg_iovlen = 1;
+    msg.msg_control = space;
+    msg.msg_controllen = sizeof space;
+    ssize_t n;
+    while ((n = ::recvmsg(control_, &msg, 0)) < 0 && errno == EINTR) {
+    }
+    int fd = -1;
+    for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c))
+        if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS)
+            std::memcpy(&fd, CMSG_DATA(c), sizeof fd);
+    if (n != static_cast<ssize_t>(sizeof pid) || pid <= 0 || fd < 0) {
+        if (fd >= 0) ::close(fd);
+        throw std::runtime_error("cannot start a worker for the session");
+    }
+    return std::make_unique<ProcessWorker>(fd);
+}
+
+}  // namespace host::web

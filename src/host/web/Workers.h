@@ -1,0 +1,80 @@
+// Where a session's worker runs and how the server talks to it: one request at a time, a JSON
+// object each way. Each signed-in session gets its own process, because FENTU's login globals
+// are the process's; the processes are forked from a spawner that was itself forked before the
+// server started any thread, so no worker inherits another thread's locks. HTTP is WebServer's.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+
+#include "host/web/WorkerSession.h"
+
+namespace host::web {
+
+// The worker ended, or did not answer in time; the session is over.
+class WorkerGone : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+class WorkerChannel {
+  public:
+    // Ends the worker.
+    virtual ~WorkerChannel() = default;
+    // Throws WorkerGone.
+    virtual nlohmann::json Call(const nlohmann::json& request,
+                                std::chrono::milliseconds timeout) = 0;
+    // Makes a Call that waits, now or later, fail at once (sign-out while a request waits).
+    virtual void Close() = 0;
+};
+
+// A session served on a thread of this process: for tests of the layers above.
+class InProcessWorker final : public WorkerChannel {
+  public:
+    InProcessWorker(const std::string& login, SessionHooks hooks)
+        : session_(login, std::move(hooks)) {}
+    nlohmann::json Call(const nlohmann::json& request, std::chrono::milliseconds) override;
+    void Close() override;
+    WorkerSession& Session() { return session_; }
+
+  private:
+    std::mutex mutex_;
+    bool closed_ = false;
+    WorkerSession session_;
+};
+
+// Runs in each new worker process before its first request: the process's own setup (the
+// connection factory, the module) and the hooks of its session. Throwing makes every request
+// of that session fail with the message.
+using WorkerSetup = std::function<SessionHooks()>;
+
+class WorkerSpawner {
+  public:
+    // Forks the spawner now: construct it before starting threads.
+    explicit WorkerSpawner(WorkerSetup setup);
+    // Stops the spawner; running workers end when their channels close.
+    ~WorkerSpawner();
+    WorkerSpawner(const WorkerSpawner&) = delete;
+    WorkerSpawner& operator=(const WorkerSpawner&) = delete;
+
+    // A new worker process for the signed-in login. Throws std::runtime_error when it cannot.
+    std::unique_ptr<WorkerChannel> Start(const std::string& login);
+
+  private:
+    std::mutex mutex_;
+    int control_ = -1;  // the server's end of the socket to the spawner
+    pid_t spawner_ = -1;
+};
+
+// The newline-framed JSON of the worker sockets. Texts that are not UTF-8 are replaced, never
+// refused: a database text must not end a session.
+std::string JsonLine(const nlohmann::json& message);
+
+}  // namespace host::web

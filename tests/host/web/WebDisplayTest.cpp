@@ -1,0 +1,274 @@
+// The web display between a window thread and the page: actions posted by a client reach the
+// window's Accept() as the events a user's would, in order; refusals and boxes drop what was
+// typed ahead; boxes take only their own buttons; ending the session unwinds the window thread.
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <thread>
+
+#include "AllKinds.h"
+#include "host/web/WebDisplay.h"
+
+namespace host::web {
+namespace {
+
+using nlohmann::json;
+using namespace testing;
+using namespace std::chrono_literals;
+
+// The all-kinds window run on its own thread, as a session's window thread runs it.
+class Running {
+  public:
+    Running() {
+        thread_ = std::thread([this] {
+            window::ScopedDisplay scope(display);
+            form.w.Ctl(LIST).Alert(window::key::Insert);
+            form.w.Alert(window::key::CtrlF8);
+            try {
+                form.w.Open();
+                for (window::Event e = form.w.Accept(); e.number != window::ev::None;
+                     e = form.w.Accept())
+                    Take(e);
+                Log("loop ended");
+            } catch (const SessionEnded&) {
+                Log("session ended");
+            }
+        });
+    }
+    ~Running() {
+        display.End();
+        if (thread_.joinable()) thread_.join();
+    }
+
+    json Wait() { return display.WaitForInput(5s); }
+    // Posts to the wait now showing; the reason when refused.
+    std::optional<std::string> Post(json input) {
+        input["seq"] = Wait()["seq"];
+        return display.Post(input);
+    }
+    json Act(json actions) {
+        EXPECT_EQ(Post({{"actions", std::move(actions)}}), std::nullopt);
+        return Wait();
+    }
+    std::vector<std::string> LogLines() {
+        std::lock_guard lock(mutex_);
+        return log_;
+    }
+    void Join() { thread_.join(); }
+
+    WebDisplay display;
+
+  private:
+    void Log(std::string line) {
+        std::lock_guard lock(mutex_);
+        log_.push_back(std::move(line));
+    }
+    std::string Name(int id) { return id == 0 ? "window" : form.w.Ctl(id).UseName(); }
+    void Take(const window::Event& e) {
+        using namespace window;
+        switch (e.number) {
+            case ev::Accepted:
+                Log("Accepted " + Name(e.control) + " = " + form.w.Ctl(e.control).DisplayText());
+                if (e.control == CANCEL) std::this_thread::sleep_for(300ms);  // long work
+                if (e.control == OK) {
+                    const int b = form.w.Message("Save this line?", "Confirm", Icon::Question,
+                                                 BUTTON_YES | BUTTON_NO, BUTTON_NO);
+                    Log("answer " + std::to_string(b));
+                }
+                break;
+            case ev::Selected:
+                Log("Selected " + Name(e.control));
+                break;
+            case ev::NewSelection:
+                Log("NewSelection " + Name(e.control) + " " +
+                    std::to_string(form.w.Ctl(e.control).CurrentRow()));
+                break;
+            case ev::AlertKey:
+                Log("AlertKey " + std::to_string(e.keyCode) + " on " + Name(e.control));
+                break;
+            case ev::CloseWindow:
+                Log("CloseWindow");
+                break;
+            default:
+                break;
+        }
+    }
+
+    AllKinds form;
+    std::mutex mutex_;
+    std::vector<std::string> log_;
+    std::thread thread_;
+};
+
+json Control(const json& state, int id) {
+    for (const auto& c : state["windows"].back()["controls"])
+        if (c["id"] == id) return c;
+    return json::object();
+}
+
+bool Logged(const std::vector<std::string>& log, const std::string& line) {
+    return std::find(log.begin(), log.end(), line) != log.end();
+}
+
+TEST(WebDisplay, ShowsTheStackOnceTheWindowWaitsForTheUser) {
+    Running r;
+    const json s = r.Wait();
+    EXPECT_EQ(s["waiting"], "action");
+    EXPECT_FALSE(s["busy"]);
+    ASSERT_EQ(s["windows"].size(), 1u);
+    EXPECT_EQ(s["windows"][0]["caption"], "Update Component");
+    EXPECT_EQ(s["message"], nullptr);
+}
+
+TEST(WebDisplay, TypedTextReachesAcceptAsTheFieldsAcceptedEventWithTheValueStored) {
+    Running r;
+    const json s =
+        r.Act(json::array({{{"type", "type"}, {"control", INT2_ITEMID}, {"text", "C2"}}}));
+    const auto log = r.LogLines();
+    // The focus moves to the field first, as a click into it would.
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2], "Selected INT2:ITEMID");
+    EXPECT_EQ(log.back(), "Accepted INT2:ITEMID = C2");
+    EXPECT_EQ(Control(s, INT2_ITEMID)["value"], "C2");
+    EXPECT_EQ(s["windows"][0]["focus"], INT2_ITEMID);
+}
+
+TEST(WebDisplay, ActionsPostedTogetherRunInOrderAndTabFollowsTheWindowsOrder) {
+    Running r;
+    const json s = r.Act(json::array({{{"type", "type"}, {"control", INT2_QTY}, {"text", "5"}},
+                                      {{"type", "key"}, {"key", "Tab"}}}));
+    const auto log = r.LogLines();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2], "Accepted INT2:QTY = 5.00");
+    EXPECT_EQ(log.back(), "Selected INT2:TRDATE");
+    EXPECT_EQ(s["windows"][0]["focus"], INT2_TRDATE);
+    // Shift+Tab goes back.
+    const json back = r.Act(json::array({{{"type", "key"}, {"key", "ShiftTab"}}}));
+    EXPECT_EQ(back["windows"][0]["focus"], INT2_QTY);
+}
+
+TEST(WebDisplay, ARefusedValueIsReportedAndDropsTheActionsTypedBehindIt) {
+    Running r;
+    const json s = r.Act(json::array({{{"type", "type"}, {"control", INT2_QTY}, {"text", "abc"}},
+                                      {{"type", "key"}, {"key", "Tab"}}}));
+    EXPECT_EQ(s["refused"]["control"], INT2_QTY);
+    EXPECT_FALSE(s["refused"]["reason"].get<std::string>().empty());
+    EXPECT_EQ(s["windows"][0]["focus"], INT2_QTY);  // the Tab never ran
+    EXPECT_FALSE(Logged(r.LogLines(), "Selected INT2:TRDATE"));
+    // The refusal is told once.
+    const json next = r.Act(json::array({{{"type", "key"}, {"key", "Tab"}}}));
+    EXPECT_EQ(next["refused"], nullptr);
+    // Typing into a read-only or disabled field is the window's to refuse, too.
+    const json ro =
+        r.Act(json::array({{{"type", "type"}, {"control", INT2_REMARK}, {"text", "x"}}}));
+    EXPECT_EQ(ro["refused"]["control"], INT2_REMARK);
+}
+
+TEST(WebDisplay, InputMustAnswerTheWaitShowing) {
+    Running r;
+    const json s = r.Wait();
+    const json tab = json::array({{{"type", "key"}, {"key", "Tab"}}});
+    EXPECT_NE(r.display.Post({{"seq", s["seq"].get<int>() - 1}, {"actions", tab}}), std::nullopt);
+    EXPECT_NE(r.display.Post({{"actions", tab}}), std::nullopt);
+    EXPECT_NE(r.display.Post({{"seq", s["seq"]}, {"actions", json::array()}}), std::nullopt);
+    EXPECT_NE(r.display.Post({{"seq", s["seq"]}, {"answer", 1}}), std::nullopt);
+    // A malformed action refuses the whole input: nothing of it runs.
+    EXPECT_NE(
+        r.display.Post({{"seq", s["seq"]}, {"actions", json::array({tab[0], {{"type", "fly"}}})}}),
+        std::nullopt);
+    EXPECT_EQ(r.Wait()["seq"], s["seq"]);
+    EXPECT_EQ(r.display.Post({{"seq", s["seq"]}, {"actions", tab}}), std::nullopt);
+    // The same seq cannot be answered twice.
+    EXPECT_NE(r.display.Post({{"seq", s["seq"]}, {"actions", tab}}), std::nullopt);
+    EXPECT_GT(r.Wait()["seq"], s["seq"]);
+}
+
+TEST(WebDisplay, AMessageBoxWaitsForOneOfItsButtonsAndDropsTheKeysTypedAhead) {
+    Running r;
+    const json box = r.Act(
+        json::array({{{"type", "press"}, {"control", OK}}, {{"type", "key"}, {"key", "Tab"}}}));
+    EXPECT_EQ(box["waiting"], "message");
+    EXPECT_EQ(box["message"]["caption"], "Confirm");
+    EXPECT_EQ(box["message"]["default"], window::BUTTON_NO);
+    EXPECT_EQ(box["windows"].size(), 1u);  // the window stays beneath its box
+    EXPECT_NE(r.Post({{"answer", window::BUTTON_OK}}), std::nullopt);
+    EXPECT_NE(r.Post({{"actions", json::array({{{"type", "close"}}})}}), std::nullopt);
+    EXPECT_EQ(r.Post({{"answer", window::BUTTON_YES}}), std::nullopt);
+    const json after = r.Wait();
+    EXPECT_EQ(after["waiting"], "action");
+    EXPECT_EQ(after["message"], nullptr);
+    const auto log = r.LogLines();
+    EXPECT_EQ(log.back(), "answer 2");
+    EXPECT_EQ(after["windows"][0]["focus"], OK);  // the Tab behind the press was dropped
+}
+
+TEST(WebDisplay, ListKeysMoveTheRowAndAlertedKeysReachTheWindowCode) {
+    Running r;
+    json s = r.Act(json::array({{{"type", "select"}, {"control", LIST}, {"row", 1}},
+                                {{"type", "key"}, {"key", "Down"}},
+                                {{"type", "key"}, {"key", "End"}}}));
+    EXPECT_EQ(Control(s, LIST)["current"], 3);
+    s = r.Act(json::array({{{"type", "key"}, {"key", "PgUp"}}}));
+    EXPECT_EQ(Control(s, LIST)["current"], 1);
+    r.Act(
+        json::array({{{"type", "key"}, {"key", "Insert"}}, {{"type", "key"}, {"key", "CtrlF8"}}}));
+    const auto log = r.LogLines();
+    EXPECT_TRUE(Logged(log, "NewSelection LIST 1"));
+    EXPECT_TRUE(Logged(log, "NewSelection LIST 2"));
+    EXPECT_TRUE(Logged(log, "NewSelection LIST 3"));
+    EXPECT_TRUE(Logged(log, "AlertKey 45 on LIST"));
+    EXPECT_TRUE(Logged(log, "AlertKey 631 on window"));
+}
+
+TEST(WebDisplay, ChoosingTabsAndChecksChangeTheWindow) {
+    Running r;
+    json s = r.Act(json::array({{{"type", "choose"}, {"control", INT2_UNITID}, {"entry", 1}},
+                                {{"type", "press"}, {"control", METHOD_MANUAL}},
+                                {{"type", "press"}, {"control", USELOT}},
+                                {{"type", "tab"}, {"control", TAB_VOLUME}}}));
+    EXPECT_EQ(Control(s, INT2_UNITID)["value"], "PCS");
+    EXPECT_TRUE(Control(s, METHOD_MANUAL)["checked"]);
+    EXPECT_FALSE(Control(s, USELOT)["checked"]);
+    EXPECT_EQ(Control(s, SHEET)["current"], TAB_VOLUME);
+    EXPECT_TRUE(Control(s, INT2_VOLUME)["visible"]);
+    EXPECT_TRUE(Logged(r.LogLines(), "Accepted METHOD = Manual"));
+}
+
+TEST(WebDisplay, LongWorkShowsAsBusyUntilTheWindowWaitsAgain) {
+    Running r;
+    EXPECT_EQ(r.Post({{"actions", json::array({{{"type", "press"}, {"control", CANCEL}}})}}),
+              std::nullopt);
+    const json working = r.display.WaitForInput(10ms);
+    EXPECT_TRUE(working["busy"]);
+    EXPECT_EQ(working["waiting"], "");
+    // Nothing can be handed over while the window works.
+    EXPECT_NE(r.display.Post({{"seq", working["seq"]},
+                              {"actions", json::array({{{"type", "key"}, {"key", "Tab"}}})}}),
+              std::nullopt);
+    const json done = r.Wait();
+    EXPECT_FALSE(done["busy"]);
+    EXPECT_EQ(done["waiting"], "action");
+    EXPECT_GT(done["seq"], working["seq"]);
+}
+
+TEST(WebDisplay, CloseEndsTheWindowsLoop) {
+    Running r;
+    EXPECT_EQ(r.Post({{"actions", json::array({{{"type", "close"}}})}}), std::nullopt);
+    r.Join();
+    const auto log = r.LogLines();
+    EXPECT_TRUE(Logged(log, "CloseWindow"));
+    EXPECT_EQ(log.back(), "loop ended");
+}
+
+TEST(WebDisplay, EndingTheSessionUnwindsAWindowThreadThatWaits) {
+    Running r;
+    r.Act(json::array({{{"type", "press"}, {"control", OK}}}));  // waits on a box now
+    r.display.End();
+    EXPECT_TRUE(r.Wait()["ended"]);
+    EXPECT_NE(r.display.Post({{"seq", r.Wait()["seq"]}, {"answer", 2}}), std::nullopt);
+    r.Join();
+    EXPECT_EQ(r.LogLines().back(), "session ended");
+}
+
+}  // namespace
+}  // namespace host::web

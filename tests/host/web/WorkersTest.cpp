@@ -1,0 +1,145 @@
+// Sessions in worker processes, as `serve` runs them: each signed-in user's windows, login
+// globals and record buffers live in a process of its own, and signing out ends that process.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <thread>
+
+#include "WebTestSupport.h"
+#include "host/web/Serve.h"
+#include "host/web/WebServer.h"
+#include "host/web/Workers.h"
+#include "platform/window/Window.h"
+#include "suite/fentu/Globals.h"
+#include "suite/fentu/tables/CoreTables.h"
+#include "suite/rights/Rights.h"
+
+namespace host::web {
+namespace {
+
+using nlohmann::json;
+using namespace testing;
+
+// The stocktake stand-in shows what its process holds: the worker's pid, its login globals and a
+// record buffer that the window itself fills from the login.
+void Stocktake() {
+    using namespace window;
+    std::string pid = std::to_string(::getpid());
+    std::string site = FENTU::GLO.CURRENTSITEID.Get().Str();
+    std::string login(FENTU::GLO.CURRENTLOGIN.Get().SqlText());
+    ZQE.EntityID = FENTU::GLO.CURRENTENTITYID.Get().Str();
+    std::string user = rights::CurrentUser();
+    Window w("Stocktake", "TStockTake");
+    w.Add(Kind::String, 1, "?PID").Bind(pid);
+    w.Add(Kind::String, 2, "?SITE").Bind(site);
+    w.Add(Kind::String, 3, "?LOGIN").Bind(login);
+    w.Add(Kind::String, 4, "?ZQE:EntityID").Bind(ZQE.EntityID);
+    w.Add(Kind::String, 5, "?USER").Bind(user);
+    w.Open();
+    for (Event e = w.Accept(); e.number != ev::None; e = w.Accept()) {
+    }
+}
+
+bool Alive(pid_t pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
+
+class WorkersTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        FENTU::GLO.CURRENTSITEID = values::CString<11>("HOST");
+        // The spawner is forked before this process starts the server's threads.
+        spawner = std::make_unique<WorkerSpawner>(
+            DatabaseWorkerSetup(db.Path(), [](const std::string&, SessionHooks& hooks) {
+                hooks.procedures.exists = [](const std::string& p) { return p == "TStockTake"; };
+                hooks.procedures.run = [](const std::string&) { Stocktake(); };
+            }));
+        conn = db.Open();
+        ServerOptions o;
+        o.port = 0;
+        o.webRoot = std::filesystem::path(ZK_SOURCE_DIR) / "web";
+        o.signIn = [this](const std::string& l, const std::string& p) {
+            return rights::SignIn(*conn, l, p);
+        };
+        o.startWorker = [this](const std::string& login) { return spawner->Start(login); };
+        server = std::make_unique<WebServer>(o);
+        port = server->Start();
+    }
+    void TearDown() override {
+        server.reset();
+        spawner.reset();
+    }
+    // Signed in, context set, the stocktake window open: its state.
+    json InStocktake(Browser& b, const std::string& login, const std::string& password,
+                     const std::string& site, const std::string& entity) {
+        EXPECT_EQ(b.SignIn(login, password).status, 200);
+        Reply r = b.Post("/api/context",
+                         {{"site", site}, {"entity", entity}, {"period", db.CurrentPeriod()}});
+        EXPECT_EQ(r.status, 200) << r.body.dump();
+        r = b.Act(json::array(
+            {{{"type", "press"}, {"control", TopControl(r.body, "TStockTake")["id"]}}}));
+        EXPECT_EQ(r.status, 200) << r.body.dump();
+        return r.body;
+    }
+
+    TestDatabase db;
+    std::unique_ptr<sql::Connection> conn;
+    std::unique_ptr<WorkerSpawner> spawner;
+    std::unique_ptr<WebServer> server;
+    int port = 0;
+};
+
+TEST_F(WorkersTest, TwoUsersAtOnceSeeOnlyTheirOwnWindowsGlobalsAndBuffers) {
+    Browser admin(port), clerk(port);
+    const json a = InStocktake(admin, "ADMIN", "admin-pass", "S2", "E2");
+    const json c = InStocktake(clerk, "CLERK", "clerk-pass", "S1", "E1");
+    for (const json* s : {&a, &c}) {
+        ASSERT_EQ((*s)["windows"].size(), 2u);
+        EXPECT_EQ((*s)["windows"][1]["caption"], "Stocktake");
+    }
+    EXPECT_EQ(TopControl(a, "SITE")["value"], "S2");
+    EXPECT_EQ(TopControl(a, "LOGIN")["value"], "ADMIN");
+    EXPECT_EQ(TopControl(a, "USER")["value"], "ADMIN");
+    EXPECT_EQ(TopControl(a, "ZQE:EntityID")["value"], "E2");
+    EXPECT_EQ(TopControl(c, "SITE")["value"], "S1");
+    EXPECT_EQ(TopControl(c, "LOGIN")["value"], "CLERK");
+    EXPECT_EQ(TopControl(c, "ZQE:EntityID")["value"], "E1");
+    const std::string pa = TopControl(a, "PID")["value"], pc = TopControl(c, "PID")["value"];
+    EXPECT_NE(pa, pc);
+    EXPECT_NE(pa, std::to_string(::getpid()));
+    // The user's language is the rights library's: ADMIN reads Indonesian.
+    EXPECT_EQ(a["language"], "indonesian");
+    EXPECT_EQ(c["language"], "english");
+    // Nothing of either reached the server's own process.
+    EXPECT_EQ(FENTU::GLO.CURRENTSITEID.Get().Str(), "HOST");
+
+    // The clerk's actions move the clerk's windows only.
+    const Reply closed = clerk.Act(json::array({{{"type", "key"}, {"key", "Esc"}}}));
+    EXPECT_EQ(closed.body["windows"].size(), 1u);
+    EXPECT_EQ(admin.Get("/api/state?wait=5000").body["windows"].size(), 2u);
+}
+
+TEST_F(WorkersTest, SigningOutEndsTheWorkerProcess) {
+    Browser b(port);
+    const json s = InStocktake(b, "CLERK", "clerk-pass", "S1", "E1");
+    const pid_t pid = std::stoi(TopControl(s, "PID")["value"].get<std::string>());
+    ASSERT_TRUE(Alive(pid));
+    ASSERT_EQ(b.Post("/api/signout", json::object()).status, 200);
+    for (int i = 0; i < 200 && Alive(pid); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(Alive(pid));
+}
+
+TEST_F(WorkersTest, AWorkerThatDiesEndsOnlyItsOwnSession) {
+    Browser gone(port), stays(port);
+    const json s = InStocktake(gone, "CLERK", "clerk-pass", "S1", "E1");
+    InStocktake(stays, "ADMIN", "admin-pass", "S1", "E1");
+    ::kill(std::stoi(TopControl(s, "PID")["value"].get<std::string>()), SIGKILL);
+    EXPECT_EQ(gone.Get("/api/state").status, 410);
+    EXPECT_EQ(gone.Get("/api/state").status, 401);
+    EXPECT_EQ(stays.Get("/api/state").status, 200);
+    EXPECT_EQ(server->SessionCount(), 1u);
+}
+
+}  // namespace
+}  // namespace host::web
