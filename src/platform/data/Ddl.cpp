@@ -104,6 +104,11 @@ std::vector<std::string> SqliteDdl(const TableDesc& t) {
         if (&k == primary) continue;
         auto cols = k.Columns();
         if (!k.unique && LeadsPrimaryKey(cols, pk)) continue;
+        // Lists walk a key in a total order (its columns, then the primary key); an index that
+        // ends with the primary key serves that order without sorting the table.
+        if (!k.unique)
+            for (auto c : pk)
+                if (std::find(cols.begin(), cols.end(), c) == cols.end()) cols.push_back(c);
         // Index names are global in SQLite, so they carry the table's name.
         std::string index = std::string(t.sqlName) + "_" + std::string(k.name);
         out.push_back(std::string("CREATE ") + (k.unique ? "UNIQUE " : "") +

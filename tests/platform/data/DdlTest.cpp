@@ -30,8 +30,10 @@ TEST(SqliteDdl, TableWithPrimaryKeyAndIndexes) {
     EXPECT_EQ(
         ddl[1],
         "CREATE INDEX IF NOT EXISTS \"Sample_CODE_COUNT\" ON \"Sample\" (\"Code\", \"Count\")");
+    // A non-unique key's index ends with the primary key, the order lists walk it in.
     EXPECT_EQ(ddl[2],
-              "CREATE INDEX IF NOT EXISTS \"Sample_BY_DAY\" ON \"Sample\" (\"Day\", \"Count\")");
+              "CREATE INDEX IF NOT EXISTS \"Sample_BY_DAY\" ON \"Sample\" (\"Day\", \"Count\", "
+              "\"Code\")");
     EXPECT_EQ(ddl[3],
               "CREATE UNIQUE INDEX IF NOT EXISTS \"Sample_FLAG_\" ON \"Sample\" (\"Flag\")");
 }

@@ -1,0 +1,378 @@
+// Building a paging list's SELECT. Pages are found by keyset: the row after the last one shown
+// is the first whose order values compare past that row's, so a page costs the same at the
+// millionth row as at the first (no OFFSET, no count of the whole result).
+#include "suite/fentu/BrowseQuery.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cctype>
+#include <map>
+#include <stdexcept>
+
+#include "suite/fentu/tables/Registry.h"
+
+namespace FENTU {
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
+
+std::vector<std::string_view> SplitList(std::string_view list) {
+    std::vector<std::string_view> out;
+    while (!list.empty()) {
+        const std::size_t comma = list.find(',');
+        std::string_view part = Trim(list.substr(0, comma));
+        if (!part.empty()) out.push_back(part);
+        if (comma == std::string_view::npos) break;
+        list.remove_prefix(comma + 1);
+    }
+    return out;
+}
+
+std::string Quoted(std::string_view name) {
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+// What a missing value sorts as: the empty value of its kind, so that rows whose joined row is
+// missing (or whose date is not set) keep a place in the order and paging passes them.
+std::string_view EmptyLiteral(data::Kind kind) {
+    switch (kind) {
+        case data::Kind::CSTRING:
+        case data::Kind::STRING:
+            return "''";
+        case data::Kind::DATE:
+            return "'1800-12-28'";  // the first date there is: before every set date
+        case data::Kind::TIME:
+            return "'00:00:00'";
+        default:
+            return "0";
+    }
+}
+
+}  // namespace
+
+BrowseField FieldOf(const data::TableDesc& table, std::string_view column) {
+    auto index = table.FieldIndex(column);
+    if (!index)
+        throw std::invalid_argument("table " + std::string(table.name) + " has no field " +
+                                    std::string(column));
+    BrowseField f;
+    f.table = &table;
+    f.index = *index;
+    f.label = std::string(table.prefix) + ":" + std::string(table.fields[*index].name);
+    f.sqlName = std::string(table.prefix) + "." + Quoted(table.fields[*index].name);
+    return f;
+}
+
+namespace {
+
+struct LessIgnoringCase {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                            [](char x, char y) {
+                                                return std::tolower(static_cast<unsigned char>(x)) <
+                                                       std::tolower(static_cast<unsigned char>(y));
+                                            });
+    }
+};
+
+// Tables by record prefix: a window resolves a dozen labels each time it opens.
+const data::TableDesc* TableOfPrefix(std::string_view prefix) {
+    static const std::map<std::string_view, const data::TableDesc*, LessIgnoringCase> byPrefix =
+        [] {
+            std::map<std::string_view, const data::TableDesc*, LessIgnoringCase> m;
+            for (const data::TableDesc* t : tables::AllTables()) m.emplace(t->prefix, t);
+            return m;
+        }();
+    auto it = byPrefix.find(prefix);
+    return it == byPrefix.end() ? nullptr : it->second;
+}
+
+}  // namespace
+
+BrowseField ResolveField(std::string_view label) {
+    label = Trim(label);
+    // Windows open often and name the same few labels each time: each thread keeps what it
+    // resolved (descriptions never change while the program runs).
+    thread_local std::map<std::string, BrowseField, std::less<>> resolved;
+    if (auto it = resolved.find(label); it != resolved.end()) return it->second;
+
+    const std::size_t colon = label.find(':');
+    if (colon == std::string_view::npos)
+        throw std::invalid_argument("a field label is PREFIX:Name, not " + std::string(label));
+    const data::TableDesc* table = TableOfPrefix(Trim(label.substr(0, colon)));
+    if (!table)
+        throw std::invalid_argument("no table has the record prefix of " + std::string(label));
+    const std::string_view column = Trim(label.substr(colon + 1));
+    auto index = table->FieldIndex(column);
+    if (!index)
+        throw std::invalid_argument("table " + std::string(table->name) + " has no field " +
+                                    std::string(column));
+    BrowseField f;
+    f.table = table;
+    f.index = *index;
+    f.label = std::string(label);
+    f.sqlName = std::string(table->prefix) + "." + Quoted(table->fields[*index].name);
+    return resolved.emplace(std::string(label), std::move(f)).first->second;
+}
+
+std::size_t CountParams(std::string_view text) {
+    std::size_t n = 0;
+    char quote = 0;
+    for (char c : text) {
+        if (quote) {
+            if (c == quote) quote = 0;  // a doubled quote closes and reopens: same count
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+        } else if (c == '?') {
+            ++n;
+        }
+    }
+    return n;
+}
+
+// --- BrowseView -------------------------------------------------------------------------------
+
+bool BrowseView::Has(const data::TableDesc& table) const {
+    if (primary_ == &table) return true;
+    return std::any_of(joins_.begin(), joins_.end(),
+                       [&](const BrowseJoin& j) { return j.table == &table; });
+}
+
+BrowseView& BrowseView::Join(const data::TableDesc& table, std::string_view key,
+                             std::string_view parentFields, bool inner) {
+    assert(primary_ && "a view has its primary table before its joins");
+    if (Has(table))
+        throw std::invalid_argument("table " + std::string(table.name) + " is in the view already");
+    std::string_view keyName = key;
+    if (auto colon = key.find(':'); colon != std::string_view::npos) {
+        if (!SameName(Trim(key.substr(0, colon)), table.prefix))
+            throw std::invalid_argument(std::string(key) + " is not a key of " +
+                                        std::string(table.name));
+        keyName = key.substr(colon + 1);
+    }
+    BrowseJoin j;
+    j.table = &table;
+    j.key = table.Key(Trim(keyName));
+    j.inner = inner;
+    if (!j.key)
+        throw std::invalid_argument(std::string(table.name) + " has no key " + std::string(key));
+    for (std::string_view label : SplitList(parentFields)) {
+        BrowseField f = ResolveField(label);
+        if (!Has(*f.table))
+            throw std::invalid_argument("the join of " + std::string(table.name) + " names " +
+                                        f.label + " of a table not joined before it");
+        j.parentFields.push_back(std::move(f));
+    }
+    if (j.parentFields.empty() || j.parentFields.size() > j.key->Columns().size())
+        throw std::invalid_argument("the join of " + std::string(table.name) + " by " +
+                                    std::string(key) + " matches " +
+                                    std::to_string(j.parentFields.size()) + " fields");
+    joins_.push_back(std::move(j));
+    return *this;
+}
+
+// --- BrowseQuery ------------------------------------------------------------------------------
+
+bool BrowseQuery::MayBeMissing(const data::TableDesc& table) const {
+    for (const BrowseJoin& j : view_.Joins()) {
+        if (j.table != &table) continue;
+        if (!j.inner && outer_) return true;
+        return std::any_of(j.parentFields.begin(), j.parentFields.end(),
+                           [&](const BrowseField& p) { return MayBeMissing(*p.table); });
+    }
+    return false;  // the primary table
+}
+
+bool BrowseQuery::Nullable(const BrowseField& f) const {
+    const data::Kind k = f.Desc().kind;
+    return k == data::Kind::DATE || k == data::Kind::TIME || MayBeMissing(*f.table);
+}
+
+std::string BrowseQuery::OrderExpression(const BrowseField& f) const {
+    if (!Nullable(f)) return f.sqlName;
+    return "coalesce(" + f.sqlName + ", " + std::string(EmptyLiteral(f.Desc().kind)) + ")";
+}
+
+int BrowseQuery::Select(const BrowseField& field) {
+    assert(!view_.Empty() && "the view is set before fields are selected");
+    if (!view_.Has(*field.table))
+        throw std::invalid_argument(field.label + " is not a field of the list's tables");
+    for (std::size_t i = 0; i < selected_.size(); ++i)
+        if (selected_[i].table == field.table && selected_[i].index == field.index)
+            return static_cast<int>(i);
+    selected_.push_back(field);
+    texts_.clear();
+    if (!order_.empty()) PlacePositions();
+    return static_cast<int>(selected_.size() - 1);
+}
+
+void BrowseQuery::PlacePositions() {
+    positionColumns_.clear();
+    extraColumns_.clear();
+    for (const std::string& e : order_) {
+        auto same = std::find_if(selected_.begin(), selected_.end(),
+                                 [&](const BrowseField& f) { return f.sqlName == e; });
+        if (same != selected_.end()) {
+            positionColumns_.push_back(static_cast<int>(same - selected_.begin()));
+        } else {
+            positionColumns_.push_back(static_cast<int>(selected_.size() + extraColumns_.size()));
+            extraColumns_.push_back(e);
+        }
+    }
+}
+
+void BrowseQuery::SetFilter(BrowseCondition c) {
+    assert(CountParams(c.text) == c.params.size() && "one bound value for each '?'");
+    filter_ = std::move(c);
+    texts_.clear();
+}
+
+void BrowseQuery::SetWhere(BrowseCondition c) {
+    assert(CountParams(c.text) == c.params.size() && "one bound value for each '?'");
+    where_ = std::move(c);
+    texts_.clear();
+}
+
+void BrowseQuery::SetOrder(const std::vector<BrowseField>& fields, bool descending) {
+    assert(!view_.Empty());
+    orderFields_ = fields;
+    descending_ = descending;
+    order_.clear();
+    texts_.clear();
+    auto add = [&](const BrowseField& f) {
+        std::string e = OrderExpression(f);
+        if (std::find(order_.begin(), order_.end(), e) == order_.end())
+            order_.push_back(std::move(e));
+    };
+    for (const BrowseField& f : fields) add(f);
+    // Ties are broken by what identifies a row: the primary table's key, and the key of every
+    // joined table that may match several rows of its parent.
+    auto addKey = [&](const data::TableDesc& t) {
+        if (const data::KeyDesc* pk = t.PrimaryKey()) {
+            for (std::string_view c : pk->Columns()) add(FieldOf(t, c));
+        } else {
+            for (const auto& fd : t.fields) add(FieldOf(t, fd.name));
+        }
+    };
+    addKey(view_.Primary());
+    for (const BrowseJoin& j : view_.Joins())
+        if (!j.key->unique || j.parentFields.size() < j.key->Columns().size()) addKey(*j.table);
+    PlacePositions();
+}
+
+std::string BrowseQuery::FromClause() const {
+    const data::TableDesc& p = view_.Primary();
+    std::string from = "DBA." + std::string(p.sqlName) + " " + std::string(p.prefix);
+    for (const BrowseJoin& j : view_.Joins()) {
+        const bool outer = !j.inner && outer_;
+        from += outer ? " left outer join DBA." : " join DBA.";
+        from += std::string(j.table->sqlName) + " " + std::string(j.table->prefix) + " on ";
+        const auto cols = j.key->Columns();
+        for (std::size_t i = 0; i < j.parentFields.size(); ++i) {
+            if (i) from += " and ";
+            from += FieldOf(*j.table, cols[i]).sqlName + " = " + j.parentFields[i].sqlName;
+        }
+    }
+    return from;
+}
+
+// The keyset condition compares (e1, e2, ...) with the position lexicographically, written as
+// e1 >= ? and (e1 > ? or (...)) so that the first column bounds an index range.
+std::string BrowseQuery::Text(Seek seek, std::size_t positionValues, int rows, bool down) const {
+    std::string cols;
+    for (const BrowseField& f : selected_) cols += (cols.empty() ? "" : ", ") + f.sqlName;
+    for (const std::string& e : extraColumns_) cols += (cols.empty() ? "" : ", ") + e;
+
+    std::string where;
+    auto add = [&](std::string_view text) {
+        if (text.empty()) return;
+        where += where.empty() ? " where (" : " and (";
+        where += text;
+        where += ")";
+    };
+    add(filter_.text);
+    add(where_.text);
+
+    const std::string gt = down ? " < ?" : " > ?";
+    const std::string ge = down ? " <= ?" : " >= ?";
+    std::string seekText;
+    switch (seek) {
+        case Seek::Start:
+            break;
+        case Seek::Locate:
+            seekText = order_[0] + ge;
+            break;
+        case Seek::Exactly:
+            for (std::size_t i = 0; i < positionValues; ++i)
+                seekText += (i ? " and " : "") + order_[i] + " = ?";
+            break;
+        case Seek::After:
+        case Seek::From: {
+            std::string close;
+            for (std::size_t i = 0; i < positionValues; ++i) {
+                if (i + 1 == positionValues) {
+                    seekText += order_[i] + (seek == Seek::After ? gt : ge);
+                } else {
+                    seekText += order_[i] + ge + " and (" + order_[i] + gt + " or ";
+                    close += ")";
+                }
+            }
+            seekText += close;
+            break;
+        }
+    }
+    add(seekText);
+
+    std::string orderBy;
+    for (const std::string& e : order_)
+        orderBy += (orderBy.empty() ? " order by " : ", ") + e + (down ? " desc" : " asc");
+    return "select top " + std::to_string(rows) + " " + cols + " from " + FromClause() + where +
+           orderBy;
+}
+
+BrowseStatement BrowseQuery::Page(Seek seek, std::span<const sql::Value> at, int rows,
+                                  bool backwards) const {
+    assert(!order_.empty() && "the order is set before a page is read");
+    assert(rows > 0);
+    assert(seek == Seek::Start || at.size() == (seek == Seek::Locate ? 1 : order_.size()));
+    const bool down = descending_ != backwards;  // read with descending values
+    if (seek == Seek::Exactly) rows = 1;
+
+    BrowseStatement st;
+    auto key = std::make_tuple(static_cast<int>(seek), down, rows);
+    auto it = texts_.find(key);
+    if (it == texts_.end()) it = texts_.emplace(key, Text(seek, at.size(), rows, down)).first;
+    st.text = it->second;
+
+    st.params.reserve(filter_.params.size() + where_.params.size() + 2 * at.size());
+    st.params.insert(st.params.end(), filter_.params.begin(), filter_.params.end());
+    st.params.insert(st.params.end(), where_.params.begin(), where_.params.end());
+    if (seek == Seek::After || seek == Seek::From) {
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            st.params.push_back(at[i]);
+            if (i + 1 < at.size()) st.params.push_back(at[i]);
+        }
+    } else {
+        st.params.insert(st.params.end(), at.begin(), at.end());
+    }
+    return st;
+}
+
+}  // namespace FENTU

@@ -1,0 +1,161 @@
+// The SELECT of a paging list: its tables and joins, the selected fields, the filters with their
+// bound values, the order with the columns that break its ties, and the keyset conditions that
+// fetch one page after, before or from a row. Running it and showing the rows are VLBSQL1's.
+#pragma once
+
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "platform/data/Description.h"
+#include "platform/sql/Value.h"
+
+namespace FENTU {
+
+// A field named by its label, "INL:LocationID": the table with that record prefix and its column.
+struct BrowseField {
+    std::string label;
+    const data::TableDesc* table = nullptr;
+    int index = -1;
+    std::string sqlName;  // INL."LocationID": the prefix is the table's correlation name
+
+    const data::FieldDesc& Desc() const { return table->fields[static_cast<std::size_t>(index)]; }
+};
+
+// Throws std::invalid_argument naming the label when no table has its prefix or the table has
+// no such field.
+BrowseField ResolveField(std::string_view label);
+// A field of a known table by column name.
+BrowseField FieldOf(const data::TableDesc& table, std::string_view column);
+
+// An SQL condition over the list's tables, with '?' for each value, bound in order. Values never
+// enter the text: a condition is written once, when the list is set up.
+struct BrowseCondition {
+    std::string text;
+    std::vector<sql::Value> params;
+    bool Empty() const { return text.empty(); }
+};
+
+// The '?' markers of a statement outside its quoted texts and names.
+std::size_t CountParams(std::string_view text);
+
+// A table joined to the list's rows: matched on the columns of one of its keys, component by
+// component, to fields of the primary table or of a table joined before it.
+struct BrowseJoin {
+    const data::TableDesc* table = nullptr;
+    const data::KeyDesc* key = nullptr;
+    std::vector<BrowseField> parentFields;  // one per key column matched
+    bool inner = false;                     // a row without its joined row is not listed
+};
+
+// The tables a list reads: the primary table and the joins its view declares.
+class BrowseView {
+  public:
+    BrowseView() = default;
+    explicit BrowseView(const data::TableDesc& primary) : primary_(&primary) {}
+
+    // `key` is the joined table's key ("INW:KEY1" or "KEY1"); `parentFields` the labels it is
+    // matched on, in key order ("INI27:PeriodID,INI27:ItemID,INI27:LocationID"). Throws
+    // std::invalid_argument for an unknown key or field, a parent not yet in the view, or more
+    // fields than the key has columns.
+    BrowseView& Join(const data::TableDesc& table, std::string_view key,
+                     std::string_view parentFields, bool inner = false);
+
+    bool Empty() const { return primary_ == nullptr; }
+    const data::TableDesc& Primary() const { return *primary_; }
+    const std::vector<BrowseJoin>& Joins() const { return joins_; }
+    bool Has(const data::TableDesc& table) const;
+
+  private:
+    const data::TableDesc* primary_ = nullptr;
+    std::vector<BrowseJoin> joins_;
+};
+
+// One statement with its values.
+struct BrowseStatement {
+    std::string text;
+    std::vector<sql::Value> params;
+};
+
+// Where a page starts, in the direction it is read.
+enum class Seek {
+    Start,    // the first rows
+    After,    // the rows after a position
+    From,     // the rows from a position, that row included
+    Locate,   // the rows whose first order value is at or past a value
+    Exactly,  // the one row at a position
+};
+
+class BrowseQuery {
+  public:
+    BrowseQuery() = default;
+    explicit BrowseQuery(BrowseView view) : view_(std::move(view)) {}
+
+    BrowseView& View() {
+        texts_.clear();
+        return view_;
+    }
+    const BrowseView& View() const { return view_; }
+    // Joins the view declares without the inner attribute are left outer joins (the default) or
+    // inner joins.
+    void SetOuterJoins(bool outer) {
+        if (outer != outer_) texts_.clear();
+        outer_ = outer;
+    }
+
+    // A selected field; answers its column in the result (a field selected twice keeps its first
+    // column). Throws std::invalid_argument for a field of a table outside the view.
+    int Select(const BrowseField& field);
+    const std::vector<BrowseField>& Selected() const { return selected_; }
+
+    void SetFilter(BrowseCondition c);  // the global filter
+    void SetWhere(BrowseCondition c);   // the where clause
+    const BrowseCondition& Filter() const { return filter_; }
+    const BrowseCondition& Where() const { return where_; }
+
+    // The order: the fields given, then the columns that make it total (the primary table's
+    // primary key, then the keys of joined tables that can match several rows). Every order
+    // column is selected after the fields; a row's values of them are its position.
+    void SetOrder(const std::vector<BrowseField>& fields, bool descending);
+    bool Descending() const { return descending_; }
+    const std::vector<std::string>& OrderColumns() const { return order_; }
+    // The first order column's field: what the locator searches.
+    const BrowseField* LocatorField() const {
+        return orderFields_.empty() ? nullptr : &orderFields_[0];
+    }
+    // The result column of each order column: a selected field's own, or one read after the
+    // selected fields.
+    const std::vector<int>& PositionColumns() const { return positionColumns_; }
+
+    // One page of at most `rows` rows. `backwards` reads against the list's order (the rows
+    // before a position, or the last rows); the rows then come nearest first. `at` holds a
+    // position (After, From, Exactly) or one value (Locate).
+    BrowseStatement Page(Seek seek, std::span<const sql::Value> at, int rows,
+                         bool backwards = false) const;
+
+  private:
+    std::string OrderExpression(const BrowseField& f) const;
+    bool Nullable(const BrowseField& f) const;
+    bool MayBeMissing(const data::TableDesc& table) const;
+    std::string FromClause() const;
+    void PlacePositions();
+    std::string Text(Seek seek, std::size_t positionValues, int rows, bool down) const;
+
+    BrowseView view_;
+    bool outer_ = true;
+    std::vector<BrowseField> selected_;
+    BrowseCondition filter_;
+    BrowseCondition where_;
+    std::vector<BrowseField> orderFields_;
+    std::vector<std::string> order_;
+    std::vector<int> positionColumns_;
+    std::vector<std::string> extraColumns_;  // order columns that are no selected field
+    bool descending_ = false;
+    // Statement texts by seek, direction and row count: a list pages with a handful of them.
+    mutable std::map<std::tuple<int, bool, int>, std::string> texts_;
+};
+
+}  // namespace FENTU

@@ -1,0 +1,785 @@
+// A paging SQL list: it holds one page of rows (the visible height) and reads the next or the
+// previous page by keyset from the row at its edge, so opening, paging and locating cost about
+// one page of SQL however long the list is. Rows reach the buffers only as queue fields.
+#include "suite/fentu/VLBSQL1.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cctype>
+#include <iterator>
+#include <stdexcept>
+#include <variant>
+
+#include "platform/sql/Connection.h"
+#include "suite/fentu/Database.h"
+#include "suite/fentu/ERRORCLASS.h"
+#include "suite/fentu/tables/Registry.h"
+
+namespace FENTU {
+namespace {
+
+namespace ev = window::ev;
+namespace key = window::key;
+
+bool SameField(const BrowseField& a, const BrowseField& b) {
+    return a.table == b.table && a.index == b.index;
+}
+
+// A result column as its buffer field would hold it, so the queue, the cells and the buffers
+// agree (a DECIMAL read back as a REAL is rounded to its scale here).
+sql::Value Normalize(const data::FieldDesc& f, sql::Value&& v) {
+    if (sql::IsNull(v)) return sql::Null{};
+    switch (f.kind) {
+        case data::Kind::CSTRING:
+        case data::Kind::STRING:
+            if (std::holds_alternative<std::string>(v)) return std::move(v);
+            return sql::AsText(v);
+        case data::Kind::LONG:
+        case data::Kind::SHORT:
+        case data::Kind::BYTE:
+            return sql::AsInt(v);
+        case data::Kind::REAL:
+            return sql::AsDouble(v);
+        case data::Kind::DECIMAL:
+            return sql::AsDecimal(v, f.size, f.scale);
+        case data::Kind::DATE:
+            return sql::AsDate(v);
+        case data::Kind::TIME:
+            return sql::AsTime(v);
+    }
+    return v;
+}
+
+// A cell's raw text; the column's picture formats it for the user. A missing joined row shows
+// an empty cell, not a zero.
+std::string CellText(const sql::Value& v) {
+    struct Visitor {
+        std::string operator()(sql::Null) const { return {}; }
+        std::string operator()(std::int64_t i) const { return std::to_string(i); }
+        std::string operator()(double d) const { return fmt::format("{}", d); }
+        std::string operator()(const std::string& s) const { return s; }
+        std::string operator()(const values::Decimal& d) const { return d.ToString(); }
+        std::string operator()(values::Date d) const { return d.ToIso(); }
+        std::string operator()(values::Time t) const { return t.ToIso(); }
+    };
+    return std::visit(Visitor{}, v);
+}
+
+}  // namespace
+
+// --- BrowseQueue ------------------------------------------------------------------------------
+
+const BrowseQueue::Entry& BrowseQueue::Get(int n) const {
+    assert(n >= 1 && n <= Records());
+    return rows_[static_cast<std::size_t>(n - 1)];
+}
+
+BrowseQueue::Entry& BrowseQueue::Get(int n) {
+    assert(n >= 1 && n <= Records());
+    return rows_[static_cast<std::size_t>(n - 1)];
+}
+
+int BrowseQueue::Field(std::string_view label) const {
+    for (std::size_t i = 0; i < labels_.size(); ++i) {
+        const std::string& l = labels_[i];
+        if (l.size() == label.size() &&
+            std::equal(l.begin(), l.end(), label.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) ==
+                       std::tolower(static_cast<unsigned char>(b));
+            }))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+const sql::Value& BrowseQueue::Value(int n, std::string_view label) const {
+    const int f = Field(label);
+    if (f < 0) throw std::invalid_argument(std::string(label) + " is not a field of the queue");
+    return Get(n).fields[static_cast<std::size_t>(f)];
+}
+
+// --- Set-up -----------------------------------------------------------------------------------
+
+VLBSQL1::VLBSQL1() = default;
+VLBSQL1::~VLBSQL1() = default;
+
+// Setting the view starts the set-up afresh, so a form that stays open for its next line and
+// sets its lists up again gets the new line's filters, not a second copy of every field.
+void VLBSQL1::SetView(BrowseView view) {
+    query_ = BrowseQuery(std::move(view));
+    selectFields_.clear();
+    queueFields_.clear();
+    queue_->labels_.clear();
+    queue_->rows_.clear();
+    sortFields_.clear();
+    sortColumn_ = 0;
+    keyOrder_ = false;
+    descending_ = false;
+    orderApplied_ = false;
+    queryStale_ = true;
+    filled_ = false;
+    stale_ = true;
+    positioned_ = false;
+}
+
+void VLBSQL1::SetQueue(BrowseQueue& queue) {
+    queue.labels_ = queue_->labels_;
+    queue_ = &queue;
+}
+
+void VLBSQL1::SetList(int control) {
+    VLBSIZES::SetList(control);
+    window::Control& c = List();
+    for (int k : {key::Up, key::Down, key::PgUp, key::PgDn, key::Home, key::End}) c.Alert(k);
+    if (alert_)
+        for (int k : {key::Insert, key::Delete}) c.Alert(k);
+}
+
+void VLBSQL1::SetAlert(bool on) {
+    alert_ = on;
+    if (Control() == 0) return;
+    for (int k : {key::Insert, key::Delete}) {
+        if (on)
+            List().Alert(k);
+        else
+            List().Unalert(k);
+    }
+}
+
+void VLBSQL1::ResetRows() {
+    positioned_ = false;
+    stale_ = true;
+}
+
+void VLBSQL1::AddSelectField(std::string_view label, std::string_view keyLabel) {
+    SelectField s;
+    s.field = ResolveField(label);
+    if (!keyLabel.empty()) {
+        std::string_view name = keyLabel.substr(keyLabel.find(':') + 1);
+        s.key = s.field.table->Key(name);
+        if (!s.key)
+            throw std::invalid_argument(std::string(keyLabel) + " is not a key of " +
+                                        std::string(s.field.table->name));
+    }
+    query_.Select(s.field);
+    selectFields_.push_back(std::move(s));
+}
+
+void VLBSQL1::AddQueueField(std::string_view label, int column) {
+    AddQueueField(ResolveField(label), column, std::nullopt);
+}
+
+void VLBSQL1::AddQueueField(std::string_view label, int column, data::RecordRef buffer) {
+    AddQueueField(ResolveField(label), column, buffer);
+}
+
+void VLBSQL1::AddQueueField(BrowseField field, int column, std::optional<data::RecordRef> buffer) {
+    assert(column >= 0);
+    QueueField q;
+    q.field = std::move(field);
+    const std::string label = q.field.label;
+    if (!buffer) buffer = tables::ThreadBuffer(*q.field.table);
+    assert(&buffer->Desc() == q.field.table || buffer->Desc().sqlName == q.field.table->sqlName);
+    q.column = column;
+    q.result = query_.Select(q.field);  // every queue field is read, selected or not
+    for (std::size_t i = 0; i < queueFields_.size(); ++i)
+        if (queueFields_[i].result == q.result) {
+            q.shares = static_cast<int>(i);
+            break;
+        }
+    q.buffer = buffer;
+    queueFields_.push_back(std::move(q));
+    queue_->labels_.push_back(label);
+}
+
+void VLBSQL1::AddRelation(const data::TableDesc& table, std::string_view key,
+                          std::string_view parentFields) {
+    query_.View().Join(table, key, parentFields);
+    queryStale_ = true;
+}
+
+void VLBSQL1::SetJoinType(int type) {
+    outerJoins_ = type == 3;
+    queryStale_ = true;
+}
+
+void VLBSQL1::SetGlobalFilter(std::string_view text, std::vector<sql::Value> params) {
+    query_.SetFilter({std::string(text), std::move(params)});
+    positioned_ = false;
+    stale_ = true;
+}
+
+void VLBSQL1::SetWhereClause(std::string_view text, std::vector<sql::Value> params) {
+    query_.SetWhere({std::string(text), std::move(params)});
+    positioned_ = false;
+    stale_ = true;
+}
+
+void VLBSQL1::ForceGlobalFilter(std::string_view text, std::vector<sql::Value> params, bool force) {
+    query_.SetFilter({std::string(text), std::move(params)});
+    positioned_ = false;
+    if (force) stale_ = true;
+}
+
+void VLBSQL1::InitLocatorWith(std::unique_ptr<window::Binding> control,
+                              std::unique_ptr<window::Binding> text, int entry, int clearButton,
+                              int prompt, int mode, std::string_view datePicture, int option,
+                              VLBLOCMANAGER& manager) {
+    (void)prompt, (void)mode, (void)option;
+    // The entry shows and takes the locator text itself, whatever it was bound to before.
+    Win().Ctl(entry).SetBinding(std::move(control));
+    Locator l;
+    l.text = std::move(text);
+    l.entry = entry;
+    l.clear = clearButton;
+    l.manager = &manager;
+    if (!datePicture.empty()) l.datePicture.emplace(datePicture);
+    locator_ = std::move(l);
+}
+
+std::string VLBSQL1::GetFieldSQLName(std::string_view label) const {
+    return ResolveField(label).sqlName;
+}
+
+// --- Order ------------------------------------------------------------------------------------
+
+const VLBSQL1::QueueField* VLBSQL1::QueueFieldOf(const BrowseField& f) const {
+    for (const QueueField& q : queueFields_)
+        if (SameField(q.field, f)) return &q;
+    return nullptr;
+}
+
+void VLBSQL1::ClearLocator() {
+    if (!locator_) return;
+    locator_->text->Set("", nullptr);
+    locator_->manager->SetLastText("");
+    if (Manager()) Win().Redisplay(locator_->entry);
+}
+
+void VLBSQL1::SortBy(std::vector<BrowseField> fields, int column, bool descending) {
+    sortFields_ = std::move(fields);
+    sortColumn_ = column;
+    descending_ = descending;
+    keyOrder_ = false;
+    queryStale_ = true;
+    stale_ = true;
+    positioned_ = false;
+    ClearLocator();
+}
+
+void VLBSQL1::KeyOrder() {
+    assert(!query_.View().Empty());
+    const data::TableDesc* table = &query_.View().Primary();
+    const data::KeyDesc* key = table->PrimaryKey();
+    for (const SelectField& s : selectFields_)
+        if (s.key) {
+            table = s.field.table;
+            key = s.key;
+            break;
+        }
+    std::vector<BrowseField> fields;
+    if (key)
+        for (std::string_view c : key->Columns()) fields.push_back(FieldOf(*table, c));
+    const bool descending = descending_ && keyOrder_;
+    SortBy(std::move(fields), 0, descending);
+    keyOrder_ = true;
+}
+
+void VLBSQL1::SortByField(const BrowseField& f, int column, bool toggle) {
+    const bool same = !keyOrder_ && sortFields_.size() == 1 && SameField(sortFields_[0], f);
+    SortBy({f}, column, toggle && same ? !descending_ : false);
+}
+
+void VLBSQL1::ApplyOrder(int n) {
+    RestoreWidths();
+    orderApplied_ = true;
+    auto columnField = [&](int column) -> const QueueField* {
+        if (column < 1) return nullptr;
+        for (const QueueField& q : queueFields_)
+            if (q.column == column) return &q;
+        return nullptr;
+    };
+    if (n == 0) return KeyOrder();
+    if (auto saved = SavedSort()) {
+        if (saved->column == 0) {
+            KeyOrder();
+            descending_ = saved->descending;
+            return;
+        }
+        if (const QueueField* q = columnField(saved->column))
+            return SortBy({q->field}, saved->column, saved->descending);
+    }
+    if (const QueueField* q = columnField(n)) return SortBy({q->field}, n, false);
+    KeyOrder();
+}
+
+std::optional<VLBSIZES::SortSetting> VLBSQL1::CurrentSort() const {
+    if (!keyOrder_ && sortColumn_ == 0) return std::nullopt;
+    return SortSetting{keyOrder_ ? 0 : sortColumn_, descending_};
+}
+
+void VLBSQL1::HeaderClick(int column) {
+    const QueueField* q = nullptr;
+    for (const QueueField& f : queueFields_)
+        if (f.column == column) {
+            q = &f;
+            break;
+        }
+    if (!q) return;
+    SortByField(q->field, column, true);
+    orderApplied_ = true;
+    if (auto sort = CurrentSort()) SaveSort(*sort);
+    if (filled_) Refill(1);
+    SetSortColor();
+}
+
+void VLBSQL1::ForceHeaderClick(std::string_view label) {
+    BrowseField f;
+    try {
+        f = ResolveField(label);
+    } catch (const std::invalid_argument&) {
+        return;
+    }
+    const QueueField* q = QueueFieldOf(f);
+    if (!q) return;
+    if (q->column > 0) return HeaderClick(q->column);
+    SortByField(f, 0, true);
+    orderApplied_ = true;
+    if (filled_) Refill(1);
+    SetSortColor();
+}
+
+void VLBSQL1::SetSortColumn(int column, bool descending) {
+    for (const QueueField& q : queueFields_) {
+        if (q.column != column) continue;
+        SortBy({q.field}, column, descending);
+        orderApplied_ = true;
+        SaveSort({column, descending});
+        if (filled_) Refill(1);
+        SetSortColor();
+        return;
+    }
+}
+
+void VLBSQL1::SetSortColor() {
+    if (Control() == 0) return;
+    window::Control& c = List();
+    const int columns = static_cast<int>(c.Columns().size());
+    if (columns == 0) return;
+    int column = sortColumn_;
+    if (column == 0 && !sortFields_.empty())
+        if (const QueueField* q = QueueFieldOf(sortFields_[0])) column = q->column;
+    const auto mark = column < 1 || column > columns ? window::SortMark::None
+                                                     : (descending_ ? window::SortMark::Descending
+                                                                    : window::SortMark::Ascending);
+    bool already = true;
+    for (int i = 1; i <= columns; ++i) {
+        const auto want = i == column ? mark : window::SortMark::None;
+        if (c.Columns()[static_cast<std::size_t>(i - 1)].sort != want) already = false;
+    }
+    if (already) return;
+    c.SetSortMark(column >= 1 && column <= columns ? column : 1, mark);
+}
+
+void VLBSQL1::UpdateHeaders() { SetSortColor(); }
+
+// --- Reading ----------------------------------------------------------------------------------
+
+void VLBSQL1::PrepareQuery() {
+    if (sortFields_.empty()) KeyOrder();
+    if (!queryStale_) return;
+#ifndef NDEBUG
+    for (const BrowseField& f : query_.Selected())
+        assert(query_.View().Has(*f.table) && "every selected field is of a table of the view");
+#endif
+    query_.SetOuterJoins(outerJoins_);
+    query_.SetOrder(sortFields_, descending_);
+    queryStale_ = false;
+}
+
+const BrowseQuery& VLBSQL1::Query() {
+    PrepareQuery();
+    return query_;
+}
+
+int VLBSQL1::PageRows() const { return VisibleRows(); }
+
+VLBSQL1::Entries VLBSQL1::Fetch(Seek seek, std::span<const sql::Value> at, int rows,
+                                bool backwards) {
+    PrepareQuery();
+    const BrowseStatement st = query_.Page(seek, at, rows, backwards);
+    ++reads_;
+    sql::Result result;
+    try {
+        result = Connection().Execute(st.text, st.params);
+    } catch (const sql::SqlError& e) {
+        // The list shows what it could read: nothing. The user has seen why on the stop prompt.
+        ERRORCLASS& errors = Manager() ? Manager()->Errors() : CurrentErrors();
+        errors.StopOnError(e.Code(), e.what(), query_.View().Primary().name);
+        return {};
+    }
+    Entries out;
+    out.reserve(result.rows.size());
+    const std::vector<int>& position = query_.PositionColumns();
+    for (sql::Row& row : result.rows) {
+        BrowseQueue::Entry e;
+        // The position keeps the values as read (they are bound again as they came); the queue
+        // fields take the rest, each result column once.
+        e.position.reserve(position.size());
+        for (int c : position) e.position.push_back(row[static_cast<std::size_t>(c)]);
+        e.fields.reserve(queueFields_.size());
+        for (std::size_t i = 0; i < queueFields_.size(); ++i) {
+            const QueueField& q = queueFields_[i];
+            if (q.shares >= 0)
+                e.fields.push_back(e.fields[static_cast<std::size_t>(q.shares)]);
+            else
+                e.fields.push_back(
+                    Normalize(q.field.Desc(), std::move(row[static_cast<std::size_t>(q.result)])));
+        }
+        UpdateQueue(e);
+        out.push_back(std::move(e));
+    }
+    if (backwards) std::reverse(out.begin(), out.end());
+    return out;
+}
+
+void VLBSQL1::Display() {
+    window::Control& c = List();
+    int cells = static_cast<int>(c.Columns().size());
+    for (const QueueField& q : queueFields_) cells = std::max(cells, q.column);
+    std::vector<window::ListRow> rows;
+    rows.reserve(queue_->rows_.size());
+    for (const BrowseQueue::Entry& e : queue_->rows_) {
+        window::ListRow r;
+        r.cells.resize(static_cast<std::size_t>(cells));
+        for (std::size_t i = 0; i < queueFields_.size(); ++i) {
+            const QueueField& q = queueFields_[i];
+            if (q.column > 0)
+                r.cells[static_cast<std::size_t>(q.column - 1)] = CellText(e.fields[i]);
+            else
+                r.hidden.push_back(CellText(e.fields[i]));
+        }
+        rows.push_back(std::move(r));
+    }
+    c.SetRows(std::move(rows));
+}
+
+void VLBSQL1::Show(Entries rows, int current, bool fill) {
+    queue_->rows_ = std::move(rows);
+    Display();
+    const int n = queue_->Records();
+    List().SetCurrentRow(n == 0 ? 0 : std::clamp(current, 1, n));
+    filled_ = true;
+    stale_ = false;
+    positioned_ = n > 0;
+    if (fill) {
+        if (n > 0)
+            BrowseRecordsFound();
+        else
+            BrowseNoRecordsFound();
+    }
+}
+
+void VLBSQL1::FillTop(int rows, int current) {
+    Show(Fetch(Seek::Start, {}, rows), current, true);
+    Moved();
+}
+
+// A page from a position, or from a located value; near the end it is topped up with the rows
+// before it, so the list stays full and the row sought is still on it.
+void VLBSQL1::FillFrom(Seek seek, std::span<const sql::Value> at, int rows, int current) {
+    assert(seek == Seek::From || seek == Seek::Locate);
+    Entries forward = Fetch(seek, at, rows);
+    const int found = static_cast<int>(forward.size());
+    Entries before;
+    if (found < rows) {
+        const int more = rows - found;
+        if (found > 0)
+            before = Fetch(Seek::After, forward.front().position, more, true);
+        else if (seek == Seek::From)
+            before = Fetch(Seek::After, at, more, true);
+        else
+            before = Fetch(Seek::Start, {}, more, true);  // past the end: the last page
+    }
+    const int back = static_cast<int>(before.size());
+    if (seek == Seek::Locate) current = found > 0 ? back + 1 : back;
+    before.insert(before.end(), std::make_move_iterator(forward.begin()),
+                  std::make_move_iterator(forward.end()));
+    Show(std::move(before), current, true);
+    Moved();
+}
+
+void VLBSQL1::Refill(int current) {
+    const int rows = std::max(PageRows(), nextRows_);
+    nextRows_ = 0;
+    const bool fromFirst = positioned_ && queue_->Records() > 0;
+    if (current < 0) current = fromFirst ? std::max(1, List().CurrentRow()) : 1;
+    if (fromFirst) {
+        const std::vector<sql::Value> first = queue_->Get(1).position;
+        FillFrom(Seek::From, first, rows, current);
+    } else {
+        FillTop(rows, current);
+    }
+}
+
+void VLBSQL1::ResetQueue() { Refill(); }
+
+void VLBSQL1::Reset(bool force) {
+    if (!force && filled_ && !stale_) return;
+    // A list behind a tab is read once it shows, unless it is to be read while unseen.
+    if (!activeInvisible_ && !Win().IsVisible(Control())) {
+        stale_ = true;
+        return;
+    }
+    Refill();
+}
+
+void VLBSQL1::RefillKeepingPosition() {
+    SetRows(queue_->Records());
+    ResetQueue();
+}
+
+void VLBSQL1::RefillFromTop() {
+    ResetRows();
+    Refill(1);
+}
+
+void VLBSQL1::SelectBrowse(int row) {
+    if (!filled_ || stale_) {
+        Refill(row);
+        return;
+    }
+    const int n = queue_->Records();
+    if (n == 0) return;
+    List().SetCurrentRow(std::clamp(row, 1, n));
+    Moved();
+}
+
+void VLBSQL1::RefreshRowFromTable() {
+    const int row = CurrentRow();
+    if (row == 0) return;
+    const std::vector<sql::Value> at = queue_->Get(row).position;
+    Entries fresh = Fetch(Seek::Exactly, at, 1);
+    if (fresh.empty()) return RefillKeepingPosition();  // the row moved or went
+    queue_->Get(row) = std::move(fresh.front());
+    Display();
+    List().SetCurrentRow(row);
+    Moved();
+}
+
+int VLBSQL1::CurrentRow() const {
+    if (Control() == 0 || !Manager() || !filled_) return 0;
+    return List().CurrentRow();
+}
+
+void VLBSQL1::PutRow(int row) {
+    const BrowseQueue::Entry& e = queue_->Get(row);
+    for (std::size_t i = 0; i < queueFields_.size(); ++i)
+        queueFields_[i].buffer->Set(queueFields_[i].field.index, e.fields[i]);
+}
+
+void VLBSQL1::Moved() {
+    const int row = CurrentRow();
+    if (row > 0 && !Selecting()) PutRow(row);
+    FetchQueue(row);
+}
+
+int VLBSQL1::FetchQueue(int row) { return row > 0 && row <= queue_->Records() ? 1 : 0; }
+
+void VLBSQL1::Update() {
+    const int row = CurrentRow();
+    if (row > 0 && !Selecting()) PutRow(row);
+}
+
+// --- Moving -----------------------------------------------------------------------------------
+
+std::vector<sql::Value> VLBSQL1::CurrentPosition() const {
+    const int row = CurrentRow();
+    return row > 0 ? queue_->Get(row).position : std::vector<sql::Value>{};
+}
+
+// The rows a move leaves on the list, with its current row. When that is another row than
+// before, the list gets a new-selection event, as a move within the page gives.
+bool VLBSQL1::MovedTo(Entries rows, int current, const std::vector<sql::Value>& was) {
+    const int before = CurrentRow();
+    queue_->rows_ = std::move(rows);
+    Display();
+    const int n = queue_->Records();
+    List().SetCurrentRow(n == 0 ? 0 : std::clamp(current, 1, n));
+    positioned_ = n > 0;
+    const int now = List().CurrentRow();
+    const bool changed = now == 0 ? before != 0 : was != queue_->Get(now).position;
+    if (changed) Win().Post(ev::NewSelection, Control());
+    return changed;
+}
+
+void VLBSQL1::PageDown() {
+    const int k = queue_->Records();
+    if (!filled_ || k == 0) return;
+    const int page = PageRows();
+    const int current = std::max(1, CurrentRow());
+    const auto was = CurrentPosition();
+    Entries more = Fetch(Seek::After, queue_->Get(k).position, page);
+    Entries all = std::move(queue_->rows_);
+    all.insert(all.end(), std::make_move_iterator(more.begin()),
+               std::make_move_iterator(more.end()));
+    const int total = static_cast<int>(all.size());
+    const int start = std::max(0, total - page);
+    const int target = std::min(current - 1 + page, total - 1);
+    MovedTo(
+        Entries(std::make_move_iterator(all.begin() + start), std::make_move_iterator(all.end())),
+        target - start + 1, was);
+}
+
+void VLBSQL1::PageUp() {
+    const int k = queue_->Records();
+    if (!filled_ || k == 0) return;
+    const int page = PageRows();
+    const int current = std::max(1, CurrentRow());
+    const auto was = CurrentPosition();
+    Entries all = Fetch(Seek::After, queue_->Get(1).position, page, true);
+    const int before = static_cast<int>(all.size());
+    all.insert(all.end(), std::make_move_iterator(queue_->rows_.begin()),
+               std::make_move_iterator(queue_->rows_.end()));
+    const int end = std::min(static_cast<int>(all.size()), page);
+    const int target = std::max(before + current - 1 - page, 0);
+    all.resize(static_cast<std::size_t>(end));
+    MovedTo(std::move(all), target + 1, was);
+}
+
+void VLBSQL1::RowDown() {
+    const int k = queue_->Records();
+    if (!filled_ || k == 0) return;
+    const int current = CurrentRow();
+    if (current < k) {
+        List().SetCurrentRow(current + 1);
+        Win().Post(ev::NewSelection, Control());
+        return;
+    }
+    Entries more = Fetch(Seek::After, queue_->Get(k).position, 1);
+    if (more.empty()) return;
+    const auto was = CurrentPosition();
+    Entries all = std::move(queue_->rows_);
+    all.push_back(std::move(more.front()));
+    const int total = static_cast<int>(all.size());
+    const int start = std::max(0, total - PageRows());
+    MovedTo(
+        Entries(std::make_move_iterator(all.begin() + start), std::make_move_iterator(all.end())),
+        total - start, was);
+}
+
+void VLBSQL1::RowUp() {
+    const int k = queue_->Records();
+    if (!filled_ || k == 0) return;
+    const int current = CurrentRow();
+    if (current > 1) {
+        List().SetCurrentRow(current - 1);
+        Win().Post(ev::NewSelection, Control());
+        return;
+    }
+    Entries all = Fetch(Seek::After, queue_->Get(1).position, 1, true);
+    if (all.empty()) return;
+    const auto was = CurrentPosition();
+    all.insert(all.end(), std::make_move_iterator(queue_->rows_.begin()),
+               std::make_move_iterator(queue_->rows_.end()));
+    all.resize(static_cast<std::size_t>(std::min(static_cast<int>(all.size()), PageRows())));
+    MovedTo(std::move(all), 1, was);
+}
+
+void VLBSQL1::Home() {
+    if (!filled_) return;
+    MovedTo(Fetch(Seek::Start, {}, PageRows()), 1, CurrentPosition());
+}
+
+void VLBSQL1::End() {
+    if (!filled_) return;
+    Entries last = Fetch(Seek::Start, {}, PageRows(), true);
+    const int n = static_cast<int>(last.size());
+    MovedTo(std::move(last), n, CurrentPosition());
+}
+
+bool VLBSQL1::Locate(std::string_view text) {
+    PrepareQuery();
+    const BrowseField* field = query_.LocatorField();
+    if (!field) return false;
+    VLBLOCMANAGER plain;
+    VLBLOCMANAGER& manager = locator_ ? *locator_->manager : plain;
+    std::string typed(text);
+    while (!typed.empty() && typed.back() == ' ') typed.pop_back();
+    if (typed.empty()) {
+        FillTop(PageRows(), 1);
+        manager.SetLastText("");
+        return true;
+    }
+    std::string why;
+    const values::Picture* datePicture =
+        locator_ && locator_->datePicture ? &*locator_->datePicture : nullptr;
+    auto value = manager.Value(typed, field->Desc(), datePicture, why);
+    if (!value) {
+        Win().Message(why, "Locator", window::Icon::Exclamation);
+        return false;
+    }
+    const sql::Value at[] = {*value};
+    FillFrom(Seek::Locate, at, PageRows(), 1);
+    manager.SetLastText(typed);
+    return true;
+}
+
+// --- Events -----------------------------------------------------------------------------------
+
+int VLBSQL1::TakeAccepted(int field, int event) {
+    if (event != ev::Accepted || field == 0) return GoOn;
+    if (locator_ && field == locator_->entry) {
+        Locate(locator_->text->Text(nullptr));
+        return GoOn;
+    }
+    if (locator_ && field == locator_->clear) {
+        ClearLocator();
+        RefillFromTop();
+        return GoOn;
+    }
+    TakeButton(field);
+    return GoOn;
+}
+
+int VLBSQL1::TakeFieldEvent(int field, int event) {
+    if (field != Control() || field == 0) return GoOn;
+    if (event == ev::NewSelection) {
+        Moved();
+        return GoOn;
+    }
+    if (event != ev::AlertKey) return GoOn;
+    switch (Win().KeyCode()) {
+        case key::Down:
+            RowDown();
+            break;
+        case key::Up:
+            RowUp();
+            break;
+        case key::PgDn:
+            PageDown();
+            break;
+        case key::PgUp:
+            PageUp();
+            break;
+        case key::Home:
+            Home();
+            break;
+        case key::End:
+            End();
+            break;
+        case key::Insert:
+            if (alert_ && IsUpdateButtonUsable(InsertRecord)) Insert();
+            break;
+        case key::Delete:
+            if (alert_ && IsUpdateButtonUsable(DeleteRecord)) Delete();
+            break;
+        default:
+            break;
+    }
+    return GoOn;
+}
+
+}  // namespace FENTU
