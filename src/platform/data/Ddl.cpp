@@ -7,18 +7,12 @@
 #include <cctype>
 #include <string_view>
 
+#include "platform/sql/Literal.h"
+
 namespace data {
 namespace {
 
 // Names are quoted because the documents' columns include SQL words (`Group`, `Number`).
-std::string Quoted(std::string_view name) {
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
 
 // Texts are TEXT without trailing blanks (a STRING field is padded only in its buffer). Whole
 // numbers are INTEGER. DECIMAL(b,s) is NUMERIC(2b-1,s): NUMERIC affinity stores an exact whole
@@ -75,7 +69,7 @@ std::string ColumnList(const TableDesc& t, const std::vector<std::string_view>& 
         auto i = t.FieldIndex(c);
         assert(i && "key column missing from its table");
         if (!out.empty()) out += ", ";
-        out += Quoted(i ? t.fields[*i].name : c);
+        out += sql::QuotedName(i ? t.fields[*i].name : c);
     }
     return out;
 }
@@ -90,10 +84,10 @@ std::vector<std::string> SqliteDdl(const TableDesc& t) {
     std::vector<std::string_view> pk =
         primary ? primary->Columns() : std::vector<std::string_view>{};
 
-    std::string create = "CREATE TABLE IF NOT EXISTS " + Quoted(t.sqlName) + " (";
+    std::string create = "CREATE TABLE IF NOT EXISTS " + sql::QuotedName(t.sqlName) + " (";
     for (std::size_t i = 0; i < t.fields.size(); ++i) {
         const auto& f = t.fields[i];
-        create += (i ? ", " : "") + Quoted(f.name) + " " + SqliteType(f);
+        create += (i ? ", " : "") + sql::QuotedName(f.name) + " " + SqliteType(f);
         if (Contains(pk, f.name)) create += " NOT NULL";
     }
     if (primary) create += ", PRIMARY KEY (" + ColumnList(t, pk) + ")";
@@ -112,8 +106,8 @@ std::vector<std::string> SqliteDdl(const TableDesc& t) {
         // Index names are global in SQLite, so they carry the table's name.
         std::string index = std::string(t.sqlName) + "_" + std::string(k.name);
         out.push_back(std::string("CREATE ") + (k.unique ? "UNIQUE " : "") +
-                      "INDEX IF NOT EXISTS " + Quoted(index) + " ON " + Quoted(t.sqlName) + " (" +
-                      ColumnList(t, cols) + ")");
+                      "INDEX IF NOT EXISTS " + sql::QuotedName(index) + " ON " +
+                      sql::QuotedName(t.sqlName) + " (" + ColumnList(t, cols) + ")");
     }
     return out;
 }

@@ -55,4 +55,13 @@ std::string Literal(const Value& v) {
     return std::visit(visitor, v);
 }
 
+std::string QuotedName(std::string_view name) {
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
 }  // namespace sql

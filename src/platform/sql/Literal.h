@@ -13,4 +13,8 @@ namespace sql {
 std::string Literal(const Value& v);
 std::string TextLiteral(std::string_view text);  // trailing blanks are the caller's to drop
 
+// A table or column name in double quotes, embedded quotes doubled: names such as `Group` and
+// `Number` are words of SQL.
+std::string QuotedName(std::string_view name);
+
 }  // namespace sql

@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "platform/values/Decimal.h"
+#include "platform/values/Text.h"
 #include "platform/window/Window.h"
 
 namespace window {
@@ -17,12 +18,7 @@ std::string_view Trimmed(std::string_view t) {
     return t;
 }
 
-bool SameNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
+using values::SameNoCase;
 
 std::optional<values::Decimal> AsNumber(std::string_view text) {
     std::string cleaned;

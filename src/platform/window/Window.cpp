@@ -8,19 +8,14 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "platform/values/Text.h"
+
 namespace window {
 namespace {
 
 thread_local std::vector<Window*> openWindows;
 
-bool SameNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
+using values::SameNoCase;
 
 std::string_view WithoutQuestion(std::string_view use) {
     if (!use.empty() && use.front() == '?') use.remove_prefix(1);

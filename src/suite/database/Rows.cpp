@@ -6,12 +6,11 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "platform/sql/Literal.h"
 #include "suite/fentu/tables/Registry.h"
 
 namespace database::detail {
 namespace {
-
-std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
 sql::Value EmptyValue(const data::FieldDesc& f) {
     switch (f.kind) {
@@ -48,7 +47,7 @@ std::size_t ColumnIndex(const data::TableDesc& t, std::string_view column) {
 
 std::string ColumnList(const data::TableDesc& t) {
     std::string out;
-    for (const auto& f : t.fields) out += (out.empty() ? "" : ", ") + Quoted(f.name);
+    for (const auto& f : t.fields) out += (out.empty() ? "" : ", ") + sql::QuotedName(f.name);
     return out;
 }
 
@@ -92,9 +91,9 @@ void InsertRow(sql::Connection& conn, std::string_view table, const Columns& val
 
     std::string marks;
     for (std::size_t i = 0; i < t.fields.size(); ++i) marks += i ? ", ?" : "?";
-    conn.Execute(
-        "INSERT INTO " + Quoted(t.sqlName) + " (" + ColumnList(t) + ") VALUES (" + marks + ")",
-        std::span<const sql::Value>(row));
+    conn.Execute("INSERT INTO " + sql::QuotedName(t.sqlName) + " (" + ColumnList(t) + ") VALUES (" +
+                     marks + ")",
+                 std::span<const sql::Value>(row));
 }
 
 void InsertRows(sql::Connection& conn, std::string_view table,
@@ -119,7 +118,7 @@ std::string InsertSelect(std::string_view table,
     for (const auto& f : t.fields) select.push_back(EmptyExpression(f));
     for (const auto& [name, expression] : expressions) select[ColumnIndex(t, name)] = expression;
 
-    std::string out = "INSERT INTO " + Quoted(t.sqlName) + " (" + ColumnList(t) + ") ";
+    std::string out = "INSERT INTO " + sql::QuotedName(t.sqlName) + " (" + ColumnList(t) + ") ";
     if (!with.empty()) out += std::string(with) + " ";
     out += "SELECT ";
     for (std::size_t i = 0; i < select.size(); ++i) out += (i ? ", " : "") + select[i];

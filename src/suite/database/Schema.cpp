@@ -6,13 +6,12 @@
 #include <string>
 
 #include "platform/data/Ddl.h"
+#include "platform/sql/Literal.h"
 #include "suite/database/Views.h"
 #include "suite/fentu/tables/Registry.h"
 
 namespace database {
 namespace {
-
-std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
 bool IsTable(const data::TableDesc& t) { return !t.isView && t.aliasOf.empty(); }
 
@@ -28,7 +27,7 @@ void CreateSchema(sql::Connection& conn) {
                 for (const std::string& statement : data::SqliteDdl(*t)) conn.Execute(statement);
         for (const data::TableDesc* t : tables::AllTables()) {
             if (!t->isView) continue;
-            conn.Execute("DROP VIEW IF EXISTS " + Quoted(t->sqlName));
+            conn.Execute("DROP VIEW IF EXISTS " + sql::QuotedName(t->sqlName));
             conn.Execute(ViewSql(t->name));
         }
     });
@@ -38,8 +37,9 @@ std::vector<std::pair<std::string, std::int64_t>> RowCounts(sql::Connection& con
     std::vector<std::pair<std::string, std::int64_t>> out;
     for (const data::TableDesc* t : tables::AllTables())
         if (IsTable(*t))
-            out.emplace_back(std::string(t->name),
-                             sql::AsInt(conn.Scalar("SELECT count(*) FROM " + Quoted(t->sqlName))));
+            out.emplace_back(
+                std::string(t->name),
+                sql::AsInt(conn.Scalar("SELECT count(*) FROM " + sql::QuotedName(t->sqlName))));
     return out;
 }
 

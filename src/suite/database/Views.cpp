@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sql/Literal.h"
 #include "suite/fentu/tables/Registry.h"
 
 namespace database {
@@ -263,8 +264,6 @@ const ViewBody* FindBody(std::string_view name) {
     return nullptr;
 }
 
-std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
-
 }  // namespace
 
 bool HasViewDefinition(std::string_view declaredName) { return FindBody(declaredName) != nullptr; }
@@ -280,12 +279,12 @@ std::string ViewSql(std::string_view declaredName) {
     std::string columns;
     for (const auto& f : desc->fields) {
         if (!columns.empty()) columns += ", ";
-        columns += Quoted(f.name);
+        columns += sql::QuotedName(f.name);
     }
     // The outer SELECT picks the described columns by name, so a body may compute more and a
     // missing column fails when the view is created, not when a window first reads it.
-    return "CREATE VIEW " + Quoted(desc->sqlName) + " (" + columns + ") AS SELECT " + columns +
-           " FROM (" + body->body + ") v";
+    return "CREATE VIEW " + sql::QuotedName(desc->sqlName) + " (" + columns + ") AS SELECT " +
+           columns + " FROM (" + body->body + ") v";
 }
 
 }  // namespace database

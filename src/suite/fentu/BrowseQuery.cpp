@@ -9,6 +9,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "platform/sql/Literal.h"
 #include "suite/fentu/tables/Registry.h"
 
 namespace FENTU {
@@ -39,15 +40,6 @@ std::vector<std::string_view> SplitList(std::string_view list) {
     return out;
 }
 
-std::string Quoted(std::string_view name) {
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
-
 // What a missing value sorts as: the empty value of its kind, so that rows whose joined row is
 // missing (or whose date is not set) keep a place in the order and paging passes them.
 std::string_view EmptyLiteral(data::Kind kind) {
@@ -75,7 +67,7 @@ BrowseField FieldOf(const data::TableDesc& table, std::string_view column) {
     f.table = &table;
     f.index = *index;
     f.label = std::string(table.prefix) + ":" + std::string(table.fields[*index].name);
-    f.sqlName = std::string(table.prefix) + "." + Quoted(table.fields[*index].name);
+    f.sqlName = std::string(table.prefix) + "." + sql::QuotedName(table.fields[*index].name);
     return f;
 }
 
@@ -128,7 +120,7 @@ BrowseField ResolveField(std::string_view label) {
     f.table = table;
     f.index = *index;
     f.label = std::string(label);
-    f.sqlName = std::string(table->prefix) + "." + Quoted(table->fields[*index].name);
+    f.sqlName = std::string(table->prefix) + "." + sql::QuotedName(table->fields[*index].name);
     return resolved.emplace(std::string(label), std::move(f)).first->second;
 }
 

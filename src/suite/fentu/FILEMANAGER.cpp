@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "platform/sql/Connection.h"
+#include "platform/sql/Literal.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/ERRORCLASS.h"
 #include "suite/fentu/Globals.h"
@@ -18,18 +19,11 @@ namespace {
 
 constexpr int kAllocationAttempts = 5;
 
-std::string Quoted(std::string_view name) {
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
+std::string Column(const data::TableDesc& d, int field) {
+    return sql::QuotedName(d.fields[field].name);
 }
 
-std::string Column(const data::TableDesc& d, int field) { return Quoted(d.fields[field].name); }
-
-std::string Table(const data::TableDesc& d) { return Quoted(d.sqlName); }
+std::string Table(const data::TableDesc& d) { return sql::QuotedName(d.sqlName); }
 
 std::string SelectList(const data::TableDesc& d) {
     std::string out;
@@ -111,7 +105,8 @@ FILEMANAGER::FILEMANAGER(data::RecordRef buffer) : buffer_(buffer) {
     } else {
         // A table without a unique key is identified by all its columns: rows that tie on a
         // key then keep one order, and paging past them skips none.
-        for (int f = 0; f < static_cast<int>(Desc().fields.size()); ++f) primaryFields_.push_back(f);
+        for (int f = 0; f < static_cast<int>(Desc().fields.size()); ++f)
+            primaryFields_.push_back(f);
     }
     // Documents and the buffers over them count `Sys` per site.
     std::string_view base = Desc().aliasOf.empty() ? Desc().name : Desc().aliasOf;

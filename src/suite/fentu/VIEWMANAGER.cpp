@@ -8,28 +8,14 @@
 #include <variant>
 
 #include "platform/sql/Connection.h"
+#include "platform/sql/Literal.h"
+#include "platform/values/Text.h"
 #include "suite/fentu/Database.h"
 
 namespace FENTU {
 namespace {
 
-bool SameNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-std::string Quoted(std::string_view name) {
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
+using values::SameNoCase;
 
 std::string_view Trimmed(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
@@ -79,7 +65,8 @@ VIEWMANAGER::Field VIEWMANAGER::Resolve(std::string_view label) const {
 
 std::string VIEWMANAGER::Column(const Field& f) const {
     const data::TableDesc& d = tables_[f.table].Desc();
-    return std::string(d.prefix) + "." + Quoted(d.fields[static_cast<std::size_t>(f.index)].name);
+    return std::string(d.prefix) + "." +
+           sql::QuotedName(d.fields[static_cast<std::size_t>(f.index)].name);
 }
 
 void VIEWMANAGER::SetOrder(std::string_view order) {
@@ -122,7 +109,7 @@ std::string VIEWMANAGER::Statement() const {
         const data::TableDesc& d = tables_[t].Desc();
         for (int i = 0; i < static_cast<int>(d.fields.size()); ++i)
             select += (select.empty() ? "" : ", ") + Column({t, i});
-        const std::string table = Quoted(d.sqlName) + " " + std::string(d.prefix);
+        const std::string table = sql::QuotedName(d.sqlName) + " " + std::string(d.prefix);
         from += t == 0 ? table : " JOIN " + table + " ON " + joins_[t - 1];
     }
     std::string where;

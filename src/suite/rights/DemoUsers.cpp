@@ -5,6 +5,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "platform/values/Text.h"
 #include "suite/fentu/INICLASS.h"
 #include "suite/rights/Rights.h"
 
@@ -17,14 +18,7 @@ std::string_view Trimmed(std::string_view s) {
     return s;
 }
 
-bool SameNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
+using values::SameNoCase;
 
 // The section names in file order, each once; INICLASS reads entries but does not list sections.
 std::vector<std::string> Sections(const std::filesystem::path& path) {

@@ -5,19 +5,14 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/values/Text.h"
 #include "zembralokut/frame/Library.h"
 #include "zembralokut/lookups/LookupExports.h"
 
 namespace ZEMBRALOKUT {
 namespace {
 
-
-bool SameNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
+using values::SameNoCase;
 
 }  // namespace
 
