@@ -4,7 +4,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "suite/duvek/Browses.h"
 #include "suite/fentu/Globals.h"
+#include "suite/fentu/SELECTVIEWXRRATE.h"
+#include "suite/fentu/TZQDETAILP.h"
+#include "suite/korvelanti/Lookups.h"
 #include "suite/rights/Rights.h"
 
 namespace host {
@@ -28,6 +32,25 @@ bool SameNoCase(std::string_view a, std::string_view b) {
 const std::vector<ZEMBRALOKUT::ExportedProcedure>& SuiteProcedures() {
     static const std::vector<ZEMBRALOKUT::ExportedProcedure> table{
         ZEMBRALOKUT::Export<&RightsEditor>("ds_SetAccess", "RIGHTLIST RIGHTSNAME"),
+        // The siblings' lookups, as the module runs them (with --request 4 to choose a row).
+        ZEMBRALOKUT::Export<&DUVEK::TINITEM>("TINITEM"),
+        ZEMBRALOKUT::Export<&DUVEK::TINITEMGROUP>("TINITEMGROUP"),
+        ZEMBRALOKUT::Export<&DUVEK::TINITEMCATEGORY>("TINITEMCATEGORY"),
+        ZEMBRALOKUT::Export<&DUVEK::TINITEMBRAND>("TINITEMBRAND"),
+        ZEMBRALOKUT::Export<&DUVEK::TINITEMMODEL>("TINITEMMODEL"),
+        ZEMBRALOKUT::Export<&DUVEK::TINABCCLASS>("TINABCCLASS"),
+        ZEMBRALOKUT::Export<&DUVEK::TINGLGROUP>("TINGLGROUP"),
+        ZEMBRALOKUT::Export<&DUVEK::TINLOCATION>("TINLOCATION"),
+        ZEMBRALOKUT::Export<&KORVELANTI::SELECTITEM_BARCODE>("SELECTITEM_BARCODE"),
+        ZEMBRALOKUT::Export<&KORVELANTI::TZQHEADER1>("TZQHEADER1"),
+        ZEMBRALOKUT::Export<&KORVELANTI::TZQHEADER2>("TZQHEADER2"),
+        ZEMBRALOKUT::Export<&KORVELANTI::TZQHEADER3>("TZQHEADER3"),
+        ZEMBRALOKUT::Export<&KORVELANTI::TZQHEADER4>("TZQHEADER4"),
+        ZEMBRALOKUT::Export<&KORVELANTI::TZQDETAIL1>("TZQDETAIL1"),
+        ZEMBRALOKUT::Export<&FENTU::SELECTVIEWXRRATE>("SELECTVIEWXRRATE", "XRPERIOD"),
+        ZEMBRALOKUT::Export<&FENTU::TZQDETAIL2P>("TZQDETAIL2P"),
+        ZEMBRALOKUT::Export<&FENTU::TZQDETAIL3P>("TZQDETAIL3P"),
+        ZEMBRALOKUT::Export<&FENTU::TZQDETAIL4P>("TZQDETAIL4P"),
     };
     return table;
 }
