@@ -1,0 +1,87 @@
+// The document lookups as a user reaches them: through the built program's `run` command, under
+// the scripts of tests/scripts/lookups, against a fresh demo database.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "suite/fentu/INICLASS.h"
+
+namespace ZEMBRALOKUT {
+namespace {
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+};
+
+// Runs the program in `folder` as ADMIN with the demo password; arguments are plain words, so
+// the shell line needs no quoting beyond the paths.
+Outcome RunProgram(const std::filesystem::path& folder, const std::vector<std::string>& args) {
+    const std::string password = FENTU::GetIni(
+        "ADMIN", "Password", "", std::string(ZK_SOURCE_DIR) + "/config/demo-users.ini");
+    std::string command = "cd '" + folder.string() + "' && ZEMBRALOKUT_PASSWORD='" + password +
+                          "' '" + ZK_BINARY_DIR + "/zembralokut'";
+    for (const std::string& a : args) command += " '" + a + "'";
+    command += " 2>&1";
+    Outcome o;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return o;
+    std::array<char, 4096> buffer{};
+    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
+        o.out.append(buffer.data(), n);
+    const int status = ::pclose(pipe);
+    o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return o;
+}
+
+class DocumentLookupScriptsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("zk-doclookups-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    Outcome Run(std::vector<std::string> procedureAndArgs, const std::string& script) {
+        std::vector<std::string> args{"run"};
+        args.insert(args.end(), procedureAndArgs.begin(), procedureAndArgs.end());
+        for (const char* a : {"--request", "4", "--login", "ADMIN", "--db", "demo.db", "--script"})
+            args.push_back(a);
+        args.push_back(std::string(ZK_SOURCE_DIR) + "/tests/scripts/lookups/" + script);
+        return RunProgram(folder_, args);
+    }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(DocumentLookupScriptsTest, LookupsChooseAndLeaveThroughTheProgram) {
+    const Outcome chosen = Run({"SelectGLCOACode", "IN", "E1"}, "document-contra-account.script");
+    EXPECT_EQ(chosen.code, 0) << chosen.out;
+    EXPECT_NE(chosen.out.find("open \"Select Account Code\" (SelectGLCOACode)"), std::string::npos)
+        << chosen.out;
+    EXPECT_NE(chosen.out.find("GLOBALRESPONSE = 1"), std::string::npos) << chosen.out;
+
+    const Outcome quoted = Run({"SelectSalesQuotation", "E1", "2099-12-31", "ITM010"},
+                               "document-sales-quotation.script");
+    EXPECT_EQ(quoted.code, 0) << quoted.out;
+    EXPECT_NE(quoted.out.find("GLOBALRESPONSE = 1"), std::string::npos) << quoted.out;
+
+    const Outcome left = Run({"SelectZQPeriodFrom", "0"}, "document-period-exit.script");
+    EXPECT_EQ(left.code, 0) << left.out;
+    EXPECT_NE(left.out.find("GLOBALRESPONSE = 2"), std::string::npos) << left.out;
+
+    // A parameter its type cannot read is refused before anything runs.
+    const Outcome refused = Run({"SelectZQPeriodFrom", "0 or 1=1"}, "document-period-exit.script");
+    EXPECT_NE(refused.code, 0);
+    EXPECT_NE(refused.out.find("is not a whole number"), std::string::npos) << refused.out;
+}
+
+}  // namespace
+}  // namespace ZEMBRALOKUT

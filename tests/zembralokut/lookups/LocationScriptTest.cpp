@@ -1,0 +1,94 @@
+// The header location dispatchers run by the zembralokut program in a fresh process, as a user's
+// headless run starts them: nothing has set the production direction or the header item yet.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace ZEMBRALOKUT {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The demo login's password from the shipped users file.
+std::string DemoPassword(const std::string& login) {
+    std::ifstream in(std::string(ZK_SOURCE_DIR) + "/config/demo-users.ini");
+    std::string line;
+    bool inSection = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line[0] == '[') inSection = line == "[" + login + "]";
+        if (inSection && line.rfind("Password=", 0) == 0) return line.substr(9);
+    }
+    return {};
+}
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+};
+
+class LocationScriptTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        program_ = fs::path(ZK_BINARY_DIR) / "zembralokut";
+        if (!fs::exists(program_)) GTEST_SKIP() << "zembralokut is not built in " ZK_BINARY_DIR;
+        dir_ = fs::temp_directory_path() / ("zk-location-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    // One run with the select request; the first run makes the demo database.
+    Outcome Run(const std::string& procedure, const std::string& login, const std::string& script) {
+        const std::string command =
+            "cd '" + dir_.string() + "' && ZEMBRALOKUT_PASSWORD='" + DemoPassword(login) + "' '" +
+            program_.string() + "' run " + procedure + " --request 4 --login " + login +
+            " --db zk.db --script '" + ZK_SOURCE_DIR "/tests/scripts/lookups/" + script + "' 2>&1";
+        Outcome o;
+        FILE* p = ::popen(command.c_str(), "r");
+        if (!p) return o;
+        char buf[4096];
+        while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) o.out.append(buf, n);
+        const int status = ::pclose(p);
+        o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return o;
+    }
+
+    static bool Has(const std::string& text, const std::string& part) {
+        return text.find(part) != std::string::npos;
+    }
+
+  private:
+    fs::path program_;
+    fs::path dir_;
+};
+
+TEST_F(LocationScriptTest, HeaderLookupsOfAFreshProcessSeeDirectionOneAndAnEmptyItem) {
+    // ADMIN's setup works with net stock, CLERK's without: both get the receiving lookup.
+    struct Case {
+        const char* login;
+        const char* opens;
+    } cases[] = {{"ADMIN", "(SelectLocation_PrdResult2)"},
+                 {"CLERK", "(SelectLocation_PrdResult2_NC)"}};
+    for (const Case& c : cases) {
+        for (const char* dispatcher : {"IN_CHOOSE_LOCATIONPRD", "IN_CHOOSE_LOCATIONPRD1"}) {
+            const Outcome o = Run(dispatcher, c.login, "location-header-first.script");
+            EXPECT_EQ(o.code, 0) << o.out;
+            EXPECT_TRUE(Has(o.out, std::string("open \"Location\" ") + c.opens)) << o.out;
+            EXPECT_TRUE(Has(o.out, "GLOBALRESPONSE = 2\n")) << o.out;
+        }
+    }
+    const Outcome o = Run("IN_CHOOSE_LOCATIONPRD2", "ADMIN", "location-other-close.script");
+    EXPECT_EQ(o.code, 0) << o.out;
+    EXPECT_TRUE(Has(o.out, "open \"Select LocationID\" (SelectLocation_HdrComp)")) << o.out;
+    EXPECT_TRUE(Has(o.out, "GLOBALRESPONSE = 2\n")) << o.out;
+}
+
+}  // namespace
+}  // namespace ZEMBRALOKUT
