@@ -15,13 +15,15 @@
 #include "host/ReadOnlyCheck.h"
 #include "host/Setup.h"
 #include "host/SuiteProcedures.h"
+#include "platform/data/RowBinding.h"
 #include "platform/sql/Connection.h"
 #include "platform/window/Display.h"
 #include "platform/window/ScriptedDisplay.h"
 #include "platform/window/WindowScript.h"
 #include "suite/fentu/Database.h"
-#include "suite/fentu/SuiteDatabase.h"
 #include "suite/fentu/Globals.h"
+#include "suite/fentu/SuiteDatabase.h"
+#include "suite/fentu/tables/Registry.h"
 #include "suite/rights/Rights.h"
 #include "zembralokut/frame/Exports.h"
 
@@ -38,7 +40,28 @@ struct RunOptions {
     std::optional<std::string> site, entity;
     std::optional<std::int32_t> period;
     std::optional<int> request;
+    // "PRE:Field=value": record-buffer fields the caller of the procedure would have filled
+    // (the document line a lookup reads, the key a form opens on).
+    std::vector<std::string> buffers;
 };
+
+// Puts each "PRE:Field=value" into the calling thread's buffer of the table with that prefix.
+// Only described fields of known tables are accepted, and the value goes through the field's type.
+void SetBufferFields(const std::vector<std::string>& settings) {
+    for (const std::string& s : settings) {
+        const auto colon = s.find(':');
+        const auto equals = s.find('=');
+        if (colon == std::string::npos || equals == std::string::npos || equals < colon)
+            throw std::invalid_argument("--set takes PRE:Field=value, not \"" + s + "\"");
+        const std::string prefix = s.substr(0, colon);
+        const std::string field = s.substr(colon + 1, equals - colon - 1);
+        const data::TableDesc* table = tables::FindPrefix(prefix);
+        if (!table) throw std::invalid_argument("--set: no table has the prefix " + prefix);
+        const auto index = table->FieldIndex(field);
+        if (!index) throw std::invalid_argument("--set: " + prefix + " has no field " + field);
+        tables::ThreadBuffer(*table).Set(*index, sql::Value(s.substr(equals + 1)));
+    }
+}
 
 int WholeNumber(const std::string& option, const std::string& text) {
     std::size_t used = 0;
@@ -92,6 +115,8 @@ RunOptions ParseRun(const std::vector<std::string>& args) {
             o.period = WholeNumber(a, v);
         else if (a == "--request")
             o.request = WholeNumber(a, v);
+        else if (a == "--set")
+            o.buffers.push_back(v);
         else
             throw std::invalid_argument("unknown option " + a);
     }
@@ -156,6 +181,7 @@ int RunCommand(const std::vector<std::string>& args) {
         FENTU::GLOBALREQUEST = static_cast<std::uint8_t>(o.request.value_or(0));
         FENTU::GLOBALRESPONSE = 0;
         try {
+            SetBufferFields(o.buffers);
             procedure->Call(o.arguments);
             display.Finish();
         } catch (const window::ScriptError& e) {

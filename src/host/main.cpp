@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
                  "                                     (default zembralokut.db)\n"
                  "  zembralokut run PROCEDURE [ARGS...] --login NAME --script FILE [--db DB]\n"
                  "                  [--password-file FILE] [--site S] [--entity E] [--period P]\n"
-                 "                  [--request N]\n"
+                 "                  [--request N] [--set PRE:Field=value ...]\n"
                  "                                     run an exported procedure under a window\n"
                  "                                     script; the password comes from\n"
                  "                                     ZEMBRALOKUT_PASSWORD or --password-file\n"

@@ -11,6 +11,7 @@
 
 #include "host/ProgramRun.h"
 #include "platform/sql/Connection.h"
+#include "platform/values/Date.h"
 #include "suite/database/Demo.h"
 
 namespace host::testing {
@@ -226,6 +227,45 @@ TEST(InitCommand, MakesTheDemoDatabaseWithItsUsersAndRefusesAFileThatExists) {
     EXPECT_EQ(plain.code, 0) << plain.err;
     EXPECT_EQ(Number(dir / "plain.db", "SELECT count(*) FROM SEC_Users"), 0);
     EXPECT_EQ(Number(dir / "plain.db", "SELECT count(*) FROM INITEM"), 0);
+}
+
+}  // namespace
+}  // namespace host::testing
+
+namespace host::testing {
+namespace {
+
+// The demo data's open period is the current month, numbered year * 100 + month.
+std::string CurrentPeriodSetting() {
+    const values::Date today = values::Date::Today();
+    return "INT2:PeriodID=" + std::to_string(today.Year() * 100 + today.Month());
+}
+
+// --set fills the record buffers the calling window would have filled; a field or prefix that
+// does not exist is refused before the procedure runs.
+TEST(RunCommand, SetFillsTheCallersBuffersBeforeTheProcedureRuns) {
+    TempFolder dir;
+    const std::string env = std::string("ZEMBRALOKUT_PASSWORD=") + DemoPassword("ADMIN");
+    std::vector<std::string> args{"run",       "IN_CHOOSE_LOCATIONPRDCOMP",
+                                  "--login",   "ADMIN",
+                                  "--request", "4",
+                                  "--script",  ScriptPath("location-first-row.txt"),
+                                  "--set",     "INT2:SiteID=S1",
+                                  "--set",     "INT2:ItemID=SCREW",
+                                  "--set",     "INT2:TransCode=8",
+                                  "--set",     CurrentPeriodSetting()};
+    const Outcome chosen = RunProgram(dir.Path(), args, {env});
+    EXPECT_EQ(chosen.code, 0) << chosen.err;
+    EXPECT_NE(chosen.out.find("GLOBALRESPONSE = 1"), std::string::npos) << chosen.out;
+
+    for (const char* bad : {"INT2:NoSuchField=1", "XYZ:ItemID=1", "INT2ItemID"}) {
+        auto wrong = args;
+        wrong.push_back("--set");
+        wrong.push_back(bad);
+        const Outcome o = RunProgram(dir.Path(), wrong, {env});
+        EXPECT_EQ(o.code, 1) << bad;
+        EXPECT_EQ(o.out.find("open "), std::string::npos) << "no window opens for " << bad;
+    }
 }
 
 }  // namespace
