@@ -4,11 +4,16 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/values/Text.h"
 #include "suite/duvek/Browses.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/SELECTVIEWXRRATE.h"
 #include "suite/fentu/TZQDETAILP.h"
+#include "suite/korvelanti/CHANGETRNO.h"
+#include "suite/korvelanti/ExtraFields.h"
 #include "suite/korvelanti/Lookups.h"
+#include "suite/korvelanti/LotForms.h"
+#include "suite/korvelanti/RemarkForms.h"
 #include "suite/rights/Rights.h"
 
 namespace host {
@@ -20,12 +25,7 @@ void RightsEditor(std::string_view rightList, std::string_view rightsName) {
     rights::ds_SetAccess(rightList, rightsName, FENTU::AppNumQueue.Get());
 }
 
-bool SameNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
+using values::SameNoCase;
 
 }  // namespace
 
@@ -51,6 +51,15 @@ const std::vector<ZEMBRALOKUT::ExportedProcedure>& SuiteProcedures() {
         ZEMBRALOKUT::Export<&FENTU::TZQDETAIL2P>("TZQDETAIL2P"),
         ZEMBRALOKUT::Export<&FENTU::TZQDETAIL3P>("TZQDETAIL3P"),
         ZEMBRALOKUT::Export<&FENTU::TZQDETAIL4P>("TZQDETAIL4P"),
+        // KORVELANTI's forms over the line, lot and document in the record buffers (--set).
+        ZEMBRALOKUT::Export<&KORVELANTI::FINTRANSLOT_OUT>("FINTRANSLOT_OUT", "0 0 0 MAXQTY 0"),
+        ZEMBRALOKUT::Export<&KORVELANTI::FINTRANSLOT2>("FINTRANSLOT2", "0 0 ORDERLINKED LIMIT"),
+        ZEMBRALOKUT::Export<&KORVELANTI::FINTRANSLOTALL>("FINTRANSLOTALL", "0 0 ORDERLINKED LIMIT"),
+        ZEMBRALOKUT::Export<&KORVELANTI::FINTRANSLOTDTL>("FINTRANSLOTDTL", "LOTQTY UNIT2 UNIT"),
+        ZEMBRALOKUT::Export<&KORVELANTI::FINADDREMARKS>("FINADDREMARKS"),
+        ZEMBRALOKUT::Export<&KORVELANTI::FINADDREMARKSDTL>("FINADDREMARKSDTL"),
+        ZEMBRALOKUT::Export<&KORVELANTI::FIN_EDITEXTRAFIELDS>("FIN_EDITEXTRAFIELDS", "KIND"),
+        ZEMBRALOKUT::Export<&KORVELANTI::CHANGETRNO>("CHANGETRNO"),
     };
     return table;
 }
