@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/values/Text.h"
 #include "platform/window/Events.h"
 
 namespace host::web {
@@ -101,11 +102,7 @@ bool HasOwnText(Kind k) {
            k == Kind::Tab || k == Kind::Group;
 }
 
-std::string Trimmed(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return std::string(s);
-}
+std::string Trimmed(std::string_view s) { return std::string(values::TrimBlanks(s)); }
 
 std::string TrimmedRight(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();

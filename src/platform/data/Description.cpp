@@ -6,6 +6,8 @@
 #include <cctype>
 #include <string>
 
+#include "platform/values/Text.h"
+
 namespace data {
 namespace {
 
@@ -17,11 +19,7 @@ bool SameName(std::string_view a, std::string_view b) {
            });
 }
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
+std::string_view Trim(std::string_view s) { return values::TrimBlanks(s); }
 
 }  // namespace
 

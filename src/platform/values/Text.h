@@ -16,4 +16,15 @@ inline bool SameNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+// Fixed-width texts arrive blank-padded; comparisons and SQL see them without the padding.
+inline std::string_view ClipRight(std::string_view s) {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+inline std::string_view TrimBlanks(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    return ClipRight(s);
+}
+
 }  // namespace values

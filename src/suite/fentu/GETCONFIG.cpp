@@ -8,16 +8,14 @@
 #include <string>
 
 #include "platform/sql/Value.h"
+#include "platform/values/Text.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/INICLASS.h"
 
 namespace FENTU {
 namespace {
 
-std::string_view Clipped(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
+std::string_view Clipped(std::string_view s) { return values::ClipRight(s); }
 
 std::string ValueOr(const sql::Value& v, std::string_view defaultValue) {
     if (sql::IsNull(v)) return std::string(defaultValue);

@@ -5,15 +5,13 @@
 #include <string>
 
 #include "platform/sql/Value.h"
+#include "platform/values/Text.h"
 #include "suite/fentu/Database.h"
 
 namespace FENTU {
 namespace {
 
-std::string_view Clipped(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
+std::string_view Clipped(std::string_view s) { return values::ClipRight(s); }
 
 }  // namespace
 

@@ -4,13 +4,12 @@
 
 #include <string>
 
+#include "platform/values/Text.h"
+
 namespace FENTU {
 namespace {
 
-std::string_view TrimRight(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
+std::string_view TrimRight(std::string_view s) { return values::ClipRight(s); }
 
 }  // namespace
 

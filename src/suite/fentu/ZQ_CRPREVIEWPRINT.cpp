@@ -17,6 +17,7 @@
 
 #include "platform/expr/Value.h"
 #include "platform/values/Picture.h"
+#include "platform/values/Text.h"
 #include "platform/window/Prompts.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
@@ -285,11 +286,7 @@ void MarkPrinted(std::string_view site, std::int32_t sys) {
                          {sql::Value(std::string(site)), sql::Value(std::int64_t{sys})});
 }
 
-std::string TrimBoth(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return std::string(s);
-}
+std::string TrimBoth(std::string_view s) { return std::string(values::TrimBlanks(s)); }
 
 }  // namespace
 

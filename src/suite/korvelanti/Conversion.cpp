@@ -10,6 +10,7 @@
 
 #include "platform/sql/Connection.h"
 #include "platform/values/Decimal.h"
+#include "platform/values/Text.h"
 #include "suite/fentu/Database.h"
 
 namespace KORVELANTI {
@@ -17,8 +18,7 @@ namespace {
 
 // Codes arrive from STRING(n) buffers blank-padded and typed in any case.
 std::string Code(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    std::string out(s);
+    std::string out(values::ClipRight(s));
     for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return out;
 }
@@ -69,10 +69,7 @@ std::optional<double> TryConvertUnit(std::string_view targetUnit, std::string_vi
     return Scale(qty, *f.source, *f.target);
 }
 
-std::string Trimmed(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return std::string(s);
-}
+std::string Trimmed(std::string_view s) { return std::string(values::ClipRight(s)); }
 
 }  // namespace
 

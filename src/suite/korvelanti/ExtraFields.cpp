@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/sql/Connection.h"
+#include "platform/values/Text.h"
 #include "platform/window/Window.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
@@ -24,10 +25,7 @@ using FENTU::WINDOWMANAGER;
 using window::Kind;
 namespace prop = window::prop;
 
-std::string Clip(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return std::string(s);
-}
+std::string Clip(std::string_view s) { return std::string(values::ClipRight(s)); }
 
 // The fixed shape of the line extra fields: their column, setup label, switch and code list.
 struct FieldShape {

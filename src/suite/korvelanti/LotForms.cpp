@@ -9,6 +9,7 @@
 
 #include "platform/sql/Connection.h"
 #include "platform/values/Picture.h"
+#include "platform/values/Text.h"
 #include "platform/window/Window.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/GETDETAILAPPROVED.h"
@@ -86,10 +87,7 @@ using FENTU::WINDOWMANAGER;
 using window::Kind;
 namespace prop = window::prop;
 
-std::string Clip(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return std::string(s);
-}
+std::string Clip(std::string_view s) { return std::string(values::ClipRight(s)); }
 
 bool SameUnit(std::string_view a, std::string_view b) {
     const std::string x = Clip(a), y = Clip(b);

@@ -7,6 +7,7 @@
 
 #include "platform/sql/Connection.h"
 #include "platform/values/Date.h"
+#include "platform/values/Text.h"
 #include "suite/fentu/Database.h"
 
 namespace KORVELANTI {
@@ -20,10 +21,7 @@ constexpr const char* kCounterTable =
     "CREATE TABLE IF NOT EXISTS ZQTRNoCounter (Stem VARCHAR(15) NOT NULL PRIMARY KEY, "
     "LastNo INTEGER NOT NULL)";
 
-std::string Trimmed(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return std::string(s);
-}
+std::string Trimmed(std::string_view s) { return std::string(values::ClipRight(s)); }
 
 std::string TwoDigits(int v) {
     return std::string(1, char('0' + v / 10 % 10)) + char('0' + v % 10);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/sql/Connection.h"
+#include "platform/values/Text.h"
 #include "platform/window/Window.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
@@ -23,10 +24,7 @@ using FENTU::WINDOWMANAGER;
 using window::Kind;
 namespace prop = window::prop;
 
-std::string Clip(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return std::string(s);
-}
+std::string Clip(std::string_view s) { return std::string(values::ClipRight(s)); }
 
 std::int32_t Next(std::string_view statement, std::initializer_list<sql::Value> params) {
     return static_cast<std::int32_t>(sql::AsInt(FENTU::Connection().Scalar(statement, params))) + 1;

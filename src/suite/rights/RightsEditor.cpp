@@ -2,15 +2,13 @@
 // or clears its bit, OK stores what changed. Bits of empty positions are kept as they are.
 #include "suite/rights/RightsEditor.h"
 
+#include "platform/values/Text.h"
 #include "platform/window/Events.h"
 
 namespace rights {
 namespace {
 
-std::string_view TrimmedRight(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
+std::string_view TrimmedRight(std::string_view s) { return values::ClipRight(s); }
 
 // A right's name is shown as a check box text, where '&' would mark a hot key.
 std::string CheckText(std::string_view name) {

@@ -7,6 +7,7 @@
 
 #include "platform/data/Ddl.h"
 #include "platform/data/Description.h"
+#include "platform/values/Text.h"
 #include "suite/rights/Rights.h"
 #include "suite/rights/RightsTables.h"
 
@@ -51,10 +52,7 @@ const KeyDesc kListKeys[] = {{"KEY1", true, "RightsName"}};
 sql::Value Text(std::string_view s) { return std::string(s); }
 sql::Value Whole(std::int64_t v) { return v; }
 
-std::string_view TrimmedRight(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
+std::string_view TrimmedRight(std::string_view s) { return values::ClipRight(s); }
 
 bool HasControlCharacter(std::string_view s) {
     for (char c : s)

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "platform/values/Text.h"
 #include "platform/window/Window.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
@@ -30,10 +31,7 @@ constexpr Message kMessages[] = {
     {"AccessRestricted", "Access Restricted", "You have no access to this window."},
 };
 
-std::string_view TrimmedRight(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
+std::string_view TrimmedRight(std::string_view s) { return values::ClipRight(s); }
 
 }  // namespace
 

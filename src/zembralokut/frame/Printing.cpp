@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/expr/Expression.h"
+#include "platform/values/Text.h"
 #include "platform/window/Prompts.h"
 #include "suite/fentu/CRYSTALRPT.h"
 #include "suite/fentu/Globals.h"
@@ -21,10 +22,7 @@ namespace {
 // an empty result without a word.
 constexpr Checks kGoOn{OnError::FileErrorBox, OnError::NoCheck};
 
-std::string TrimRight(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return std::string(s);
-}
+std::string TrimRight(std::string_view s) { return std::string(values::ClipRight(s)); }
 
 // The first `chars` characters, never ending inside a UTF-8 sequence.
 std::string Head(std::string text, std::size_t chars) {

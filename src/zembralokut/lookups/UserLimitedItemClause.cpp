@@ -6,17 +6,14 @@
 #include <charconv>
 #include <string>
 
+#include "platform/values/Text.h"
 #include "suite/fentu/GETCONFIG.h"
 #include "suite/fentu/Globals.h"
 
 namespace ZEMBRALOKUT {
 namespace {
 
-std::string_view Trimmed(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
+std::string_view Trimmed(std::string_view s) { return values::TrimBlanks(s); }
 
 bool AllDigits(std::string_view s) {
     for (char c : s)
