@@ -71,7 +71,11 @@ std::vector<LookupSortEntry> SortByColumns(const LookupSpec& s,
     return entries;
 }
 
-LookupControls Controls(const LookupSpec& s) { return LookupControlsFor(s.generation); }
+// The numbering of a member without sort prompt, sort list or sort button.
+LookupControls WithoutSortControls(LookupControls c) {
+    c.SORTBUTTON = c.VLBSORTPROMPT = c.SORTLIST = 0;
+    return c;
+}
 
 std::string Text(std::string_view value, std::size_t width) {
     return std::string(value.substr(0, width));
@@ -104,10 +108,19 @@ BrowseCondition ProductionProjectFilter() {
     return c;
 }
 
+// The production project window keeps its sort prompt ahead of the locator.
+LookupControls ProjectsProdControls() {
+    LookupControls c = LookupControlsFor(2);
+    c.VLBSORTPROMPT = 3;
+    c.LOCATOR = 4;
+    return c;
+}
+
 LookupSpec ProjectsProdSpec() {
     LookupSpec s;
     s.procName = "SelectZQProjects_Prod";
     s.caption = "Select Project";
+    s.controls = ProjectsProdControls();
     s.view = BrowseView(ZQPROJECTS_Record::Desc())
                  .Join(ZQPROJECTSGROUP_Record::Desc(), "ZQP3:KEY1", "ZQP2:GroupID");
     s.selectFields = {
@@ -128,6 +141,7 @@ LookupSpec ProjectsProdSpec() {
 LookupSpec Projects3Spec() {
     LookupSpec s;
     s.procName = "SelectZQProjects3";
+    s.controls = LookupControlsFor(2);
     s.caption = "Select Project";
     s.view = BrowseView(ZQPROJECTS_Record::Desc())
                  .Join(GLCOSTCENTER_Record::Desc(), "GLC8:KEY1", "ZQP2:CC_No,ZQP2:CC_ID")
@@ -159,6 +173,8 @@ LookupSpec PeriodFromSpec(std::int32_t firstPeriod) {
     LookupSpec s;
     s.procName = "SelectZQPeriodFrom";
     s.caption = "Select Period ID";
+    s.controls = WithoutSortControls(
+        {.LIST = 4, .SELECT = 8, .EXIT = 9, .INSERT = 5, .CHANGE = 6, .DELETE = 7});
     s.view = BrowseView(ZQPERIOD_Record::Desc());
     s.selectFields = {
         {"ZQP:PeriodID", "ZQP:KEY1"}, {"ZQP:Description"}, {"ZQP:StartDate"}, {"ZQP:EndDate"}};
@@ -188,10 +204,23 @@ BrowseCondition CostSimulationFilter() {
         {std::string(INT4.ProjectID.SqlText())}};
 }
 
+// The cost-simulation window has the locator right after the search prompt and the clear button
+// after the sort button.
+LookupControls CostSimulationControls() {
+    LookupControls c = UpdateButtonsFirstControls();
+    c.LOCATOR = 2;
+    c.VLBSORTPROMPT = 3;
+    c.SORTLIST = 4;
+    c.SORTBUTTON = 5;
+    c.BUTTONLOCATORCLEAR = 6;
+    return c;
+}
+
 LookupSpec CostSimulationSpec() {
     LookupSpec s;
     s.procName = "SelectCostSimulation";
     s.caption = "Select a Cost Simulation";
+    s.controls = CostSimulationControls();
     s.view = BrowseView(COSTSIMULATION_Record::Desc())
                  .Join(ZQTRTYPE_Record::Desc(), "ZQT:KEY1", "COS:TrType");
     s.selectFields = {{"COS:SiteID", "COS:KEY1"},
@@ -219,7 +248,7 @@ LookupSpec CostSimulationSpec() {
     s.firstTables = {"COSTSIMULATION", "INTRANSHDR"};
     s.secondTables = {"ZQTRTYPE"};
     s.updateButtons = true;
-    s.opened = [c = Controls(s)](FENTU::WINDOWMANAGER& wm, FENTU::VLBSQL1&) {
+    s.opened = [c = ControlsOf(s)](FENTU::WINDOWMANAGER& wm, FENTU::VLBSQL1&) {
         // The title only names the product the user is after; the list is not narrowed by it.
         wm.Win().SetCaption("Cost Simulation with " + INGlo.ItemID.Get().Str() +
                             " as one of Products Receipt");
@@ -246,6 +275,7 @@ BrowseCondition CostSimulationItemFilter(const std::string& trNo) {
 LookupSpec CostSimulationItemSpec(std::string_view trNo) {
     LookupSpec s;
     s.procName = "SelectCostSimulationItem";
+    s.controls = UpdateButtonsFirstControls();
     s.caption = "Select Item";
     s.view = BrowseView(INITEM_Record::Desc())
                  .Join(INGLGROUP_Record::Desc(), "ING:KEY1", "INI26:GL_GroupID")
@@ -268,7 +298,7 @@ LookupSpec CostSimulationItemSpec(std::string_view trNo) {
     s.firstTables = {"INITEM"};
     s.secondTables = {"INGLGROUP", "INITEMGROUP"};
     s.updateButtons = true;
-    s.opened = [c = Controls(s)](FENTU::WINDOWMANAGER& wm, FENTU::VLBSQL1&) {
+    s.opened = [c = ControlsOf(s)](FENTU::WINDOWMANAGER& wm, FENTU::VLBSQL1&) {
         wm.Win().Ctl(c.SEARCHPROMPT).SetText("Search:");
     };
     return s;
@@ -279,6 +309,7 @@ LookupSpec CostSimulationItemSpec(std::string_view trNo) {
 LookupSpec ConversionOrderSpec() {
     LookupSpec s;
     s.procName = "Select_ConversionOrder";
+    s.controls = LookupControlsFor(2);
     s.caption = "Sales Order to convert";
     s.view = BrowseView(VSOCONVERSION_Record::Desc())
                  .Join(INITEM_Record::Desc(), "INI26:KEY1", "vSOC:ItemID");
@@ -329,6 +360,7 @@ LookupSpec SalesQuotationSpec(std::string_view entity, values::Date latest, std:
     LookupSpec s;
     s.procName = "SelectSalesQuotation";
     s.caption = "Select Sales Quotation";
+    s.controls = WithoutSortControls({.LIST = 4, .SELECT = 5, .EXIT = 6});
     s.view = BrowseView(VSQ_OUTSTANDING_Record::Desc())
                  .Join(PSTRANSDTL_Record::Desc(), "PST:KEY1", "vSQ:SiteID,vSQ:Sys,vSQ:LineNo");
     s.selectFields = {{"vSQ:SiteID", "vSQ:FK_PSTransDtl"},
@@ -364,7 +396,7 @@ LookupSpec SalesQuotationSpec(std::string_view entity, values::Date latest, std:
     };
     s.firstTables = {"VSQ_OUTSTANDING"};
     s.secondTables = {"PSTRANSDTL"};
-    s.opened = [c = Controls(s)](FENTU::WINDOWMANAGER& wm, FENTU::VLBSQL1&) {
+    s.opened = [c = ControlsOf(s)](FENTU::WINDOWMANAGER& wm, FENTU::VLBSQL1&) {
         wm.Win().Ctl(c.BUTTONLOCATORCLEAR).SetProp(prop::Icon, "Clear.ico");
         wm.Win().Ctl(c.LOCATOR).SetPicture("@s40");
         wm.Win().Ctl(c.EXIT).SetProp(prop::Icon, "Exit.gif");
@@ -419,6 +451,7 @@ LookupSpec AccountSpec(const char* procName, bool contraList) {
     LookupSpec s;
     s.procName = procName;
     s.caption = "Select Account Code";
+    s.controls = UpdateButtonsFirstControls();
     s.view = BrowseView(GLCOA_Record::Desc());
     if (contraList)
         s.view.Join(INRP_CONTRAACCLIST_Record::Desc(), "INRP:FK_TO_GLCOA", "GLC7:COAID");

@@ -193,6 +193,7 @@ LookupSpec GroupedItemSpec(const char* procName, bool typeAndGroupCarried, bool 
     s.procName = procName;
     s.caption = "Select Item";
     s.generation = 1;
+    s.controls = UpdateButtonsFirstControls();
     s.view = ItemView().Join(INITEMGROUP_Record::Desc(), "INI24:KEY1", "INI26:ItemGroupID");
     s.selectFields = {{"INI26:ItemID", "INI26:KEY1"}, {"INI26:Description", "INI26:KEY2"}};
     if (typeAndGroupCarried) {
@@ -220,8 +221,7 @@ LookupSpec GroupedItemSpec(const char* procName, bool typeAndGroupCarried, bool 
 
 // The count-result forms' lookups open at the result's item.
 void PrimeWithCountResultItem(LookupSpec& s, OpeningSteps& steps) {
-    s.opened = [&steps, c = LookupControlsFor(s.generation)](FENTU::WINDOWMANAGER& wm,
-                                                             FENTU::VLBSQL1& browse) {
+    s.opened = [&steps, c = ControlsOf(s)](FENTU::WINDOWMANAGER& wm, FENTU::VLBSQL1& browse) {
         steps.locatorText = std::string(INC2.ItemID.SqlText());
         steps.focusLocator = true;
         steps.Attach(wm, browse, c);
@@ -235,12 +235,23 @@ void RunItem2(const char* procName, bool withoutStandardCost) {
                       withoutStandardCost ? NotValuedAtStandardCost() : BrowseCondition{},
                       InItemGroupRange(), NotBlocked(), UserLimitedItemClause()});
     });
-    s.opened = [&steps, c = LookupControlsFor(s.generation)](FENTU::WINDOWMANAGER& wm,
-                                                             FENTU::VLBSQL1& browse) {
+    s.opened = [&steps, c = ControlsOf(s)](FENTU::WINDOWMANAGER& wm, FENTU::VLBSQL1& browse) {
         steps.focusLocator = true;
         steps.Attach(wm, browse, c);
     };
     RunLookup(s);
+}
+
+// The budget-item window leads with the sort prompt and keeps the locator after the sort button.
+LookupControls BudgetItemControls() {
+    LookupControls c = UpdateButtonsFirstControls();
+    c.VLBSORTPROMPT = 1;
+    c.SEARCHPROMPT = 2;
+    c.BUTTONLOCATORCLEAR = 3;
+    c.SORTLIST = 4;
+    c.SORTBUTTON = 5;
+    c.LOCATOR = 6;
+    return c;
 }
 
 LookupSpec BudgetItemSpec(OpeningSteps& steps) {
@@ -248,6 +259,7 @@ LookupSpec BudgetItemSpec(OpeningSteps& steps) {
     s.procName = "Select_BudgetItem";
     s.caption = "Select Budget Items";
     s.generation = 1;
+    s.controls = BudgetItemControls();
     s.view = ItemView().Join(VBUDGET_ITEM_Record::Desc(), "vBudget:KEY_ITEMID", "INI26:ItemID");
     s.selectFields = {{"INI26:ItemID", "INI26:KEY1"},
                       {"INI26:Description", "INI26:KEY2"},
@@ -277,8 +289,7 @@ LookupSpec BudgetItemSpec(OpeningSteps& steps) {
     s.firstTables = {"INITEM", "DUMMYTOTALS"};
     s.secondTables = {"INGLGROUP", "VBUDGET_ITEM"};
     s.updateButtons = true;
-    s.opened = [&steps, c = LookupControlsFor(s.generation)](FENTU::WINDOWMANAGER& wm,
-                                                             FENTU::VLBSQL1& browse) {
+    s.opened = [&steps, c = ControlsOf(s)](FENTU::WINDOWMANAGER& wm, FENTU::VLBSQL1& browse) {
         steps.locatorText = std::string(INT2.ItemID.SqlText());
         const bool show = FENTU::GETCONFIG("0", "G", "G", "IN_ShowCustSuppItemID") == "1";
         SetColumnWidths(wm.Win().Ctl(c.LIST), {{5, show ? 80 : 0}, {6, show ? 100 : 0}});
@@ -294,6 +305,7 @@ LookupSpec BarcodeItemSpec(OpeningSteps& steps) {
     s.procName = "SelectItem_Barcode_STD";
     s.caption = "Select Item";
     s.generation = 1;
+    s.controls = LookupControlsFor(2);  // numbered as the second generation, without its resizer
     s.view = ItemView();
     s.selectFields = {{"INI26:ItemID", "INI26:KEY1"},
                       {"INI26:Description", "INI26:KEY2"},
@@ -321,8 +333,7 @@ LookupSpec BarcodeItemSpec(OpeningSteps& steps) {
     };
     s.firstTables = {"INITEM", "DUMMYTOTALS"};
     s.secondTables = {"INGLGROUP"};
-    s.opened = [&steps, c = LookupControlsFor(s.generation)](FENTU::WINDOWMANAGER& wm,
-                                                             FENTU::VLBSQL1& browse) {
+    s.opened = [&steps, c = ControlsOf(s)](FENTU::WINDOWMANAGER& wm, FENTU::VLBSQL1& browse) {
         steps.locatorText = std::string(INT2.ItemID.SqlText());
         ShowCustSuppColumns(wm.Win().Ctl(c.LIST), 4, INT4.TransCode, SalesLineTransCode(PST),
                             BarcodeItemCodes());
@@ -338,6 +349,7 @@ LookupSpec ProjectItemSpec(OpeningSteps& steps, std::string project, std::int16_
     s.procName = "SelectZQProjectItem_Ship_STD";
     s.caption = "Select Item";
     s.generation = 1;
+    s.controls = UpdateButtonsFirstControls();
     s.view = ItemView().Join(VPROJECTITEMS_Record::Desc(), "vPrItem:FK_ITEM", "INI26:ItemID");
     s.selectFields = {{"INI26:ItemID", "INI26:KEY1"},
                       {"INI26:Cust_ItemID"},
@@ -383,8 +395,8 @@ LookupSpec ProjectItemSpec(OpeningSteps& steps, std::string project, std::int16_
     s.firstTables = {"INITEM", "DUMMYTOTALS"};
     s.secondTables = {"INGLGROUP", "VPROJECTITEMS"};
     s.updateButtons = true;
-    s.opened = [&steps, projectID, barcodeMode, c = LookupControlsFor(s.generation)](
-                   FENTU::WINDOWMANAGER& wm, FENTU::VLBSQL1& browse) {
+    s.opened = [&steps, projectID, barcodeMode, c = ControlsOf(s)](FENTU::WINDOWMANAGER& wm,
+                                                                   FENTU::VLBSQL1& browse) {
         wm.SetCaption("Select Item for Project = " + projectID);
         window::Control& list = wm.Win().Ctl(c.LIST);
         SetColumnWidths(list, {{1, barcodeMode == 2 ? 80 : 0}});

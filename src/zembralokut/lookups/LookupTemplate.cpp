@@ -1,10 +1,14 @@
-// The lookup window: its controls by generation, the window manager that opens the member's
-// tables around the window, sets up the SQL list from the spec, fills the sort list and serves
-// the sort button. The rows, Select, Exit and the locator are the browse kit's.
+// The lookup window: its controls in their numbering, the window manager that opens the member's
+// tables around it, sets up the SQL list, fills the sort list and serves the sort button. Rows,
+// Select, Exit and the locator are the browse kit's.
 #include "zembralokut/lookups/LookupTemplate.h"
 
+#include <algorithm>
 #include <cassert>
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/values/Strings.h"
 #include "platform/window/Window.h"
@@ -26,39 +30,58 @@ using window::Kind;
 namespace ev = window::ev;
 namespace prop = window::prop;
 
+// Controls go into the window in the order of their numbers, whatever the member's numbering.
 std::unique_ptr<window::Window> BuildWindow(const LookupSpec& spec, const LookupControls& c) {
     auto w = std::make_unique<window::Window>(spec.caption, spec.procName);
     w->SetProp(prop::Icon, "quz-gear.ico");
     w->SetProp(prop::FontName, "MS Sans Serif");
-    w->Add(Kind::Prompt, c.SEARCHPROMPT, "?SEARCHPROMPT").SetText("&Search:");
-    w->Add(Kind::Button, c.BUTTONLOCATORCLEAR, "?BUTTONLOCATORCLEAR")
-        .SetProp(prop::Icon, "CLEAR.GIF")
-        .SetProp(prop::Tip, "Clear Locator");
-    w->Add(Kind::Entry, c.LOCATOR, "?LOCATOR")
-        .SetPicture("@s25")
-        .SetProp(prop::Tip, "Enter search data and press tab...");
+    std::vector<std::pair<int, std::function<void()>>> adds;
+    adds.emplace_back(c.SEARCHPROMPT, [&] {
+        w->Add(Kind::Prompt, c.SEARCHPROMPT, "?SEARCHPROMPT").SetText("&Search:");
+    });
+    adds.emplace_back(c.BUTTONLOCATORCLEAR, [&] {
+        w->Add(Kind::Button, c.BUTTONLOCATORCLEAR, "?BUTTONLOCATORCLEAR")
+            .SetProp(prop::Icon, "CLEAR.GIF")
+            .SetProp(prop::Tip, "Clear Locator");
+    });
+    adds.emplace_back(c.LOCATOR, [&] {
+        w->Add(Kind::Entry, c.LOCATOR, "?LOCATOR")
+            .SetPicture("@s25")
+            .SetProp(prop::Tip, "Enter search data and press tab...");
+    });
     if (!spec.sortEntries.empty()) {
-        auto sortButton = [&] {
+        adds.emplace_back(c.SORTBUTTON, [&] {
             w->Add(Kind::Button, c.SORTBUTTON, "?SORTBUTTON")
                 .SetProp(prop::Icon, "Refresh.gif")
                 .SetProp(prop::Tip,
                          "Click again for reverse sorting,\nwithout changing the sort by.");
-        };
-        if (spec.generation == 1) sortButton();
-        w->Add(Kind::Prompt, c.VLBSORTPROMPT, "?VLBSORTPROMPT").SetText("Sort By:");
-        w->Add(Kind::DropList, c.SORTLIST, "?SORTLIST");
-        if (spec.generation != 1) sortButton();
+        });
+        adds.emplace_back(c.VLBSORTPROMPT, [&] {
+            w->Add(Kind::Prompt, c.VLBSORTPROMPT, "?VLBSORTPROMPT").SetText("Sort By:");
+        });
+        adds.emplace_back(c.SORTLIST, [&] { w->Add(Kind::DropList, c.SORTLIST, "?SORTLIST"); });
     }
-    w->Add(Kind::List, c.LIST, "?LIST")
-        .SetFormat(spec.format)
-        .SetProp(prop::Tip, "Browsing Records");
-    w->Add(Kind::Button, c.SELECT, "?SELECT").SetText("&Select").Hide();
-    w->Add(Kind::Button, c.EXIT, "?EXIT").SetText("E&xit");
+    adds.emplace_back(c.LIST, [&] {
+        w->Add(Kind::List, c.LIST, "?LIST")
+            .SetFormat(spec.format)
+            .SetProp(prop::Tip, "Browsing Records");
+    });
+    adds.emplace_back(c.SELECT,
+                      [&] { w->Add(Kind::Button, c.SELECT, "?SELECT").SetText("&Select").Hide(); });
+    adds.emplace_back(c.EXIT, [&] { w->Add(Kind::Button, c.EXIT, "?EXIT").SetText("E&xit"); });
     if (spec.updateButtons) {
-        w->Add(Kind::Button, c.INSERT, "?INSERT").SetText("&Insert").Hide();
-        w->Add(Kind::Button, c.CHANGE, "?CHANGE").SetText("&Change").Hide();
-        w->Add(Kind::Button, c.DELETE, "?DELETE").SetText("&Delete").Hide();
+        adds.emplace_back(
+            c.INSERT, [&] { w->Add(Kind::Button, c.INSERT, "?INSERT").SetText("&Insert").Hide(); });
+        adds.emplace_back(
+            c.CHANGE, [&] { w->Add(Kind::Button, c.CHANGE, "?CHANGE").SetText("&Change").Hide(); });
+        adds.emplace_back(
+            c.DELETE, [&] { w->Add(Kind::Button, c.DELETE, "?DELETE").SetText("&Delete").Hide(); });
     }
+    std::stable_sort(adds.begin(), adds.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < adds.size(); ++i)
+        assert(adds[i - 1].first != adds[i].first && "one number per control");
+    for (const auto& add : adds) add.second();
     return w;
 }
 
@@ -211,12 +234,26 @@ LookupControls LookupControlsFor(int generation) {
     return c;
 }
 
+LookupControls UpdateButtonsFirstControls() {
+    LookupControls c = LookupControlsFor(2);
+    c.INSERT = 8;
+    c.CHANGE = 9;
+    c.DELETE = 10;
+    c.SELECT = 11;
+    c.EXIT = 12;
+    return c;
+}
+
+LookupControls ControlsOf(const LookupSpec& spec) {
+    return spec.controls ? *spec.controls : LookupControlsFor(spec.generation);
+}
+
 const char* QtyPicture(const std::string& qtyFormat7) {
     return qtyFormat7 == "4" ? "@n-25.4" : "@n-21.2";
 }
 
 std::uint8_t RunLookup(const LookupSpec& spec) {
-    const LookupControls c = LookupControlsFor(spec.generation);
+    const LookupControls c = ControlsOf(spec);
     auto w = BuildWindow(spec, c);
     LookupWindow wm(*w, spec, c);
     return RunWindow(spec.procName, wm);

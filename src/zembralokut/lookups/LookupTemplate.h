@@ -34,6 +34,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,7 +50,7 @@ namespace ZEMBRALOKUT {
 
 // The controls of a lookup window, numbered as its generation numbers them: the first
 // generation (no resizer) has the sort button before the sort prompt and list, the second
-// after them.
+// after them. A member that numbers them otherwise says so in LookupSpec::controls.
 struct LookupControls {
     int SEARCHPROMPT = 1;
     int BUTTONLOCATORCLEAR = 2;
@@ -66,6 +67,9 @@ struct LookupControls {
     int DELETE = 12;
 };
 LookupControls LookupControlsFor(int generation);
+// The second generation's numbering with the hidden Insert, Change and Delete buttons 8-10
+// ahead of Select 11 and Exit 12, as many members store them.
+LookupControls UpdateButtonsFirstControls();
 
 struct LookupSelectField {
     LookupSelectField(std::string label, std::string keyLabel = {})
@@ -97,6 +101,9 @@ struct LookupSpec {
     std::string procName;  // the exported name; the window's procedure name
     std::string caption;
     int generation = 1;  // 1: no resizer; 2: resizer and toolbar target
+    // The member's own numbering where it is not its generation's; the window adds its controls
+    // in this order. Unset: LookupControlsFor(generation).
+    std::optional<LookupControls> controls;
     FENTU::BrowseView view;
     std::string format;  // the list format as the window stores it
     std::vector<LookupSelectField> selectFields;
@@ -120,6 +127,9 @@ struct LookupSpec {
     // A member's own steps once the window is open (a title from a parameter, say).
     std::function<void(FENTU::WINDOWMANAGER&, FENTU::VLBSQL1&)> opened;
 };
+
+// The numbering the window of the spec uses.
+LookupControls ControlsOf(const LookupSpec& spec);
 
 // The picture of a quantity column for an "IN_QtyFormat7" value.
 const char* QtyPicture(const std::string& qtyFormat7);

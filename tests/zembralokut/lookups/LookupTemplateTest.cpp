@@ -1,8 +1,9 @@
-// The lookup template on a small location spec: controls numbered by generation, Select and
-// Exit with the record buffers, the sort button and its entries, the locator, and the filter
-// built once per window.
+// The lookup template on a small location spec: controls numbered by generation or by the
+// member's own numbering, Select and Exit with the record buffers, the sort button and its
+// entries, the locator, and the filter built once per window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -14,7 +15,10 @@
 #include "suite/database/Fixture.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
+#include "suite/fentu/SuiteDatabase.h"
 #include "suite/fentu/tables/MasterTables.h"
+#include "zembralokut/lookups/DocumentLookups.h"
+#include "zembralokut/lookups/ItemLookups.h"
 #include "zembralokut/lookups/LookupTemplate.h"
 
 namespace ZEMBRALOKUT {
@@ -118,7 +122,13 @@ press SELECT
 class ControlsDisplay : public window::Display {
   public:
     std::map<std::string, int> ids;
+    std::vector<int> order;  // the ids in the window's order
     std::map<std::string, bool> hidden;
+    std::vector<int> sortedOrder() const {
+        std::vector<int> sorted = order;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted;
+    }
     std::string caption, icon, font;
     void Opened(window::Window&) override {}
     void Closed(window::Window&) override {}
@@ -126,8 +136,10 @@ class ControlsDisplay : public window::Display {
         caption = w.Caption();
         icon = w.Prop(window::prop::Icon);
         font = w.Prop(window::prop::FontName);
+        order.clear();
         for (const auto& c : w.Controls()) {
             ids[c->UseName()] = c->Id();
+            order.push_back(c->Id());
             hidden[c->UseName()] = c->Hidden();
         }
         return window::Action{};  // close
@@ -177,6 +189,100 @@ TEST_F(LookupTemplateTest, ControlsAreNumberedByGenerationAndSelectShowsOnlyForT
     EXPECT_EQ(d.ids.count("SORTLIST"), 0u);
     EXPECT_EQ(d.ids.count("SORTBUTTON"), 0u);
     EXPECT_EQ(d.ids["LIST"], 7);
+}
+
+// Members that number their controls otherwise than their generation get that numbering, and the
+// window holds its controls in the order of their numbers.
+TEST_F(LookupTemplateTest, MembersWithTheirOwnNumberingOpenWithIt) {
+    FENTU::RegisterSuiteRoutines(FENTU::Connection());
+    using Ids = std::map<std::string, int>;
+    const Ids updateButtonsFirst = {{"SEARCHPROMPT", 1}, {"BUTTONLOCATORCLEAR", 2},
+                                    {"LOCATOR", 3},      {"VLBSORTPROMPT", 4},
+                                    {"SORTLIST", 5},     {"SORTBUTTON", 6},
+                                    {"LIST", 7},         {"INSERT", 8},
+                                    {"CHANGE", 9},       {"DELETE", 10},
+                                    {"SELECT", 11},      {"EXIT", 12}};
+    const Ids secondGeneration = {
+        {"SEARCHPROMPT", 1}, {"BUTTONLOCATORCLEAR", 2}, {"LOCATOR", 3}, {"VLBSORTPROMPT", 4},
+        {"SORTLIST", 5},     {"SORTBUTTON", 6},         {"LIST", 7},    {"SELECT", 8},
+        {"EXIT", 9}};
+    struct Case {
+        const char* member;
+        std::function<void()> run;
+        Ids ids;
+    } cases[] = {
+        {"Select_BudgetItem",
+         [] { Select_BudgetItem(0); },
+         {{"VLBSORTPROMPT", 1},
+          {"SEARCHPROMPT", 2},
+          {"BUTTONLOCATORCLEAR", 3},
+          {"SORTLIST", 4},
+          {"SORTBUTTON", 5},
+          {"LOCATOR", 6},
+          {"LIST", 7},
+          {"INSERT", 8},
+          {"CHANGE", 9},
+          {"DELETE", 10},
+          {"SELECT", 11},
+          {"EXIT", 12}}},
+        {"SelectItem2", [] { SelectItem2(); }, updateButtonsFirst},
+        {"SelectItem_Barcode_STD", [] { SelectItem_Barcode_STD(); }, secondGeneration},
+        {"SelectZQProjects_Prod",
+         [] { SelectZQProjects_Prod(); },
+         {{"SEARCHPROMPT", 1},
+          {"BUTTONLOCATORCLEAR", 2},
+          {"VLBSORTPROMPT", 3},
+          {"LOCATOR", 4},
+          {"SORTLIST", 5},
+          {"SORTBUTTON", 6},
+          {"LIST", 7},
+          {"SELECT", 8},
+          {"EXIT", 9}}},
+        {"SelectZQPeriodFrom",
+         [] { SelectZQPeriodFrom(0); },
+         {{"SEARCHPROMPT", 1},
+          {"BUTTONLOCATORCLEAR", 2},
+          {"LOCATOR", 3},
+          {"LIST", 4},
+          {"INSERT", 5},
+          {"CHANGE", 6},
+          {"DELETE", 7},
+          {"SELECT", 8},
+          {"EXIT", 9}}},
+        {"SelectCostSimulation",
+         [] { SelectCostSimulation(); },
+         {{"SEARCHPROMPT", 1},
+          {"LOCATOR", 2},
+          {"VLBSORTPROMPT", 3},
+          {"SORTLIST", 4},
+          {"SORTBUTTON", 5},
+          {"BUTTONLOCATORCLEAR", 6},
+          {"LIST", 7},
+          {"INSERT", 8},
+          {"CHANGE", 9},
+          {"DELETE", 10},
+          {"SELECT", 11},
+          {"EXIT", 12}}},
+        {"SelectSalesQuotation",
+         [] { SelectSalesQuotation("E1", values::Date::FromYmd(2026, 3, 15), "IT1"); },
+         {{"SEARCHPROMPT", 1},
+          {"BUTTONLOCATORCLEAR", 2},
+          {"LOCATOR", 3},
+          {"LIST", 4},
+          {"SELECT", 5},
+          {"EXIT", 6}}},
+        {"SelectGLCOACodeEnt", [] { SelectGLCOACodeEnt(); }, updateButtonsFirst},
+    };
+    for (const Case& c : cases) {
+        ControlsDisplay d;
+        window::ScopedDisplay scope(d);
+        FENTU::GLOBALREQUEST = FENTU::SelectRecord;
+        c.run();
+        EXPECT_EQ(FENTU::GLOBALRESPONSE, FENTU::RequestCancelled) << c.member;
+        EXPECT_EQ(d.ids, c.ids) << c.member;
+        EXPECT_EQ(d.order, d.sortedOrder()) << c.member;
+        EXPECT_FALSE(d.hidden["SELECT"]) << c.member;
+    }
 }
 
 TEST_F(LookupTemplateTest, SortButtonSortsByTheChosenEntryAndReversesAnEntryWithoutFieldKeepsIt) {
