@@ -38,39 +38,6 @@ namespace prop = window::prop;
 
 // --- Columns ------------------------------------------------------------------------------------
 
-enum class Align { Left, Right, RightHeaderLeft };
-
-struct Column {
-    const char* label;  // the queue field it shows
-    const char* header;
-    int width;
-    const char* picture;  // "@s10"
-    Align align = Align::Left;
-};
-
-// The list format and the queue fields of the shown columns, in column order, then the hidden
-// fields: one list of columns feeds both, so they cannot drift apart.
-void SetColumns(LookupSpec& s, std::initializer_list<Column> shown,
-                std::initializer_list<const char*> hidden = {}) {
-    int n = 0;
-    for (const Column& c : shown) {
-        s.format += std::to_string(c.width) + (c.align == Align::Left ? "L(2)" : "R(2)") + "|M~" +
-                    c.header + "~" + (c.align == Align::RightHeaderLeft ? "L" : "") + c.picture +
-                    "@";
-        s.queueFields.push_back({c.label, ++n});
-    }
-    for (const char* label : hidden) s.queueFields.push_back({label, 0});
-}
-
-// Sort entries that read as the columns' headers and sort by the columns' fields.
-std::vector<LookupSortEntry> SortByColumns(const LookupSpec& s,
-                                           std::initializer_list<const char*> headers) {
-    std::vector<LookupSortEntry> entries;
-    std::size_t i = 0;
-    for (const char* h : headers) entries.push_back({h, s.queueFields.at(i++).label});
-    return entries;
-}
-
 // The numbering of a member without sort prompt, sort list or sort button.
 LookupControls WithoutSortControls(LookupControls c) {
     c.SORTBUTTON = c.VLBSORTPROMPT = c.SORTLIST = 0;

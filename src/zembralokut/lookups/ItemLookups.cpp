@@ -66,39 +66,6 @@ BrowseCondition OfItemType2() { return {R"(INI26."ItemType" = ?)", {std::int64_t
 
 // --- Columns ----------------------------------------------------------------------------------
 
-enum class Align { Left, Right, RightHeaderLeft };
-
-struct Column {
-    const char* label;  // the queue field it shows
-    const char* header;
-    int width;
-    const char* picture;
-    Align align = Align::Left;
-};
-
-// The list format and the queue fields from one list of columns, so the two never drift apart:
-// the shown columns in order, then the fields carried hidden.
-void SetColumns(LookupSpec& s, std::initializer_list<Column> shown,
-                std::initializer_list<const char*> hidden = {}) {
-    int n = 0;
-    for (const Column& c : shown) {
-        s.format += std::to_string(c.width) + (c.align == Align::Left ? "L(2)" : "R(2)") + "|M~" +
-                    c.header + "~" + (c.align == Align::RightHeaderLeft ? "L" : "") + c.picture +
-                    "@";
-        s.queueFields.push_back({c.label, ++n});
-    }
-    for (const char* label : hidden) s.queueFields.push_back({label, 0});
-}
-
-// Sort entries named as given, ordering by the fields of the first columns.
-std::vector<LookupSortEntry> SortByColumns(const LookupSpec& s,
-                                           std::initializer_list<const char*> texts) {
-    std::vector<LookupSortEntry> entries;
-    std::size_t i = 0;
-    for (const char* t : texts) entries.push_back({t, s.queueFields.at(i++).label});
-    return entries;
-}
-
 // A column is hidden by giving it width 0.
 void SetColumnWidths(window::Control& list, std::initializer_list<std::pair<int, int>> widths) {
     std::vector<window::ListColumn> columns = list.Columns();

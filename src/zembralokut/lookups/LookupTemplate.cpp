@@ -259,4 +259,24 @@ std::uint8_t RunLookup(const LookupSpec& spec) {
     return RunWindow(spec.procName, wm);
 }
 
+void SetColumns(LookupSpec& s, std::initializer_list<Column> shown,
+                std::initializer_list<const char*> hidden) {
+    int n = 0;
+    for (const Column& c : shown) {
+        s.format += std::to_string(c.width) + (c.align == Align::Left ? "L(2)" : "R(2)") + "|M~" +
+                    c.header + "~" + (c.align == Align::RightHeaderLeft ? "L" : "") + c.picture +
+                    "@";
+        s.queueFields.push_back({c.label, ++n});
+    }
+    for (const char* label : hidden) s.queueFields.push_back({label, 0});
+}
+
+std::vector<LookupSortEntry> SortByColumns(const LookupSpec& s,
+                                           std::initializer_list<const char*> texts) {
+    std::vector<LookupSortEntry> entries;
+    std::size_t i = 0;
+    for (const char* t : texts) entries.push_back({t, s.queueFields.at(i++).label});
+    return entries;
+}
+
 }  // namespace ZEMBRALOKUT

@@ -34,6 +34,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
@@ -137,5 +138,24 @@ const char* QtyPicture(const std::string& qtyFormat7);
 // Runs the lookup window of the spec under its procedure name on the calling thread; the
 // response goes to GLOBALRESPONSE and is answered.
 std::uint8_t RunLookup(const LookupSpec& spec);
+
+// A member's columns written once: the list format and the queue fields come from one list, so
+// the two never drift apart (the shown columns in order, then the fields carried hidden).
+enum class Align { Left, Right, RightHeaderLeft };
+
+struct Column {
+    const char* label;  // the queue field it shows
+    const char* header;
+    int width;
+    const char* picture;  // "@s10"
+    Align align = Align::Left;
+};
+
+void SetColumns(LookupSpec& s, std::initializer_list<Column> shown,
+                std::initializer_list<const char*> hidden = {});
+
+// Sort entries named as given, ordering by the fields of the first columns.
+std::vector<LookupSortEntry> SortByColumns(const LookupSpec& s,
+                                           std::initializer_list<const char*> texts);
 
 }  // namespace ZEMBRALOKUT
