@@ -152,6 +152,27 @@ int FileError(window::Window& w, const sql::SqlError& e) {
     return FENTU::Refused;
 }
 
+// Saving a form: its rules and its write are one transaction, so a row saved meanwhile by another
+// user counts. A refusal is shown and sends the user back to its field; a driver failure shows
+// the "File Error" box; either way nothing is written and the form stays open.
+template <class Check, class Save>
+int SaveChecked(window::Window& w, Check check, Save save) {
+    std::optional<Refusal> refusal;
+    int rc = FENTU::GoOn;
+    try {
+        rc = sql::InTransaction(FENTU::Connection(), [&] {
+            refusal = check();
+            return refusal ? static_cast<int>(FENTU::Refused) : save();
+        });
+    } catch (const sql::SqlError& e) {
+        return FileError(w, e);
+    }
+    if (!refusal) return rc;
+    w.Message(refusal->text, "Warning", window::Icon::Exclamation);
+    w.Select(refusal->field);
+    return FENTU::Refused;
+}
+
 std::string DateCell(values::Date d) { return d.IsNull() ? std::string() : d.ToIso(); }
 
 // What the form shows in its read-only state (a view, or the row a delete is about to remove).
@@ -271,24 +292,16 @@ class LotForm final : public WINDOWMANAGER {
     int TakeCompleted() override {
         if (Request() != FENTU::InsertRecord && Request() != FENTU::ChangeRecord)
             return WINDOWMANAGER::TakeCompleted();
-        std::optional<Refusal> refusal;
-        int rc = GoOn;
-        try {
-            // The rules read the line's other lots; they and the write are one transaction, so
-            // a lot saved meanwhile by another user counts.
-            rc = sql::InTransaction(FENTU::Connection(), [&] {
-                refusal = CheckLot();
-                return refusal ? static_cast<int>(Refused) : WINDOWMANAGER::TakeCompleted();
-            });
-        } catch (const ConversionError& e) {
-            refusal = Refusal{e.what(), LOT_INTL_UNITID};
-        } catch (const sql::SqlError& e) {
-            return FileError(Win(), e);
-        }
-        if (!refusal) return rc;
-        Win().Message(refusal->text, "Warning", window::Icon::Exclamation);
-        Win().Select(refusal->field);
-        return Refused;
+        return SaveChecked(
+            Win(),
+            [&]() -> std::optional<Refusal> {
+                try {
+                    return CheckLot();
+                } catch (const ConversionError& e) {
+                    return Refusal{e.what(), LOT_INTL_UNITID};
+                }
+            },
+            [&] { return WINDOWMANAGER::TakeCompleted(); });
     }
 
   private:
@@ -520,20 +533,8 @@ class LotDetailForm final : public WINDOWMANAGER {
     int TakeCompleted() override {
         if (Request() != FENTU::InsertRecord && Request() != FENTU::ChangeRecord)
             return WINDOWMANAGER::TakeCompleted();
-        std::optional<Refusal> refusal;
-        int rc = GoOn;
-        try {
-            rc = sql::InTransaction(FENTU::Connection(), [&] {
-                refusal = CheckDetail();
-                return refusal ? static_cast<int>(Refused) : WINDOWMANAGER::TakeCompleted();
-            });
-        } catch (const sql::SqlError& e) {
-            return FileError(Win(), e);
-        }
-        if (!refusal) return rc;
-        Win().Message(refusal->text, "Warning", window::Icon::Exclamation);
-        Win().Select(refusal->field);
-        return Refused;
+        return SaveChecked(
+            Win(), [&] { return CheckDetail(); }, [&] { return WINDOWMANAGER::TakeCompleted(); });
     }
 
   private:
