@@ -7,6 +7,7 @@
 
 #include "platform/values/Text.h"
 #include "zembralokut/frame/Library.h"
+#include "zembralokut/itemconversion/ItemConversionExports.h"
 #include "zembralokut/lookups/LookupExports.h"
 
 namespace ZEMBRALOKUT {
@@ -21,7 +22,8 @@ const std::vector<ExportedProcedure>& ExportedProcedures() {
     // ModuleExport<&TProduction>("TProduction"), the lookups in their family files.
     static const std::vector<ExportedProcedure> table = [] {
         std::vector<ExportedProcedure> all;
-        for (auto part : {LocationLookupExports(), ItemLookupExports(), DocumentLookupExports()})
+        for (auto part : {LocationLookupExports(), ItemLookupExports(), DocumentLookupExports(),
+                          ItemConversionExports()})
             all.insert(all.end(), part.begin(), part.end());
         return all;
     }();

@@ -1,0 +1,11 @@
+// The one list of routine families a connection carries.
+#include "suite/database/Routines.h"
+
+namespace database {
+
+void RegisterRoutines(sql::Connection& conn) {
+    RegisterDocumentRoutines(conn);
+    RegisterProductionRoutines(conn);
+}
+
+}  // namespace database

@@ -1,0 +1,17 @@
+// The database routines (stored procedures and functions) that the module calls by name, each a
+// C++ routine over the connection, registered so that SQL can call it. One registration per family.
+#pragma once
+
+#include "platform/sql/Connection.h"
+
+namespace database {
+
+// Every routine below, on this connection.
+void RegisterRoutines(sql::Connection& conn);
+
+// Approval lines, approval rights and the exception log; unposting, voiding, the edit/delete log.
+void RegisterDocumentRoutines(sql::Connection& conn);
+// Bill-of-materials explosion, line generation, lot numbering, result percentages, negative lots.
+void RegisterProductionRoutines(sql::Connection& conn);
+
+}  // namespace database
