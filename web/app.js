@@ -326,6 +326,7 @@
   function common(node, c, ctx) {
     node.id = elementId(ctx.index, c.id);
     node.dataset.control = String(c.id);
+    if (c.use) node.dataset.use = c.use;
     if (c.tip) node.title = c.tip;
     if (!c.enabled && "disabled" in node) node.disabled = true;
     return node;

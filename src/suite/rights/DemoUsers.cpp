@@ -4,6 +4,8 @@
 #include <charconv>
 #include <fstream>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "platform/values/Text.h"
 #include "suite/fentu/INICLASS.h"
@@ -51,6 +53,35 @@ int WholeEntry(const std::string& section, std::string_view entry, const std::st
     return v;
 }
 
+// "Name:mask, Name:mask": a mask is a whole number or "all" (every bit of the 32-name list).
+std::vector<std::pair<std::string, std::uint32_t>> RightsEntry(const std::string& section,
+                                                                std::string_view text) {
+    std::vector<std::pair<std::string, std::uint32_t>> out;
+    while (!Trimmed(text).empty()) {
+        const std::size_t comma = text.find(',');
+        const std::string_view item = Trimmed(text.substr(0, comma));
+        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+        const std::size_t colon = item.find(':');
+        const std::string_view name = Trimmed(item.substr(0, colon));
+        const std::string_view maskText =
+            colon == std::string_view::npos ? std::string_view() : Trimmed(item.substr(colon + 1));
+        if (name.empty() || maskText.empty())
+            Bad(section, "Rights= entry \"" + std::string(item) + "\" is not Name:mask.");
+        std::uint32_t mask = 0;
+        if (SameNoCase(maskText, "all")) {
+            mask = 0xFFFFFFFFu;
+        } else {
+            const auto [end, ec] =
+                std::from_chars(maskText.data(), maskText.data() + maskText.size(), mask);
+            if (ec != std::errc() || end != maskText.data() + maskText.size())
+                Bad(section, "Rights= mask \"" + std::string(maskText) +
+                                 "\" is neither a whole number nor all.");
+        }
+        out.emplace_back(std::string(name), mask);
+    }
+    return out;
+}
+
 }  // namespace
 
 int CreateUsersFromSettings(sql::Connection& conn, const std::filesystem::path& iniPath) {
@@ -69,6 +100,7 @@ int CreateUsersFromSettings(sql::Connection& conn, const std::filesystem::path& 
                 Bad(section, "Language=\"" + language + "\" is neither English nor Indonesian.");
             const int active = WholeEntry(section, "Active", ini.Fetch(section, "Active", "1"));
             if (active != 0 && active != 1) Bad(section, "Active= must be 1 or 0.");
+            const auto grants = RightsEntry(section, ini.Fetch(section, "Rights"));
             if (FindUser(conn, section)) continue;
             try {
                 CreateUser(
@@ -77,6 +109,7 @@ int CreateUsersFromSettings(sql::Connection& conn, const std::filesystem::path& 
             } catch (const std::invalid_argument& e) {
                 Bad(section, e.what());
             }
+            for (const auto& [name, mask] : grants) Grant(conn, section, name, mask);
             if (!active) SetActive(conn, section, false);
             ++created;
         }

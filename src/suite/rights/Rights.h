@@ -93,7 +93,8 @@ std::string RightList(sql::Connection& conn, std::string_view rightsName);
 void SaveRightList(sql::Connection& conn, std::string_view rightsName, std::string_view rightList);
 
 // Demo users from a settings file: one section per login with Password=, Level= (1..3),
-// Group=, and optionally Language= (English or Indonesian) and Active= (1 or 0). Users that exist
+// Group=, and optionally Language= (English or Indonesian), Active= (1 or 0) and Rights=
+// (granted masks: "Name:mask, ..." with a whole number or "all"). Users that exist
 // are left as they are. All or nothing: a missing file or a bad entry throws, naming the section,
 // and creates no user. Answers how many users it created.
 int CreateUsersFromSettings(sql::Connection& conn, const std::filesystem::path& iniPath);

@@ -144,6 +144,7 @@ TEST_F(SettingsUsersTest, CreatesEachSectionsUserOnceAndLeavesExistingUsersAlone
 Password=boss pw
 Level=3
 Group=SUPERVISORS
+Rights=TItemConversion:all, fProduction:7
 
 [Ana]
 Password = ana pw
@@ -164,6 +165,9 @@ Active=0
     EXPECT_EQ(FindUser(Conn(), "ANA")->group, "CLERKS");
     EXPECT_EQ(FindUser(Conn(), "ANA")->language, Language::Indonesian);
     EXPECT_FALSE(FindUser(Conn(), "RETIRED")->active);
+    EXPECT_EQ(StoredMask(Conn(), "BOSS", "TItemConversion"), 0xFFFFFFFFu);
+    EXPECT_EQ(StoredMask(Conn(), "BOSS", "fProduction"), 7u);
+    EXPECT_EQ(StoredMask(Conn(), "ANA", "TItemConversion"), 0u);
 
     SetPassword(Conn(), "ANA", "changed");
     EXPECT_EQ(CreateUsersFromSettings(Conn(), path), 0);
@@ -179,6 +183,8 @@ TEST_F(SettingsUsersTest, ABadSectionCreatesNoUserAtAll) {
         {"[BAD]\nPassword=x\nLevel=one\n", "Level"},
         {"[BAD]\nPassword=x\nLevel=1\nLanguage=Klingon\n", "Language"},
         {"[TOOLONGLOGIN1]\nPassword=x\nLevel=1\n", "TOOLONGLOGIN1"},
+        {"[BAD]\nPassword=x\nLevel=1\nRights=TItemConversion\n", "Rights"},
+        {"[BAD]\nPassword=x\nLevel=1\nRights=TItemConversion:some\n", "Rights"},
     };
     for (const auto& c : cases) {
         const auto path = Write("[GOOD]\nPassword=g\nLevel=1\n" + c.second);
