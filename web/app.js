@@ -33,6 +33,7 @@
 
   async function api(method, path, body) {
     pending++;
+    delete document.body.dataset.idle;
     showWorking(true);
     try {
       const init = { method, credentials: "same-origin", headers: {} };
@@ -163,6 +164,8 @@
     }
     if (pending === 0) showWorking(false);
     render();
+    // Marks a page that waits for the user (tests wait for it between steps).
+    if (pending === 0) document.body.dataset.idle = "1";
     if (s.refused) {
       setStatus(s.refused.reason, true);
       const el = elementOf(s.windows.length - 1, s.refused.control);

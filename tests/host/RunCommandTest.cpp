@@ -33,7 +33,7 @@ std::int64_t Number(const fs::path& db, const std::string& sql) {
 }
 
 std::vector<std::string> EditorRun(const std::string& login, const std::string& script) {
-    return {"run", "ds_SetAccess", "Access|Price|ChangeQT", "TItemConversion", "--login",
+    return {"run", "ds_SetAccess", "Access|Price|ChangeQT", "TStockTake", "--login",
             login, "--script",     ScriptPath(script)};
 }
 
@@ -51,17 +51,17 @@ TEST(RunCommand, OnAFreshFolderMakesTheDemoDatabaseAndRunsTheProcedureUnderTheSc
               "login ADMIN: site S1 (S1..S2), entity E1 (E1..E2), period " +
                   std::to_string(database::PeriodOf(values::Date::Today())) +
                   ", group ADMIN\n"
-                  "open \"Access Rights: TItemConversion\" (RightsEditor)\n"
-                  "close \"Access Rights: TItemConversion\" (RightsEditor)\n"
+                  "open \"Access Rights: TStockTake\" (RightsEditor)\n"
+                  "close \"Access Rights: TStockTake\" (RightsEditor)\n"
                   "check \"select Mask from SEC_Rights where Login = 'CLERK' and RightsName = "
-                  "'TItemConversion'\" = 2 ok\n"
+                  "'TStockTake'\" = 2 ok\n"
                   "GLOBALRESPONSE = 0\n"
                   "checks: 1 passed, 0 failed\n");
     EXPECT_EQ(o.err, "");
     EXPECT_FALSE(Has(o.out + o.err, password));
     EXPECT_EQ(Number(dir / "zembralokut.db",
                      "SELECT Mask FROM SEC_Rights WHERE Login = 'CLERK' AND "
-                     "RightsName = 'TItemConversion'"),
+                     "RightsName = 'TStockTake'"),
               2);
 
     // The database is made once: a second run signs in to it as it is.
@@ -139,7 +139,7 @@ TEST(RunCommand, AStoppedScriptOrAFailedCheckEndsWithOne) {
     EXPECT_EQ(stopped.code, 1);
     EXPECT_TRUE(Has(stopped.out,
                     "script stopped: line 2: window \"Update Item Conversion\" "
-                    "expected, but window \"Access Rights: TItemConversion\""))
+                    "expected, but window \"Access Rights: TStockTake\""))
         << stopped.out;
     EXPECT_TRUE(Has(stopped.out, "GLOBALRESPONSE = 0\n"));
     EXPECT_TRUE(Has(stopped.err, "zembralokut: line 2: window \"Update Item Conversion\""))

@@ -21,6 +21,11 @@ std::string_view Trimmed(std::string_view t) {
     return TrimmedRight(t);
 }
 
+// The rows of the last list of the thread that went, kept for the next list to fill: windows
+// with lists open and close all day, and their rows are the bulk of what they allocate.
+constexpr std::size_t kSpareRows = 256;
+thread_local std::vector<ListRow> spareRows;
+
 bool HoldsValue(Kind k) {
     return k == Kind::Entry || k == Kind::Text || k == Kind::Check || k == Kind::Option ||
            k == Kind::DropList || k == Kind::String;
@@ -88,6 +93,10 @@ Control::Control(Window& owner, Kind kind, int id, std::string use, int parent)
         ownValue_ = std::make_unique<std::string>();
         binding_ = window::Bind(*ownValue_);
     }
+}
+
+Control::~Control() {
+    if (rows_.size() > spareRows.size() && rows_.size() <= kSpareRows) spareRows = std::move(rows_);
 }
 
 Control& Control::SetPicture(std::string_view picture) {
@@ -231,6 +240,13 @@ void Control::SetRows(std::vector<ListRow> rows) {
     // A refilled list keeps its position where the new rows still reach it.
     if (currentRow_ > RowCount()) currentRow_ = RowCount();
     Changed();
+}
+
+std::vector<ListRow> Control::TakeRows() {
+    std::vector<ListRow>& from = rows_.empty() ? spareRows : rows_;
+    std::vector<ListRow> rows = std::move(from);
+    from.clear();
+    return rows;
 }
 
 const ListRow& Control::Row(int n) const {

@@ -75,6 +75,7 @@ struct DropEntry {
 class Control {
   public:
     Control(Window& owner, Kind kind, int id, std::string use, int parent);
+    ~Control();
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
 
@@ -141,6 +142,11 @@ class Control {
     void ClearRows();
     void AddRow(ListRow row);
     void SetRows(std::vector<ListRow> rows);
+    // The rows leave the control with their old cells (for a control without rows: the rows of
+    // a list gone before, if any), for the caller to overwrite every cell and hand them back
+    // through SetRows: a list shown page after page, or opened again, keeps its cells' storage.
+    // Until then the control holds no rows.
+    std::vector<ListRow> TakeRows();
     int RowCount() const { return static_cast<int>(rows_.size()); }
     const ListRow& Row(int n) const;                  // 1-based
     std::string CellText(int row, int column) const;  // 1-based, through the column's picture
@@ -174,7 +180,7 @@ class Control {
     std::optional<values::Picture> picture_;
     std::unique_ptr<std::string> ownValue_;  // the value of a control without a field
     std::unique_ptr<Binding> binding_;
-    std::set<int> alerts_;
+    KeySet alerts_;
     std::string radioValue_;
     std::vector<ListColumn> columns_;
     std::vector<ListRow> rows_;

@@ -2,9 +2,11 @@
 // numbers. Numbers the module's windows test are the runtime's; the rest are ours and live here.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace window {
 
@@ -88,5 +90,26 @@ enum : int {
     Icon = 0x100E,  // window icon file, or image file of a button or image control
 };
 }  // namespace prop
+
+// The alerted keys of a window or control: a handful of codes, kept sorted in one vector
+// rather than a node each, since every list sets its navigation keys up each time it opens.
+class KeySet {
+  public:
+    void insert(int code) {
+        if (codes_.empty()) codes_.reserve(8);  // a list alerts its six navigation keys at once
+        auto it = std::lower_bound(codes_.begin(), codes_.end(), code);
+        if (it == codes_.end() || *it != code) codes_.insert(it, code);
+    }
+    void erase(int code) {
+        auto it = std::lower_bound(codes_.begin(), codes_.end(), code);
+        if (it != codes_.end() && *it == code) codes_.erase(it);
+    }
+    std::size_t count(int code) const {
+        return std::binary_search(codes_.begin(), codes_.end(), code) ? 1 : 0;
+    }
+
+  private:
+    std::vector<int> codes_;
+};
 
 }  // namespace window

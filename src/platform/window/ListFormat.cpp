@@ -2,6 +2,7 @@
 // its indent, flags, "~header~" with its own alignment, and "@picture@"; "[...]" groups columns
 // under a shared header. Flags that only concern drawing are read and dropped.
 #include <cctype>
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -141,8 +142,16 @@ class FormatReader {
 
 }  // namespace
 
+// A window's list is given the same format each time the window opens: each thread keeps the
+// columns of the formats it read (a malformed one throws each time, as it is never kept).
 std::vector<ListColumn> ParseListFormat(std::string_view format) {
-    return FormatReader(format).Read();
+    constexpr std::size_t kKept = 256;
+    thread_local std::map<std::string, std::vector<ListColumn>, std::less<>> read;
+    if (auto it = read.find(format); it != read.end()) return it->second;
+    std::vector<ListColumn> columns = FormatReader(format).Read();
+    if (read.size() >= kKept) read.clear();
+    read.emplace(std::string(format), columns);
+    return columns;
 }
 
 }  // namespace window

@@ -177,8 +177,10 @@ Action ScriptedDisplay::MakeAction(Window& w, const Step& s) {
             a = Action{Act::SelectRow, Find(w, s).Id(), {}, s.number};
             break;
         case StepOp::Tab:
+            // A user can only pick a tab they see; two tabs may share a text, one of them hidden.
             for (const auto& c : w.Controls())
-                if (c->GetKind() == Kind::Tab && SameNoCase(Trimmed(c->DisplayText()), s.text)) {
+                if (c->GetKind() == Kind::Tab && w.IsVisible(c->Id()) &&
+                    SameNoCase(Trimmed(c->DisplayText()), s.text)) {
                     a = Action{Act::ChangeTab, c->Id(), {}, 0};
                     break;
                 }

@@ -41,13 +41,14 @@ Window* TopWindow() { return openWindows.empty() ? nullptr : openWindows.back();
 Window::Window(std::string_view caption, std::string_view procedureName)
     : procedureName_(procedureName) {
     props_[prop::Text] = std::string(caption);
+    controls_.reserve(16);  // most windows have about as many; growing costs each opening
 }
 
 Window::~Window() { Close(); }
 
 Control& Window::Add(Kind kind, int id, std::string_view use, int parent) {
-    assert(id != 0 && !byId_.count(id) && "control ids are unique and not 0");
-    assert((parent == 0 || byId_.count(parent)) && "a parent is added before its children");
+    assert(id != 0 && !Find(id) && "control ids are unique and not 0");
+    assert((parent == 0 || Find(parent)) && "a parent is added before its children");
     assert((kind != Kind::Radio || (parent && Ctl(parent).GetKind() == Kind::Option)) &&
            "a radio belongs to an option");
     assert((kind != Kind::Tab || (parent && Ctl(parent).GetKind() == Kind::Sheet)) &&
@@ -55,7 +56,14 @@ Control& Window::Add(Kind kind, int id, std::string_view use, int parent) {
     controls_.push_back(
         std::make_unique<Control>(*this, kind, id, std::string(WithoutQuestion(use)), parent));
     Control& c = *controls_.back();
-    byId_[id] = &c;
+    if (id > 0 && id < kDirectIds) {
+        if (byId_.size() <= static_cast<std::size_t>(id))
+            byId_.resize(
+                std::max({static_cast<std::size_t>(id) + 1, 2 * byId_.size(), std::size_t{16}}));
+        byId_[static_cast<std::size_t>(id)] = &c;
+    } else {
+        farIds_[id] = &c;
+    }
     Redisplay(0);
     return c;
 }
@@ -73,13 +81,15 @@ const Control& Window::Ctl(int id) const {
 }
 
 Control* Window::Find(int id) {
-    auto it = byId_.find(id);
-    return it == byId_.end() ? nullptr : it->second;
+    return const_cast<Control*>(static_cast<const Window*>(this)->Find(id));
 }
 
 const Control* Window::Find(int id) const {
-    auto it = byId_.find(id);
-    return it == byId_.end() ? nullptr : it->second;
+    if (id > 0 && id < kDirectIds)
+        return static_cast<std::size_t>(id) < byId_.size() ? byId_[static_cast<std::size_t>(id)]
+                                                           : nullptr;
+    auto it = farIds_.find(id);
+    return it == farIds_.end() ? nullptr : it->second;
 }
 
 Control* Window::FindUse(std::string_view use) {

@@ -128,7 +128,11 @@ class Window {
     std::string procedureName_;
     std::map<int, std::string> props_;
     std::vector<std::unique_ptr<Control>> controls_;
-    std::map<int, Control*> byId_;
+    // Controls by id: the window's enum numbers them from 1, so most ids index a vector
+    // directly; others (negative, or far out) are looked up in the map.
+    static constexpr int kDirectIds = 1024;
+    std::vector<Control*> byId_;
+    std::map<int, Control*> farIds_;
     std::deque<Event> queue_;
     std::optional<Action> pending_;  // waits until the ev::Selected of its control is out
     Event current_;
@@ -136,7 +140,7 @@ class Window {
     bool open_ = false;
     Display* display_ = nullptr;
     int focus_ = 0;
-    std::set<int> alerts_;
+    KeySet alerts_;
     struct Pass {
         bool active = false;
         int button = 0;

@@ -196,6 +196,14 @@ void LoadTransactionTypes(sql::Connection& conn) {
                {{1, "AP1", D("0"), D("999999999999"), 0, 0, 0, 0},
                 {2, "AP2", D("0"), D("100000000"), 1, 0, 0, 0},
                 {3, "AP2", D("100000000.0001"), D("999999999999"), 1, 1, 2, 1}});
+    // Who approves under each detail row: ADMIN alone; CLERK then ADMIN; CLERK's group before
+    // ADMIN's.
+    InsertRows(conn, "ZQAPPROVALSETUSER", {"PK_", "ApproverNo", "ApproverID", "GroupNo"},
+               {{1, 1, "ADMIN", 1},
+                {2, 1, "CLERK", 1},
+                {2, 2, "ADMIN", 1},
+                {3, 1, "CLERK", 1},
+                {3, 2, "ADMIN", 2}});
     const std::vector<std::string_view> cols{
         "TrType", "SiteID",     "Description", "Numbering",        "TransCode", "ApprovalSetID",
         "XRType", "OrderMode_", "Budget_",     "ProjectRequired_", "EntityID"};
@@ -339,7 +347,9 @@ void LoadClassification(sql::Connection& conn) {
                 {"KG", 2, "G", D("0.001")},
                 {"M3", 1, "M3", D("1")},
                 {"HR", 1, "HR", D("1")}});
-    InsertRow(conn, "INLOTAUTONUMBER", {{"ID", 1}, {"LotAutoNumber_", 0}});
+    // Lots are numbered by hand; the numbering setup is ready for switching automatic on.
+    InsertRow(conn, "INLOTAUTONUMBER",
+              {{"ID", 1}, {"LotAutoNumber_", 0}, {"Prefix", "LOT"}, {"Digits", 6}, {"NextNo", 1}});
     InsertRows(conn, "INWAREHOUSEGROUP", {"GroupID", "Description"}, {{"WG1", "All warehouses"}});
 }
 
@@ -895,6 +905,32 @@ void LoadDocuments(sql::Connection& conn, const Calendar& c) {
     line("S2", 2, 1, 8, "ITM006", "L8", "2", "PCS", "2", "2", {{"COGSUnit", D("2500")}});
 }
 
+// A small conversion that passes every approval check: a box of screws into one chair valued at
+// the screws' cost, ADMIN its one approver. The browse's approve, post and unpost work on
+// it as they stand.
+void LoadApprovableConversion(sql::Connection& conn, const Calendar& c) {
+    InsertRow(conn, "INTRANSHDR",
+              DocumentHeader("S1", 21, "IC-0004", "IC", 7, c,
+                             {{"TrManualRef", "Repack screws"}, {"String1", "PROD"}}));
+    InsertRow(conn, "INTRANSDTL",
+              DocumentLine("S1", 21, 1, 8, "SCREW", "L2", "1", "BOX", "12", "1", c,
+                           {{"Description", "Wood screw 4x40"}, {"COGSUnit", D("150")}}));
+    InsertRow(conn, "INTRANSDTL",
+              DocumentLine("S1", 21, 2, 7, "CHAIR", "L1", "1", "PCS", "1", "1", c,
+                           {{"Description", "Oak chair"},
+                            {"DiscPct", D("100")},
+                            {"COGSUnit", D("1800")},
+                            {"NewLot_", 0}}));
+    InsertRow(conn, "INTRANSHDRAPPROVAL",
+              {{"SiteID", "S1"},
+               {"Sys", 21},
+               {"ApproverNo", 1},
+               {"ApproverID", "ADMIN"},
+               {"Approved", 0},
+               {"GroupNo", 1}});
+    InsertRow(conn, "INTRANSAPPROVALSET", {{"SiteID", "S1"}, {"Sys", 21}, {"PK_", 1}});
+}
+
 // Quotations, sales orders and a purchase order (PSTRANSHDR TransCode 31, 32, 41).
 void LoadSalesDocuments(sql::Connection& conn, const Calendar& c) {
     InsertRows(
@@ -1034,6 +1070,7 @@ void LoadDemoData(sql::Connection& conn, values::Date today) {
         LoadBalances(conn, c);
         LoadOpeningStock(conn, c);
         LoadDocuments(conn, c);
+        LoadApprovableConversion(conn, c);
         LoadSalesDocuments(conn, c);
         LoadCounts(conn, c);
     });

@@ -1,8 +1,313 @@
-// Document routines: not built yet.
+// The document routines: the approver lines of a document and the header's approved state kept
+// from them, the approval-set key and the group-order tests, the exception and edit/delete logs,
+// voiding, and unposting (the reverse of the stock posting). Each procedure runs in one
+// transaction and refuses with a message before it changes anything; none shows anything.
+//
+// Conventions the routines share:
+// - A document's approval has begun once one of its approver lines is approved; from then on
+//   its approver lines are not rebuilt and it is not voided.
+// - The header's `Approved` is the database's: 1 once every approver line is approved, or, for a
+//   partial set, at least `Minimal` of them; 0 otherwise. A document without approver lines
+//   keeps the flag it has (no approval set means nobody can approve it).
+#include <cctype>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/sql/Connection.h"
+#include "platform/values/Date.h"
+#include "platform/values/Decimal.h"
+#include "platform/values/Text.h"
 #include "suite/database/Routines.h"
 
 namespace database {
+namespace {
 
-void RegisterDocumentRoutines(sql::Connection&) {}
+class Args {
+  public:
+    Args(std::string_view routine, std::span<const sql::Value> values, std::size_t count)
+        : values_(values) {
+        if (values.size() != count)
+            throw sql::SqlError(std::string(routine) + " takes " + std::to_string(count) +
+                                " arguments, " + std::to_string(values.size()) + " given");
+    }
+    // Codes arrive blank-padded from STRING(n) buffers.
+    std::string Text(std::size_t i) const {
+        return std::string(values::ClipRight(sql::AsText(values_[i])));
+    }
+    std::int64_t Int(std::size_t i) const { return sql::AsInt(values_[i]); }
+    // A number that may arrive written as a text ("1.5E6", "250000.0000").
+    double Real(std::size_t i) const { return sql::AsDouble(values_[i]); }
+
+  private:
+    std::span<const sql::Value> values_;
+};
+
+bool IsInventoryApp(std::string_view app) {
+    const std::string_view a = values::ClipRight(app);
+    return a.size() == 2 && std::toupper(static_cast<unsigned char>(a[0])) == 'I' &&
+           std::toupper(static_cast<unsigned char>(a[1])) == 'N';
+}
+
+sql::Value NowDate() { return values::Date::Today(); }
+sql::Value NowTime() { return values::Time::Now(); }
+
+// --- Documents ------------------------------------------------------------------------------
+
+struct Document {
+    std::string trNo;
+    std::string trType;
+    std::int64_t transCode = 0;
+    std::int64_t period = 0;
+    std::int64_t periodStatus = 0;
+    bool isVoid = false;
+    bool posted = false;
+    bool approved = false;
+    bool approvalBegun = false;
+};
+
+Document ReadDocument(sql::Connection& c, const std::string& site, std::int64_t sys,
+                      std::string_view action) {
+    sql::Result r = c.Execute(
+        "SELECT h.TrNo, h.TRType, h.TransCode, h.PeriodID, coalesce(p.INStatus, 0), "
+        "coalesce(h.Void_, 0), coalesce(h.Posted, 0), coalesce(h.Approved, 0), "
+        "EXISTS (SELECT 1 FROM INTransHdrApproval a WHERE a.SiteID = h.SiteID AND a.Sys = h.Sys "
+        "AND a.Approved = 1) FROM INTransHdr h LEFT JOIN ZQPeriod p ON p.PeriodID = h.PeriodID "
+        "WHERE h.SiteID = ? AND h.Sys = ?",
+        {site, sys});
+    if (r.Empty())
+        throw sql::SqlError("Cannot " + std::string(action) +
+                            " transaction that does not exist (Site ID = " + site +
+                            ", Sys = " + std::to_string(sys) + ")");
+    const sql::Row& row = r.rows.front();
+    Document d;
+    d.trNo = std::string(values::ClipRight(sql::AsText(row[0])));
+    d.trType = std::string(values::ClipRight(sql::AsText(row[1])));
+    d.transCode = sql::AsInt(row[2]);
+    d.period = sql::AsInt(row[3]);
+    d.periodStatus = sql::AsInt(row[4]);
+    d.isVoid = sql::AsInt(row[5]) != 0;
+    d.posted = sql::AsInt(row[6]) != 0;
+    d.approved = sql::AsInt(row[7]) != 0;
+    d.approvalBegun = d.approved || sql::AsInt(row[8]) != 0;
+    return d;
+}
+
+void RefuseClosedPeriod(const Document& d, std::string_view action) {
+    if (d.periodStatus == 1 || d.periodStatus == 2)
+        throw sql::SqlError("Cannot " + std::string(action) + " transaction " + d.trNo +
+                            " of closed period " + std::to_string(d.period));
+}
+
+void LogEditDelete(sql::Connection& c, const std::string& app, std::int64_t transCode,
+                   const std::string& trType, const std::string& trNo, const std::string& login,
+                   std::string_view action) {
+    c.Execute(
+        "INSERT INTO ZQEditDeleteLog (LogID, LogDate, LogTime, App, TransCode, TrType, TrNo, "
+        "LoginID, Action) SELECT coalesce(max(LogID), 0) + 1, ?, ?, ?, ?, ?, ?, ?, ? FROM "
+        "ZQEditDeleteLog",
+        {NowDate(), NowTime(), app, transCode, trType, trNo, login, std::string(action)});
+}
+
+// --- Approval ---------------------------------------------------------------------------------
+
+// The detail row the document's lines were built from; for a document built before that was
+// kept, the row of its type's set whose band holds the document's value.
+std::int64_t ApprovalKey(sql::Connection& c, const std::string& site, std::int64_t sys) {
+    // A kept row of 0: the lines were built and no band held the amount.
+    sql::Result kept = c.Execute(
+        "SELECT coalesce(d.PK_, 0) FROM INTransApprovalSet s LEFT JOIN ZQApprovalSetDtl d "
+        "ON d.PK_ = s.PK_ WHERE s.SiteID = ? AND s.Sys = ?",
+        {site, sys});
+    if (!kept.Empty()) return sql::AsInt(kept.rows.front()[0]);
+    sql::Value banded = c.Scalar(
+        "SELECT d.PK_ FROM INTransHdr h JOIN ZQTRType t ON t.TrType = h.TRType "
+        "JOIN ZQApprovalSetDtl d ON d.ID = t.ApprovalSetID "
+        "LEFT JOIN VSUMINTRANSDTL2 v ON v.SiteID = h.SiteID AND v.Sys = h.Sys "
+        "WHERE h.SiteID = ? AND h.Sys = ? AND coalesce(v.TotalValue, 0) >= d.FromAmount "
+        "AND coalesce(v.TotalValue, 0) <= d.ToAmount ORDER BY d.PK_ LIMIT 1",
+        {site, sys});
+    return sql::IsNull(banded) ? 0 : sql::AsInt(banded);
+}
+
+void KeepApproved(sql::Connection& c, const std::string& site, std::int64_t sys) {
+    std::int64_t partial = 0, minimal = 0;
+    if (std::int64_t key = ApprovalKey(c, site, sys); key != 0) {
+        sql::Result r = c.Execute(
+            "SELECT coalesce(Partial, 0), coalesce(Minimal, 0) FROM ZQApprovalSetDtl "
+            "WHERE PK_ = ?",
+            {key});
+        if (!r.Empty()) {
+            partial = sql::AsInt(r.rows.front()[0]);
+            minimal = sql::AsInt(r.rows.front()[1]);
+        }
+    }
+    const bool byMinimum = partial == 1 && minimal > 0;
+    c.Execute(
+        "UPDATE INTransHdr SET Approved = (SELECT CASE WHEN sum(CASE WHEN a.Approved = 1 THEN 1 "
+        "ELSE 0 END) = count(*) OR (? AND sum(CASE WHEN a.Approved = 1 THEN 1 ELSE 0 END) >= ?) "
+        "THEN 1 ELSE 0 END FROM INTransHdrApproval a WHERE a.SiteID = INTransHdr.SiteID "
+        "AND a.Sys = INTransHdr.Sys) WHERE SiteID = ? AND Sys = ? AND EXISTS (SELECT 1 FROM "
+        "INTransHdrApproval a WHERE a.SiteID = INTransHdr.SiteID AND a.Sys = INTransHdr.Sys)",
+        {std::int64_t{byMinimum}, minimal, site, sys});
+}
+
+void RebuildApprovers(sql::Connection& c, const Args& a) {
+    const std::string site = a.Text(0);
+    const std::int64_t sys = a.Int(1);
+    const std::string type = a.Text(2);
+    const double amount = a.Real(3);
+    const Document d = ReadDocument(c, site, sys, "build the approvers of");
+    if (d.approvalBegun)
+        throw sql::SqlError("Cannot build the approvers of transaction " + d.trNo +
+                            ": its approval has begun");
+    // The set's band that holds the amount; none: the document has no approvers.
+    sql::Value key = c.Scalar(
+        "SELECT d.PK_ FROM ZQTRType t JOIN ZQApprovalSetDtl d ON d.ID = t.ApprovalSetID "
+        "WHERE t.TrType = ? AND ? >= d.FromAmount AND ? <= d.ToAmount ORDER BY d.PK_ LIMIT 1",
+        {type, amount, amount});
+    c.Execute("DELETE FROM INTransHdrApproval WHERE SiteID = ? AND Sys = ?", {site, sys});
+    c.Execute("DELETE FROM INTransApprovalSet WHERE SiteID = ? AND Sys = ?", {site, sys});
+    const std::int64_t pk = sql::IsNull(key) ? 0 : sql::AsInt(key);
+    c.Execute("INSERT INTO INTransApprovalSet (SiteID, Sys, PK_) VALUES (?, ?, ?)",
+              {site, sys, pk});
+    if (pk == 0) return;
+    c.Execute(
+        "INSERT INTO INTransHdrApproval (SiteID, Sys, ApproverNo, ApproverID, Approved, GroupNo, "
+        "ApprovedDate) SELECT ?, ?, u.ApproverNo, u.ApproverID, 0, coalesce(u.GroupNo, 0), NULL "
+        "FROM ZQApprovalSetUser u WHERE u.PK_ = ?",
+        {site, sys, pk});
+    KeepApproved(c, site, sys);
+}
+
+// --- Voiding and unposting -----------------------------------------------------------------------
+
+void VoidDocument(sql::Connection& c, const Args& a) {
+    const std::string site = a.Text(0);
+    const std::int64_t sys = a.Int(1);
+    const std::string login = a.Text(2);
+    const Document d = ReadDocument(c, site, sys, "void");
+    if (d.isVoid) throw sql::SqlError("Transaction " + d.trNo + " is void already");
+    if (d.posted) throw sql::SqlError("Cannot void posted transaction " + d.trNo);
+    if (d.approvalBegun)
+        throw sql::SqlError("Cannot void transaction " + d.trNo + ": its approval has begun");
+    RefuseClosedPeriod(d, "void");
+    c.Execute(
+        "UPDATE INTransHdr SET Void_ = 1, Changed_by = ? WHERE SiteID = ? AND Sys = ? "
+        "AND coalesce(Void_, 0) = 0 AND coalesce(Posted, 0) = 0",
+        {login, site, sys});
+    if (c.Changes() != 1) throw sql::SqlError("Transaction " + d.trNo + " was changed meanwhile");
+    // A void document is never approved: its approver lines would only offer what is refused.
+    c.Execute("DELETE FROM INTransHdrApproval WHERE SiteID = ? AND Sys = ?", {site, sys});
+    c.Execute("DELETE FROM INTransApprovalSet WHERE SiteID = ? AND Sys = ?", {site, sys});
+    LogEditDelete(c, "IN", d.transCode, d.trType, d.trNo, login, "Void");
+}
+
+// The net stock movement of the document per item and location, read exactly as the posting
+// reads it (debits and receipts in, credits and issues out, services hold no stock), so that
+// unposting takes back what posting put.
+const char* const kMoves =
+    "SELECT d.ItemID, d.LocationID, sum(CASE WHEN d.TransCode IN (5, 7) THEN coalesce(d.QTY, 0) "
+    "ELSE -coalesce(d.QTY, 0) END) AS Qty FROM INTransDtl d LEFT JOIN INItem i "
+    "ON i.ItemID = d.ItemID WHERE d.SiteID = ? AND d.Sys = ? AND d.TransCode IN (5, 6, 7, 8) "
+    "AND coalesce(i.ItemType, 0) <> 3 GROUP BY d.ItemID, d.LocationID";
+
+void UnpostDocument(sql::Connection& c, const Args& a) {
+    const std::string site = a.Text(0);
+    const std::int64_t sys = a.Int(1);
+    const std::string login = a.Text(2);
+    const Document d = ReadDocument(c, site, sys, "unpost");
+    if (!d.posted) throw sql::SqlError("Cannot unpost transaction " + d.trNo + ": not posted");
+    if (d.isVoid) throw sql::SqlError("Cannot unpost voided transaction " + d.trNo);
+    RefuseClosedPeriod(d, "unpost");
+    sql::Value journal =
+        c.Scalar("SELECT 1 FROM GLTrHdr WHERE TrNo = ? AND coalesce(Posted, 0) = 1", {d.trNo});
+    if (!sql::IsNull(journal))
+        throw sql::SqlError(
+            "Error : Cannot unpost because computer generated journal in G/L has been posted.");
+    // Balances of the document's period and every later one carry the movement (each is a
+    // period's closing quantity), so all of them give it back.
+    c.Execute(
+        std::string(
+            "UPDATE INItemBalance SET EndQty = round(coalesce(INItemBalance.EndQty, 0) - m.Qty, 4) "
+            "FROM (") +
+            kMoves +
+            ") m WHERE m.ItemID = INItemBalance.ItemID AND m.LocationID = INItemBalance.LocationID "
+            "AND INItemBalance.PeriodID >= ?",
+        {site, sys, d.period});
+    c.Execute(
+        "UPDATE INTransHdr SET Posted = 0, Changed_by = ? WHERE SiteID = ? AND Sys = ? "
+        "AND coalesce(Posted, 0) = 1",
+        {login, site, sys});
+    if (c.Changes() != 1) throw sql::SqlError("Transaction " + d.trNo + " was changed meanwhile");
+}
+
+template <class Body>
+sql::Procedure InOneTransaction(std::string name, std::size_t count, Body body) {
+    return [name = std::move(name), count, body](sql::Connection& c,
+                                                 std::span<const sql::Value> values) {
+        const Args a(name, values, count);
+        sql::InTransaction(c, [&] { body(c, a); });
+    };
+}
+
+}  // namespace
+
+void RegisterDocumentRoutines(sql::Connection& conn) {
+    conn.RegisterFunction("GetPK_Approval", 3,
+                          [](sql::Connection& c, std::span<const sql::Value> values) {
+                              const Args a("GetPK_Approval", values, 3);
+                              if (!IsInventoryApp(a.Text(2))) return sql::Value(std::int64_t{0});
+                              return sql::Value(ApprovalKey(c, a.Text(0), a.Int(1)));
+                          });
+    // With groups, a group approves once every line of the groups before it is approved, and
+    // unapproves while no line of the groups after it is approved.
+    conn.RegisterFunction(
+        "ZQ_AllowedToApprove", 5, [](sql::Connection& c, std::span<const sql::Value> values) {
+            const Args a("ZQ_AllowedToApprove", values, 5);
+            if (!IsInventoryApp(a.Text(2))) return sql::Value(std::int64_t{0});
+            sql::Value allowed = c.Scalar(
+                "SELECT 1 WHERE EXISTS (SELECT 1 FROM INTransHdrApproval WHERE SiteID = ? AND "
+                "Sys = ? AND ApproverNo = ? AND GroupNo = ?) AND NOT EXISTS (SELECT 1 FROM "
+                "INTransHdrApproval WHERE SiteID = ? AND Sys = ? AND GroupNo < ? AND "
+                "coalesce(Approved, 0) = 0)",
+                {a.Text(0), a.Int(1), a.Int(3), a.Int(4), a.Text(0), a.Int(1), a.Int(4)});
+            return sql::Value(std::int64_t{sql::IsNull(allowed) ? 0 : 1});
+        });
+    conn.RegisterFunction(
+        "ZQ_AllowedToUnapprove", 4, [](sql::Connection& c, std::span<const sql::Value> values) {
+            const Args a("ZQ_AllowedToUnapprove", values, 4);
+            if (!IsInventoryApp(a.Text(2))) return sql::Value(std::int64_t{0});
+            sql::Value blocked = c.Scalar(
+                "SELECT 1 FROM INTransHdrApproval WHERE SiteID = ? AND Sys = ? AND GroupNo > ? "
+                "AND coalesce(Approved, 0) = 1",
+                {a.Text(0), a.Int(1), a.Int(3)});
+            return sql::Value(std::int64_t{sql::IsNull(blocked) ? 1 : 0});
+        });
+    conn.RegisterProcedure("INCreate_INTransHdr_Approval",
+                           InOneTransaction("INCreate_INTransHdr_Approval", 4, RebuildApprovers));
+    conn.RegisterProcedure(
+        "INUpdate_INTransHdr_Approved",
+        InOneTransaction("INUpdate_INTransHdr_Approved", 2, [](sql::Connection& c, const Args& a) {
+            KeepApproved(c, a.Text(0), a.Int(1));
+        }));
+    conn.RegisterProcedure(
+        "ZQInsert_ZQExceptionLog",
+        InOneTransaction("ZQInsert_ZQExceptionLog", 5, [](sql::Connection& c, const Args& a) {
+            c.Execute(
+                "INSERT INTO ZQExceptionLog (LogID, LogDate, LogTime, Code, Text, App, Module, "
+                "Action) SELECT coalesce(max(LogID), 0) + 1, ?, ?, ?, ?, ?, ?, ? FROM "
+                "ZQExceptionLog",
+                {NowDate(), NowTime(), a.Int(0), a.Text(1), a.Text(2), a.Text(3), a.Text(4)});
+        }));
+    conn.RegisterProcedure(
+        "ZQ_EditDeleteLog",
+        InOneTransaction("ZQ_EditDeleteLog", 5, [](sql::Connection& c, const Args& a) {
+            LogEditDelete(c, a.Text(0), a.Int(1), a.Text(2), a.Text(3), a.Text(4), "Delete");
+        }));
+    conn.RegisterProcedure("IN_Void", InOneTransaction("IN_Void", 3, VoidDocument));
+    conn.RegisterProcedure("IN_UnPosting", InOneTransaction("IN_UnPosting", 3, UnpostDocument));
+}
 
 }  // namespace database

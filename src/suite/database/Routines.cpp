@@ -6,6 +6,9 @@ namespace database {
 void RegisterRoutines(sql::Connection& conn) {
     RegisterDocumentRoutines(conn);
     RegisterProductionRoutines(conn);
+    RegisterStockTakeRoutines(conn);
+    RegisterCountResultRoutines(conn);
+    RegisterRevaluationRoutines(conn);
 }
 
 }  // namespace database

@@ -13,5 +13,11 @@ void RegisterRoutines(sql::Connection& conn);
 void RegisterDocumentRoutines(sql::Connection& conn);
 // Bill-of-materials explosion, line generation, lot numbering, result percentages, negative lots.
 void RegisterProductionRoutines(sql::Connection& conn);
+// Count lists, count-result lots, balances and unit conversion; adjustments and their cancelling.
+void RegisterStockTakeRoutines(sql::Connection& conn);
+// The lot rows of a count result.
+void RegisterCountResultRoutines(sql::Connection& conn);
+// Standard-cost revaluation lists and processing; the inventory value write-off.
+void RegisterRevaluationRoutines(sql::Connection& conn);
 
 }  // namespace database

@@ -8,6 +8,8 @@
 #include <cctype>
 #include <map>
 #include <stdexcept>
+#include <type_traits>
+#include <unordered_map>
 
 #include "platform/sql/Literal.h"
 #include "suite/fentu/tables/Registry.h"
@@ -28,16 +30,34 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-std::vector<std::string_view> SplitList(std::string_view list) {
-    std::vector<std::string_view> out;
+// Calls `each` with every non-empty item of a comma-separated list, trimmed.
+template <class F>
+void ForEachItem(std::string_view list, F&& each) {
     while (!list.empty()) {
         const std::size_t comma = list.find(',');
         std::string_view part = Trim(list.substr(0, comma));
-        if (!part.empty()) out.push_back(part);
+        if (!part.empty()) each(part);
         if (comma == std::string_view::npos) break;
         list.remove_prefix(comma + 1);
     }
-    return out;
+}
+
+// A key's columns as KeyDesc::Columns() lists them, without building the list.
+template <class F>
+void ForEachColumn(const data::KeyDesc& key, F&& each) {
+    std::string_view rest = key.columns;
+    while (!rest.empty()) {
+        const std::size_t comma = rest.find(',');
+        each(Trim(rest.substr(0, comma)));
+        if (comma == std::string_view::npos) break;
+        rest.remove_prefix(comma + 1);
+    }
+}
+
+std::size_t ColumnCount(const data::KeyDesc& key) {
+    std::size_t n = 0;
+    ForEachColumn(key, [&](std::string_view) { ++n; });
+    return n;
 }
 
 // What a missing value sorts as: the empty value of its kind, so that rows whose joined row is
@@ -58,17 +78,22 @@ std::string_view EmptyLiteral(data::Kind kind) {
 
 }  // namespace
 
-BrowseField FieldOf(const data::TableDesc& table, std::string_view column) {
+const BrowseField& FieldOf(const data::TableDesc& table, std::string_view column) {
     auto index = table.FieldIndex(column);
     if (!index)
         throw std::invalid_argument("table " + std::string(table.name) + " has no field " +
                                     std::string(column));
-    BrowseField f;
-    f.table = &table;
-    f.index = *index;
-    f.label = std::string(table.prefix) + ":" + std::string(table.fields[*index].name);
-    f.sqlName = std::string(table.prefix) + "." + sql::QuotedName(table.fields[*index].name);
-    return f;
+    // Orders, joins and keys name the same few columns each time a list is set up.
+    thread_local std::map<std::pair<const data::TableDesc*, int>, BrowseField> known;
+    auto [it, added] = known.try_emplace({&table, *index});
+    if (added) {
+        BrowseField& f = it->second;
+        f.table = &table;
+        f.index = *index;
+        f.label = std::string(table.prefix) + ":" + std::string(table.fields[*index].name);
+        f.sqlName = std::string(table.prefix) + "." + sql::QuotedName(table.fields[*index].name);
+    }
+    return it->second;
 }
 
 namespace {
@@ -98,11 +123,17 @@ const data::TableDesc* TableOfPrefix(std::string_view prefix) {
 
 }  // namespace
 
-BrowseField ResolveField(std::string_view label) {
+const BrowseField& ResolveField(std::string_view label) {
     label = Trim(label);
     // Windows open often and name the same few labels each time: each thread keeps what it
     // resolved (descriptions never change while the program runs).
-    thread_local std::map<std::string, BrowseField, std::less<>> resolved;
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    thread_local std::unordered_map<std::string, BrowseField, Hash, std::equal_to<>> resolved;
     if (auto it = resolved.find(label); it != resolved.end()) return it->second;
 
     const std::size_t colon = label.find(':');
@@ -148,7 +179,7 @@ bool BrowseView::Has(const data::TableDesc& table) const {
 }
 
 BrowseView& BrowseView::Join(const data::TableDesc& table, std::string_view key,
-                             std::string_view parentFields, bool inner) {
+                             std::string_view parentFields, bool inner) & {
     assert(primary_ && "a view has its primary table before its joins");
     if (Has(table))
         throw std::invalid_argument("table " + std::string(table.name) + " is in the view already");
@@ -165,14 +196,14 @@ BrowseView& BrowseView::Join(const data::TableDesc& table, std::string_view key,
     j.inner = inner;
     if (!j.key)
         throw std::invalid_argument(std::string(table.name) + " has no key " + std::string(key));
-    for (std::string_view label : SplitList(parentFields)) {
-        BrowseField f = ResolveField(label);
+    ForEachItem(parentFields, [&](std::string_view label) {
+        const BrowseField& f = ResolveField(label);
         if (!Has(*f.table))
             throw std::invalid_argument("the join of " + std::string(table.name) + " names " +
                                         f.label + " of a table not joined before it");
-        j.parentFields.push_back(std::move(f));
-    }
-    if (j.parentFields.empty() || j.parentFields.size() > j.key->Columns().size())
+        j.parentFields.push_back(f);
+    });
+    if (j.parentFields.empty() || j.parentFields.size() > ColumnCount(*j.key))
         throw std::invalid_argument("the join of " + std::string(table.name) + " by " +
                                     std::string(key) + " matches " +
                                     std::to_string(j.parentFields.size()) + " fields");
@@ -210,7 +241,7 @@ int BrowseQuery::Select(const BrowseField& field) {
         if (selected_[i].table == field.table && selected_[i].index == field.index)
             return static_cast<int>(i);
     selected_.push_back(field);
-    texts_.clear();
+    Reshaped();
     if (!order_.empty()) PlacePositions();
     return static_cast<int>(selected_.size() - 1);
 }
@@ -233,13 +264,13 @@ void BrowseQuery::PlacePositions() {
 void BrowseQuery::SetFilter(BrowseCondition c) {
     assert(CountParams(c.text) == c.params.size() && "one bound value for each '?'");
     filter_ = std::move(c);
-    texts_.clear();
+    Reshaped();
 }
 
 void BrowseQuery::SetWhere(BrowseCondition c) {
     assert(CountParams(c.text) == c.params.size() && "one bound value for each '?'");
     where_ = std::move(c);
-    texts_.clear();
+    Reshaped();
 }
 
 void BrowseQuery::SetOrder(const std::vector<BrowseField>& fields, bool descending) {
@@ -247,7 +278,7 @@ void BrowseQuery::SetOrder(const std::vector<BrowseField>& fields, bool descendi
     orderFields_ = fields;
     descending_ = descending;
     order_.clear();
-    texts_.clear();
+    Reshaped();
     auto add = [&](const BrowseField& f) {
         std::string e = OrderExpression(f);
         if (std::find(order_.begin(), order_.end(), e) == order_.end())
@@ -258,14 +289,14 @@ void BrowseQuery::SetOrder(const std::vector<BrowseField>& fields, bool descendi
     // joined table that may match several rows of its parent.
     auto addKey = [&](const data::TableDesc& t) {
         if (const data::KeyDesc* pk = t.PrimaryKey()) {
-            for (std::string_view c : pk->Columns()) add(FieldOf(t, c));
+            ForEachColumn(*pk, [&](std::string_view c) { add(FieldOf(t, c)); });
         } else {
             for (const auto& fd : t.fields) add(FieldOf(t, fd.name));
         }
     };
     addKey(view_.Primary());
     for (const BrowseJoin& j : view_.Joins())
-        if (!j.key->unique || j.parentFields.size() < j.key->Columns().size()) addKey(*j.table);
+        if (!j.key->unique || j.parentFields.size() < ColumnCount(*j.key)) addKey(*j.table);
     PlacePositions();
 }
 
@@ -339,31 +370,109 @@ std::string BrowseQuery::Text(Seek seek, std::size_t positionValues, int rows, b
            orderBy;
 }
 
-BrowseStatement BrowseQuery::Page(Seek seek, std::span<const sql::Value> at, int rows,
-                                  bool backwards) const {
+namespace {
+
+template <class T>
+void Pack(std::string& out, const T& v) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    out.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+void Pack(std::string& out, std::string_view text) {
+    Pack(out, text.size());
+    out.append(text);
+}
+
+void Pack(std::string& out, const BrowseField& f) {
+    Pack(out, f.table);
+    Pack(out, f.index);
+}
+
+// Texts of every shape the thread's lists had, so that a window opening again does not build
+// its SELECT again. Descriptions live as long as the program, so their addresses name them.
+constexpr std::size_t kSharedTexts = 512;
+
+}  // namespace
+
+// Everything a text is made of: the tables and joins, the selected fields, the filter and
+// where texts (their values are bound, never part of a text) and the order with its tie
+// breakers. The joins are counted again on each use: a view reached through View() may have
+// gained one since.
+const std::string& BrowseQuery::Shape() const {
+    if (!shape_.empty() && shapeJoins_ == view_.Joins().size()) return shape_;
+    texts_.clear();
+    shape_.clear();
+    shape_.reserve(128 + 24 * (selected_.size() + view_.Joins().size()) + filter_.text.size() +
+                   where_.text.size() + 40 * order_.size());
+    Pack(shape_, view_.Empty() ? nullptr : &view_.Primary());
+    Pack(shape_, outer_);
+    Pack(shape_, view_.Joins().size());
+    for (const BrowseJoin& j : view_.Joins()) {
+        Pack(shape_, j.table);
+        Pack(shape_, j.key);
+        Pack(shape_, j.inner);
+        Pack(shape_, j.parentFields.size());
+        for (const BrowseField& f : j.parentFields) Pack(shape_, f);
+    }
+    Pack(shape_, selected_.size());
+    for (const BrowseField& f : selected_) Pack(shape_, f);
+    Pack(shape_, std::string_view(filter_.text));
+    Pack(shape_, std::string_view(where_.text));
+    Pack(shape_, order_.size());
+    for (const std::string& e : order_) Pack(shape_, std::string_view(e));
+    shapeJoins_ = view_.Joins().size();
+    return shape_;
+}
+
+const std::string& BrowseQuery::PageText(Seek seek, std::span<const sql::Value> at, int rows,
+                                         bool backwards, std::vector<sql::Value>& params) const {
     assert(!order_.empty() && "the order is set before a page is read");
     assert(rows > 0);
     assert(seek == Seek::Start || at.size() == (seek == Seek::Locate ? 1 : order_.size()));
     const bool down = descending_ != backwards;  // read with descending values
     if (seek == Seek::Exactly) rows = 1;
 
-    BrowseStatement st;
-    auto key = std::make_tuple(static_cast<int>(seek), down, rows);
-    auto it = texts_.find(key);
-    if (it == texts_.end()) it = texts_.emplace(key, Text(seek, at.size(), rows, down)).first;
-    st.text = it->second;
-
-    st.params.reserve(filter_.params.size() + where_.params.size() + 2 * at.size());
-    st.params.insert(st.params.end(), filter_.params.begin(), filter_.params.end());
-    st.params.insert(st.params.end(), where_.params.begin(), where_.params.end());
+    params.clear();
+    params.reserve(filter_.params.size() + where_.params.size() + 2 * at.size());
+    params.insert(params.end(), filter_.params.begin(), filter_.params.end());
+    params.insert(params.end(), where_.params.begin(), where_.params.end());
     if (seek == Seek::After || seek == Seek::From) {
         for (std::size_t i = 0; i < at.size(); ++i) {
-            st.params.push_back(at[i]);
-            if (i + 1 < at.size()) st.params.push_back(at[i]);
+            params.push_back(at[i]);
+            if (i + 1 < at.size()) params.push_back(at[i]);
         }
     } else {
-        st.params.insert(st.params.end(), at.begin(), at.end());
+        params.insert(params.end(), at.begin(), at.end());
     }
+
+    const std::string& shape = Shape();
+    const TextKey key{static_cast<int>(seek), down, rows, at.size()};
+    for (const auto& [k, text] : texts_)
+        if (k == key) return *text;
+
+    thread_local std::unordered_map<std::string, std::shared_ptr<const std::string>> shared;
+    thread_local std::string name;  // the shape and the key: one buffer, kept for the next use
+    name.assign(shape);
+    Pack(name, static_cast<int>(seek));
+    Pack(name, down);
+    Pack(name, rows);
+    Pack(name, at.size());
+    auto it = shared.find(name);
+    if (it == shared.end()) {
+        if (shared.size() >= kSharedTexts) shared.clear();
+        it = shared
+                 .emplace(name,
+                          std::make_shared<const std::string>(Text(seek, at.size(), rows, down)))
+                 .first;
+    }
+    texts_.emplace_back(key, it->second);
+    return *texts_.back().second;
+}
+
+BrowseStatement BrowseQuery::Page(Seek seek, std::span<const sql::Value> at, int rows,
+                                  bool backwards) const {
+    BrowseStatement st;
+    st.text = PageText(seek, at, rows, backwards, st.params);
     return st;
 }
 

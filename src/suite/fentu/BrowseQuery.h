@@ -3,11 +3,12 @@
 // fetch one page after, before or from a row. Running it and showing the rows are VLBSQL1's.
 #pragma once
 
-#include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/data/Description.h"
@@ -26,10 +27,10 @@ struct BrowseField {
 };
 
 // Throws std::invalid_argument naming the label when no table has its prefix or the table has
-// no such field.
-BrowseField ResolveField(std::string_view label);
-// A field of a known table by column name.
-BrowseField FieldOf(const data::TableDesc& table, std::string_view column);
+// no such field. The field is the calling thread's own, kept for as long as the thread runs.
+const BrowseField& ResolveField(std::string_view label);
+// A field of a known table by column name; kept as ResolveField keeps its fields.
+const BrowseField& FieldOf(const data::TableDesc& table, std::string_view column);
 
 // An SQL condition over the list's tables, with '?' for each value, bound in order. Values never
 // enter the text: a condition is written once, when the list is set up.
@@ -62,7 +63,12 @@ class BrowseView {
     // std::invalid_argument for an unknown key or field, a parent not yet in the view, or more
     // fields than the key has columns.
     BrowseView& Join(const data::TableDesc& table, std::string_view key,
-                     std::string_view parentFields, bool inner = false);
+                     std::string_view parentFields, bool inner = false) &;
+    // A view built in one expression (BrowseView(t).Join(...)) moves on to its list.
+    BrowseView&& Join(const data::TableDesc& table, std::string_view key,
+                      std::string_view parentFields, bool inner = false) && {
+        return std::move(this->Join(table, key, parentFields, inner));
+    }
 
     bool Empty() const { return primary_ == nullptr; }
     const data::TableDesc& Primary() const { return *primary_; }
@@ -92,17 +98,17 @@ enum class Seek {
 class BrowseQuery {
   public:
     BrowseQuery() = default;
-    explicit BrowseQuery(BrowseView view) : view_(std::move(view)) {}
+    explicit BrowseQuery(BrowseView view) : view_(std::move(view)) { selected_.reserve(8); }
 
     BrowseView& View() {
-        texts_.clear();
+        Reshaped();
         return view_;
     }
     const BrowseView& View() const { return view_; }
     // Joins the view declares without the inner attribute are left outer joins (the default) or
     // inner joins.
     void SetOuterJoins(bool outer) {
-        if (outer != outer_) texts_.clear();
+        if (outer != outer_) Reshaped();
         outer_ = outer;
     }
 
@@ -135,8 +141,19 @@ class BrowseQuery {
     // position (After, From, Exactly) or one value (Locate).
     BrowseStatement Page(Seek seek, std::span<const sql::Value> at, int rows,
                          bool backwards = false) const;
+    // The same page without copying its text, which stays valid until the query changes; the
+    // values are put into `params`.
+    const std::string& PageText(Seek seek, std::span<const sql::Value> at, int rows, bool backwards,
+                                std::vector<sql::Value>& params) const;
 
   private:
+    // The texts are the same for every query of the same shape: every list of one window opens
+    // with the SELECT its previous opening built. A change of shape forgets the query's texts.
+    void Reshaped() {
+        texts_.clear();
+        shape_.clear();
+    }
+    const std::string& Shape() const;
     std::string OrderExpression(const BrowseField& f) const;
     bool Nullable(const BrowseField& f) const;
     bool MayBeMissing(const data::TableDesc& table) const;
@@ -154,8 +171,13 @@ class BrowseQuery {
     std::vector<int> positionColumns_;
     std::vector<std::string> extraColumns_;  // order columns that are no selected field
     bool descending_ = false;
-    // Statement texts by seek, direction and row count: a list pages with a handful of them.
-    mutable std::map<std::tuple<int, bool, int>, std::string> texts_;
+    // Statement texts by seek, direction, row count and position values: a list pages with a
+    // handful of them.
+    using TextKey = std::tuple<int, bool, int, std::size_t>;
+    mutable std::vector<std::pair<TextKey, std::shared_ptr<const std::string>>> texts_;
+    // What the texts are made of, packed (see Shape); empty until a page is read.
+    mutable std::string shape_;
+    mutable std::size_t shapeJoins_ = 0;  // the view's joins when the shape was taken
 };
 
 }  // namespace FENTU

@@ -8,8 +8,11 @@
 #include <algorithm>
 #include <cassert>
 #include <cctype>
+#include <charconv>
 #include <iterator>
 #include <stdexcept>
+#include <unordered_map>
+#include <utility>
 #include <variant>
 
 #include "platform/sql/Connection.h"
@@ -28,43 +31,65 @@ bool SameField(const BrowseField& a, const BrowseField& b) {
 }
 
 // A result column as its buffer field would hold it, so the queue, the cells and the buffers
-// agree (a DECIMAL read back as a REAL is rounded to its scale here).
-sql::Value Normalize(const data::FieldDesc& f, sql::Value&& v) {
-    if (sql::IsNull(v)) return sql::Null{};
+// agree (a DECIMAL read back as a REAL is rounded to its scale here). Most columns come as
+// their field holds them and stay as they are.
+void Normalize(const data::FieldDesc& f, sql::Value& v) {
+    if (sql::IsNull(v)) return;
     switch (f.kind) {
         case data::Kind::CSTRING:
         case data::Kind::STRING:
-            if (std::holds_alternative<std::string>(v)) return std::move(v);
-            return sql::AsText(v);
+            if (!std::holds_alternative<std::string>(v)) v = sql::AsText(v);
+            return;
         case data::Kind::LONG:
         case data::Kind::SHORT:
         case data::Kind::BYTE:
-            return sql::AsInt(v);
+            if (!std::holds_alternative<std::int64_t>(v)) v = sql::AsInt(v);
+            return;
         case data::Kind::REAL:
-            return sql::AsDouble(v);
+            if (!std::holds_alternative<double>(v)) v = sql::AsDouble(v);
+            return;
         case data::Kind::DECIMAL:
-            return sql::AsDecimal(v, f.size, f.scale);
+            v = sql::AsDecimal(v, f.size, f.scale);
+            return;
         case data::Kind::DATE:
-            return sql::AsDate(v);
+            v = sql::AsDate(v);
+            return;
         case data::Kind::TIME:
-            return sql::AsTime(v);
+            v = sql::AsTime(v);
+            return;
     }
-    return v;
 }
 
-// A cell's raw text; the column's picture formats it for the user. A missing joined row shows
+// A cell's raw text, written over the cell's old one so a list showing page after page keeps
+// its cells' storage; the column's picture formats it for the user. A missing joined row shows
 // an empty cell, not a zero.
-std::string CellText(const sql::Value& v) {
+void PutCellText(const sql::Value& v, std::string& out) {
     struct Visitor {
-        std::string operator()(sql::Null) const { return {}; }
-        std::string operator()(std::int64_t i) const { return std::to_string(i); }
-        std::string operator()(double d) const { return fmt::format("{}", d); }
-        std::string operator()(const std::string& s) const { return s; }
-        std::string operator()(const values::Decimal& d) const { return d.ToString(); }
-        std::string operator()(values::Date d) const { return d.ToIso(); }
-        std::string operator()(values::Time t) const { return t.ToIso(); }
+        std::string& out;
+        void operator()(sql::Null) const { out.clear(); }
+        void operator()(std::int64_t i) const {
+            char text[24];
+            const auto end = std::to_chars(text, text + sizeof text, i).ptr;
+            out.assign(text, end);
+        }
+        void operator()(double d) const {
+            out.clear();
+            fmt::format_to(std::back_inserter(out), "{}", d);
+        }
+        void operator()(const std::string& s) const { out.assign(s); }
+        void operator()(const values::Decimal& d) const { out = d.ToString(); }
+        void operator()(values::Date d) const { out = d.ToIso(); }
+        void operator()(values::Time t) const { out = t.ToIso(); }
     };
-    return std::visit(Visitor{}, v);
+    std::visit(Visitor{out}, v);
+}
+
+// The calling thread's buffer of a table; each thread keeps those its lists carried fields of.
+data::RecordRef ThreadBufferOf(const data::TableDesc& table) {
+    thread_local std::unordered_map<const data::TableDesc*, data::RecordRef> known;
+    auto it = known.find(&table);
+    if (it == known.end()) it = known.emplace(&table, tables::ThreadBuffer(table)).first;
+    return it->second;
 }
 
 }  // namespace
@@ -73,12 +98,75 @@ std::string CellText(const sql::Value& v) {
 
 const BrowseQueue::Entry& BrowseQueue::Get(int n) const {
     assert(n >= 1 && n <= Records());
-    return rows_[static_cast<std::size_t>(n - 1)];
+    return entries_[static_cast<std::size_t>(n - 1)];
 }
 
 BrowseQueue::Entry& BrowseQueue::Get(int n) {
     assert(n >= 1 && n <= Records());
-    return rows_[static_cast<std::size_t>(n - 1)];
+    return entries_[static_cast<std::size_t>(n - 1)];
+}
+
+void BrowseQueue::Take(Rows rows) {
+    rows_ = std::move(rows);
+    entries_.resize(rows_.Size());
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        entries_[i] = {rows_.Fields(i), rows_.Position(i)};
+}
+
+BrowseQueue::Rows BrowseQueue::Release() {
+    entries_.clear();
+    return std::move(rows_);
+}
+
+namespace {
+
+// The buffer of the last page the thread let go, kept for the next one read: a list reads a
+// page each time it opens or moves. A buffer of an exceptionally long page is not kept.
+constexpr std::size_t kSpareValues = 4096;
+
+std::vector<sql::Value>& SpareValues() {
+    thread_local std::vector<sql::Value> spare;
+    return spare;
+}
+
+}  // namespace
+
+BrowseQueue::Rows::~Rows() {
+    std::vector<sql::Value>& spare = SpareValues();
+    if (values_.capacity() <= spare.capacity() || values_.capacity() > kSpareValues) return;
+    values_.clear();
+    spare = std::move(values_);
+}
+
+void BrowseQueue::Rows::Reserve(std::size_t rows) {
+    std::vector<sql::Value>& spare = SpareValues();
+    if (values_.capacity() == 0 && spare.capacity() >= rows * width_) values_ = std::move(spare);
+    values_.reserve(rows * width_);
+}
+
+void BrowseQueue::Rows::Append(Rows&& more) {
+    if (values_.empty()) {
+        *this = std::move(more);
+        return;
+    }
+    assert(more.values_.empty() || (more.position_ == position_ && more.width_ == width_));
+    values_.insert(values_.end(), std::make_move_iterator(more.values_.begin()),
+                   std::make_move_iterator(more.values_.end()));
+}
+
+void BrowseQueue::Rows::Keep(std::size_t first, std::size_t count) {
+    assert(first + count <= Size());
+    values_.erase(values_.begin() + static_cast<std::ptrdiff_t>((first + count) * width_),
+                  values_.end());
+    values_.erase(values_.begin(), values_.begin() + static_cast<std::ptrdiff_t>(first * width_));
+}
+
+void BrowseQueue::Rows::Reverse() {
+    const std::size_t n = Size();
+    for (std::size_t i = 0; i < n / 2; ++i)
+        std::swap_ranges(values_.begin() + static_cast<std::ptrdiff_t>(i * width_),
+                         values_.begin() + static_cast<std::ptrdiff_t>((i + 1) * width_),
+                         values_.begin() + static_cast<std::ptrdiff_t>((n - 1 - i) * width_));
 }
 
 int BrowseQueue::Field(std::string_view label) const {
@@ -111,8 +199,11 @@ void VLBSQL1::SetView(BrowseView view) {
     query_ = BrowseQuery(std::move(view));
     selectFields_.clear();
     queueFields_.clear();
+    queueFields_.reserve(8);  // a list carries a handful
+    selectFields_.reserve(8);
     queue_->labels_.clear();
-    queue_->rows_.clear();
+    queue_->labels_.reserve(8);
+    queue_->Take({});
     sortFields_.clear();
     sortColumn_ = 0;
     keyOrder_ = false;
@@ -154,17 +245,18 @@ void VLBSQL1::ResetRows() {
 }
 
 void VLBSQL1::AddSelectField(std::string_view label, std::string_view keyLabel) {
+    const BrowseField& field = ResolveField(label);
     SelectField s;
-    s.field = ResolveField(label);
+    s.table = field.table;
     if (!keyLabel.empty()) {
         std::string_view name = keyLabel.substr(keyLabel.find(':') + 1);
-        s.key = s.field.table->Key(name);
+        s.key = s.table->Key(name);
         if (!s.key)
             throw std::invalid_argument(std::string(keyLabel) + " is not a key of " +
-                                        std::string(s.field.table->name));
+                                        std::string(s.table->name));
     }
-    query_.Select(s.field);
-    selectFields_.push_back(std::move(s));
+    query_.Select(field);
+    selectFields_.push_back(s);
 }
 
 void VLBSQL1::AddQueueField(std::string_view label, int column) {
@@ -175,23 +267,23 @@ void VLBSQL1::AddQueueField(std::string_view label, int column, data::RecordRef 
     AddQueueField(ResolveField(label), column, buffer);
 }
 
-void VLBSQL1::AddQueueField(BrowseField field, int column, std::optional<data::RecordRef> buffer) {
+void VLBSQL1::AddQueueField(const BrowseField& field, int column,
+                            std::optional<data::RecordRef> buffer) {
     assert(column >= 0);
-    QueueField q;
-    q.field = std::move(field);
-    const std::string label = q.field.label;
-    if (!buffer) buffer = tables::ThreadBuffer(*q.field.table);
-    assert(&buffer->Desc() == q.field.table || buffer->Desc().sqlName == q.field.table->sqlName);
+    if (!buffer) buffer = ThreadBufferOf(*field.table);
+    assert(&buffer->Desc() == field.table || buffer->Desc().sqlName == field.table->sqlName);
+    const int result = query_.Select(field);  // every queue field is read, selected or not
+    QueueField& q = queueFields_.emplace_back();
+    q.desc = &field.Desc();
     q.column = column;
-    q.result = query_.Select(q.field);  // every queue field is read, selected or not
-    for (std::size_t i = 0; i < queueFields_.size(); ++i)
+    q.result = result;
+    for (std::size_t i = 0; i + 1 < queueFields_.size(); ++i)
         if (queueFields_[i].result == q.result) {
             q.shares = static_cast<int>(i);
             break;
         }
     q.buffer = buffer;
-    queueFields_.push_back(std::move(q));
-    queue_->labels_.push_back(label);
+    queue_->labels_.push_back(field.label);
 }
 
 void VLBSQL1::AddRelation(const data::TableDesc& table, std::string_view key,
@@ -247,7 +339,7 @@ std::string VLBSQL1::GetFieldSQLName(std::string_view label) const {
 
 const VLBSQL1::QueueField* VLBSQL1::QueueFieldOf(const BrowseField& f) const {
     for (const QueueField& q : queueFields_)
-        if (SameField(q.field, f)) return &q;
+        if (SameField(Field(q), f)) return &q;
     return nullptr;
 }
 
@@ -270,12 +362,13 @@ void VLBSQL1::SortBy(std::vector<BrowseField> fields, int column, bool descendin
 }
 
 void VLBSQL1::KeyOrder() {
-    assert(!query_.View().Empty());
-    const data::TableDesc* table = &query_.View().Primary();
+    const BrowseView& view = std::as_const(query_).View();
+    assert(!view.Empty());
+    const data::TableDesc* table = &view.Primary();
     const data::KeyDesc* key = table->PrimaryKey();
     for (const SelectField& s : selectFields_)
         if (s.key) {
-            table = s.field.table;
+            table = s.table;
             key = s.key;
             break;
         }
@@ -309,9 +402,9 @@ void VLBSQL1::ApplyOrder(int n) {
             return;
         }
         if (const QueueField* q = columnField(saved->column))
-            return SortBy({q->field}, saved->column, saved->descending);
+            return SortBy({Field(*q)}, saved->column, saved->descending);
     }
-    if (const QueueField* q = columnField(n)) return SortBy({q->field}, n, false);
+    if (const QueueField* q = columnField(n)) return SortBy({Field(*q)}, n, false);
     KeyOrder();
 }
 
@@ -328,7 +421,7 @@ void VLBSQL1::HeaderClick(int column) {
             break;
         }
     if (!q) return;
-    SortByField(q->field, column, true);
+    SortByField(Field(*q), column, true);
     orderApplied_ = true;
     if (auto sort = CurrentSort()) SaveSort(*sort);
     if (filled_) Refill(1);
@@ -354,7 +447,7 @@ void VLBSQL1::ForceHeaderClick(std::string_view label) {
 void VLBSQL1::SetSortColumn(int column, bool descending) {
     for (const QueueField& q : queueFields_) {
         if (q.column != column) continue;
-        SortBy({q.field}, column, descending);
+        SortBy({Field(q)}, column, descending);
         orderApplied_ = true;
         SaveSort({column, descending});
         if (filled_) Refill(1);
@@ -392,7 +485,8 @@ void VLBSQL1::PrepareQuery() {
     if (!queryStale_) return;
 #ifndef NDEBUG
     for (const BrowseField& f : query_.Selected())
-        assert(query_.View().Has(*f.table) && "every selected field is of a table of the view");
+        assert(std::as_const(query_).View().Has(*f.table) &&
+               "every selected field is of a table of the view");
 #endif
     query_.SetOuterJoins(outerJoins_);
     query_.SetOrder(sortFields_, descending_);
@@ -409,65 +503,69 @@ int VLBSQL1::PageRows() const { return VisibleRows(); }
 VLBSQL1::Entries VLBSQL1::Fetch(Seek seek, std::span<const sql::Value> at, int rows,
                                 bool backwards) {
     PrepareQuery();
-    const BrowseStatement st = query_.Page(seek, at, rows, backwards);
+    const std::string& text = query_.PageText(seek, at, rows, backwards, params_);
     ++reads_;
     sql::Result result;
     try {
-        result = Connection().Execute(st.text, st.params);
+        result = Connection().Execute(text, params_);
     } catch (const sql::SqlError& e) {
         // The list shows what it could read: nothing. The user has seen why on the stop prompt.
         ERRORCLASS& errors = Manager() ? Manager()->Errors() : CurrentErrors();
-        errors.StopOnError(e.Code(), e.what(), query_.View().Primary().name);
+        errors.StopOnError(e.Code(), e.what(), std::as_const(query_).View().Primary().name);
         return {};
     }
-    Entries out;
-    out.reserve(result.rows.size());
     const std::vector<int>& position = query_.PositionColumns();
-    for (sql::Row& row : result.rows) {
-        BrowseQueue::Entry e;
+    Entries out(queueFields_.size(), position.size());
+    out.Reserve(result.rows.size());
+    for (std::size_t r = 0; r < result.rows.size(); ++r) {
+        sql::Row& row = result.rows[r];
         // The position keeps the values as read (they are bound again as they came); the queue
         // fields take the rest, each result column once.
-        e.position.reserve(position.size());
-        for (int c : position) e.position.push_back(row[static_cast<std::size_t>(c)]);
-        e.fields.reserve(queueFields_.size());
+        for (int c : position) out.Add(row[static_cast<std::size_t>(c)]);
         for (std::size_t i = 0; i < queueFields_.size(); ++i) {
             const QueueField& q = queueFields_[i];
-            if (q.shares >= 0)
-                e.fields.push_back(e.fields[static_cast<std::size_t>(q.shares)]);
-            else
-                e.fields.push_back(
-                    Normalize(q.field.Desc(), std::move(row[static_cast<std::size_t>(q.result)])));
+            if (q.shares >= 0) {
+                sql::Value same = out.Fields(r)[static_cast<std::size_t>(q.shares)];
+                out.Add(std::move(same));
+            } else {
+                Normalize(*q.desc, out.Add(std::move(row[static_cast<std::size_t>(q.result)])));
+            }
         }
+        BrowseQueue::Entry e{out.Fields(r), out.Position(r)};
         UpdateQueue(e);
-        out.push_back(std::move(e));
     }
-    if (backwards) std::reverse(out.begin(), out.end());
+    if (backwards) out.Reverse();
     return out;
 }
 
 void VLBSQL1::Display() {
     window::Control& c = List();
-    int cells = static_cast<int>(c.Columns().size());
-    for (const QueueField& q : queueFields_) cells = std::max(cells, q.column);
-    std::vector<window::ListRow> rows;
-    rows.reserve(queue_->rows_.size());
-    for (const BrowseQueue::Entry& e : queue_->rows_) {
-        window::ListRow r;
-        r.cells.resize(static_cast<std::size_t>(cells));
+    std::size_t cells = c.Columns().size();
+    std::size_t hidden = 0;
+    for (const QueueField& q : queueFields_) {
+        cells = std::max(cells, static_cast<std::size_t>(q.column));
+        if (q.column == 0) ++hidden;
+    }
+    std::vector<window::ListRow> rows = c.TakeRows();
+    rows.resize(static_cast<std::size_t>(queue_->Records()));
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        window::ListRow& row = rows[r];
+        row.cells.resize(cells);
+        for (std::string& cell : row.cells) cell.clear();  // a column no queue field shows
+        row.hidden.resize(hidden);
+        const std::span<const sql::Value> fields = queue_->entries_[r].fields;
+        std::size_t h = 0;
         for (std::size_t i = 0; i < queueFields_.size(); ++i) {
             const QueueField& q = queueFields_[i];
-            if (q.column > 0)
-                r.cells[static_cast<std::size_t>(q.column - 1)] = CellText(e.fields[i]);
-            else
-                r.hidden.push_back(CellText(e.fields[i]));
+            PutCellText(fields[i], q.column > 0 ? row.cells[static_cast<std::size_t>(q.column - 1)]
+                                                : row.hidden[h++]);
         }
-        rows.push_back(std::move(r));
     }
     c.SetRows(std::move(rows));
 }
 
 void VLBSQL1::Show(Entries rows, int current, bool fill) {
-    queue_->rows_ = std::move(rows);
+    queue_->Take(std::move(rows));
     Display();
     const int n = queue_->Records();
     List().SetCurrentRow(n == 0 ? 0 : std::clamp(current, 1, n));
@@ -492,21 +590,20 @@ void VLBSQL1::FillTop(int rows, int current) {
 void VLBSQL1::FillFrom(Seek seek, std::span<const sql::Value> at, int rows, int current) {
     assert(seek == Seek::From || seek == Seek::Locate);
     Entries forward = Fetch(seek, at, rows);
-    const int found = static_cast<int>(forward.size());
+    const int found = static_cast<int>(forward.Size());
     Entries before;
     if (found < rows) {
         const int more = rows - found;
         if (found > 0)
-            before = Fetch(Seek::After, forward.front().position, more, true);
+            before = Fetch(Seek::After, forward.Position(0), more, true);
         else if (seek == Seek::From)
             before = Fetch(Seek::After, at, more, true);
         else
             before = Fetch(Seek::Start, {}, more, true);  // past the end: the last page
     }
-    const int back = static_cast<int>(before.size());
+    const int back = static_cast<int>(before.Size());
     if (seek == Seek::Locate) current = found > 0 ? back + 1 : back;
-    before.insert(before.end(), std::make_move_iterator(forward.begin()),
-                  std::make_move_iterator(forward.end()));
+    before.Append(std::move(forward));
     Show(std::move(before), current, true);
     Moved();
 }
@@ -517,7 +614,8 @@ void VLBSQL1::Refill(int current) {
     const bool fromFirst = positioned_ && queue_->Records() > 0;
     if (current < 0) current = fromFirst ? std::max(1, List().CurrentRow()) : 1;
     if (fromFirst) {
-        const std::vector<sql::Value> first = queue_->Get(1).position;
+        const std::span<const sql::Value> at = queue_->Get(1).position;
+        const std::vector<sql::Value> first(at.begin(), at.end());
         FillFrom(Seek::From, first, rows, current);
     } else {
         FillTop(rows, current);
@@ -560,10 +658,13 @@ void VLBSQL1::SelectBrowse(int row) {
 void VLBSQL1::RefreshRowFromTable() {
     const int row = CurrentRow();
     if (row == 0) return;
-    const std::vector<sql::Value> at = queue_->Get(row).position;
+    const std::span<const sql::Value> was = queue_->Get(row).position;
+    const std::vector<sql::Value> at(was.begin(), was.end());
     Entries fresh = Fetch(Seek::Exactly, at, 1);
-    if (fresh.empty()) return RefillKeepingPosition();  // the row moved or went
-    queue_->Get(row) = std::move(fresh.front());
+    if (fresh.Size() == 0) return RefillKeepingPosition();  // the row moved or went
+    BrowseQueue::Entry& e = queue_->Get(row);
+    std::ranges::move(fresh.Fields(0), e.fields.begin());
+    std::ranges::move(fresh.Position(0), e.position.begin());
     Display();
     List().SetCurrentRow(row);
     Moved();
@@ -577,7 +678,7 @@ int VLBSQL1::CurrentRow() const {
 void VLBSQL1::PutRow(int row) {
     const BrowseQueue::Entry& e = queue_->Get(row);
     for (std::size_t i = 0; i < queueFields_.size(); ++i)
-        queueFields_[i].buffer->Set(queueFields_[i].field.index, e.fields[i]);
+        queueFields_[i].buffer->Set(Field(queueFields_[i]).index, e.fields[i]);
 }
 
 void VLBSQL1::Moved() {
@@ -597,20 +698,23 @@ void VLBSQL1::Update() {
 
 std::vector<sql::Value> VLBSQL1::CurrentPosition() const {
     const int row = CurrentRow();
-    return row > 0 ? queue_->Get(row).position : std::vector<sql::Value>{};
+    if (row == 0) return {};
+    const std::span<const sql::Value> at = queue_->Get(row).position;
+    return {at.begin(), at.end()};
 }
 
 // The rows a move leaves on the list, with its current row. When that is another row than
 // before, the list gets a new-selection event, as a move within the page gives.
-bool VLBSQL1::MovedTo(Entries rows, int current, const std::vector<sql::Value>& was) {
+bool VLBSQL1::MovedTo(Entries rows, int current, std::span<const sql::Value> was) {
     const int before = CurrentRow();
-    queue_->rows_ = std::move(rows);
+    queue_->Take(std::move(rows));
     Display();
     const int n = queue_->Records();
     List().SetCurrentRow(n == 0 ? 0 : std::clamp(current, 1, n));
     positioned_ = n > 0;
     const int now = List().CurrentRow();
-    const bool changed = now == 0 ? before != 0 : was != queue_->Get(now).position;
+    const bool changed =
+        now == 0 ? before != 0 : !std::ranges::equal(was, queue_->Get(now).position);
     if (changed) Win().Post(ev::NewSelection, Control());
     return changed;
 }
@@ -622,15 +726,13 @@ void VLBSQL1::PageDown() {
     const int current = std::max(1, CurrentRow());
     const auto was = CurrentPosition();
     Entries more = Fetch(Seek::After, queue_->Get(k).position, page);
-    Entries all = std::move(queue_->rows_);
-    all.insert(all.end(), std::make_move_iterator(more.begin()),
-               std::make_move_iterator(more.end()));
-    const int total = static_cast<int>(all.size());
+    Entries all = queue_->Release();
+    all.Append(std::move(more));
+    const int total = static_cast<int>(all.Size());
     const int start = std::max(0, total - page);
     const int target = std::min(current - 1 + page, total - 1);
-    MovedTo(
-        Entries(std::make_move_iterator(all.begin() + start), std::make_move_iterator(all.end())),
-        target - start + 1, was);
+    all.Keep(static_cast<std::size_t>(start), static_cast<std::size_t>(total - start));
+    MovedTo(std::move(all), target - start + 1, was);
 }
 
 void VLBSQL1::PageUp() {
@@ -640,12 +742,11 @@ void VLBSQL1::PageUp() {
     const int current = std::max(1, CurrentRow());
     const auto was = CurrentPosition();
     Entries all = Fetch(Seek::After, queue_->Get(1).position, page, true);
-    const int before = static_cast<int>(all.size());
-    all.insert(all.end(), std::make_move_iterator(queue_->rows_.begin()),
-               std::make_move_iterator(queue_->rows_.end()));
-    const int end = std::min(static_cast<int>(all.size()), page);
+    const int before = static_cast<int>(all.Size());
+    all.Append(queue_->Release());
+    const int end = std::min(static_cast<int>(all.Size()), page);
     const int target = std::max(before + current - 1 - page, 0);
-    all.resize(static_cast<std::size_t>(end));
+    all.Keep(0, static_cast<std::size_t>(end));
     MovedTo(std::move(all), target + 1, was);
 }
 
@@ -659,15 +760,14 @@ void VLBSQL1::RowDown() {
         return;
     }
     Entries more = Fetch(Seek::After, queue_->Get(k).position, 1);
-    if (more.empty()) return;
+    if (more.Size() == 0) return;
     const auto was = CurrentPosition();
-    Entries all = std::move(queue_->rows_);
-    all.push_back(std::move(more.front()));
-    const int total = static_cast<int>(all.size());
+    Entries all = queue_->Release();
+    all.Append(std::move(more));
+    const int total = static_cast<int>(all.Size());
     const int start = std::max(0, total - PageRows());
-    MovedTo(
-        Entries(std::make_move_iterator(all.begin() + start), std::make_move_iterator(all.end())),
-        total - start, was);
+    all.Keep(static_cast<std::size_t>(start), static_cast<std::size_t>(total - start));
+    MovedTo(std::move(all), total - start, was);
 }
 
 void VLBSQL1::RowUp() {
@@ -680,11 +780,10 @@ void VLBSQL1::RowUp() {
         return;
     }
     Entries all = Fetch(Seek::After, queue_->Get(1).position, 1, true);
-    if (all.empty()) return;
+    if (all.Size() == 0) return;
     const auto was = CurrentPosition();
-    all.insert(all.end(), std::make_move_iterator(queue_->rows_.begin()),
-               std::make_move_iterator(queue_->rows_.end()));
-    all.resize(static_cast<std::size_t>(std::min(static_cast<int>(all.size()), PageRows())));
+    all.Append(queue_->Release());
+    all.Keep(0, std::min(all.Size(), static_cast<std::size_t>(PageRows())));
     MovedTo(std::move(all), 1, was);
 }
 
@@ -696,7 +795,7 @@ void VLBSQL1::Home() {
 void VLBSQL1::End() {
     if (!filled_) return;
     Entries last = Fetch(Seek::Start, {}, PageRows(), true);
-    const int n = static_cast<int>(last.size());
+    const int n = static_cast<int>(last.Size());
     MovedTo(std::move(last), n, CurrentPosition());
 }
 

@@ -5,6 +5,7 @@
 // BrowseQuery's; buttons, sizes and the locator's reading are the bases' and VLBLOCMANAGER's.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -24,15 +25,16 @@
 namespace FENTU {
 
 // The rows a list holds now: the page it shows. Each row carries its queue fields (shown and
-// hidden, as their buffers hold them) and its position in the list's order.
+// hidden, as their buffers hold them) and its position in the list's order. The rows of a page
+// share one buffer; an entry is a view of its row there.
 class BrowseQueue {
   public:
     struct Entry {
-        std::vector<sql::Value> fields;    // one per queue field, in the order they were added
-        std::vector<sql::Value> position;  // the row's values of the list's order columns
+        std::span<sql::Value> fields;    // one per queue field, in the order they were added
+        std::span<sql::Value> position;  // the row's values of the list's order columns
     };
 
-    int Records() const { return static_cast<int>(rows_.size()); }
+    int Records() const { return static_cast<int>(entries_.size()); }
     const Entry& Get(int n) const;  // 1-based
     Entry& Get(int n);
     // The index of a queue field by its label ("INTL:LotID"), -1 when it is none.
@@ -43,8 +45,44 @@ class BrowseQueue {
 
   private:
     friend class VLBSQL1;
+    // Rows in one buffer: each row's position, then its queue fields.
+    class Rows {
+      public:
+        Rows() = default;
+        Rows(std::size_t fields, std::size_t position)
+            : position_(position), width_(fields + position) {}
+        Rows(Rows&&) = default;
+        Rows& operator=(Rows&&) = default;
+        ~Rows();  // leaves its buffer to the next page read
+        std::size_t Size() const { return width_ == 0 ? 0 : values_.size() / width_; }
+        std::span<sql::Value> Fields(std::size_t row) {
+            return {values_.data() + row * width_ + position_, width_ - position_};
+        }
+        std::span<sql::Value> Position(std::size_t row) {
+            return {values_.data() + row * width_, position_};
+        }
+        // Rows are added value by value, the position first, into room reserved for them.
+        void Reserve(std::size_t rows);
+        template <class V>
+        sql::Value& Add(V&& value) {
+            assert(values_.size() < values_.capacity());
+            return values_.emplace_back(std::forward<V>(value));
+        }
+        void Append(Rows&& more);                         // more's rows after these
+        void Keep(std::size_t first, std::size_t count);  // only these rows
+        void Reverse();
+
+      private:
+        std::size_t position_ = 0;
+        std::size_t width_ = 0;
+        std::vector<sql::Value> values_;
+    };
+    void Take(Rows rows);
+    Rows Release();  // the rows leave the queue, which is empty then
+
     std::vector<std::string> labels_;
-    std::vector<Entry> rows_;
+    Rows rows_;
+    std::vector<Entry> entries_;  // views of rows_
 };
 
 class VLBSQL1 : public VLBBUTTONS {
@@ -184,11 +222,11 @@ class VLBSQL1 : public VLBBUTTONS {
 
   private:
     struct SelectField {
-        BrowseField field;
+        const data::TableDesc* table = nullptr;
         const data::KeyDesc* key = nullptr;
     };
     struct QueueField {
-        BrowseField field;
+        const data::FieldDesc* desc = nullptr;
         int column = 0;
         int result = -1;  // its column in the SELECT's result
         int shares = -1;  // an earlier queue field of the same column
@@ -201,14 +239,18 @@ class VLBSQL1 : public VLBBUTTONS {
         std::optional<values::Picture> datePicture;
         VLBLOCMANAGER* manager = nullptr;
     };
-    using Entries = std::vector<BrowseQueue::Entry>;
+    using Entries = BrowseQueue::Rows;
 
-    void AddQueueField(BrowseField field, int column, std::optional<data::RecordRef> buffer);
+    void AddQueueField(const BrowseField& field, int column, std::optional<data::RecordRef> buffer);
     void InitLocatorWith(std::unique_ptr<window::Binding> control,
                          std::unique_ptr<window::Binding> text, int entry, int clearButton,
                          int prompt, int mode, std::string_view datePicture, int option,
                          VLBLOCMANAGER& manager);
     const QueueField* QueueFieldOf(const BrowseField& f) const;
+    // The field a queue field carries: the query's selected field of its result column.
+    const BrowseField& Field(const QueueField& q) const {
+        return query_.Selected()[static_cast<std::size_t>(q.result)];
+    }
     void SortBy(std::vector<BrowseField> fields, int column, bool descending);
     void KeyOrder();
     void SortByField(const BrowseField& f, int column, bool toggle);
@@ -222,11 +264,12 @@ class VLBSQL1 : public VLBBUTTONS {
     void Refill(int current = -1);
     void Moved();
     void Display();
-    bool MovedTo(Entries rows, int current, const std::vector<sql::Value>& was);
+    bool MovedTo(Entries rows, int current, std::span<const sql::Value> was);
     std::vector<sql::Value> CurrentPosition() const;
     int PageRows() const;
 
     BrowseQuery query_;
+    std::vector<sql::Value> params_;  // the values of the statement being run
     std::vector<SelectField> selectFields_;
     std::vector<QueueField> queueFields_;
     BrowseQueue ownQueue_;

@@ -9,6 +9,7 @@
 #include "zembralokut/frame/Library.h"
 #include "zembralokut/itemconversion/ItemConversionExports.h"
 #include "zembralokut/lookups/LookupExports.h"
+#include "zembralokut/stockcount/StockCountExports.h"
 
 namespace ZEMBRALOKUT {
 namespace {
@@ -23,7 +24,8 @@ const std::vector<ExportedProcedure>& ExportedProcedures() {
     static const std::vector<ExportedProcedure> table = [] {
         std::vector<ExportedProcedure> all;
         for (auto part : {LocationLookupExports(), ItemLookupExports(), DocumentLookupExports(),
-                          ItemConversionExports()})
+                          ItemConversionExports(), StockTakeExports(), CountResultExports(),
+                          RevaluationExports()})
             all.insert(all.end(), part.begin(), part.end());
         return all;
     }();

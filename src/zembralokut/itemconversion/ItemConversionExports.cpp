@@ -1,6 +1,7 @@
 // Export rows of item conversion: the document browse, its forms, dispatchers and calculator.
 #include "zembralokut/itemconversion/ItemConversionExports.h"
 
+#include "zembralokut/itemconversion/ChangeQT.h"
 #include "zembralokut/itemconversion/FDPROD.h"
 #include "zembralokut/itemconversion/IN_CalcItemConv.h"
 #include "zembralokut/itemconversion/SELECTPROCEDURE2.h"
@@ -18,6 +19,9 @@ std::vector<ExportedProcedure> ItemConversionExports() {
         ModuleExport<&FDPROD>("FDPROD", "ComponentTab HeaderRequest"),
         ModuleExport<&SELECTPROCEDURE1>("SELECTPROCEDURE1"),
         ModuleExport<&fINProdComponent>("fINProdComponent", "HeaderRequest"),
+        ModuleExport<&ChangeQT>("ChangeQT",
+                                "BudgetOS Stock QtyUnit UnitID UnitSet Length Width Height "
+                                "VolumeItem AllowMinus SecondaryUnitMode"),
         ModuleExport<&fINProdResult>("fINProdResult"),
         ModuleExport<&IN_CalcItemConv>("IN_CalcItemConv", "Currency"),
         ModuleExport<&SELECTPROCEDURE2>("SELECTPROCEDURE2"),

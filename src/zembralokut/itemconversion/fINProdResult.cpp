@@ -1,10 +1,838 @@
-// fINProdResult: not built yet; answers cancelled so callers see a closed window.
+// The product-receipt line form: its window, what it does at opening for each request (priming a
+// new line, preparing a stored one, the read-only rule), its numbered lookups, the checks of OK,
+// saving, deleting and the next line of a quick form. The field rules are fINProdResultFields.cpp.
 #include "zembralokut/itemconversion/fINProdResult.h"
 
+#include <string>
+#include <utility>
+
+#include "platform/expr/Expression.h"
+#include "platform/sql/Connection.h"
+#include "platform/values/Text.h"
+#include "platform/window/Window.h"
+#include "suite/fentu/Database.h"
+#include "suite/fentu/GETCONFIG.h"
+#include "suite/fentu/GETDETAILAPPROVED.h"
 #include "suite/fentu/Globals.h"
+#include "suite/fentu/Managers.h"
+#include "suite/fentu/TZQDETAILP.h"
+#include "suite/fentu/tables/CoreTables.h"
+#include "suite/fentu/tables/DocumentTables.h"
+#include "suite/fentu/tables/MasterTables.h"
+#include "suite/fentu/tables/Views.h"
+#include "suite/fentu/tables/WorkTables.h"
+#include "suite/korvelanti/Conversion.h"
+#include "suite/korvelanti/ExtraFields.h"
+#include "suite/korvelanti/Lookups.h"
+#include "suite/rights/Rights.h"
+#include "zembralokut/frame/DirectSql.h"
+#include "zembralokut/frame/DocumentApproval.h"
+#include "zembralokut/frame/ModuleValues.h"
+#include "zembralokut/itemconversion/LineQuantities.h"
+#include "zembralokut/itemconversion/SELECTPROCEDURE2.h"
+#include "zembralokut/itemconversion/fINProdResultForm.h"
+#include "zembralokut/lookups/LocationLookups.h"
+
+namespace ZEMBRALOKUT::receipt {
+
+using FENTU::GLO;
+using FENTU::GoOn;
+using FENTU::Refused;
+using values::Decimal;
+using window::Kind;
+namespace ev = window::ev;
+namespace prop = window::prop;
+
+namespace {
+
+// The class library's history key (Ctrl+H): recalls a field from the line saved last.
+constexpr int kHistoryKey = 734;
+
+std::string Clip(std::string_view s) { return std::string(values::ClipRight(s)); }
+
+bool IsOneOf(std::string_view v, std::initializer_list<std::string_view> set) {
+    for (auto s : set)
+        if (values::ClipRight(v) == s) return true;
+    return false;
+}
+
+// The other receipt lines' share of the document: the line itself never counts twice.
+constexpr const char* kOtherResultPct =
+    "select sum(isnull(DiscPct, 0)) from DBA.INTransDtl where SiteID = ? and Sys = ? and "
+    "TransCode = 7 and LineNo <> ?";
+
+expr::Value ExpressionValue(const sql::Value& v) {
+    if (std::holds_alternative<std::int64_t>(v)) return expr::Value(std::get<std::int64_t>(v));
+    if (std::holds_alternative<double>(v)) return expr::Value(std::get<double>(v));
+    if (std::holds_alternative<Decimal>(v)) return expr::Value(std::get<Decimal>(v));
+    if (std::holds_alternative<values::Date>(v)) return expr::Value(std::get<values::Date>(v));
+    return expr::Value(sql::AsText(v));
+}
+
+// A record's fields by their labels ("INI26:Description"), read when the expression runs.
+void BindRecord(expr::Bindings& names, data::RecordRef rec) {
+    for (int i = 0; i < rec.FieldCount(); ++i) {
+        const std::string label = std::string(rec.Desc().prefix) + ":" +
+                                  std::string(rec.Desc().fields[static_cast<std::size_t>(i)].name);
+        names.Bind(label, [rec, i] { return ExpressionValue(rec.Get(i)); });
+    }
+}
+
+int FileError(window::Window& w, const std::exception& e) {
+    w.Message(e.what(), "File Error", window::Icon::Error);
+    return Refused;
+}
+
+// The rows that belong to one line: its lots with their details and its remark lines.
+void DeleteLineChildren(sql::Connection& db, std::string_view site, std::int32_t sys,
+                        std::int32_t lineNo) {
+    const std::initializer_list<sql::Value> key{std::string(site), std::int64_t{sys},
+                                                std::int64_t{lineNo}};
+    db.Execute("delete from DBA.INTransLotDtl where SiteID = ? and Sys = ? and LineNo = ?", key);
+    db.Execute("delete from DBA.INTransLot where SiteID = ? and Sys = ? and LineNo = ?", key);
+    db.Execute(
+        "delete from DBA.ZQAdditionalRemarksDetail where SiteID = ? and Sys = ? and LineNo = ? "
+        "and App = 'IN'",
+        key);
+}
+
+}  // namespace
+
+// --- The units drop list ----------------------------------------------------------------------
+
+UnitDropList::UnitDropList(const values::CString<6>& unitSet)
+    : view(data::Ref(INU3)), unitSet_(unitSet) {
+    view.AddJoin(data::Ref(INU2), "INU2.\"UnitSetID\" = INU3.\"UnitSetID\"");
+    view.SetOrder("KEY1");
+}
+
+void UnitDropList::ResetQueue(bool force) {
+    view.ClearRanges();
+    view.AddRange("INU3:UnitSetID", std::string(unitSet_.View()));
+    FILEDROPCLASS::ResetQueue(force);
+}
+
+// --- The form ---------------------------------------------------------------------------------
+
+ResultForm::ResultForm(window::Window& w)
+    : GuardedWindow(w, kProcName, kRightList,
+                    {{GROUP1, R_PRICE, RightEffect::Hide},
+                     {GROUP4, R_EXTRAFIELD, RightEffect::Disable},
+                     {EDITEXTRA, R_EXTRAFIELD, RightEffect::Disable},
+                     {GROUPUNIT, R_UNITID, RightEffect::Disable},
+                     {GROUPINSLOT, R_INSERTLOT, RightEffect::Disable},
+                     {GROUPINSLOT1, R_INSERTLOT, RightEffect::Disable},
+                     {GROUPCHGLOT, R_CHANGELOT, RightEffect::Disable},
+                     {GROUPCHGLOT1, R_CHANGELOT, RightEffect::Disable},
+                     {GROUPDELLOT, R_DELETELOT, RightEffect::Disable},
+                     {GROUPDELLOT1, R_DELETELOT, RightEffect::Disable},
+                     {GROUPDESC, R_DESCRIPTION, RightEffect::Disable},
+                     {INSERT_5, R_INSERTREMARKS, RightEffect::Hide},
+                     {CHANGE_5, R_CHANGEREMARKS, RightEffect::Hide},
+                     {DELETE_5, R_DELETEREMARKS, RightEffect::Hide},
+                     {CALCULATOR, R_CALCULATOR, RightEffect::Disable},
+                     {TAB7, R_ADDITIONALREMARKS, RightEffect::Hide}},
+                    /*closeUnseenOnInsert=*/true),
+      lineFile_(data::Ref(INT2)),
+      units_(LineUnitSetID),
+      link_{*this, std::string(kProcName), [this] { return rights.Mask(); },
+            [this] { return std::string(QTY_UNIT.SqlText()); },
+            [this] { return std::string(LineUnitSetID.View()); },
+            [this] { return int{SecondaryMode}; },
+            // The form's own file manager: it holds this line's key, whatever else the thread's
+            // INTRANSDTL manager read meanwhile.
+            [this] { lineFile_.Update(); }},
+      fifo_(link_, LIST_3),
+      remarks_(link_, "SQL15", LIST_6,
+               {rights::Bit(R_INSERTREMARKS), rights::Bit(R_CHANGEREMARKS),
+                rights::Bit(R_DELETEREMARKS)}),
+      details_(link_, "SQL13", LIST_4, /*skipGuardInAcceptAll=*/true),
+      newDetails_(link_, "SQL14", LIST_5),
+      lots_(link_, LotListKind::ExistingLot, "SQL10",
+            {LIST, GROUPLOTDTL, INT2_NEWLOT_, INT2_QT, CANCEL}, details_),
+      newLots_(link_, LotListKind::NewLot, "SQL11",
+               {LIST_2, GROUPLOTDTL2, INT2_NEWLOT_, INT2_QT, CANCEL}, newDetails_),
+      extra_{{INT2_STRING1, CALLLOOKUP_3, ZQS_DTL1NAME, ZQD1_DESCRIPTION, "String1", 4},
+             {INT2_NUMERIC1, 0, ZQS_DTL2NAME, 0, "Numeric1", 0},
+             {INT2_STRING2, CALLLOOKUP_4, ZQS_DTL3NAME, ZQD3_DESCRIPTION, "String2", 5},
+             {INT2_STRING3, CALLLOOKUP_5, ZQS_DTL4NAME, ZQD4_DESCRIPTION, "String3", 6},
+             {INT2_STRING4, CALLLOOKUP_6, ZQS_DTL5NAME, ZQD5_DESCRIPTION, "String4", 7}} {
+    // A new line is numbered within its document when it is primed, so that its lots can refer
+    // to it before the first save.
+    lineFile_.SetAutoNumber("LineNo");
+    for (LotList* l : {&lots_, &newLots_}) {
+        l->orderLinked = [this] { return OrderLinked; };
+        l->orderLimitQty = [this] { return Decimal(OutstandingOrderQty); };
+    }
+    lookups_.Add(1, [] { SELECTPROCEDURE2(); });
+    lookups_.Add(2, [] { SELECTPROCEDURE2(); });
+    lookups_.Add(3, [] { IN_CHOOSE_LOCATIONPRDRESULT(); });
+    lookups_.Add(4, [] { KORVELANTI::TZQDETAIL1(); });
+    lookups_.Add(5, [] { FENTU::TZQDETAIL2P(); });
+    lookups_.Add(6, [] { FENTU::TZQDETAIL3P(); });
+    lookups_.Add(7, [] { FENTU::TZQDETAIL4P(); });
+    lookups_.Add(8, [] { FENTU::GLOBALRESPONSE = FENTU::RequestCancelled; });
+    // Rules that the rights routines would undo: the form's own state wins after every pass.
+    rights.AddTest([this](RightsGuard&, window::Window&) { ApplyFormState(); });
+}
+
+ExtraField* ResultForm::ExtraFieldOf(int control) {
+    for (ExtraField& f : extra_)
+        if (f.entry == control) return &f;
+    return nullptr;
+}
+
+int ResultForm::InitFiles() {
+    // The header form's buffer holds the document as it is being edited and stays as it is; a
+    // caller that hands over no more than the document's key gets the stored header read.
+    if (INT4.TransCode == 0 && FENTU::Access(INT4).TryFetch("KEY1") != FENTU::Level_Benign) {
+        Win().Message("The document of this line is no longer available.", "Warning",
+                      window::Icon::Exclamation);
+        return FENTU::RefuseOpen;
+    }
+    barcodeMode_ = GLO.PRODUCTIONBC.Get();
+    manualCalc_ = INT4.ManualCalc_ == 1;
+
+    AddHistoryFile(data::Ref(INT2), kHistoryKey);
+    for (auto [control, field] : {std::pair{INT2_ITEMID, "ItemID"},
+                                  {INT2_ITEMID_2, "ItemID"},
+                                  {INT2_BARCODE, "Barcode"},
+                                  {INT2_NEWLOT_, "NewLot_"},
+                                  {INT2_LOCATIONID, "LocationID"},
+                                  {INT2_DESCRIPTION, "Description"},
+                                  {INT2_QT, "QT"},
+                                  {INT2_UNITID, "UnitID"},
+                                  {INT2_QTY, "QTY"},
+                                  {INT2_QTY2, "QTY2"},
+                                  {INT2_DISCPCT, "DiscPct"},
+                                  {INT2_UNITPRICE, "UnitPrice"},
+                                  {INT2_GROSSAMT, "GrossAmt"},
+                                  {INT2_REMARKS, "Remarks"},
+                                  {INT2_LENGTH_, "Length_"},
+                                  {INT2_WIDTH_, "Width_"},
+                                  {INT2_HEIGHT, "Height"},
+                                  {INT2_DIAMETER, "Diameter"},
+                                  {INT2_STRING1, "String1"},
+                                  {INT2_STRING2, "String2"},
+                                  {INT2_STRING3, "String3"},
+                                  {INT2_STRING4, "String4"},
+                                  {INT2_NUMERIC1, "Numeric1"}})
+        AddHistoryField(control, field);
+    AddUpdateFile(lineFile_);
+    SetCancelControl(CANCEL);
+    for (FENTU::RELATIONMANAGER* t :
+         {&FENTU::Relate(DUM), &FENTU::Relate(INI26), &FENTU::Relate(INI27), &FENTU::Relate(INL),
+          &FENTU::Relate(INT2), &FENTU::Relate(INT4), &FENTU::Relate(INTL), &FENTU::Relate(INTLD),
+          &FENTU::Relate(INU3), &FENTU::Relate(INW), &FENTU::Relate(ZQAD), &FENTU::Relate(ZQD1),
+          &FENTU::Relate(ZQD3), &FENTU::Relate(ZQD4), &FENTU::Relate(ZQD5), &FENTU::Relate(ZQP),
+          &FENTU::Relate(ZQP2), &FENTU::Relate(ZQS), &FENTU::Relate(vSOC)})
+        UseTable(*t);
+    return GoOn;
+}
+
+void ResultForm::PrimeFields() {
+    INT2.SiteID = INT4.SiteID.View();
+    INT2.Sys = INT4.Sys;
+    INT2.TransCode = 7;
+    INT2.PeriodID = INT4.PeriodID;
+}
+
+bool ResultForm::StorePrimedLine() {
+    if (lineFile_.PrimeRecord(/*suppressClear=*/true) != FENTU::Level_Benign) return false;
+    linePrimed_ = true;
+    return true;
+}
+
+int ResultForm::PrimeUpdate() {
+    switch (Request()) {
+        case FENTU::InsertRecord:
+            INT2.Clear();
+            PrimeFields();
+            // A locked document takes no new line: nothing is stored for one.
+            locked_ = ReadDocumentLock();
+            if (!locked_ && !StorePrimedLine()) return Refused;
+            return GoOn;
+        case FENTU::DeleteRecord: {
+            if (int rc = WINDOWMANAGER::PrimeUpdate()) return rc;
+            if (INT2.TransCode == 7 && !INT2.OrderNo.SqlText().empty() && INT2.OrderLineNo != 0) {
+                Win().Message("Cannot delete product receipt downloaded from order!", "Warning",
+                              window::Icon::Exclamation);
+                SetActions(InsertAllowed(), ChangeAllowed(), false);
+                return Refused;
+            }
+            INT2.Changed_by = GLO.CURRENTLOGIN.Get().SqlText();
+            return GoOn;
+        }
+        default:
+            return WINDOWMANAGER::PrimeUpdate();
+    }
+}
+
+int ResultForm::Run(int number, int request) { return lookups_.Run(*this, number, request); }
+
+// The read-only rule: an approved document, one whose approval has begun, a void one, or the
+// login's current period closed. A test that fails locks too: a document whose state cannot be
+// seen must not take changes.
+bool ResultForm::ReadDocumentLock() {
+    ZQP.PeriodID = GLO.CURRENTPERIOD.Get();
+    periodStatus_ = FENTU::Access(ZQP).TryFetch("KEY1") == FENTU::Level_Benign ? ZQP.INStatus : 0;
+    bool begun = true;
+    try {
+        begun = FENTU::GETDETAILAPPROVED("IN", INT4.Sys, INT4.SiteID.View()) == 1;
+    } catch (const sql::SqlError& e) {
+        FileError(Win(), e);
+    }
+    return ReceiptLineLocked(INT4.Approved == 1, INT4.Void_ == 1, begun, periodStatus_);
+}
+
+int ResultForm::InitWindow() {
+    window::Window& w = Win();
+    if (!Viewing())
+        quickForm_ = FENTU::ConfigNumber(FENTU::GETCONFIG(0, "G", "G", "IN_QuickForm7")) == 1;
+    SetPictures();
+    Qty2Typed = 0;
+    w.Ctl(INT2_UNITPRICE).SetProp(prop::ReadOnly, 1);
+    ApplyCalculationMode();
+    BindExpressionNames();
+    units_.Init(INT2_UNITID, units_.view, "INU3:UnitID", "INU3:UnitID");
+    AddItem(units_);
+    // The form posts the location's rule itself, also while the entry is locked to a project.
+    w.Ctl(INT2_LOCATIONID).SetProp(prop::AcceptDisabled, 1);
+
+    switch (Request()) {
+        case FENTU::InsertRecord:
+            PrimeResultLine();
+            if (locked_) ApplyLock();
+            break;
+        case FENTU::ChangeRecord:
+            PrepareChange();
+            break;
+        default:
+            PrepareShownLine();
+            break;
+    }
+    ShowLineExtraFields();
+    UserDefinedLabel = FENTU::GETCONFIG("", "G", "G", "IN_UserDefinedLabel");
+    EvaluateUserDefinedDesc();
+    if (FENTU::ConfigNumber(FENTU::GETCONFIG(0, "G", "G", "IN_SKIP_OVER_DESCRIPTION")) == 1)
+        w.Ctl(INT2_DESCRIPTION).SetProp(prop::Skip, 1);
+    SetupLists();
+    units_.Reset(true);
+    w.Redisplay();
+    return GoOn;
+}
+
+void ResultForm::SetPictures() {
+    window::Window& w = Win();
+    w.Ctl(INT2_UNITPRICE).SetPicture(GLO.PICTUREPRICE.Get() == 4 ? "@n-25.4" : "@n-25.2");
+    const bool four = FENTU::GETCONFIG("2", "G", "G", "IN_QtyFormat7") == "4";
+    for (int c : {INT2_QT, INT2_QTY, INT2_QTY2}) w.Ctl(c).SetPicture(four ? "@n25.4" : "@n25.2");
+    qtyColumnPicture_ = four ? "@n-25.4" : "@n-25.2";
+}
+
+void ResultForm::ApplyCalculationMode() {
+    Win().Ctl(INT2_DISCPCT).Disable(!manualCalc_);
+    Win().Ctl(CALCULATOR).Hide(!manualCalc_);
+}
+
+// What the rights routines may not undo: the calculator exists only for manual calculation and
+// not on a locked line; the extra-field editor is offered only for an approved document.
+void ResultForm::ApplyFormState() {
+    window::Window& w = Win();
+    if (!manualCalc_ && !w.Ctl(CALCULATOR).Hidden()) w.Ctl(CALCULATOR).Hide();
+    if (locked_ && !w.Ctl(CALCULATOR).Disabled()) w.Ctl(CALCULATOR).Disable();
+    if (!editExtraShown_ && !w.Ctl(EDITEXTRA).Hidden()) w.Ctl(EDITEXTRA).Hide();
+    ApplyListRights();
+}
+
+void ResultForm::BindExpressionNames() {
+    for (data::RecordRef r : {data::Ref(INT2), data::Ref(INI26), data::Ref(INT4), data::Ref(INL)})
+        BindRecord(Bindings(), r);
+}
+
+// "IN_UserDefinedDesc" is an expression over the form's names; a faulty one shows nothing.
+void ResultForm::EvaluateUserDefinedDesc() {
+    UserDefinedDesc.Clear();
+    INI26.ItemID = INT2.ItemID.View();
+    if (INT2.ItemID.Empty() || FENTU::Access(INI26).TryFetch("KEY1") != FENTU::Level_Benign) return;
+    const std::string text = FENTU::GETCONFIG("", "G", "G", "IN_UserDefinedDesc");
+    if (values::TrimBlanks(text).empty()) return;
+    try {
+        UserDefinedDesc = expr::Evaluate(text, Bindings()).AsText();
+    } catch (const expr::Error&) {
+        UserDefinedDesc.Clear();
+    }
+}
+
+void ResultForm::HideLotControls() {
+    window::Window& w = Win();
+    for (int c : {INT2_NEWLOT_, TAB_3, TAB_4, GROUPLOTDTL, GROUPLOTDTL2}) w.Ctl(c).Hide();
+    w.Ctl(INT2_QT).SetProp(prop::ReadOnly, 0).SetProp(prop::Skip, 0);
+    w.Ctl(INT2_UNITID).Enable();
+    LotMode = 0;
+}
+
+void ResultForm::PrimeResultLine() {
+    window::Window& w = Win();
+    lineFile_.TryFetch("KEY1");
+    HideLotControls();
+    for (int c : {TAB_2, TAB5, TAB6}) w.Ctl(c).Hide();
+    ApplyCalculationMode();
+    PrimeFields();
+    INT2.ProjectID = INT4.ProjectID.View();
+    Qty2Typed = 0;
+    QTY_UNIT.Clear();
+    PreviousItemID.Clear();
+    LineUnitSetID.Clear();
+    LotMode = 0;
+    OtherResultPct =
+        Sum(StopChecks, kOtherResultPct,
+            {Clip(INT4.SiteID.View()), std::int64_t{INT4.Sys}, std::int64_t{INT2.LineNo}});
+    BudgetProject = HeaderHasBudgetProject() ? 1 : 0;
+    SecondaryMode = 0;
+    const PrimedLocation at = PrimeLocation(
+        GLO.LOCATIONID_IS_PROJECTID.Get() == 1, INT4.ProjectID.View(),
+        FENTU::GETCONFIG(0, "G", "G", "IN_Default_LocID_7"), LastLocationID.Get().View());
+    INT2.LocationID = at.location;
+    PreviousLocationID = at.location;
+    w.Ctl(INT2_LOCATIONID).Disable(at.locked);
+    w.Ctl(CALLLOOKUP_2).Disable(at.locked);
+    INL.Clear();
+    INL.LocationID = INT2.LocationID.View();
+    FENTU::Access(INL).TryFetch("KEY1");
+}
+
+// The item of a stored line sets the form's units, lot mode and tabs.
+void ResultForm::SetLineItemState() {
+    window::Window& w = Win();
+    INI26.Clear();
+    INI26.ItemID = INT2.ItemID.View();
+    if (FENTU::Access(INI26).TryFetch("KEY1") != FENTU::Level_Benign) return;
+    w.Ctl(TAB6).Hide(!IsOneOf(INI26.ValueMtd.View(), {"FIFO", "LIFO"}));
+    PreviousItemID = INT2.ItemID.View();
+    ServiceItem = INI26.ItemType == 3 ? 1 : 0;
+    SecondaryMode = SecondaryUnitModeOf(INI26.Unit2.View(), INI26.Inventory_Unit.View());
+    LineUnitSetID = INI26.UnitSetID.View();
+    if (ItemIsLotTracked() && INL.UseLot_ == 1) {
+        w.Ctl(INT2_NEWLOT_).Unhide();
+        w.Ctl(INT2_NEWLOT_)
+            .Disable(Exists(
+                StopChecks,
+                "select 1 where exists (select 1 from DBA.INTransLot "
+                "where SiteID = ? and Sys = ? and LineNo = ?)",
+                {Clip(INT2.SiteID.View()), std::int64_t{INT2.Sys}, std::int64_t{INT2.LineNo}}));
+        w.Ctl(INT2_QT).SetProp(prop::ReadOnly, 1).SetProp(prop::Skip, 1);
+        w.Ctl(INT2_UNITID).Disable();
+        ShowLotTabs(INT2.NewLot_ == 1);
+        LotMode = 1;
+    } else {
+        LotMode = 0;
+    }
+    if (INI26.VolumeItem == 1) {
+        w.Ctl(INT2_UNITID).Disable();
+        QTY_UNIT = INI26.VolumeUnit.View();
+        w.Ctl(TAB_2).Unhide();
+    } else {
+        QTY_UNIT = INI26.Inventory_Unit.View();
+        w.Ctl(TAB_2).Hide();
+    }
+    const bool second =
+        !INI26.Unit2.SqlText().empty() && !SameUnit(INI26.Unit2.View(), INT2.UnitID.View()) &&
+        (!SameUnit(INI26.Unit2.View(), INI26.Inventory_Unit.View()) || INI26.Lot_ == 0);
+    w.Ctl(INT2_QTY2).Disable(!second);
+}
+
+void ResultForm::PrepareChange() {
+    window::Window& w = Win();
+    OtherResultPct =
+        Sum(StopChecks, kOtherResultPct,
+            {Clip(INT4.SiteID.View()), std::int64_t{INT4.Sys}, std::int64_t{INT2.LineNo}});
+    // The item of a stored line cannot be changed.
+    for (int c : {INT2_ITEMID, INT2_BARCODE})
+        w.Ctl(c).SetProp(prop::ReadOnly, 1).SetProp(prop::Skip, 1);
+    for (int c : {CALLLOOKUP, CALLLOOKUP_BARCODE}) w.Ctl(c).Disable();
+    PreviousLocationID = INT2.LocationID.View();
+    INL.Clear();
+    INL.LocationID = INT2.LocationID.View();
+    FENTU::Access(INL).TryFetch("KEY1");
+    BudgetProject = HeaderHasBudgetProject() ? 1 : 0;
+    HideLotControls();
+    SetLineItemState();
+
+    OrderLinked = 0;
+    OutstandingOrderQty = 0;
+    if (!INT4.OrderNo.SqlText().empty() && INT4.CounterCOAID != 0 &&
+        !INT2.OrderNo.SqlText().empty() && INT2.OrderLineNo != 0) {
+        vSOC.TRNo = INT4.OrderNo.View();
+        vSOC.LineNo = INT4.CounterCOAID;
+        // An order line no longer listed leaves the line no more than it holds already.
+        const bool found = FENTU::Access(vSOC).TryFetch("FK_ORDERDTL") == FENTU::Level_Benign;
+        OrderLinked = 1;
+        OutstandingOrderQty = found ? Decimal(vSOC.QtyOutstanding) + INT2.QTY : Decimal(INT2.QTY);
+    }
+    if (GLO.LOCATIONID_IS_PROJECTID.Get() == 1) {
+        w.Ctl(INT2_LOCATIONID).Disable();
+        w.Ctl(CALLLOOKUP_2).Disable();
+    }
+    locked_ = ReadDocumentLock();
+    if (locked_) ApplyLock();
+    if (INT4.Posted == 1 || INT4.Void_ == 1 || periodStatus_ != 0)
+        for (int c : {INSERT_5, DELETE_5}) w.Ctl(c).Disable();
+}
+
+// A deleted or viewed line is shown as stored, with nothing to edit.
+void ResultForm::PrepareShownLine() {
+    // A view reads the stored line itself; a delete's priming has read it already.
+    if (Viewing()) lineFile_.TryFetch("KEY1");
+    PreviousLocationID = INT2.LocationID.View();
+    INL.Clear();
+    INL.LocationID = INT2.LocationID.View();
+    FENTU::Access(INL).TryFetch("KEY1");
+    HideLotControls();
+    SetLineItemState();
+    ApplyLock();
+    for (int c : {INT2_ITEMID, INT2_BARCODE}) Win().Ctl(c).SetProp(prop::ReadOnly, 1);
+    for (int c : {CALLLOOKUP, CALLLOOKUP_BARCODE, INT2_NEWLOT_}) Win().Ctl(c).Disable();
+    for (int c : {INSERT_5, DELETE_5}) Win().Ctl(c).Disable();
+}
+
+// The locked line: only Cancel, the lists' Edit buttons and the tabs stay usable.
+void ResultForm::ApplyLock() {
+    window::Window& w = Win();
+    w.Ctl(INT2_LOCATIONID).SetProp(prop::ReadOnly, 1).SetProp(prop::Skip, 1);
+    for (int c :
+         {CALLLOOKUP_2, INSERT,        DELETE,       INSERT_2,     DELETE_2,         INSERT_3,
+          DELETE_3,     INSERT_4,      DELETE_4,     CALCULATOR,   INT2_DESCRIPTION, INT2_UNITPRICE,
+          INT2_QT,      INT2_QTY2,     INT2_DISCPCT, INT2_UNITID,  INT2_REMARKS,     INT2_STRING1,
+          INT2_STRING2, INT2_STRING3,  INT2_STRING4, CALLLOOKUP_3, CALLLOOKUP_4,     CALLLOOKUP_5,
+          CALLLOOKUP_6, INT2_NUMERIC1, INT2_LENGTH_, INT2_WIDTH_,  INT2_HEIGHT})
+        w.Ctl(c).Disable();
+    if (Request() == FENTU::InsertRecord || Request() == FENTU::ChangeRecord) {
+        w.Ctl(OK).Disable();
+        w.Ctl(CANCEL).Enable();
+        SetActions(false, false, DeleteAllowed());
+    }
+}
+
+void ResultForm::ShowLineExtraFields() {
+    window::Window& w = Win();
+    std::vector<KORVELANTI::LineExtraField> fields;
+    try {
+        fields = KORVELANTI::ReadLineExtraFields("Item Conversion");
+    } catch (const sql::SqlError& e) {
+        FileError(w, e);
+    }
+    bool any = false;
+    for (const auto& f : fields) any = any || !f.label.empty();
+    w.Ctl(TAB5).Hide(!any);
+    editExtraShown_ = any && INT4.Approved == 1 && INT4.Void_ == 0;
+    w.Ctl(EDITEXTRA).Hide(!editExtraShown_);
+    ZQS.ID = 1;
+    FENTU::Access(ZQS).TryFetch("KEY1");
+
+    // A code with a list is required only until the document's approval begins.
+    bool begun = false;
+    try {
+        begun = FENTU::GETDETAILAPPROVED("IN", INT2.Sys, INT2.SiteID.View()) == 1;
+    } catch (const sql::SqlError& e) {
+        FileError(w, e);
+    }
+    for (ExtraField& x : extra_) {
+        const KORVELANTI::LineExtraField* f = nullptr;
+        for (const auto& candidate : fields)
+            if (candidate.column == x.column) f = &candidate;
+        x.shown = f && f->shown;
+        x.lookupFlag = x.shown && f->lookup;
+        w.Ctl(x.label).Hide(!x.shown);
+        if (f) w.Ctl(x.label).SetText(f->label);
+        w.Ctl(x.entry).Hide(!x.shown);
+        w.Ctl(x.entry).SetProp(prop::Required, x.lookupFlag && !begun ? 1 : 0);
+        if (x.lookup) w.Ctl(x.lookup).Hide(!x.lookupFlag);
+        if (x.description) w.Ctl(x.description).Hide(!x.lookupFlag);
+    }
+    RefreshCodeDescriptions();
+    w.Ctl(INT2_QT).SetProp(prop::Required, 1);
+
+    if (barcodeMode_ == 2 || barcodeMode_ == 0 || barcodeMode_ == 1) {
+        const bool barcode = barcodeMode_ == 2;
+        for (int c : {PROMPT_ITEMID, INT2_ITEMID, CALLLOOKUP}) w.Ctl(c).Hide(barcode);
+        for (int c : {PROMPT_BARCODE, INT2_BARCODE, CALLLOOKUP_BARCODE, INT2_ITEMID_2})
+            w.Ctl(c).Hide(!barcode);
+    }
+    GLO.SITEID = INT2.SiteID;
+    GLO.SYS = INT2.Sys;
+    GLO.LINENO = INT2.LineNo;
+    GLO.APP = values::CString<3>("IN");
+    w.Redisplay();
+}
+
+void ResultForm::RefreshCodeDescriptions() {
+    auto refresh = [](auto& code, const values::CString<81>& text) {
+        code.ID = text.View();
+        if (FENTU::Access(code).TryFetch("KEY1") != FENTU::Level_Benign) code.Description.Clear();
+    };
+    refresh(ZQD1, INT2.String1);
+    refresh(ZQD3, INT2.String2);
+    refresh(ZQD4, INT2.String3);
+    refresh(ZQD5, INT2.String4);
+}
+
+// The six lists take the line's key now: again for each next line of a quick form.
+void ResultForm::SetupLists() {
+    SetupFifoBrowse(fifo_);
+    SetupRemarksBrowse(remarks_);
+    SetupLotDetailBrowse(details_);
+    SetupLotDetailBrowse(newDetails_);
+    SetupLotBrowse(lots_);
+    SetupLotBrowse(newLots_);
+    lots_.InitUpdate(INSERT, CHANGE, DELETE);
+    details_.InitUpdate(INSERT_2, CHANGE_2, DELETE_2);
+    newLots_.InitUpdate(INSERT_3, CHANGE_3, DELETE_3);
+    newDetails_.InitUpdate(INSERT_4, CHANGE_4, DELETE_4);
+    remarks_.InitUpdate(INSERT_5, CHANGE_5, DELETE_5);
+    window::Window& w = Win();
+    for (int list : {LIST, LIST_2}) {
+        w.Ctl(list).SetColumnPicture(3, qtyColumnPicture_);
+        w.Ctl(list).SetColumnPicture(5, qtyColumnPicture_);
+    }
+    for (int list : {LIST_4, LIST_5}) w.Ctl(list).SetColumnPicture(2, qtyColumnPicture_);
+    w.Ctl(LIST_3).SetColumnPicture(3, qtyColumnPicture_);
+    for (FENTU::VLBSQL1* l :
+         {static_cast<FENTU::VLBSQL1*>(&remarks_), static_cast<FENTU::VLBSQL1*>(&fifo_),
+          static_cast<FENTU::VLBSQL1*>(&lots_), static_cast<FENTU::VLBSQL1*>(&newLots_)})
+        l->ApplyOrder(1);
+    details_.ApplyOrder(0);
+    newDetails_.ApplyOrder(0);
+    CurrentLotID.Clear();
+    CurrentLotID2.Clear();
+    lots_.SelectBrowse(1);
+    newLots_.SelectBrowse(1);
+    for (FENTU::VLBSQL1* l :
+         {static_cast<FENTU::VLBSQL1*>(&remarks_), static_cast<FENTU::VLBSQL1*>(&fifo_),
+          static_cast<FENTU::VLBSQL1*>(&details_), static_cast<FENTU::VLBSQL1*>(&newDetails_)})
+        l->Reset(true);
+}
+
+void ResultForm::ApplyListRights() { fifo_.ShowCosts(rights.HasRight(R_PRICE)); }
+
+int ResultForm::TakeFieldEvent() {
+    window::Window& w = Win();
+    if (Field() == CURRENTTAB && Event() == ev::NewSelection && !InAcceptAllPass()) {
+        const int tab = w.Ctl(CURRENTTAB).CurrentTab();
+        const int list = tab == TAB_3 ? LIST : tab == TAB_4 ? LIST_2 : tab == TAB6 ? LIST_3 : 0;
+        if (list) {
+            if (list == LIST) lots_.SelectBrowse(1);
+            if (list == LIST_2) newLots_.SelectBrowse(1);
+            if (list == LIST_3) fifo_.SelectBrowse(1);
+            w.Select(list);
+            w.Post(ev::NewSelection, list);
+        }
+    }
+    const int rc = WINDOWMANAGER::TakeFieldEvent();
+    if (Field() == LIST) lots_.RefreshDetails(CurrentLotID);
+    if (Field() == LIST_2) newLots_.RefreshDetails(CurrentLotID2);
+    return rc;
+}
+
+int ResultForm::PreviewEvent() {
+    // KORVELANTI's remark form and extra-field editor take the line's key from here.
+    GLO.SITEID = INT2.SiteID;
+    GLO.SYS = INT2.Sys;
+    GLO.LINENO = INT2.LineNo;
+    GLO.APP = values::CString<3>("IN");
+    return GoOn;
+}
+
+// --- OK, saving and deleting ------------------------------------------------------------------
+
+int ResultForm::OkAccepted() {
+    if (Viewing()) {
+        Win().Post(ev::CloseWindow);
+        return GoOn;
+    }
+    if (Request() == FENTU::DeleteRecord) {
+        if (auto refusal = RefuseLineChange(DetailChange::DeleteLine)) {
+            Win().Message(*refusal);
+            return Refused;
+        }
+        Win().Post(ev::Completed, OK);
+        return GoOn;
+    }
+    if (int rc = CheckSave()) return rc;
+    Win().AcceptAll(OK);
+    return GoOn;
+}
+
+int ResultForm::CheckSave() {
+    window::Window& w = Win();
+    if (auto refusal = RefuseLineChange(DetailChange::InsertOrChangeLine)) {
+        w.Message(*refusal);
+        return Refused;
+    }
+    INT2.Changed_by = GLO.CURRENTLOGIN.Get().SqlText();
+    if (INT2.ItemID.SqlText().empty()) {
+        w.Select(ItemEntry());
+        return Refused;
+    }
+    if (INT2.LocationID.SqlText().empty()) {
+        w.Select(INT2_LOCATIONID);
+        return Refused;
+    }
+    if (INT2.UnitID.SqlText().empty()) {
+        w.Select(INT2_UNITID);
+        return Refused;
+    }
+    if (OverReceiptRefused()) {
+        w.Message(
+            "Cannot save transaction detail that causes total product receipt is greater than "
+            "issued component.",
+            "Warning", window::Icon::Exclamation);
+        return Refused;
+    }
+    return GoOn;
+}
+
+// Under automatic calculation a product whose value can be priced (no weighting factor, a
+// purchase price) may not take more than the issued components are worth, with the other
+// receipts' percentages. Values are summed exactly, not in the database's floating sum.
+bool ResultForm::OverReceiptRefused() {
+    if (INT4.ManualCalc_ != 0) return false;
+    INI26.ItemID = INT2.ItemID.View();
+    if (FENTU::Access(INI26).TryFetch("KEY1") != FENTU::Level_Benign) return false;
+    if (INI26.WeightingFactor != 0 || INI26.Purchase_Price.IsZero()) return false;
+    const std::string site = Clip(INT4.SiteID.View());
+    try {
+        Decimal issued = Decimal::Wide(4);
+        for (const sql::Row& r :
+             FENTU::Connection()
+                 .Execute("select i.ItemType, d.Taxable, d.Rounding, d.QTY, d.COGSUnit from "
+                          "DBA.INTransDtl d join DBA.INItem i on i.ItemID = d.ItemID where "
+                          "d.SiteID = ? and d.Sys = ? and d.TransCode = 8",
+                          {site, std::int64_t{INT4.Sys}})
+                 .rows)
+            issued += sql::AsInt(r[0]) == 3
+                          ? sql::AsDecimal(r[1]) + sql::AsDecimal(r[2])
+                          : (sql::AsDecimal(r[3]) * sql::AsDecimal(r[4])).Rounded(4);
+        std::string toUnit(values::ClipRight(INI26.PriceByUnit2 == 1 ? INI26.Unit2.View()
+                                                                     : INI26.PurchaseUnit.View()));
+        if (toUnit.empty()) toUnit = Clip(INI26.Inventory_Unit.View());
+        const Decimal perLineUnit =
+            ConvertQty(toUnit, INT2.UnitID.View(), INI26.UnitSetID.View(), INI26.Purchase_Price);
+        std::string currency(INI26.PurchaseCurrency.SqlText());
+        if (currency.empty()) currency = GLO.CCY1.Get().SqlText();
+        const Decimal unitValue = Decimal::FromDouble(KORVELANTI::INGETCONVCURR(
+            INT4.XRPeriod, GLO.CCY1.Get().SqlText(), currency, perLineUnit.ToDouble()));
+        // The value is priced per entry unit, so it multiplies the entered quantity (the
+        // inventory quantity of a volume item, which is in the priced unit).
+        const Decimal quantity = INI26.VolumeItem == 1 ? Decimal(INT2.QTY) : Decimal(INT2.QT);
+        const Decimal share = ReceiptShare((quantity * unitValue).Rounded(4), issued);
+        const Decimal stored =
+            Sum(StopChecks,
+                "select sum(isnull(d.DiscPct, 0)) from DBA.INTransDtl d left join DBA.INItem i on "
+                "i.ItemID = d.ItemID where d.SiteID = ? and d.Sys = ? and d.TransCode = 7 and "
+                "isnull(i.WeightingFactor, 0) = 0",
+                {site, std::int64_t{INT4.Sys}});
+        return ResultPercentageExceeds(stored, share);
+    } catch (const KORVELANTI::ConversionError& e) {
+        // Without a rate the value cannot be weighed: the save waits until it can.
+        Win().Message(e.what(), "Warning", window::Icon::Exclamation);
+        return true;
+    } catch (const sql::SqlError& e) {
+        Win().Stop(e.what());
+        return true;
+    }
+}
+
+int ResultForm::TakeCompleted() {
+    if (Request() == FENTU::DeleteRecord) return DeleteLine();
+    if (Request() != FENTU::InsertRecord && Request() != FENTU::ChangeRecord) return Refused;
+    LastLocationID = INT2.LocationID;
+    if (int rc = WINDOWMANAGER::TakeCompleted()) return rc;
+    linePrimed_ = false;
+    if (Request() == FENTU::InsertRecord && quickForm_) {
+        keepOpen_ = true;
+        PrepareNextLine();
+    }
+    return GoOn;
+}
+
+// The line goes with its lots, lot details and remark lines, all or nothing.
+int ResultForm::DeleteLine() {
+    window::Window& w = Win();
+    if (w.Message("Are you sure you want to delete this record?", "Confirm Delete",
+                  window::Icon::Question, window::BUTTON_YES | window::BUTTON_NO,
+                  window::BUTTON_NO) != window::BUTTON_YES)
+        return Refused;
+    const std::string site = Clip(INT2.SiteID.View());
+    try {
+        sql::Connection& db = FENTU::Connection();
+        sql::InTransaction(db, [&] {
+            DeleteLineChildren(db, site, INT2.Sys, INT2.LineNo);
+            db.Execute("delete from DBA.INTransDtl where SiteID = ? and Sys = ? and LineNo = ?",
+                       {site, std::int64_t{INT2.Sys}, std::int64_t{INT2.LineNo}});
+        });
+    } catch (const sql::SqlError& e) {
+        return FileError(w, e);
+    }
+    SetResponse(FENTU::RequestCompleted);
+    w.Post(ev::CloseWindow);
+    return GoOn;
+}
+
+// A cancelled new line leaves nothing behind: its stored row and whatever the lot forms wrote.
+void ResultForm::DropPrimedLine() {
+    if (!linePrimed_) return;
+    linePrimed_ = false;
+    try {
+        sql::Connection& db = FENTU::Connection();
+        sql::InTransaction(
+            db, [&] { DeleteLineChildren(db, Clip(INT2.SiteID.View()), INT2.Sys, INT2.LineNo); });
+    } catch (const sql::SqlError& e) {
+        FileError(Win(), e);
+    }
+    lineFile_.CancelAutoInc();
+}
+
+void ResultForm::PrepareNextLine() {
+    INT2.Clear();
+    PrimeFields();
+    if (!StorePrimedLine()) {
+        keepOpen_ = false;  // the window closes with the line just stored
+        return;
+    }
+    SetupLists();
+    PrimeResultLine();
+    ShowLineExtraFields();
+    INI26.Clear();
+    INI26.ItemID = INT2.ItemID.View();
+    FENTU::Access(INI26).TryFetch("KEY1");
+    UserDefinedDesc.Clear();
+    units_.Reset(true);
+    Win().Redisplay();
+}
+
+int ResultForm::TakeWindowEvent() {
+    if (Event() == ev::CloseWindow && keepOpen_) {
+        keepOpen_ = false;
+        Win().Cycle();
+        return GoOn;
+    }
+    const int rc = WINDOWMANAGER::TakeWindowEvent();
+    if (Event() == ev::CloseWindow && rc == GoOn) DropPrimedLine();
+    return rc;
+}
+
+}  // namespace ZEMBRALOKUT::receipt
 
 namespace ZEMBRALOKUT {
 
-void fINProdResult() { FENTU::GLOBALRESPONSE = 2; }
+void fINProdResult() {
+    window::Window w("Update Product Receipt", "fINProdResult");
+    receipt::ResultForm form(w);
+    receipt::BuildWindow(w, form);
+    if (auto caption = FormCaption(receipt::kProcName, FENTU::GLOBALREQUEST))
+        w.SetCaption(*caption);
+    RunWindow(receipt::kProcName, form);
+}
 
 }  // namespace ZEMBRALOKUT

@@ -272,5 +272,14 @@ TEST(ScriptedForm, CloseRequestTheFormTurnsDownKeepsItOpen) {
     EXPECT_FALSE(f.w.IsOpen());
 }
 
+TEST(ScriptedForm, ATabStepPicksTheVisibleOfTwoTabsWithOneText) {
+    TestForm f;
+    constexpr int kSecondVolume = 900;
+    f.w.Find(TAB_VOLUME)->SetProp(prop::Hide, 1);
+    f.w.Add(Kind::Tab, kSecondVolume, {}, SHEET).SetText("Volume");
+    f.Run("tab \"Volume\"\nclose\n");
+    EXPECT_EQ(f.w.Find(SHEET)->CurrentTab(), kSecondVolume);
+}
+
 }  // namespace
 }  // namespace window::testing

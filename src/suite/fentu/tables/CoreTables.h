@@ -159,6 +159,44 @@ ZK_RECORD(ZQAPPROVALSET, ZQAPPROVALSET_FIELDS)
 #define ZQAPPROVALSETDTL_KEYS(K) K(PK_, true, "PK_")
 ZK_RECORD(ZQAPPROVALSETDTL, ZQAPPROVALSETDTL_FIELDS)
 
+// Who approves under a detail row (`PK_`): approver numbers in approval order, each a login with
+// its group. The database copies them into a document's approver lines.
+#define ZQAPPROVALSETUSER_FIELDS(F) \
+    F(PK_, LONG)                    \
+    F(ApproverNo, SHORT)            \
+    F(ApproverID, CSTRING, 13)      \
+    F(GroupNo, BYTE)
+#define ZQAPPROVALSETUSER_KEYS(K) K(KEY1, true, "PK_,ApproverNo")
+ZK_RECORD(ZQAPPROVALSETUSER, ZQAPPROVALSETUSER_FIELDS)
+
+// The database's logs, numbered by `LogID` in the order written: approvals undone by a supervisor
+// or a user (`Code`, text and where it happened), and documents deleted or voided (by whom,
+// when).
+#define ZQEXCEPTIONLOG_FIELDS(F) \
+    F(LogID, LONG)               \
+    F(LogDate, DATE)             \
+    F(LogTime, TIME)             \
+    F(Code, LONG)                \
+    F(Text, CSTRING, 256)        \
+    F(App, CSTRING, 6)           \
+    F(Module, CSTRING, 31)       \
+    F(Action, CSTRING, 31)
+#define ZQEXCEPTIONLOG_KEYS(K) K(KEY1, true, "LogID") K(KEY2, false, "App,LogDate")
+ZK_RECORD(ZQEXCEPTIONLOG, ZQEXCEPTIONLOG_FIELDS)
+
+#define ZQEDITDELETELOG_FIELDS(F) \
+    F(LogID, LONG)                \
+    F(LogDate, DATE)              \
+    F(LogTime, TIME)              \
+    F(App, CSTRING, 6)            \
+    F(TransCode, SHORT)           \
+    F(TrType, CSTRING, 6)         \
+    F(TrNo, CSTRING, 16)          \
+    F(LoginID, CSTRING, 13)       \
+    F(Action, CSTRING, 11)
+#define ZQEDITDELETELOG_KEYS(K) K(KEY1, true, "LogID") K(KEY2, false, "App,TrNo")
+ZK_RECORD(ZQEDITDELETELOG, ZQEDITDELETELOG_FIELDS)
+
 // --- Print-button parameters ------------------------------------------------------------------
 // `ParameterKind`: "S" a keyword of the login, "E" an expression, "U" a value as typed.
 #define ZQ_PRINTBUTTONPARAMETER_FIELDS(F) \
@@ -198,10 +236,10 @@ ZK_RECORD(ZQTRNOCOUNTER, ZQTRNOCOUNTER_FIELDS)
 // Report identifiers of the print buttons: `ReportFile` is the report definition in the report
 // folder, `Label` the button's text (the browse keeps 12 characters), `Permission` 1 when the
 // report may be printed, 0 preview only. An "R" identifier carries only the reprint label.
-#define ZQ_REPORTID_FIELDS(F)     \
-    F(ReportID, CSTRING, 11)      \
-    F(ReportFile, CSTRING, 256)   \
-    F(Label, CSTRING, 31)         \
+#define ZQ_REPORTID_FIELDS(F)   \
+    F(ReportID, CSTRING, 11)    \
+    F(ReportFile, CSTRING, 256) \
+    F(Label, CSTRING, 31)       \
     F(Permission, SHORT)
 #define ZQ_REPORTID_KEYS(K) K(KEY1, true, "ReportID")
 ZK_RECORD(ZQ_REPORTID, ZQ_REPORTID_FIELDS)
@@ -251,6 +289,9 @@ extern thread_local ZQDETAIL3_Record ZQD4;
 extern thread_local ZQDETAIL4_Record ZQD5;
 extern thread_local ZQAPPROVALSET_Record ZQA;
 extern thread_local ZQAPPROVALSETDTL_Record ZQA2;
+extern thread_local ZQAPPROVALSETUSER_Record ZQA3;
+extern thread_local ZQEXCEPTIONLOG_Record ZQEL;
+extern thread_local ZQEDITDELETELOG_Record ZQEDL;
 extern thread_local ZQ_PRINTBUTTONPARAMETER_Record ZQPBP;
 extern thread_local ZQCONFIG_Record ZQCF;
 extern thread_local ZQPRESERVED_Record ZQPR;

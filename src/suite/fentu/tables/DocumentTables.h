@@ -164,6 +164,12 @@ ZK_RECORD(INTRANSLOTDTL, INTRANSLOTDTL_FIELDS)
     K(KEY2, false, "SiteID,Sys,ApproverID")
 ZK_RECORD(INTRANSHDRAPPROVAL, INTRANSHDRAPPROVAL_FIELDS)
 
+// The approval-set detail row (`PK_`) a document's approver lines were last built from; the
+// database's approval routines read the set's flags through it.
+#define INTRANSAPPROVALSET_FIELDS(F) F(SiteID, CSTRING, 11) F(Sys, LONG) F(PK_, LONG)
+#define INTRANSAPPROVALSET_KEYS(K) K(KEY1, true, "SiteID,Sys")
+ZK_RECORD(INTRANSAPPROVALSET, INTRANSAPPROVALSET_FIELDS)
+
 // --- INTRANSFIFODTL: FIFO layers consumed by a line (INT8) ------------------------------------
 // `LocationID`, `PeriodID`, `ItemID` join the layer in INFIFOBALANCE.
 #define INTRANSFIFODTL_FIELDS(F) \
@@ -235,6 +241,7 @@ extern thread_local INTRANSDTL_Record INT2;
 extern thread_local INTRANSLOT_Record INTL;
 extern thread_local INTRANSLOTDTL_Record INTLD;
 extern thread_local INTRANSHDRAPPROVAL_Record INT6;
+extern thread_local INTRANSAPPROVALSET_Record INTAS;
 extern thread_local INTRANSFIFODTL_Record INT8;
 extern thread_local INTRANSSQ_Record INTSQ;
 extern thread_local ZQADDITIONALREMARKS_Record ZQAR;

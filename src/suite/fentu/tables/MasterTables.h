@@ -7,7 +7,8 @@
 
 // --- INITEM: item master (INI26) --------------------------------------------------------------
 // After `DefaultLocationID`: the classification codes that SQL joins and the count-list and
-// revaluation preparations filter by, and the standard cost of "STD" items.
+// revaluation preparations filter by, and the standard cost of "STD" items. `PurchaseUnit` and
+// `PurchaseCurrency`: what `Purchase_Price` is quoted in (empty: inventory unit, base currency).
 #define INITEM_FIELDS(F)                 \
     F(ItemID, CSTRING, 31)               \
     F(Description, CSTRING, 251)         \
@@ -36,7 +37,9 @@
     F(ItemBrandID, LONG)                 \
     F(ItemModelID, LONG)                 \
     F(ClassID, CSTRING, 11)              \
-    F(StdCost, DECIMAL, 10, 4)
+    F(StdCost, DECIMAL, 10, 4)           \
+    F(PurchaseUnit, CSTRING, 11)         \
+    F(PurchaseCurrency, STRING, 3)
 #define INITEM_KEYS(K)                                 \
     K(KEY1, true, "ItemID")                            \
     K(KEY2, false, "Description")                      \
@@ -122,8 +125,10 @@ ZK_RECORD(INUNITSETDTL, INUNITSETDTL_FIELDS)
 #define INLOT_KEYS(K) K(KEY1, true, "ItemID,PeriodID,LocationID,LotID")
 ZK_RECORD(INLOT, INLOT_FIELDS)
 
-// The setup row (`ID` 1) of lot and serial auto-numbering.
-#define INLOTAUTONUMBER_FIELDS(F) F(ID, LONG) F(LotAutoNumber_, SHORT)
+// The setup row (`ID` 1) of lot and serial auto-numbering. A drawn lot number is `Prefix`
+// followed by `NextNo` written with `Digits` digits; the setup is complete when they can form one.
+#define INLOTAUTONUMBER_FIELDS(F) \
+    F(ID, LONG) F(LotAutoNumber_, SHORT) F(Prefix, CSTRING, 11) F(Digits, SHORT) F(NextNo, LONG)
 #define INLOTAUTONUMBER_KEYS(K) K(KEY1, true, "ID")
 ZK_RECORD(INLOTAUTONUMBER, INLOTAUTONUMBER_FIELDS)
 

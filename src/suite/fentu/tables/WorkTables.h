@@ -19,13 +19,15 @@
 ZK_RECORD(DUMMYTOTALS, DUMMYTOTALS_FIELDS)
 
 // One explosion's rows share `SessionID`, a random run key; they are deleted when the run ends.
+// `LineNo` (the bill's line) keeps a run's rows in bill order under KEY2.
 #define BOMLIST_FIELDS(F)      \
     F(ItemID, CSTRING, 31)     \
     F(LocationID, CSTRING, 11) \
     F(Qty, REAL)               \
     F(UnitID, CSTRING, 6)      \
-    F(SessionID, LONG)
-#define BOMLIST_KEYS(K) K(KEY2, false, "SessionID")
+    F(SessionID, LONG)         \
+    F(LineNo, LONG)
+#define BOMLIST_KEYS(K) K(KEY2, false, "SessionID,LineNo")
 ZK_RECORD(BOMLIST, BOMLIST_FIELDS)
 
 extern thread_local DUMMYTOTALS_Record DUM;

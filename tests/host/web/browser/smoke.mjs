@@ -1,88 +1,24 @@
-// Browser smoke test of the web display: makes a demo database, starts `zembralokut serve` on an
-// ephemeral loopback port, and in Debian's Chromium refuses a wrong password, signs in as the
-// demo clerk, picks site, entity and period and takes a screenshot of the menu. Skips (exit 0)
-// when Chromium or playwright-core is missing.
+// Browser smoke test of the web display: makes a demo database, starts `zembralokut serve`, and in
+// Debian's Chromium refuses a wrong password, signs in as the demo clerk, picks site, entity and
+// period and takes a screenshot of the menu. Skips (exit 77) when Chromium or playwright-core is
+// missing.
 //
 //   ZK_BIN=build/zembralokut node tests/host/web/browser/smoke.mjs
 //
 // ZK_BIN: the program (default build/zembralokut); CHROMIUM: the browser (default
 // /usr/bin/chromium); ZK_SHOTS: where screenshots go (default build/web-shots).
-import { spawn } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
+import { browserOrSkip, checker, chromiumPath, demoPassword, run, serve, shots } from "./support.mjs";
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const repo = path.resolve(here, "../../../..");
-const bin = path.resolve(process.env.ZK_BIN || path.join(repo, "build/zembralokut"));
-const chromiumPath = process.env.CHROMIUM || "/usr/bin/chromium";
-const shots = path.resolve(process.env.ZK_SHOTS || path.join(repo, "build/web-shots"));
-
-function skip(why) {
-  console.log(`smoke: skipped (${why})`);
-  process.exit(0);
-}
-
-if (!fs.existsSync(chromiumPath)) skip(`no browser at ${chromiumPath}; run scripts/install-web-test.sh`);
-let chromium;
-try {
-  ({ chromium } = await import("playwright-core"));
-} catch (e) {
-  skip("playwright-core is not installed; run scripts/install-web-test.sh");
-}
-if (!fs.existsSync(bin)) {
-  console.error(`smoke: no program at ${bin} (set ZK_BIN)`);
-  process.exit(1);
-}
-
-// The demo clerk's password, from the one file that holds the demo passwords.
-function demoPassword(login) {
-  const text = fs.readFileSync(path.join(repo, "config/demo-users.ini"), "utf8");
-  let section = "";
-  for (const raw of text.split(/\r?\n/)) {
-    const line = raw.trim();
-    const head = /^\[(.+)\]$/.exec(line);
-    if (head) { section = head[1].trim().toUpperCase(); continue; }
-    const entry = /^Password\s*=\s*(.*)$/i.exec(line);
-    if (entry && section === login) return entry[1].trim();
-  }
-  throw new Error(`no password for ${login} in config/demo-users.ini`);
-}
-
-function run(args) {
-  return new Promise((resolve, reject) => {
-    const p = spawn(bin, args, { stdio: ["ignore", "pipe", "pipe"] });
-    let err = "";
-    p.stderr.on("data", (d) => (err += d));
-    p.on("exit", (code) => (code === 0 ? resolve() : reject(new Error(`${args[0]} failed: ${err}`))));
-  });
-}
-
-// Starts the server and answers its address once it says where it listens.
-function serve(db) {
-  return new Promise((resolve, reject) => {
-    const p = spawn(bin, ["serve", "--db", db, "--listen", "127.0.0.1:0"], { stdio: ["ignore", "pipe", "pipe"] });
-    let out = "", err = "";
-    const timer = setTimeout(() => reject(new Error(`serve did not start: ${out}${err}`)), 20000);
-    p.stdout.on("data", (d) => {
-      out += d;
-      const m = /serving (http:\/\/127\.0\.0\.1:\d+\/)/.exec(out);
-      if (m) { clearTimeout(timer); resolve({ process: p, url: m[1] }); }
-    });
-    p.stderr.on("data", (d) => (err += d));
-    p.on("exit", (code) => { clearTimeout(timer); reject(new Error(`serve ended (${code}): ${err}`)); });
-  });
-}
-
+const chromium = await browserOrSkip("smoke");
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "zk-web-smoke-"));
 const db = path.join(work, "demo.db");
 fs.mkdirSync(shots, { recursive: true });
-let server, browser, failed = 0;
-const check = (ok, what) => {
-  console.log(`${ok ? "ok" : "FAILED"}: ${what}`);
-  if (!ok) failed++;
-};
+let server, browser;
+const c = checker();
+const check = c.check;
 
 try {
   await run(["init", "--demo", db]);
@@ -116,11 +52,11 @@ try {
   check(true, "signed out");
 } catch (e) {
   console.error(e);
-  failed++;
+  check(false, "the run ended early");
 } finally {
   if (browser) await browser.close();
   if (server) server.process.kill("SIGTERM");
   fs.rmSync(work, { recursive: true, force: true });
 }
-console.log(`smoke: ${failed ? 0 : 1} passed, ${failed ? 1 : 0} failed (screenshots in ${shots})`);
-process.exit(failed ? 1 : 0);
+console.log(`smoke: ${c.failed ? 0 : 1} passed, ${c.failed ? 1 : 0} failed (screenshots in ${shots})`);
+process.exit(c.failed ? 1 : 0);

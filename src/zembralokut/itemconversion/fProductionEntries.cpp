@@ -1,0 +1,688 @@
+// The header form's ways to lines beyond typing them: the method, the copy from a cost
+// simulation, the bill-of-materials inputs with their location rules, and the conversion-order
+// tab with its Process button. The generation itself is ProductionLineGeneration's.
+#include "platform/values/Text.h"
+#include "platform/window/Window.h"
+#include "suite/fentu/GETCONFIG.h"
+#include "suite/fentu/Globals.h"
+#include "suite/fentu/Managers.h"
+#include "suite/fentu/tables/CoreTables.h"
+#include "suite/fentu/tables/DocumentTables.h"
+#include "suite/fentu/tables/MasterTables.h"
+#include "suite/fentu/tables/Views.h"
+#include "suite/korvelanti/Conversion.h"
+#include "zembralokut/frame/DirectSql.h"
+#include "zembralokut/frame/ModuleValues.h"
+#include "zembralokut/frame/WindowProtocol.h"
+#include "zembralokut/itemconversion/fProductionForm.h"
+
+namespace ZEMBRALOKUT {
+namespace {
+
+using FENTU::GLO;
+using FENTU::GoOn;
+using FENTU::Refused;
+namespace ev = window::ev;
+
+std::string Clip(std::string_view s) { return std::string(values::ClipRight(s)); }
+
+template <class Rec, class SetKey>
+bool Read(Rec& rec, SetKey setKey, std::string_view key = "KEY1") {
+    rec.Clear();
+    setKey(rec);
+    return FENTU::Access(rec).TryFetch(key) == FENTU::Level_Benign;
+}
+
+bool ReadLocation(std::string_view id) {
+    return Read(INL, [&](auto& r) { r.LocationID = id; });
+}
+
+bool ReadItem(std::string_view id) {
+    return Read(INI26, [&](auto& r) { r.ItemID = id; });
+}
+
+// A location field of the form and the lookup that fills it.
+template <class Text>
+LookupField LocationField(int control, Text& value) {
+    return LookupField{control, [&value] { INL.LocationID = Clip(value.View()); },
+                       [&value] { value = INL.LocationID.View(); },
+                       [&value] { return ReadLocation(Clip(value.View())) ? 0 : 35; }};
+}
+
+std::string PlainNumber(const values::Decimal& v) {
+    std::string s = v.ToString();
+    if (s.find('.') == std::string::npos) return s;
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    return s;
+}
+
+enum Generation { Explosion = 0, Copy = 1, Order = 2 };
+
+}  // namespace
+
+// --- Inputs of the generation -----------------------------------------------------------------
+
+LineGenerationInputs ProductionForm::GenerationInputs() const {
+    LineGenerationInputs in;
+    in.bom = Clip(LOC.BOM.View());
+    in.locationId = Clip(LOC.LOCATIONID.View());
+    in.quantity = LOC.QUANTITY;
+    in.unitId = Clip(LOC.UNITID.View());
+    in.compLocFlag = LOC.COMPLOCFLAG_;
+    in.locationId2 = Clip(LOC.LOCATIONID2.View());
+    in.createItem = LOC.CREATEITEM_;
+    in.method = LOC.ConversionOrderMode == 1 ? LOC.Method2 : LOC.Method;
+    in.useOtherLoc4Comp = LOC.USEOTHERLOC4COMP;
+    in.compLoc = Clip(LOC.COMPLOC.View());
+    in.stdRateCom = LOC.STDRATECOM;
+    in.projectRequired = LOC.ProjectRequired;
+    in.conversionOrderMode = LOC.ConversionOrderMode;
+    in.unitSetId = Clip(LOC.UnitSetID.View());
+    in.orderInventoryUnit = Clip(vSOC.Inventory_Unit.View());
+    return in;
+}
+
+void ProductionForm::AfterGeneration(const GenerationOutcome& outcome, int kind) {
+    window::Window& w = Win();
+    if (outcome.result == GenerationResult::Generated) {
+        ComputeLineTotals();
+        SetLineControls(true);
+        w.Ctl(OK).Enable();
+        if (kind == Explosion && LOC.Method == 1) {
+            w.Ctl(AUTOPOPULATE).Disable();
+            w.Ctl(GROUP4).Hide().Disable();
+            w.Ctl(CREATEITEM_).Hide();
+        } else if (kind == Copy) {
+            w.Ctl(AUTOPOPULATE).Disable();
+            w.Ctl(COPYFROMSIMULATION_GROUP).Disable();
+        } else if (kind == Order) {
+            for (int c : {AUTOPOPULATE2, PROCESS, INT4_ORDERNO, CALLLOOKUP_10}) w.Ctl(c).Disable();
+            w.Ctl(GROUPBOM).Hide().Disable();
+            w.Ctl(GROUPQTY).Hide().Disable();
+            Read(
+                vSOC,
+                [](auto& r) {
+                    r.TRNo = INT4.OrderNo.View();
+                    r.LineNo = INT4.CounterCOAID;
+                },
+                "FK_ORDERDTL");
+            Reset(true);
+        }
+    }
+    if (outcome.selectQuantity) w.Select(kind == Order ? LOC_QUANTITY_2 : LOC_QUANTITY);
+    if (outcome.resetWindow || outcome.result == GenerationResult::Generated) Reset(true);
+}
+
+void ProductionForm::RunExplosion() {
+    AfterGeneration(ExplodeBOMToLines(GenerationInputs(), &Win()), Explosion);
+}
+
+void ProductionForm::RunCopy() {
+    AfterGeneration(CopyFromCostSimulation(GenerationInputs(), &Win()), Copy);
+}
+
+void ProductionForm::EnableProcess() {
+    Win().Ctl(PROCESS).Disable(!EnableProcessButton(GenerationInputs()));
+}
+
+// --- Location rules ---------------------------------------------------------------------------
+
+bool ProductionForm::LocationAtDocument(std::string_view locationId) {
+    if (!ReadLocation(locationId)) return false;
+    const std::string warehouse = Clip(INL.WarehouseID.View());
+    if (!Read(INW, [&](auto& r) { r.ID = warehouse; })) return false;
+    const std::string entity = Clip(INW.EntityID.View());
+    return INW.SiteID == INT4.SiteID && entity >= Clip(GLO.ENTITY1.Get().View()) &&
+           entity <= Clip(GLO.ENTITY2.Get().View());
+}
+
+// The location now in the INL buffer, for its role by the direction: assembling, the main
+// location receives the item and the other one issues the components; disassembling, the main
+// one issues the item (which must have a balance there) and the other one receives.
+bool ProductionForm::LocationFitsRole(bool mainLocation) {
+    const bool usable = INL.Blocked == 0 && INL.LocationType != 2;
+    const bool issues = usable && INL.QA_ == 0;
+    switch (LOC.CREATEITEM_) {
+        case 1:
+            return mainLocation ? usable : issues;
+        case 2: {
+            if (!mainLocation) return usable;
+            if (!issues) return false;
+            const std::string item = Clip(INGlo.ItemID.Get().View());
+            const std::string location = Clip(INL.LocationID.View());
+            return Read(INI27, [&](auto& r) {
+                r.ItemID = item;
+                r.LocationID = location;
+                r.PeriodID = INT4.PeriodID;
+            });
+        }
+        default:
+            return true;
+    }
+}
+
+int ProductionForm::LocationAccepted(bool mainLocation) {
+    window::Window& w = Win();
+    const int control = mainLocation ? LOC_LOCATIONID : LOC_LOCATIONID2;
+    const std::string id = Clip(mainLocation ? LOC.LOCATIONID.View() : LOC.LOCATIONID2.View());
+    if (LocationAtDocument(id) && LocationFitsRole(mainLocation)) {
+        if (LOC.ConversionOrderMode == 0) RunExplosion();
+        return GoOn;
+    }
+    if (mainLocation)
+        LOC.LOCATIONID = "";
+    else
+        LOC.LOCATIONID2 = "";
+    w.Redisplay(control);
+    w.Select(control);
+    return Refused;
+}
+
+// --- The item to assemble ---------------------------------------------------------------------
+
+int ProductionForm::BomAccepted() {
+    window::Window& w = Win();
+    if (!InAcceptAllPass()) {
+        INT4.ConvertType = LOC.CREATEITEM_;
+        const std::string bom = Clip(LOC.BOM.View());
+        const bool found = !bom.empty() && ReadItem(bom);
+        if (!found || INI26.ItemType != 2 || INI26.Blocked != 0) {
+            LOC.BOM = "";
+            INGlo.ItemID = values::CString<31>();
+            w.Redisplay();
+        } else {
+            if (INI26.ValueMtd.SqlText() == "STD") {
+                w.Message("Item STD Cannot be Selected", "Warning", window::Icon::Error);
+                LOC.BOM = "";
+                w.Redisplay(LOC_BOM);
+                w.Select(LOC_BOM);
+                return Refused;
+            }
+            INGlo.ItemID = values::CString<31>(bom);
+            LOC.InventoryUnit = INI26.Inventory_Unit.View();
+            if (INI26.UnitSetID != LOC.UnitSetID) {
+                LOC.UnitSetID = INI26.UnitSetID.View();
+                if (!LOC.UNITID.Empty() && !Read(
+                                               INU3,
+                                               [this](auto& r) {
+                                                   r.UnitSetID = LOC.UnitSetID.View();
+                                                   r.UnitID = LOC.UNITID.SqlText();
+                                               },
+                                               "FK3")) {
+                    LOC.UNITID = "";
+                    w.Redisplay();
+                    Reset(true);
+                }
+            }
+            if (!ReadLocation(Clip(LOC.LOCATIONID.View())) || !LocationFitsRole(true)) {
+                LOC.LOCATIONID = "";
+                w.Redisplay();
+            }
+            if (LOC.COMPLOCFLAG_ == 1 &&
+                (!ReadLocation(Clip(LOC.LOCATIONID2.View())) || !LocationFitsRole(false))) {
+                LOC.LOCATIONID2 = "";
+                w.Redisplay();
+            }
+            if (LOC.ConversionOrderMode == 0) RunExplosion();
+        }
+    }
+    if (LOC.BOM.Empty() && !w.Ctl(LOC_BOM).Required()) {
+        Reset(false);
+        return GoOn;
+    }
+    if (ReadItem(Clip(LOC.BOM.View()))) {
+        Reset(false);
+        return GoOn;
+    }
+    INI26.ItemID = Clip(LOC.BOM.View());
+    if (Run(7, FENTU::SelectRecord) == FENTU::RequestCompleted) {
+        LOC.BOM = INI26.ItemID.View();
+        Reset(false);
+        return GoOn;
+    }
+    w.Select(LOC_BOM);
+    return Refused;
+}
+
+// --- Cost simulation --------------------------------------------------------------------------
+
+int ProductionForm::InvoiceNoAccepted() {
+    window::Window& w = Win();
+    const std::string number = Clip(INT4.InvoiceNo.View());
+    bool accepted = !number.empty() &&
+                    Read(
+                        COS, [&](auto& r) { r.TrNo = number; }, "TRNO_") &&
+                    COS.Approved == 1 && COS.Void_ == 0 && COS.RO_ == 0;
+    if (accepted)
+        accepted = Exists(StopChecks,
+                          "select 1 where exists (select 1 from DBA.ZQTRType where TrType = ? and "
+                          "TransCode = 7 and coalesce(Budget_, 0) = 1)",
+                          {Clip(COS.TRType.SqlText())});
+    if (accepted) {
+        const std::string project = Clip(COS.ProjectID.View());
+        accepted = !project.empty() && Read(ZQP2, [&](auto& r) { r.ProjectID = project; }) &&
+                   ZQP2.Closed == 0;
+    }
+    if (!accepted) {
+        INT4.InvoiceNo = "";
+        w.Redisplay();
+        w.Select(INT4_INVOICENO);
+        return Refused;
+    }
+    INT4.ProjectID = COS.ProjectID.View();
+    w.Redisplay();
+    RunCopy();
+    return GoOn;
+}
+
+// --- Conversion order -------------------------------------------------------------------------
+
+int ProductionForm::OrderNoAccepted() {
+    window::Window& w = Win();
+    ReadItem(Clip(vSOC.ItemID.View()));
+    if (FENTU::GLOBALRESPONSE == FENTU::RequestCompleted) {
+        auto clear = [] {
+            INT4.OrderNo = "";
+            INT4.CounterCOAID = 0;
+        };
+        if (INI26.ItemGroupID < GLO.RANGE1.Get() || INI26.ItemGroupID > GLO.RANGE2.Get() ||
+            INI26.Blocked != 0) {
+            w.Message("Item " + Clip(vSOC.ItemID.View()) +
+                          " is blocked or item group is not within permitted range (see setup)",
+                      "Warning", window::Icon::Error);
+            clear();
+        } else if (LOC.Method2 != 1 || INI26.ItemType == 2) {
+            const bool atSite = ReadLocation(Clip(vSOC.LocationID.View())) &&
+                                Read(INW, [](auto& r) { r.ID = INL.WarehouseID.View(); }) &&
+                                INW.SiteID == INT4.SiteID &&
+                                Clip(INW.EntityID.View()) >= Clip(GLO.ENTITY1.Get().View()) &&
+                                Clip(INW.EntityID.View()) <= Clip(GLO.ENTITY2.Get().View()) &&
+                                INL.Blocked == 0 && INL.LocationType != 2;
+            if (!atSite) {
+                w.Message("Location " + Clip(vSOC.LocationID.View()) +
+                              " is blocked or location type is transit |or SiteID, EntityID does "
+                              "not match.",
+                          "Warning", window::Icon::Error);
+                clear();
+            }
+        } else {
+            w.Message("To use BOM feature, item type must be \"Manufactured\"", "Warning",
+                      window::Icon::Error);
+            clear();
+        }
+        w.Redisplay();
+    }
+    const bool found = Read(
+        vSOC,
+        [](auto& r) {
+            r.TRNo = INT4.OrderNo.View();
+            r.LineNo = INT4.CounterCOAID;
+        },
+        "FK_ORDERDTL");
+    if (!found || INT4.OrderNo.Empty()) {
+        w.Ctl(GROUPORDER).Hide();
+        LOC.QUANTITY = 0;
+        LOC.QTY = 0;
+        LOC.UNITID = "";
+        w.Ctl(GROUPQTY).Disable();
+        w.Ctl(PROCESS).Disable();
+        if (LOC.Method2 == 1) {
+            LOC.Method2 = 0;
+            w.Ctl(GROUPBOM).Hide().Disable();
+        }
+        w.Ctl(AUTOPOPULATE2).Disable();
+    } else {
+        LOC.BOM = vSOC.ItemID.View();
+        LOC.LOCATIONID = vSOC.LocationID.View();
+        LOC.QUANTITY = vSOC.QTOutstanding;
+        LOC.QTY = vSOC.QtyOutstanding;
+        LOC.UNITID = vSOC.UnitID.View();
+        INT4.TrManualRef = vSOC.TRManualRef.View();
+        ReadItem(Clip(LOC.BOM.View()));
+        LOC.UnitSetID = INI26.UnitSetID.View();
+        INGlo.ItemID = values::CString<31>(Clip(LOC.BOM.View()));
+        w.Ctl(GROUPORDER).Unhide();
+        w.Ctl(GROUPQTY).Enable();
+        w.Ctl(AUTOPOPULATE2).Enable();
+        EnableProcess();
+    }
+    Reset(true);
+    return GoOn;
+}
+
+// --- Dispatch ---------------------------------------------------------------------------------
+
+int ProductionForm::EntriesBefore(int field) {
+    window::Window& w = Win();
+    const bool pass = InAcceptAllPass();
+    switch (field) {
+        case AUTOPOPULATE:
+            switch (LOC.Method) {
+                case 1:
+                    w.Ctl(GROUP4).Unhide().Enable();
+                    w.Ctl(COPYFROMSIMULATION_GROUP).Hide();
+                    break;
+                case 2:
+                    INGlo.ConvertType = std::int16_t{1};
+                    w.Ctl(GROUP4).Hide().Disable();
+                    w.Ctl(COPYFROMSIMULATION_GROUP).Unhide();
+                    break;
+                default:
+                    w.Ctl(GROUP4).Hide().Disable();
+                    w.Ctl(COPYFROMSIMULATION_GROUP).Hide();
+            }
+            return GoOn;
+        case USEOTHERLOC4COMP:
+            if (pass) return GoOn;
+            if (LOC.USEOTHERLOC4COMP == 0) {
+                LOC.COMPLOC = "";
+                w.Redisplay();
+            }
+            RunCopy();
+            return GoOn;
+        case COMPLOC: {
+            if (pass || LOC.USEOTHERLOC4COMP != 1) return GoOn;
+            const std::string id = Clip(LOC.COMPLOC.View());
+            bool usable = ReadLocation(id) && INL.LocationType != 2 && INL.Blocked == 0 &&
+                          LocationAtDocument(id);
+            if (usable)
+                usable = Long(StopChecks, "select DBA.IN_CheckSiteEntity(?, ?, ?)",
+                              {Clip(INW.SiteID.View()), Clip(INW.EntityID.View()),
+                               Clip(GLO.CURRENTLOGIN.Get().View())}) == 1;
+            if (usable) {
+                RunCopy();
+            } else {
+                LOC.COMPLOC = "";
+                w.Redisplay();
+                w.Select(COMPLOC);
+            }
+            return GoOn;
+        }
+        case AUTOPOPULATE2:
+            if (LOC.Method2 == 1) {
+                w.Ctl(GROUPBOM).Unhide().Enable();
+                w.Post(ev::Accepted, LOC_LOCATIONID);
+            } else {
+                w.Ctl(GROUPBOM).Hide().Disable();
+            }
+            return GoOn;
+        case COMPLOCFLAG__2:
+            if (!pass) EnableProcess();
+            return GoOn;
+        case PROCESS: {
+            if (pass) return GoOn;
+            if (LOC.QUANTITY.Sign() <= 0) {
+                w.Select(LOC_QUANTITY_2);
+                return GoOn;
+            }
+            const bool found = Read(
+                vSOC,
+                [](auto& r) {
+                    r.TRNo = INT4.OrderNo.View();
+                    r.LineNo = INT4.CounterCOAID;
+                },
+                "FK_ORDERDTL");
+            if (!found) {
+                w.Message("Cannot process because detail order is not available.", "Warning",
+                          window::Icon::Error);
+                INT4.OrderNo = "";
+                INT4.CounterCOAID = 0;
+                w.Redisplay();
+                w.Post(ev::Accepted, INT4_ORDERNO);
+                return Refused;
+            }
+            if (Clip(vSOC.ItemID.View()) != Clip(LOC.BOM.View())) {
+                w.Message("Cannot process because ItemID of this order is changed.", "Warning",
+                          window::Icon::Error);
+                w.Redisplay();
+                return Refused;
+            }
+            AfterGeneration(DownloadConversionOrder(GenerationInputs(), &w), Order);
+            const std::string choice =
+                FENTU::GETPRESERVED("Preserved", 0, "IN:NoDownloadLotLocTrans",
+                                    Clip(GLO.CURRENTLOGIN.Get().View()), "IN");
+            if (FENTU::ConfigNumber(choice) != 0) {
+                const std::int32_t count =
+                    Long(FileErrorChecks,
+                         "select count(*) from DBA.INTransDtl d join DBA.INItem i on i.ItemID = "
+                         "d.ItemID join DBA.INLocation l on l.LocationID = d.LocationID where "
+                         "d.SiteID = ? and d.Sys = ? and d.TransCode = 8 and i.Lot_ in (1, 2) "
+                         "and l.UseLot_ = 1",
+                         {Clip(INT4.SiteID.View()), std::int64_t{INT4.Sys}});
+                if (count > 0)
+                    w.Message(std::to_string(count) +
+                                  " item(s) requires manual entry for lot/serial number",
+                              "Warning", window::Icon::Error);
+            }
+            return GoOn;
+        }
+        default:
+            return GoOn;
+    }
+}
+
+int ProductionForm::EntriesAfter(int field) {
+    window::Window& w = Win();
+    const bool pass = InAcceptAllPass();
+    switch (field) {
+        case AUTOPOPULATE: {
+            if (pass) return GoOn;
+            const bool complete =
+                LOC.STDRATECOM != 0 &&
+                (LOC.ProjectRequired == 0 ||
+                 (LOC.ProjectRequired == 1 && !INT4.ProjectID.Empty())) &&
+                (LOC.Method == 0 ||
+                 (LOC.Method == 1 && !LOC.BOM.Empty() && !LOC.LOCATIONID.Empty() &&
+                  !LOC.UNITID.Empty() && !LOC.QUANTITY.IsZero()));
+            if (complete) {
+                SetLineControls(true);
+                if (LOC.Method == 1) {
+                    w.Ctl(AUTOPOPULATE).Disable();
+                    w.Ctl(GROUP4).Hide().Disable();
+                    Reset(true);
+                }
+                w.Ctl(OK).Enable();
+            } else {
+                SetLineControls(false);
+                w.Ctl(OK).Disable();
+                RefreshRights();
+            }
+            return GoOn;
+        }
+        case INT4_INVOICENO:
+            return pass ? GoOn : InvoiceNoAccepted();
+        case COSTSIMULATIONNO_CL:
+            LookupFromButton(*this, 3,
+                             KeyField(INT4_INVOICENO, data::Ref(INT4), "InvoiceNo",
+                                      FENTU::Access(COS), "TrNo", "TRNO_"));
+            return GoOn;
+        case USEOTHERLOC4COMP:
+            w.Ctl(COMPLOC).Disable(LOC.USEOTHERLOC4COMP != 1);
+            w.Ctl(COMPLOC_CL).Disable(LOC.USEOTHERLOC4COMP != 1);
+            Reset(false);
+            return GoOn;
+        case COMPLOC: {
+            if (!pass && (!LOC.COMPLOC.Empty() || w.Ctl(COMPLOC).Required()) &&
+                !ReadLocation(Clip(LOC.COMPLOC.View()))) {
+                INL.LocationID = Clip(LOC.COMPLOC.View());
+                if (Run(4, FENTU::SelectRecord) == FENTU::RequestCompleted) {
+                    LOC.COMPLOC = INL.LocationID.View();
+                } else {
+                    w.Select(COMPLOC);
+                    return Refused;
+                }
+            }
+            Reset(true);
+            return GoOn;
+        }
+        case COMPLOC_CL:
+            Update();
+            if (!pass) w.Post(ev::Accepted, COMPLOC);
+            INL.LocationID = Clip(LOC.COMPLOC.View());
+            if (Run(4, FENTU::SelectRecord) == FENTU::RequestCompleted)
+                LOC.COMPLOC = INL.LocationID.View();
+            Reset(true);
+            return GoOn;
+        case FINISHEDGOOD: {
+            if (!pass && (!LOC.FINISHEDGOOD.Empty() || w.Ctl(FINISHEDGOOD).Required())) {
+                if (ReadItem(Clip(LOC.FINISHEDGOOD.View()))) {
+                    INGlo.ItemID = LOC.FINISHEDGOOD;
+                } else {
+                    INI26.ItemID = Clip(LOC.FINISHEDGOOD.View());
+                    if (Run(5, FENTU::SelectRecord) == FENTU::RequestCompleted) {
+                        LOC.FINISHEDGOOD = INI26.ItemID.View();
+                        INGlo.ItemID = LOC.FINISHEDGOOD;
+                    } else {
+                        INGlo.ItemID = values::CString<31>();
+                        w.Select(FINISHEDGOOD);
+                        return Refused;
+                    }
+                }
+            }
+            Reset(true);
+            return GoOn;
+        }
+        case FINISHEDGOOD_CL:
+            Update();
+            INI26.ItemID = Clip(LOC.FINISHEDGOOD.View());
+            if (Run(5, FENTU::SelectRecord) == FENTU::RequestCompleted) {
+                LOC.FINISHEDGOOD = INI26.ItemID.View();
+                INGlo.ItemID = LOC.FINISHEDGOOD;
+            }
+            Reset(true);
+            return GoOn;
+        case CREATEITEM_: {
+            const bool assemble = LOC.CREATEITEM_ != 2;
+            w.Ctl(STRING13).SetText(assemble ? "Item to Assemble" : "Item to Disassemble");
+            w.Ctl(COMPLOCFLAG_)
+                .SetText(assemble ? "Use other location for component"
+                                  : "Use other location for result");
+            w.Redisplay();
+            INGlo.ConvertType = std::int16_t{LOC.CREATEITEM_};
+            INT4.ConvertType = LOC.CREATEITEM_;
+            if (!LOC.BOM.Empty()) w.Post(ev::Accepted, LOC_BOM);
+            return GoOn;
+        }
+        case COMPLOCFLAG_:
+            w.Ctl(LOC_LOCATIONID2).Hide(LOC.COMPLOCFLAG_ != 1);
+            w.Ctl(CALLLOOKUP_6).Hide(LOC.COMPLOCFLAG_ != 1);
+            Reset(false);
+            if (!pass && LOC.ConversionOrderMode == 0) RunExplosion();
+            return GoOn;
+        case LOC_LOCATIONID2:
+            return pass ? GoOn : LocationAccepted(false);
+        case CALLLOOKUP_6:
+            LookupFromButton(*this, 4, LocationField(LOC_LOCATIONID2, LOC.LOCATIONID2));
+            return GoOn;
+        case LOC_BOM:
+            return BomAccepted();
+        case CALLLOOKUP_8:
+            Update();
+            if (!pass) w.Post(ev::Accepted, LOC_BOM);
+            INI26.ItemID = Clip(LOC.BOM.View());
+            if (Run(7, FENTU::SelectRecord) == FENTU::RequestCompleted)
+                LOC.BOM = INI26.ItemID.View();
+            Reset(true);
+            return GoOn;
+        case LOC_LOCATIONID:
+            return pass ? GoOn : LocationAccepted(true);
+        case CALLLOOKUP_9:
+            LookupFromButton(*this, 8, LocationField(LOC_LOCATIONID, LOC.LOCATIONID));
+            return GoOn;
+        case LOC_QUANTITY:
+            if (!pass && LOC.QUANTITY.Sign() > 0 && LOC.ConversionOrderMode == 0) RunExplosion();
+            return GoOn;
+        case UNITID1:
+            if (!pass && !LOC.UNITID.Empty() && LOC.ConversionOrderMode == 0) RunExplosion();
+            return GoOn;
+
+        case INT4_ORDERNO:
+            return pass ? GoOn : OrderNoAccepted();
+        case CALLLOOKUP_10:
+            Update();
+            vSOC.TRNo = INT4.OrderNo.View();
+            if (Run(9, FENTU::SelectRecord) == FENTU::RequestCompleted) {
+                INT4.OrderNo = vSOC.TRNo.View();
+                INT4.CounterCOAID = vSOC.LineNo;
+            }
+            Reset(true);
+            if (!pass) w.Post(ev::Accepted, INT4_ORDERNO);
+            return GoOn;
+        case AUTOPOPULATE2:
+            EnableProcess();
+            return GoOn;
+        case COMPLOCFLAG__2:
+            w.Ctl(LOC_LOCATIONID2_2).Hide(LOC.COMPLOCFLAG_ != 1);
+            w.Ctl(CALLLOOKUP_11).Hide(LOC.COMPLOCFLAG_ != 1);
+            Reset(false);
+            return GoOn;
+        case LOC_LOCATIONID2_2:
+        case LOC_LOCATIONID_2: {
+            const bool other = field == LOC_LOCATIONID2_2;
+            const std::string id = Clip(other ? LOC.LOCATIONID2.View() : LOC.LOCATIONID.View());
+            if (!(id.empty() && !w.Ctl(field).Required()) && !ReadLocation(id)) {
+                INL.LocationID = id;
+                if (Run(other ? 4 : 8, FENTU::SelectRecord) == FENTU::RequestCompleted) {
+                    if (other)
+                        LOC.LOCATIONID2 = INL.LocationID.View();
+                    else
+                        LOC.LOCATIONID = INL.LocationID.View();
+                } else {
+                    w.Select(field);
+                    return Refused;
+                }
+            }
+            Reset(false);
+            if (!pass) {
+                w.Post(ev::Accepted, other ? LOC_LOCATIONID2 : LOC_LOCATIONID);
+                EnableProcess();
+            }
+            return GoOn;
+        }
+        case CALLLOOKUP_11:
+        case CALLLOOKUP_12: {
+            const bool other = field == CALLLOOKUP_11;
+            Update();
+            INL.LocationID = Clip(other ? LOC.LOCATIONID2.View() : LOC.LOCATIONID.View());
+            if (Run(other ? 4 : 8, FENTU::SelectRecord) == FENTU::RequestCompleted) {
+                if (other)
+                    LOC.LOCATIONID2 = INL.LocationID.View();
+                else
+                    LOC.LOCATIONID = INL.LocationID.View();
+            }
+            Reset(true);
+            if (!pass) {
+                w.Post(ev::Accepted, other ? LOC_LOCATIONID2 : LOC_LOCATIONID);
+                EnableProcess();
+            }
+            return GoOn;
+        }
+        case LOC_QUANTITY_2: {
+            if (pass) return GoOn;
+            const double qty =
+                KORVELANTI::INGETCONVUNIT(Clip(vSOC.Inventory_Unit.View()), LOC.UNITID.SqlText(),
+                                          Clip(LOC.UnitSetID.View()), LOC.QUANTITY.ToDouble());
+            LOC.QTY = qty;
+            w.Redisplay(LOC_QTY);
+            if (!LOC.UNITID.Empty() && !LOC.QUANTITY.IsZero() &&
+                vSOC.QtyOutstanding < values::Decimal::FromDouble(qty)) {
+                const std::string unit = Clip(vSOC.Inventory_Unit.View());
+                w.Message("Warning! Production qty (" + PlainNumber(LOC.QTY) + " " + unit +
+                              ") exceeds outstanding ordered qty (" +
+                              PlainNumber(vSOC.QtyOutstanding) + " " + unit + ").",
+                          "Warning", window::Icon::Error);
+                w.Select(LOC_QUANTITY_2);
+            }
+            EnableProcess();
+            return GoOn;
+        }
+        case LOC_UNITID:
+            if (!pass) w.Post(ev::Accepted, LOC_QUANTITY_2);
+            return GoOn;
+        default:
+            return GoOn;
+    }
+}
+
+}  // namespace ZEMBRALOKUT

@@ -1,0 +1,719 @@
+// The header form's accepted events: the order in which lists and handlers see them, the
+// header-complete gate, the rate-period choice, the handlers of the header fields (date, type,
+// number, project, calculation, rate period, entity, coded extra fields) and the Approve and OK
+// buttons. Detail entries and conversion orders are fProductionEntries.cpp's.
+#include <array>
+
+#include "platform/values/Text.h"
+#include "platform/window/Window.h"
+#include "suite/fentu/GETCONFIG.h"
+#include "suite/fentu/GETDETAILAPPROVED.h"
+#include "suite/fentu/Globals.h"
+#include "suite/fentu/Managers.h"
+#include "suite/fentu/tables/CoreTables.h"
+#include "suite/fentu/tables/DocumentTables.h"
+#include "suite/fentu/tables/MasterTables.h"
+#include "suite/fentu/tables/Views.h"
+#include "zembralokut/frame/DirectSql.h"
+#include "zembralokut/frame/ModuleValues.h"
+#include "zembralokut/frame/WindowProtocol.h"
+#include "zembralokut/itemconversion/INDETAILS.h"
+#include "zembralokut/itemconversion/fProductionForm.h"
+#include "zembralokut/itemconversion/fProductionRules.h"
+
+namespace ZEMBRALOKUT {
+namespace {
+
+using FENTU::GLO;
+using FENTU::GoOn;
+using FENTU::Refused;
+namespace ev = window::ev;
+namespace pr = production_rights;
+
+std::string Clip(std::string_view s) { return std::string(values::ClipRight(s)); }
+
+sql::Value Site() { return Clip(INT4.SiteID.View()); }
+sql::Value Sys() { return std::int64_t{INT4.Sys}; }
+
+template <class Rec, class SetKey>
+bool Read(Rec& rec, SetKey setKey, std::string_view key = "KEY1") {
+    rec.Clear();
+    setKey(rec);
+    return FENTU::Access(rec).TryFetch(key) == FENTU::Level_Benign;
+}
+
+void Warn(window::Window& w, std::string_view text) {
+    w.Message(text, "Warning", window::Icon::Error);
+}
+
+// The extra fields 1-4: entry, lookup button, the setup's code-list switch and code table.
+struct ExtraField {
+    int entry, button, lookup;
+    values::CString<81>& value;
+};
+ExtraField Extra(int n) {
+    switch (n) {
+        case 1:
+            return {INT4_STRING1, CALLLOOKUP_2, 12, INT4.String1};
+        case 2:
+            return {INT4_STRING2, CALLLOOKUP_3, 13, INT4.String2};
+        case 3:
+            return {INT4_STRING3, CALLLOOKUP_4, 14, INT4.String3};
+        default:
+            return {INT4_STRING4, CALLLOOKUP_5, 15, INT4.String4};
+    }
+}
+std::int16_t CodedSwitch(int n) {
+    switch (n) {
+        case 1:
+            return ZQS.lookup1;
+        case 2:
+            return ZQS.lookup2;
+        case 3:
+            return ZQS.lookup3;
+        default:
+            return ZQS.lookup4;
+    }
+}
+// The code of extra field n in its code table: found and (when `blocked` is asked for) not
+// blocked. The description shown beside the field comes along.
+bool CodeUsable(int n, bool testBlocked) {
+    const std::string code = Clip(Extra(n).value.View());
+    auto usable = [&](auto& rec) {
+        if (!Read(rec, [&](auto& r) { r.ID = code; })) return false;
+        return !(testBlocked && rec.Blocked == 1);
+    };
+    switch (n) {
+        case 1:
+            return usable(ZQH);
+        case 2:
+            return usable(ZQH2);
+        case 3:
+            return usable(ZQH3);
+        default:
+            return usable(ZQH4);
+    }
+}
+void ClearDescription(int n) {
+    switch (n) {
+        case 1:
+            ZQH.Description = "";
+            break;
+        case 2:
+            ZQH2.Description = "";
+            break;
+        case 3:
+            ZQH3.Description = "";
+            break;
+        default:
+            ZQH4.Description = "";
+    }
+}
+
+bool DetailApproved() {
+    try {
+        return FENTU::GETDETAILAPPROVED("IN", INT4.Sys, INT4.SiteID.View()) == 1;
+    } catch (const std::exception&) {
+        return true;  // a state that cannot be read allows no change
+    }
+}
+
+// Shown as far as hiding goes: neither the control nor a group around it is hidden (tabs
+// behind do not count).
+bool NotHidden(const window::Window& w, int id) {
+    for (const window::Control* c = w.Find(id); c; c = c->Parent() ? w.Find(c->Parent()) : nullptr)
+        if (c->Hidden()) return false;
+    return true;
+}
+
+}  // namespace
+
+bool ProductionForm::HasLines() const { return INDETAILS(INT4.SiteID.View(), INT4.Sys) == 1; }
+
+// Lists first, then the handlers that precede the standard handling, the standard handling
+// (the OK button's accept-all pass), then the control's own handler.
+int ProductionForm::TakeAccepted() {
+    const int field = Field();
+    if (int rc = GuardedWindow::TakeAccepted()) return rc;
+    if (field == OK && Request() == FENTU::DeleteRecord) {
+        // A delete only confirms and deletes: the checks of a save do not apply to it.
+        Win().Post(ev::Completed, OK);
+        return GoOn;
+    }
+    if (int rc = TakeAcceptedBefore(field)) return rc;
+    if (field == OK) Win().AcceptAll(OK);
+    return TakeAcceptedAfter(field);
+}
+
+int ProductionForm::TakeAcceptedBefore(int field) {
+    const bool pass = InAcceptAllPass();
+    switch (field) {
+        case INT4_TRNO:
+            return pass ? GoOn : TrNoAccepted();
+        case INT4_ENTITYID:
+            return pass ? GoOn : EntityAccepted();
+        case OK:
+            return OkBefore();
+        default:
+            return EntriesBefore(field);
+    }
+}
+
+int ProductionForm::TakeAcceptedAfter(int field) {
+    const bool pass = InAcceptAllPass();
+    switch (field) {
+        case INT4_TRDATE:
+            return pass ? GoOn : TrDateAccepted();
+        case LOC_TRTYPE:
+            return pass ? GoOn : TrTypeAccepted();
+        case INT4_PROJECTID:
+            return pass ? GoOn : ProjectAccepted();
+        case CALLLOOKUP:
+            return LookupButton(1, INT4_PROJECTID);
+        case INT4_MANUALCALC_:
+            return pass ? GoOn : ManualCalcAccepted();
+        case INT4_XRPERIOD:
+            return XRPeriodAccepted();
+        case CALLLOOKUP_7:
+            return LookupButton(2, INT4_XRPERIOD);
+        case INT4_STRING1:
+            return pass ? GoOn : ExtraFieldAccepted(1);
+        case INT4_STRING2:
+            return pass ? GoOn : ExtraFieldAccepted(2);
+        case INT4_STRING3:
+            return pass ? GoOn : ExtraFieldAccepted(3);
+        case INT4_STRING4:
+            return pass ? GoOn : ExtraFieldAccepted(4);
+        case CALLLOOKUP_2:
+            return ExtraFieldLookup(1);
+        case CALLLOOKUP_3:
+            return ExtraFieldLookup(2);
+        case CALLLOOKUP_4:
+            return ExtraFieldLookup(3);
+        case CALLLOOKUP_5:
+            return ExtraFieldLookup(4);
+        case OK:
+            return OkAfter();
+        case APPROVE:
+            return ApproveAccepted();
+        default:
+            return EntriesAfter(field);
+    }
+}
+
+// The lookup buttons of fields whose own handler validates what was chosen.
+int ProductionForm::LookupButton(int number, int field) {
+    LookupField f;
+    switch (field) {
+        case INT4_PROJECTID:
+            f = KeyField(field, data::Ref(INT4), "ProjectID", FENTU::Access(ZQP2), "ProjectID");
+            break;
+        case INT4_XRPERIOD:
+            f = KeyField(field, data::Ref(INT4), "XRPeriod", FENTU::Access(ZQX3), "XRPeriod");
+            break;
+        default:
+            return GoOn;
+    }
+    LookupFromButton(*this, number, f);
+    return GoOn;
+}
+
+// --- The gate and the rate period -------------------------------------------------------------
+
+void ProductionForm::HeaderCompleteGate() {
+    if (!HeaderComplete(LOC.STDRATECOM, LOC.ProjectRequired, !INT4.ProjectID.Empty())) return;
+    if (LOC.Method != 0) {
+        const bool bomComplete =
+            LOC.Method == 1 && !LOC.BOM.Empty() && !LOC.LOCATIONID.Empty() && !LOC.UNITID.Empty() &&
+            !LOC.QUANTITY.IsZero() &&
+            (LOC.COMPLOCFLAG_ == 0 || (LOC.COMPLOCFLAG_ == 1 && !LOC.LOCATIONID2.Empty()));
+        if (!bomComplete) return;
+    }
+    if (LOC.ConversionOrderMode != 0) {
+        EnableProcess();
+        return;
+    }
+    if (LOC.Method == 1)
+        Win().Post(ev::Accepted, LOC_LOCATIONID);
+    else
+        SetLineControls(true);
+    Win().Ctl(OK).Enable();
+}
+
+// The first rate period of the type's exchange-rate type that holds the document date.
+ProductionForm::RateChoice ProductionForm::ChooseRatePeriod() {
+    window::Window& w = Win();
+    w.Ctl(INT4_XRPERIOD).Enable();
+    w.Ctl(CALLLOOKUP_7).Enable();
+    const std::int32_t period =
+        Long(FileErrorChecks,
+             "select min(XRPeriod) from DBA.ZQXRPeriod where XRType = ? and Date1 <= ? and "
+             "Date2 >= ?",
+             {Clip(ZQT.XRType.View()), INT4.TrDate, INT4.TrDate});
+    if (period == 0) {
+        LOC.PrevXRPeriod = 0;
+        INT4.XRPeriod = 0;
+        LOC.STDRATECOM = 0;
+        SetLineControls(false);
+        w.Redisplay();
+        Warn(w, "There is no appropriate Exchange Rate ID for this type.");
+        return RateChoice::None;
+    }
+    if (period == LOC.PrevXRPeriod) return RateChoice::Unchanged;
+    LOC.PrevXRPeriod = period;
+    INT4.XRPeriod = period;
+    Read(ZQX3, [&](auto& r) { r.XRPeriod = period; });
+    ShowRate();
+    return RateChoice::Changed;
+}
+
+// The standard rate of the chosen period, base to second currency.
+void ProductionForm::ShowRate() {
+    if (Read(ZQX4, [](auto& r) {
+            r.XRPeriod = INT4.XRPeriod;
+            r.Ccy1 = GLO.CCY1.Get().SqlText();
+            r.Ccy2 = GLO.CCY2.Get().SqlText();
+        })) {
+        LOC.STDRATECOM = ZQX4.Rate;
+        Win().Redisplay();
+        return;
+    }
+    LOC.STDRATECOM = 0;
+    Win().Redisplay();
+    Warn(Win(), "Commercial Standard Rate for Exchange Rate Period = " +
+                    std::to_string(INT4.XRPeriod) + " had not been set");
+}
+
+// --- Header fields ----------------------------------------------------------------------------
+
+int ProductionForm::TrDateAccepted() {
+    window::Window& w = Win();
+    if (Read(ZQP, [](auto& r) { r.PeriodID = GLO.CURRENTPERIOD.Get(); })) {
+        LOC.PeriodStatus = ZQP.INStatus;
+        auto refuse = [&](const std::string& text) {
+            Warn(w, text);
+            INT4.TrDate = LOC.PrevTrDate;
+            w.Redisplay(INT4_TRDATE);
+            w.Select(INT4_TRDATE);
+            return GoOn;
+        };
+        if (auto why = PeriodDateRefusal(INT4.TrDate, ZQP.StartDate, ZQP.EndDate))
+            return refuse(*why);
+        if (LOC.EnforceServerDate == 1 && LOC.DateRestricted == 1 && Inserting()) {
+            LOC.Backdated = FENTU::ConfigNumber(FENTU::GETCONFIG(0, "G", "G", "ItemBackdated"));
+            LOC.Postdated = FENTU::ConfigNumber(FENTU::GETCONFIG(0, "G", "G", "ItemPostdated"));
+            if (auto why =
+                    DateWindowRefusal(INT4.TrDate, LOC.ServerDate, LOC.Backdated, LOC.Postdated))
+                return refuse(*why);
+        }
+        LOC.PrevTrDate = INT4.TrDate;
+        INT4.TrDate2 = INT4.TrDate;
+        INT4.TrDate3 = INT4.TrDate;
+    }
+    if (LOC.TRTYPE.Empty()) return GoOn;
+    if (INT4.TrDate < ZQX3.Date1 || INT4.TrDate > ZQX3.Date2) {
+        if (ChooseRatePeriod() == RateChoice::Changed && HasLines()) {
+            SetLineControls(false);
+            w.Message("Changes will be refreshed after window is reopened", "Information",
+                      window::Icon::Information);
+            return GoOn;
+        }
+    }
+    HeaderCompleteGate();
+    return GoOn;
+}
+
+int ProductionForm::TrTypeAccepted() {
+    window::Window& w = Win();
+    if (HasLines() && INT4.TRType.SqlText() != LOC.PrevTRType.SqlText()) {
+        Warn(w, "Transaction Type cannot be changed.");
+        INT4.TRType = LOC.PrevTRType.SqlText();
+        Reset(true);
+        LOC.TRTYPE = ZQT.Description.View();  // the drop shows the type kept
+        w.Redisplay();
+        return Refused;
+    }
+    if (LOC.TRTYPE.Empty()) {
+        w.Ctl(INT4_PROJECTID).Enable();
+        w.Ctl(CALLLOOKUP).Enable();
+        return GoOn;
+    }
+    ReadType();
+    w.Ctl(INT4_TRNO).Disable(ZQT.Numbering.SqlText() != "1");
+    LOC.PrevTRType = INT4.TRType.SqlText();
+    const bool lines = HasLines();
+    if (!lines && ZQT.OrderMode_ == 1) SetLineControls(false);
+    if (LOC.ClearEntity != 1) {
+        INT4.EntityID =
+            ZQT.EntityID.Empty() ? GLO.CURRENTENTITYID.Get().View() : ZQT.EntityID.View();
+        LOC.PrevEntityID = INT4.EntityID.View();
+        Read(ZQE, [](auto& r) { r.EntityID = INT4.EntityID.View(); });
+        w.Redisplay();
+    }
+    if (ZQT.OrderMode_ == 1) {
+        LOC.CREATEITEM_ = 1;
+        INGlo.ConvertType = std::int16_t{1};
+        LOC.ConversionOrderMode = 1;
+        w.Ctl(DETAILENTRIES2_TAB).Unhide();
+        w.Ctl(DETAILENTRIES_TAB).Hide();
+        w.Ctl(AUTOPOPULATE2).Disable();
+    } else {
+        LOC.ConversionOrderMode = 0;
+        w.Ctl(DETAILENTRIES_TAB).Unhide();
+        w.Ctl(DETAILENTRIES2_TAB).Hide();
+        INT4.OrderNo = "";
+        INT4.CounterCOAID = 0;
+    }
+    LOC.ProjectRequired = ZQT.ProjectRequired_;
+    if (LOC.ProjectRequired == 1) {
+        for (int c : {INT4_PROJECTID_PROMPT, INT4_PROJECTID, CALLLOOKUP, ZQP2_DESCRIPTION})
+            w.Ctl(c).Unhide();
+        LOC.BOM = "";
+        LOC.LOCATIONID = "";
+        LOC.LOCATIONID2 = "";
+        LOC.UNITID = "";
+        LOC.QUANTITY = 0;
+        w.Ctl(COPYFROMSIMULATION_GROUP).Enable();
+    } else {
+        INT4.ProjectID = "";
+        for (int c : {INT4_PROJECTID_PROMPT, INT4_PROJECTID, CALLLOOKUP, ZQP2_DESCRIPTION})
+            w.Ctl(c).Hide();
+        w.Ctl(COPYFROMSIMULATION_GROUP).Disable();
+    }
+    w.Redisplay();
+    if (!INT4.TrDate.IsNull() && !lines) {
+        ChooseRatePeriod();
+        HeaderCompleteGate();
+    }
+    return GoOn;
+}
+
+// A number typed for a type numbered by hand must be free across sites and document kinds.
+int ProductionForm::TrNoAccepted() {
+    if (ZQT.Numbering.SqlText() != "1" || INT4.TrNo.Empty()) return GoOn;
+    const bool taken = Exists(FileErrorChecks,
+                              "select 1 where exists (select 1 from DBA.INTransHdr where "
+                              "rtrim(TrNo) = ? and not (SiteID = ? and Sys = ?))",
+                              {Clip(INT4.TrNo.View()), Site(), Sys()});
+    if (!taken) return GoOn;
+    window::Window& w = Win();
+    Warn(w, "Transaction No already exists");
+    INT4.TrNo = "";
+    w.Redisplay(INT4_TRNO);
+    w.Select(INT4_TRNO);
+    return GoOn;
+}
+
+int ProductionForm::ProjectAccepted() {
+    window::Window& w = Win();
+    auto readProject = [] {
+        return Read(ZQP2, [](auto& r) { r.ProjectID = INT4.ProjectID.View(); });
+    };
+    auto setBack = [&] {
+        INT4.ProjectID = LOC.PrevProjectID.View();
+        readProject();
+        w.Redisplay();
+    };
+    if (INT4.ProjectID == LOC.PrevProjectID) {
+        readProject();
+        w.Redisplay();
+        return GoOn;
+    }
+    if (HasLines()) {
+        Warn(w, "It cannot be changed");
+        setBack();
+        return GoOn;
+    }
+    if (!readProject() || ZQP2.Closed != 0) {
+        setBack();
+        return GoOn;
+    }
+    if (GLO.LOCATIONID_IS_PROJECTID.Get() == 1) {
+        // The project is also the location the document works at, so it must be one of its
+        // entity's.
+        const bool located = Read(INL, [](auto& r) { r.LocationID = INT4.ProjectID.View(); }) &&
+                             Read(INW, [](auto& r) { r.ID = INL.WarehouseID.View(); }) &&
+                             INW.EntityID == INT4.EntityID;
+        if (!located) {
+            setBack();
+            return Refused;
+        }
+    }
+    LOC.PrevProjectID = INT4.ProjectID.View();
+    readProject();
+    w.Redisplay();
+    HeaderCompleteGate();
+    return GoOn;
+}
+
+int ProductionForm::ManualCalcAccepted() {
+    if (!HasLines()) return GoOn;
+    if (INT4.Void_ == 1) return Refused;
+    // The line forms read the calculation mode from the stored header.
+    WriteHeader();
+    FENTU::Access(INT4).TryFetch("KEY1");
+    ComputeLineTotals();
+    Reset(true);
+    return GoOn;
+}
+
+int ProductionForm::XRPeriodAccepted() {
+    window::Window& w = Win();
+    if (!InAcceptAllPass() && INT4.XRPeriod != LOC.PrevXRPeriod) {
+        const bool fits = Read(ZQX3, [](auto& r) { r.XRPeriod = INT4.XRPeriod; }) &&
+                          INT4.TrDate >= ZQX3.Date1 && INT4.TrDate <= ZQX3.Date2;
+        if (!fits) {
+            INT4.XRPeriod = LOC.PrevXRPeriod;
+            Read(ZQX3, [](auto& r) { r.XRPeriod = INT4.XRPeriod; });
+            w.Redisplay();
+            w.Select(INT4_XRPERIOD);
+            return GoOn;
+        }
+        LOC.PrevXRPeriod = INT4.XRPeriod;
+        if (Read(ZQX4, [](auto& r) {
+                r.XRPeriod = INT4.XRPeriod;
+                r.Ccy1 = GLO.CCY1.Get().SqlText();
+                r.Ccy2 = GLO.CCY2.Get().SqlText();
+            }))
+            LOC.STDRATECOM = ZQX4.Rate;
+        w.Redisplay();
+        HeaderCompleteGate();
+    }
+    // The header's own rule for the field: it names a rate period that exists.
+    const bool exists = Exists(NoChecks,
+                               "select 1 where exists (select 1 from DBA.ZQXRPeriod where "
+                               "XRPeriod = ?)",
+                               {std::int64_t{INT4.XRPeriod}});
+    if (!exists) {
+        w.Select(INT4_XRPERIOD);
+        return Refused;
+    }
+    return GoOn;
+}
+
+int ProductionForm::EntityAccepted() {
+    window::Window& w = Win();
+    if (INT4.EntityID != LOC.PrevEntityID) {
+        const bool lines = Exists(StopChecks,
+                                  "select 1 where exists (select 1 from DBA.INTransDtl where "
+                                  "SiteID = ? and Sys = ?)",
+                                  {Site(), Sys()});
+        if (lines) {
+            INT4.EntityID = LOC.PrevEntityID.View();
+            Warn(w, "Cannot change entity. This transaction has detail(s)");
+            Reset(false);
+            Read(ZQE, [](auto& r) { r.EntityID = INT4.EntityID.View(); });
+            w.Redisplay();
+            return Refused;
+        }
+        LOC.PrevEntityID = INT4.EntityID.View();
+    }
+    Read(ZQE, [](auto& r) { r.EntityID = INT4.EntityID.View(); });
+    w.Redisplay(ZQE_DESCRIPTION);
+    return GoOn;
+}
+
+int ProductionForm::ExtraFieldAccepted(int n) {
+    if (CodedSwitch(n) != 1) return GoOn;
+    if (CodeUsable(n, true)) {
+        Win().Redisplay();
+        return GoOn;
+    }
+    Extra(n).value = "";
+    ClearDescription(n);
+    Win().Redisplay();
+    return Refused;
+}
+
+int ProductionForm::ExtraFieldLookup(int n) {
+    Update();
+    const ExtraField f = Extra(n);
+    auto keyOf = [&](auto& rec) { rec.ID = f.value.View(); };
+    auto backFrom = [&](auto& rec) { f.value = rec.ID.View(); };
+    switch (n) {
+        case 1:
+            keyOf(ZQH);
+            break;
+        case 2:
+            keyOf(ZQH2);
+            break;
+        case 3:
+            keyOf(ZQH3);
+            break;
+        default:
+            keyOf(ZQH4);
+    }
+    if (Run(f.lookup, FENTU::SelectRecord) == FENTU::RequestCompleted) {
+        switch (n) {
+            case 1:
+                backFrom(ZQH);
+                break;
+            case 2:
+                backFrom(ZQH2);
+                break;
+            case 3:
+                backFrom(ZQH3);
+                break;
+            default:
+                backFrom(ZQH4);
+        }
+    }
+    Reset(true);
+    if (InAcceptAllPass() || CodedSwitch(n) != 1) return GoOn;
+    if (!CodeUsable(n, false)) {
+        f.value = "";
+        ClearDescription(n);
+        Win().Redisplay();
+        return Refused;
+    }
+    Win().Redisplay();
+    return GoOn;
+}
+
+// --- OK ---------------------------------------------------------------------------------------
+
+int ProductionForm::OkBefore() {
+    window::Window& w = Win();
+    if (Inserting() && ReadType() && ZQT.Numbering.SqlText() == "1") {
+        switch (CheckManualNumber(INT4.TrNo.View())) {
+            case ManualNumberProblem::Empty:
+                w.Select(INT4_TRNO);
+                return Refused;
+            case ManualNumberProblem::Malformed:
+                INT4.TrNo = "";
+                w.Redisplay(INT4_TRNO);
+                w.Select(INT4_TRNO);
+                return Refused;
+            case ManualNumberProblem::None:
+                break;
+        }
+    }
+    if (!DetailApproved() && INT4.Void_ == 0) {
+        for (int n = 1; n <= 4; ++n) {
+            const ExtraField f = Extra(n);
+            if (f.value.Empty() && CodedSwitch(n) == 1 && NotHidden(w, f.button)) {
+                w.Select(f.entry);
+                return Refused;
+            }
+        }
+    }
+    if (Inserting()) {
+        LOC.DateRestricted =
+            DateRestricted(true, Has(pr::ChangeTrDate), Supervisor(), LOC.EnforceServerDate) ? 1
+                                                                                             : 0;
+        if (LOC.EnforceServerDate == 1 && LOC.DateRestricted == 1) {
+            LOC.Backdated = FENTU::ConfigNumber(FENTU::GETCONFIG(0, "G", "G", "ItemBackdated"));
+            LOC.Postdated = FENTU::ConfigNumber(FENTU::GETCONFIG(0, "G", "G", "ItemPostdated"));
+            if (auto why =
+                    DateWindowRefusal(INT4.TrDate, LOC.ServerDate, LOC.Backdated, LOC.Postdated)) {
+                Warn(w, *why);
+                INT4.TrDate = LOC.PrevTrDate;
+                w.Redisplay(INT4_TRDATE);
+                w.Select(INT4_TRDATE);
+                return Refused;
+            }
+        }
+    }
+    if (INT4.ManualCalc_ == 1 && LOC.BOM.Empty()) {
+        const values::Decimal total =
+            Sum(StopChecks,
+                "select round(sum(DiscPct), 4) from DBA.INTransDtl where SiteID = ? and Sys = ? "
+                "and TransCode = 7",
+                {Site(), Sys()});
+        if (total != values::Decimal::FromInt(100)) {
+            Warn(w, "Total result value is not 100 % yet");
+            return Refused;
+        }
+    }
+    const values::Decimal missingLots =
+        Sum(StopChecks,
+            "select count(*) from DBA.INTransDtl d join DBA.INItem i on i.ItemID = d.ItemID "
+            "join DBA.INLocation l on l.LocationID = d.LocationID "
+            "left join DBA.INTransLot t on t.SiteID = d.SiteID and t.Sys = d.Sys and "
+            "t.LineNo = d.LineNo "
+            "where d.SiteID = ? and d.Sys = ? and i.Lot_ in (1, 2) and l.UseLot_ = 1 and "
+            "(t.LineNo is null or coalesce(t.QT, 0) = 0)",
+            {Site(), Sys()});
+    if (!missingLots.IsZero()) {
+        Warn(w, "There are some details using lots have empty value.|It must be filled.");
+        return Refused;
+    }
+    return GoOn;
+}
+
+int ProductionForm::OkAfter() {
+    Update();
+    const std::string login = Clip(GLO.CURRENTLOGIN.Get().View());
+    if (Request() == FENTU::ChangeRecord) {
+        Execute(NumberCarrier(), FileErrorChecks,
+                "update DBA.INTransDtl set Changed_by = ? where SiteID = ? and Sys = ?",
+                {login, Site(), Sys()});
+        INT4.Changed_by = login;
+    }
+    if (Request() == FENTU::ViewRecord) Win().Post(ev::CloseWindow);
+    if (INT4.Approved != 1 && LOC.PeriodStatus == 0 && !DetailApproved())
+        RebuildApproverLines(VSUMDTL2.TotalValue);
+    Reset(true);
+    return GoOn;
+}
+
+// --- Approve ----------------------------------------------------------------------------------
+
+void ProductionForm::LockHeaderControls(bool locked) {
+    window::Window& w = Win();
+    for (int c : {INT4_TRDATE, INT4_TRTIME, INT4_MANUALCALC_, INT4_TRMANUALREF, INT4_TRMANUALREF2,
+                  INT4_XRPERIOD, CALLLOOKUP_7, INT4_HEADERNOTE, INT4_FOOTERNOTE, INT4_STRING1,
+                  INT4_STRING2, INT4_STRING3, INT4_STRING4, CALLLOOKUP_2, CALLLOOKUP_3,
+                  CALLLOOKUP_4, CALLLOOKUP_5, INT4_NUMERIC1, INT4_DATE1})
+        w.Ctl(c).Disable(locked);
+    w.Ctl(INT4_ENTITYID).Disable(locked || LOC.ClearEntity != 1);
+}
+
+int ProductionForm::ApproveAccepted() {
+    window::Window& w = Win();
+    Update();
+    if (INT4.Void_ == 1) return Refused;
+    const ApproverContext context = Approver();
+    ApprovalVerdict verdict = ApprovalVerdict::Pass;
+    if (w.Ctl(APPROVE).Text() != "Unapprove") {
+        FormApprovalInput input;
+        for (int n = 1; n <= 4; ++n)
+            input.codedExtraField[static_cast<std::size_t>(n - 1)] =
+                CodedSwitch(n) == 1 && NotHidden(w, Extra(n).button);
+        input.bomEmpty = LOC.BOM.Empty();
+        bool resetWindow = false;
+        verdict = ApproveFromForm(context, input, resetWindow);
+        if (resetWindow) Reset(true);
+        if (verdict == ApprovalVerdict::RefusedNotify && !DetailApproved()) {
+            // An empty coded extra field: the user is taken to it.
+            for (int n = 1; n <= 4; ++n)
+                if (input.codedExtraField[static_cast<std::size_t>(n - 1)] &&
+                    Extra(n).value.Empty()) {
+                    w.Select(Extra(n).entry);
+                    break;
+                }
+        }
+    } else {
+        verdict = UnapproveFromForm(context);
+    }
+    if (verdict == ApprovalVerdict::RefusedNotify) return Refused;
+    if (verdict == ApprovalVerdict::Refused) return GoOn;
+
+    if (FENTU::Access(INT4).TryFetch("KEY1") == FENTU::Level_Benign) {
+        const bool begun = DetailApproved();
+        if (INT4.Approved == 1 || begun) {
+            LockHeaderControls(true);
+            for (int c : {INSERT, DELETE, DELETE_2}) w.Ctl(c).Disable();
+            if (INT4.Approved == 1) w.Ctl(TAB9).SetText("Approved");
+        } else {
+            LockHeaderControls(false);
+            w.Ctl(TAB9).SetText("Approval");
+            ApplyRights();
+        }
+    }
+    Reset(true);
+    w.Post(ev::Accepted, LIST_2);
+    return GoOn;
+}
+
+}  // namespace ZEMBRALOKUT

@@ -1,0 +1,442 @@
+// The window class of the item-conversion header form, shared by the files it is split into:
+// fProduction.cpp (window, modes, save, events), fProductionFields.cpp (header field handlers,
+// Approve and OK), fProductionDefaults.cpp (new-document defaults, extra fields),
+// fProductionLists.cpp (line, approver and remark lists, drop lists, totals) and
+// fProductionEntries.cpp (detail-entry and conversion-order handlers). Not for other windows.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/values/Date.h"
+#include "platform/values/Decimal.h"
+#include "platform/values/Strings.h"
+#include "suite/fentu/FILEDROPCLASS.h"
+#include "suite/fentu/TOOLBARCLASS.h"
+#include "suite/fentu/VIEWMANAGER.h"
+#include "suite/fentu/VLBSQL1.h"
+#include "suite/fentu/WINDOWRESIZECLASS.h"
+#include "zembralokut/frame/RightsGuard.h"
+#include "zembralokut/frame/WindowProtocol.h"
+#include "zembralokut/itemconversion/ProductionApproval.h"
+#include "zembralokut/itemconversion/ProductionLineGeneration.h"
+
+namespace ZEMBRALOKUT {
+
+// The form's controls, in tab order.
+enum ProductionControl : int {
+    SHEET1 = 1,
+    TAB_ID,
+    INT4_TRDATE_PROMPT,
+    INT4_TRDATE,
+    INT4_TRTIME_PROMPT,
+    INT4_TRTIME,
+    LOC_TRTYPE_PROMPT,
+    LOC_TRTYPE,
+    INT4_TRNO_PROMPT,
+    INT4_TRNO,
+    INT4_PROJECTID_PROMPT,
+    INT4_PROJECTID,
+    CALLLOOKUP,
+    ZQP2_DESCRIPTION,
+    INT4_TRMANUALREF_PROMPT,
+    INT4_TRMANUALREF,
+    INT4_TRMANUALREF2_PROMPT,
+    INT4_TRMANUALREF2,
+    GROUPCALC,
+    INT4_MANUALCALC__PROMPT,
+    INT4_MANUALCALC_,
+    TAB_XR,
+    INT4_XRPERIOD_PROMPT,
+    INT4_XRPERIOD,
+    CALLLOOKUP_7,
+    ZQX3_DATE1,
+    ZQX3_DATE2,
+    ZQX3_XRTYPE,
+    LOC_STDRATECOM_PROMPT,
+    LOC_STDRATECOM,
+    LOC_CURRRATECOM_PROMPT,
+    LOC_CURRRATECOM,
+    DETAILENTRIES_TAB,
+    GROUPMETHOD,
+    AUTOPOPULATE_PROMPT,
+    AUTOPOPULATE,
+    COPYFROMSIMULATION_GROUP,
+    INT4_INVOICENO_PROMPT,
+    INT4_INVOICENO,
+    COSTSIMULATIONNO_CL,
+    USEOTHERLOC4COMP,
+    COMPLOC,
+    COMPLOC_CL,
+    FINISHEDGOOD_PROMPT,
+    FINISHEDGOOD,
+    FINISHEDGOOD_CL,
+    GROUP4,
+    CREATEITEM_,
+    COMPLOCFLAG_,
+    LOC_LOCATIONID2,
+    CALLLOOKUP_6,
+    STRING13,
+    LOC_BOM,
+    CALLLOOKUP_8,
+    STRING15,
+    LOC_LOCATIONID,
+    CALLLOOKUP_9,
+    STRING14,
+    LOC_QUANTITY,
+    STRING16,
+    UNITID1,
+    DETAILENTRIES2_TAB,
+    INT4_ORDERNO_PROMPT,
+    INT4_ORDERNO,
+    CALLLOOKUP_10,
+    INT4_COUNTERCOAID_PROMPT,
+    INT4_COUNTERCOAID,
+    GROUPORDER,
+    VSOC_ITEMID,
+    VSOC_LOCATIONID,
+    VSOC_QTOUTSTANDING,
+    VSOC_UNITID,
+    VSOC_QTYOUTSTANDING,
+    VSOC_INVENTORY_UNIT,
+    AUTOPOPULATE2_PROMPT,
+    AUTOPOPULATE2,
+    GROUPBOM,
+    COMPLOCFLAG__2,
+    LOC_LOCATIONID2_2,
+    CALLLOOKUP_11,
+    LOC_LOCATIONID_2,
+    CALLLOOKUP_12,
+    GROUPQTY,
+    LOC_QUANTITY_2,
+    LOC_UNITID,
+    LOC_QTY,
+    VSOC_INVENTORY_UNIT_2,
+    PROCESS,
+    TAB_HEADERNOTE,
+    INT4_HEADERNOTE,
+    TAB_FOOTERNOTE,
+    INT4_FOOTERNOTE,
+    TAB8,
+    GROUPEXT,
+    GROUPEXTRA1,
+    ZQS_HDR1NAME,
+    INT4_STRING1,
+    CALLLOOKUP_2,
+    ZQH_DESCRIPTION,
+    GROUPEXTRA2,
+    ZQS_HDR2NAME,
+    INT4_STRING2,
+    CALLLOOKUP_3,
+    ZQH2_DESCRIPTION,
+    GROUPEXTRA3,
+    ZQS_HDR3NAME,
+    INT4_STRING3,
+    CALLLOOKUP_4,
+    ZQH3_DESCRIPTION,
+    GROUPEXTRA4,
+    ZQS_HDR4NAME,
+    INT4_STRING4,
+    CALLLOOKUP_5,
+    ZQH4_DESCRIPTION,
+    GROUPEXTRA5,
+    ZQS_HDR5NAME,
+    INT4_NUMERIC1,
+    EXTFIELD6GROUP,
+    ZQS_HDRDATE1,
+    INT4_DATE1,
+    TAB10,
+    LIST_3,
+    INSERT_2,
+    CHANGE_2,
+    DELETE_2,
+    TAB9,
+    LIST_2,
+    GROUP3,
+    STRING28,
+    STRING29,
+    STRING30,
+    APPROVE,
+    INT4_ENTITYID_PROMPT,
+    INT4_ENTITYID,
+    ZQE_DESCRIPTION,
+    SHEET2,
+    TAB6,
+    TAB7,
+    LIST,
+    INSERT,
+    CHANGE,
+    DELETE,
+    LOC_QTYCONTROLTOTAL_PROMPT,
+    LOC_QTYCONTROLTOTAL,
+    GROSSAMT__PROMPT,
+    GROSSAMT_,
+    LOC_IMMEDIATEAPPROVE,
+    ISSUEDCOMPONENTINSERT,
+    ISSUEDCOMPONENTUPDATE,
+    ISSUEDCOMPONENTDELETE,
+    PRODUCTRECEIPTINSERT,
+    PRODUCTRECEIPTUPDATE,
+    PRODUCTRECEIPTDELETE,
+    OK,
+    CANCEL,
+};
+
+// The rights of "fProduction", by position in its right list.
+namespace production_rights {
+enum : int {
+    Access = 1,
+    InsertIssue,
+    ChangeIssue,
+    DeleteIssue,
+    Price,
+    ExtraField,
+    EntityID,
+    Immediate,
+    ChangeTrDate,
+    ExtraField1,
+    ExtraField2,
+    ExtraField3,
+    ExtraField4,
+    ExtraField5,
+    Calculation,
+    InsertRemarks,
+    ChangeRemarks,
+    DeleteRemarks,
+    TrTime,
+    InsertReceipt,
+    ChangeReceipt,
+    DeleteReceipt,
+    RestrictMethod,
+    ExtraField6,
+    Remarks,
+};
+}  // namespace production_rights
+
+extern const char* const kProductionRightList;
+
+// The window values of one opening (LOC:...).
+struct ProductionLocals {
+    std::int16_t FormRequest = 0;
+    std::int16_t ComponentTab = 1;
+    std::int64_t EnforceServerDate = 0;
+    std::uint8_t DateRestricted = 0;
+    std::int16_t ClearEntity = 0;
+    std::int16_t IMMEDIATEAPPROVE = 0;
+    double STDRATECOM = 0;
+    double CURRRATECOM = 1.0;
+    values::DecimalOf<10, 4> GROSSAMT_;
+    values::DecimalOf<10, 4> QTYCONTROLTOTAL;
+    std::int16_t MyApproverNo = 0;
+    std::uint8_t MyGroupNo = 0;
+    std::int16_t Sequential = 0;
+    std::int16_t Group = 0;
+    std::uint8_t OnSaveGroup = 0;  // ApproveOnSave's own group flag
+    std::int16_t ConversionOrderMode = 0;
+    values::Date PrevTrDate;
+    values::String<5> PrevTRType;
+    values::CString<11> PrevProjectID;
+    values::CString<11> PrevEntityID;
+    std::int32_t PrevXRPeriod = 0;
+    std::uint8_t ProjectRequired = 0;
+    values::Date ServerDate;
+    std::int64_t Backdated = 0;
+    std::int64_t Postdated = 0;
+    values::CString<51> TRTYPE;
+    // Detail entries.
+    std::int16_t Method = 0;  // ?AUTOPOPULATE
+    std::int16_t USEOTHERLOC4COMP = 0;
+    values::CString<11> COMPLOC;
+    values::CString<31> FINISHEDGOOD;
+    std::uint8_t CREATEITEM_ = 1;
+    std::int16_t COMPLOCFLAG_ = 0;
+    values::CString<11> LOCATIONID2;
+    values::String<50> BOM;
+    values::String<20> LOCATIONID;
+    values::DecimalOf<10, 4> QUANTITY;
+    values::String<5> UNITID;
+    values::CString<6> UnitSetID;
+    values::CString<11> InventoryUnit;  // of the item to assemble
+    // Conversion order.
+    std::int16_t Method2 = 0;  // ?AUTOPOPULATE2
+    values::DecimalOf<10, 4> QTY;
+    // Approval characteristics.
+    values::CString<61> STRING28;
+    values::CString<61> STRING29;
+    values::CString<61> STRING30;
+    // The method remembered for the login ("IN:MethodProduction"), read at open.
+    std::int16_t RememberedMethod = 0;
+    // The current period's status as last read.
+    std::int16_t PeriodStatus = 0;
+};
+
+class ProductionForm;
+
+// The line list (SQL6): the document's components or receipts, opened through FDPROD.
+class ProductionLineList final : public FENTU::VLBSQL1 {
+  public:
+    explicit ProductionLineList(ProductionForm& form) : form_(form) {}
+    int Insert() override;
+    int Change() override;
+    int Delete() override;
+    std::uint8_t CallUpdate(std::uint8_t action) override;
+
+  private:
+    ProductionForm& form_;
+};
+
+// The approver list (SQL16): an icon on approved lines.
+class ProductionApproverList final : public FENTU::VLBSQL1 {
+  public:
+    void UpdateQueue(FENTU::BrowseQueue::Entry& entry) override;
+};
+
+// The remarks list (SQL13), edited through KORVELANTI's remark form.
+class ProductionRemarkList final : public FENTU::VLBSQL1 {
+  public:
+    explicit ProductionRemarkList(ProductionForm& form) : form_(form) {}
+    int Insert() override;
+    int Change() override;
+    int Delete() override;
+    std::uint8_t CallUpdate(std::uint8_t action) override;
+
+  private:
+    ProductionForm& form_;
+};
+
+// A drop list whose view's range or filter follows the window's values: `before` sets them just
+// before each read.
+class ProductionDrop final : public FENTU::FILEDROPCLASS {
+  public:
+    std::function<void()> before;
+    void ResetQueue(bool force) override {
+        if (before) before();
+        FILEDROPCLASS::ResetQueue(force);
+    }
+};
+
+class ProductionForm final : public GuardedWindow {
+  public:
+    ProductionForm(window::Window& w, std::int16_t voiding);
+    ~ProductionForm() override;
+
+    ProductionLocals LOC;
+
+    // --- Window operations ----------------------------------------------------------------------
+    int Ask() override;
+    int Run() override;
+    int Run(int number, int request) override;
+    void PrimeFields() override;
+    int PrimeUpdate() override;
+    void Reset(bool force = false) override;
+    int TakeAccepted() override;
+    int TakeCompleted() override;
+    int TakeEvent() override;
+    int TakeFieldEvent() override;
+    int TakeNewSelection() override;
+    int TakeSelected() override;
+    int TakeWindowEvent() override;
+
+    // --- Shared routines ------------------------------------------------------------------------
+    void ReadRights() { rights.ReadRights(); }
+    void EnableRightControls();
+    void ApplyRights() { rights.ApplyRights(); }
+    void RefreshRights();  // ReadRights, EnableRightControls, ApplyRights
+    bool Supervisor() const { return rights.IsSupervisor(); }
+    bool Has(int position) const { return rights.HasRight(position); }
+
+    void PrimeNewDocument();
+    void ShowHeaderExtraFields();
+    void SetupLineBrowse();
+    void SetupApprovalBrowse();
+    void SetupRemarksBrowse();
+    void ComputeLineTotals();
+    void FilterLines();  // the line list shows the transaction code of the chosen tab
+    void ShowApprovalCharacteristics();
+    void SetLineControls(bool enabled);
+
+    // The document has a line (INDETAILS).
+    bool HasLines() const;
+    // INT4 written back to its row (the primed row of a new document included).
+    int WriteHeader();
+    // The current period's status, read again.
+    std::int16_t ReadPeriodStatus();
+    ApproverContext Approver() const;
+    LineGenerationInputs GenerationInputs() const;
+    void AfterGeneration(const GenerationOutcome& outcome, int kind);  // 0 BOM, 1 copy, 2 order
+    bool Inserting() const { return Request() == FENTU::InsertRecord; }
+
+  private:
+    friend class ProductionLineList;
+    friend class ProductionRemarkList;
+
+    int InitFiles() override;
+    int InitWindow() override;
+    int PreviewEvent() override;
+
+    void BuildRights();
+    void ApplyRightExtras();
+    void SetupDropLists();
+    void ChangeSetUp();
+    void ApplyReadOnlyRule();
+    void LockForView();
+    void ApplyDateRule();
+    void ShowTotals();
+    void ShowRate();
+    void DeleteDocumentRows(const std::string& site, std::int32_t sys);
+
+    // Field handlers (fProductionFields.cpp).
+    int TakeAcceptedBefore(int field);
+    int TakeAcceptedAfter(int field);
+    void HeaderCompleteGate();
+    enum class RateChoice { None, Unchanged, Changed };
+    RateChoice ChooseRatePeriod();
+    bool ReadType();
+    int TrDateAccepted();
+    int TrTypeAccepted();
+    int TrNoAccepted();
+    int ProjectAccepted();
+    int ManualCalcAccepted();
+    int XRPeriodAccepted();
+    int EntityAccepted();
+    int ExtraFieldAccepted(int n);
+    int ExtraFieldLookup(int n);
+    int OkBefore();
+    int OkAfter();
+    int ApproveAccepted();
+    void LockHeaderControls(bool locked);
+    int LookupButton(int number, int field);
+
+    // Detail-entry and conversion-order handlers (fProductionEntries.cpp).
+    int EntriesBefore(int field);
+    int EntriesAfter(int field);
+    bool LocationAtDocument(std::string_view locationId);
+    bool LocationFitsRole(bool mainLocation);
+    int BomAccepted();
+    int LocationAccepted(bool mainLocation);
+    int InvoiceNoAccepted();
+    int OrderNoAccepted();
+    void EnableProcess();
+    void RunExplosion();
+    void RunCopy();
+
+    std::int16_t voiding_;
+    bool savedOne_ = false;  // a quick-form sequence saved a document
+    bool stayOpen_ = false;  // the next close event is the completion's of a quick-form insert
+    NumberedLookups lookups_;
+
+    ProductionLineList lineList_{*this};
+    ProductionApproverList approverList_;
+    ProductionRemarkList remarkList_{*this};
+    FENTU::BrowseQueue lineQueue_, approverQueue_, remarkQueue_;
+
+    std::unique_ptr<FENTU::VIEWMANAGER> typeView_, entityView_, unitView1_, unitView2_;
+    ProductionDrop typeDrop_, entityDrop_, unitDrop1_, unitDrop2_;
+    FENTU::TOOLBARCLASS toolbar_;
+    FENTU::WINDOWRESIZECLASS resizer_;
+};
+
+}  // namespace ZEMBRALOKUT

@@ -1,0 +1,121 @@
+// Browser test of the road through an entry window: signs in as the demo supervisor, opens Item
+// Conversion from the menu, inserts a document, picks its project in the project lookup by typing
+// into the locator, picks its exchange-rate period in the suite's browse, cancels the form and
+// answers the confirmation, and closes. Takes a screenshot of each window kind (menu, browse,
+// form, lookup, sibling browse, message box). Skips (exit 77) when Chromium or playwright-core is
+// missing.
+//
+//   ZK_BIN=build/zembralokut node tests/host/web/browser/entry.mjs
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { browserOrSkip, checker, chromiumPath, run, serve, shots, signIn } from "./support.mjs";
+
+const chromium = await browserOrSkip("entry");
+const work = fs.mkdtempSync(path.join(os.tmpdir(), "zk-web-entry-"));
+const db = path.join(work, "demo.db");
+fs.mkdirSync(shots, { recursive: true });
+let server, browser;
+const c = checker();
+const check = c.check;
+
+const active = ".window.active";
+const control = (use) => `${active} [data-use="${use}"]`;
+// The page waits for input with `caption` on the active window and no message box.
+async function waitForWindow(page, caption) {
+  await page.waitForFunction(
+    (want) => {
+      const cap = document.querySelector(".window.active .caption");
+      return document.body.dataset.idle === "1" && cap && cap.textContent.includes(want) &&
+        document.getElementById("modal").hidden;
+    },
+    caption,
+    { timeout: 15000 },
+  );
+}
+// Each step waits until the page has the window's answer: keys and clicks made while a request
+// is under way are not taken.
+const idle = (page) => page.waitForSelector("body[data-idle='1']", { state: "attached" });
+const shot = (page, name) => page.screenshot({ path: path.join(shots, `${name}.png`) });
+
+try {
+  await run(["init", "--demo", db]);
+  server = await serve(db);
+  browser = await chromium.launch({ executablePath: chromiumPath, args: ["--no-sandbox"] });
+  const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
+  await signIn(page, server.url, "ADMIN");
+  await shot(page, "entry-menu");
+
+  await page.click(`${active} button.button:has-text("Item Conversion")`);
+  await waitForWindow(page, "Item Conversion");
+  const documents = await page.$$eval(`${control("LIST")} tbody tr`, (r) => r.length);
+  check(documents > 0, `the browse lists the period's documents (${documents})`);
+  await shot(page, "entry-browse");
+
+  // The Insert key on the list opens the header form for a new document.
+  await page.click(`${control("LIST")} tbody tr:first-child`);
+  await idle(page);
+  await page.keyboard.press("Insert");
+  await waitForWindow(page, "Record Will Be Added");
+  await shot(page, "entry-form");
+  await page.selectOption(control("LOC:TRTYPE"), { label: "Conversion from Sales Order" });
+  await idle(page);
+  await page.waitForSelector(`${control("CALLLOOKUP")}:not([disabled])`);
+
+  // The project lookup: the locator finds the row, Select brings it back into the form.
+  await page.click(control("CALLLOOKUP"));
+  await waitForWindow(page, "Select Project");
+  await page.fill(control("LOCATOR"), "PRJ2");
+  await page.keyboard.press("Tab");
+  await idle(page);
+  await page.waitForFunction(() => {
+    const row = document.querySelector(".window.active tr.current");
+    return row && row.textContent.includes("PRJ2");
+  });
+  check(true, "typing into the locator moves to the project");
+  await shot(page, "entry-lookup");
+  await page.click(control("SELECT"));
+  await waitForWindow(page, "Record Will Be Added");
+  check((await page.inputValue(control("INT4:PROJECTID"))) === "PRJ2", "the chosen project is in the form");
+
+  // The suite's exchange-rate browse, from the form's second tab.
+  await page.click(`${active} [role=tab]:has-text("Exchange Rate")`);
+  await idle(page);
+  await page.click(control("CALLLOOKUP:7"));
+  await waitForWindow(page, "Select Exchange Rate Period");
+  await shot(page, "entry-sibling-browse");
+  await page.click(`${control("LIST")} tbody tr:first-child`);
+  await idle(page);
+  await page.click(control("SELECT"));
+  await waitForWindow(page, "Record Will Be Added");
+  const period = await page.inputValue(control("INT4:XRPERIOD"));
+  check(period.trim() !== "" && period.trim() !== "0", `the chosen rate period is in the form (${period})`);
+
+  // Esc cancels; the changed form asks first.
+  await page.keyboard.press("Escape");
+  await page.waitForSelector("#modal:not([hidden]) .box");
+  const question = await page.textContent("#modal .lines");
+  check(question.includes("Are you sure you want to cancel?"), "cancelling asks for confirmation");
+  await shot(page, "entry-message");
+  await page.click('#modal button:has-text("Yes")');
+  await waitForWindow(page, "Item Conversion");
+  check(
+    (await page.$$eval(`${control("LIST")} tbody tr`, (r) => r.length)) === documents,
+    "the cancelled document was not stored",
+  );
+
+  await page.click(control("EXIT"));
+  await waitForWindow(page, "ZEMBRALOKUT");
+  await page.click("#signout");
+  await page.waitForSelector("#signin:not([hidden])");
+  check(true, "closed and signed out");
+} catch (e) {
+  console.error(e);
+  check(false, "the road ended early");
+} finally {
+  if (browser) await browser.close();
+  if (server) server.process.kill("SIGTERM");
+  fs.rmSync(work, { recursive: true, force: true });
+}
+console.log(`entry: ${c.failed ? 0 : 1} passed, ${c.failed ? 1 : 0} failed (screenshots in ${shots})`);
+process.exit(c.failed ? 1 : 0);

@@ -1,0 +1,100 @@
+// The product-receipt line form run by the zembralokut program on the demo database, as a user's
+// headless run starts it with only the document's key: the supervisor stores a receipt line of the
+// showroom chairs' conversion, entered in boxes.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace ZEMBRALOKUT {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string DemoPassword(const std::string& login) {
+    std::ifstream in(std::string(ZK_SOURCE_DIR) + "/config/demo-users.ini");
+    std::string line;
+    bool inSection = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line[0] == '[') inSection = line == "[" + login + "]";
+        if (inSection && line.rfind("Password=", 0) == 0) return line.substr(9);
+    }
+    return {};
+}
+
+class ReceiptScriptTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        program_ = fs::path(ZK_BINARY_DIR) / "zembralokut";
+        if (!fs::exists(program_)) GTEST_SKIP() << "zembralokut is not built in " ZK_BINARY_DIR;
+        dir_ = fs::temp_directory_path() / ("zk-receipt-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    // One run of ADMIN on a fresh demo database.
+    int Run(const std::string& arguments, const std::string& script, std::string& out) {
+        { std::ofstream(dir_ / "s.txt") << script; }
+        const std::string command = "cd '" + dir_.string() + "' && ZEMBRALOKUT_PASSWORD='" +
+                                    DemoPassword("ADMIN") + "' '" + program_.string() + "' run " +
+                                    arguments + " --login ADMIN --db zk.db --script s.txt 2>&1";
+        out.clear();
+        FILE* p = ::popen(command.c_str(), "r");
+        if (!p) return -1;
+        char buf[4096];
+        while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+        const int status = ::pclose(p);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path program_;
+    fs::path dir_;
+};
+
+TEST_F(ReceiptScriptTest, ADemoDocumentTakesAReceiptLineEnteredInBoxes) {
+    std::string out;
+    const std::string line = "from DBA.INTransDtl where SiteID = 'S1' and Sys = 2 and LineNo = 6";
+    const int rc =
+        Run("fINProdResult --request 1 --set INT4:SiteID=S1 --set INT4:Sys=2",
+            "window \"Update Products Receipt\"\n"
+            "expect disabled INT2:DISCPCT\n"  // the document is calculated automatically
+            "type INT2:ITEMID \"SCREW\"\n"
+            "expect INT2:LOCATIONID \"L2\"\n"  // "IN_Default_LocID_7" 1: the item's own location
+            "choose INT2:UNITID \"BOX\"\n"
+            "type INT2:QT \"2\"\n"
+            "expect INT2:QTY 24\n"
+            "tab \"Extra Fields\"\n"
+            "type INT2:STRING1 \"OAK\"\n"
+            "press OK\n"
+            "check sql \"select QT " +
+                line +
+                "\" 2\n"
+                "check sql \"select UnitID " +
+                line +
+                "\" \"BOX\"\n"
+                "check sql \"select QTY " +
+                line +
+                "\" 24\n"
+                "check sql \"select QTY2 " +
+                line +
+                "\" 2\n"
+                "check sql \"select DiscPct " +
+                line +
+                "\" 0\n"
+                "check sql \"select TransCode " +
+                line + "\" 7\n",
+            out);
+    EXPECT_EQ(rc, 0) << out;
+    EXPECT_NE(out.find("GLOBALRESPONSE = 1\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("checks: 6 passed, 0 failed"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace ZEMBRALOKUT
