@@ -164,6 +164,7 @@
     }
     if (pending === 0) showWorking(false);
     render();
+    replayTypeAhead();
     // Marks a page that waits for the user (tests wait for it between steps).
     if (pending === 0) document.body.dataset.idle = "1";
     if (s.refused) {
@@ -644,9 +645,29 @@
     return true;
   }
 
-  document.addEventListener("keydown", (ev) => {
-    if ($("desk").hidden || !state) return;
-    if (pending > 0 || state.busy) { if (ev.key !== "F5") ev.preventDefault(); return; }
+  // Keys pressed while the window's answer is under way are kept and replayed, in order, once
+  // it has arrived, so a clerk typing ahead loses nothing.
+  const typeAhead = [];
+  function replayTypeAhead() {
+    while (typeAhead.length && pending === 0 && state && !state.busy) {
+      const k = typeAhead.shift();
+      const active = document.activeElement;
+      if (k.key.length === 1 && !k.ctrlKey && !k.altKey && !state.message && active && isTyping(active) && !active.readOnly) {
+        const from = active.selectionStart ?? active.value.length, to = active.selectionEnd ?? from;
+        active.value = active.value.slice(0, from) + k.key + active.value.slice(to);
+        active.selectionStart = active.selectionEnd = from + 1;
+        active.dispatchEvent(new Event("input", { bubbles: true }));
+        continue;
+      }
+      if ((k.key === "Enter" || k.key === " ") && !state.message && active && active.tagName === "BUTTON") {
+        active.click();  // what the browser's own default would have done
+        continue;
+      }
+      onKey({ ...k, preventDefault() {} });
+    }
+  }
+
+  function onKey(ev) {
     if (state.message) return messageKeys(ev);
     const active = document.activeElement;
     const onList = active && active.classList && active.classList.contains("list");
@@ -669,6 +690,18 @@
       ev.preventDefault();
       return send([{ type: "key", key: "Ctrl" + ev.key.toUpperCase() }]);
     }
+  }
+
+  document.addEventListener("keydown", (ev) => {
+    if ($("desk").hidden || !state) return;
+    if (pending > 0 || state.busy) {
+      if (ev.key === "F5" || ["Shift", "Control", "Alt", "Meta"].includes(ev.key)) return;
+      ev.preventDefault();
+      if (typeAhead.length < 64)
+        typeAhead.push({ key: ev.key, shiftKey: ev.shiftKey, ctrlKey: ev.ctrlKey, altKey: ev.altKey });
+      return;
+    }
+    onKey(ev);
   });
 
   boot();

@@ -33,8 +33,8 @@ async function waitForWindow(page, caption) {
     { timeout: 15000 },
   );
 }
-// Each step waits until the page has the window's answer: keys and clicks made while a request
-// is under way are not taken.
+// Steps that click wait until the page has the window's answer (a click while a request is under
+// way is not taken; keys are kept and replayed).
 const idle = (page) => page.waitForSelector("body[data-idle='1']", { state: "attached" });
 const shot = (page, name) => page.screenshot({ path: path.join(shots, `${name}.png`) });
 
@@ -52,9 +52,9 @@ try {
   check(documents > 0, `the browse lists the period's documents (${documents})`);
   await shot(page, "entry-browse");
 
-  // The Insert key on the list opens the header form for a new document.
+  // The Insert key on the list opens the header form for a new document. It is pressed at once,
+  // while the click's answer may still be under way: a key typed ahead is not lost.
   await page.click(`${control("LIST")} tbody tr:first-child`);
-  await idle(page);
   await page.keyboard.press("Insert");
   await waitForWindow(page, "Record Will Be Added");
   await shot(page, "entry-form");
