@@ -62,8 +62,10 @@ void RightsGuard::EnableRightControls() {
     for (const RightControl& rc : controls_) {
         window::Control* c = window_->Find(rc.control);
         if (!c) continue;
-        if (c->Disabled()) c->Enable();
-        if (c->Hidden()) c->Unhide();
+        // Each control is put back only in the way the rights take it away: a button that the
+        // window structure hides and the rights disable stays hidden.
+        if (rc.effect == RightEffect::Disable && c->Disabled()) c->Enable();
+        if (rc.effect == RightEffect::Hide && c->Hidden()) c->Unhide();
     }
 }
 

@@ -77,6 +77,7 @@ class EditorWatch final : public window::Display {
 
 std::vector<std::string> seen;
 bool letDisabledThrough = false;
+bool insertHiddenByWindow = false;  // the window structure hides INSERT (rights only disable it)
 
 // --- A guarded browse ----------------------------------------------------------------------------
 
@@ -101,6 +102,7 @@ class GuardedBrowse : public GuardedWindow {
         seen.push_back("opened");
         SetCancelControl(EXIT);
         if (letDisabledThrough) Win().Ctl(INSERT).SetProp(window::prop::AcceptDisabled, 1);
+        if (insertHiddenByWindow) Win().Ctl(INSERT).Hide();
         return FENTU::GoOn;
     }
     int PreviewEvent() override {
@@ -192,6 +194,7 @@ class RightsTest : public ::testing::Test {
         INT4.Clear();
         seen.clear();
         letDisabledThrough = false;
+        insertHiddenByWindow = false;
     }
     void TearDown() override {
         rights::SetCurrentUser("");
@@ -331,6 +334,29 @@ close
 )",
          TGuarded);
     EXPECT_EQ(seen, (std::vector<std::string>{"opened", "insert ran"}));
+}
+
+TEST_F(RightsTest, RegainingFocusPutsBackOnlyWhatTheRightsTookAway) {
+    // INSERT is hidden by the window and only disabled by the rights: granted while the child
+    // window is on top, it is enabled again but stays hidden. DELETE, hidden by the rights,
+    // shows once its right is there.
+    insertHiddenByWindow = true;
+    As("CLERK", kName, rights::Bit(1));
+    Play(R"(expect hidden INSERT
+expect disabled INSERT
+expect hidden DELETE
+press CHILD
+window "fChild"
+close
+window "TGuarded"
+expect hidden INSERT
+expect enabled INSERT
+expect hidden DELETE
+close
+)",
+         TGuarded);
+    As("CLERK", kName, 0xFFFFFFFFu);
+    Play("window \"TGuarded\"\nexpect hidden INSERT\nexpect visible DELETE\nclose\n", TGuarded);
 }
 
 }  // namespace
