@@ -900,6 +900,13 @@ void LoadDocuments(sql::Connection& conn, const Calendar& c) {
     header("S1", 6, "IC-0003", "IC", 7, {{"Void_", 1}, {"TrManualRef", "Entered twice"}});
     line("S1", 6, 1, 8, "ITM001", "L1", "1", "PCS", "1", "1");
 
+    // A cost simulation being entered, its component lines priced from PLCOMP.
+    header("S1", 7, "CS-0002", "CS", 7,
+           {{"TrManualRef", "Office chairs budget"},
+            {"PriceID", "PLCOMP"},
+            {"TOP_ID", "NET30"},
+            {"UsePLComp", 1}});
+
     // A conversion of site 2.
     header("S2", 2, "IC-S2-0001", "IC2", 7, {{"TrManualRef", "Site 2 assembly"}});
     line("S2", 2, 1, 8, "ITM006", "L8", "2", "PCS", "2", "2", {{"COGSUnit", D("2500")}});
@@ -931,6 +938,41 @@ void LoadApprovableConversion(sql::Connection& conn, const Calendar& c) {
     InsertRow(conn, "INTRANSAPPROVALSET", {{"SiteID", "S1"}, {"Sys", 21}, {"PK_", 1}});
 }
 
+// A cost simulation that passes the approval checks, ADMIN its one approver: the browse
+// approves it, copies it and posts it into the budget journal type BJ, batch B1.
+void LoadApprovableCostSimulation(sql::Connection& conn, const Calendar& c) {
+    InsertRow(conn, "INTRANSHDR",
+              DocumentHeader("S1", 22, "CS-0004", "CS", 7, c,
+                             {{"ProjectID", "PRJ2"},
+                              {"TrDate", c.curStart},
+                              {"TrManualRef", "Screws to approve and post"},
+                              {"String1", "PROD"},
+                              {"NetAmt", D("1500")}}));
+    InsertRow(conn, "INTRANSDTL",
+              DocumentLine("S1", 22, 1, 8, "SCREW", "L2", "10", "BOX", "120", "10", c,
+                           {{"ProjectID", "PRJ2"},
+                            {"UnitPrice", D("150")},
+                            {"GrossAmt", D("1500")},
+                            {"Taxable", D("1500")},
+                            {"NetAmt", D("1500")}}));
+    InsertRow(conn, "INTRANSDTL",
+              DocumentLine("S1", 22, 2, 7, "CHAIR", "L1", "2", "PCS", "2", "2", c,
+                           {{"ProjectID", "PRJ2"},
+                            {"DiscPct", D("100")},
+                            {"UnitPrice", D("1350000")},
+                            {"GrossAmt", D("2700000")},
+                            {"Taxable", D("2700000")},
+                            {"NetAmt", D("2700000")}}));
+    InsertRow(conn, "INTRANSHDRAPPROVAL",
+              {{"SiteID", "S1"},
+               {"Sys", 22},
+               {"ApproverNo", 1},
+               {"ApproverID", "ADMIN"},
+               {"Approved", 0},
+               {"GroupNo", 1}});
+    InsertRow(conn, "INTRANSAPPROVALSET", {{"SiteID", "S1"}, {"Sys", 22}, {"PK_", 1}});
+}
+
 // Quotations, sales orders and a purchase order (PSTRANSHDR TransCode 31, 32, 41).
 void LoadSalesDocuments(sql::Connection& conn, const Calendar& c) {
     InsertRows(
@@ -955,6 +997,66 @@ void LoadSalesDocuments(sql::Connection& conn, const Calendar& c) {
          {"S2", 1, 1, "ITM030", "L8", D("2"), "PCS", D("2"), ""}});
 }
 
+// A cost simulation of a type that ties its products to sales quotations (CSQ), open for
+// entry: its product receipts are priced from the receipt price list PLCSQ (chairs from one
+// piece) and may be linked to the lounge quotation SQ-0002 (30 chairs outstanding).
+void LoadQuotationCostSimulation(sql::Connection& conn, const Calendar& c) {
+    InsertRow(conn, "INPRICEMASTER",
+              {{"PriceID", "PLCSQ"},
+               {"Description", "Quotation budget prices"},
+               {"FromDate", c.prevStart},
+               {"ToDate", c.farEnd},
+               {"Hold_", 0},
+               {"SP", "S"},
+               {"VersionNo", 1}});
+    InsertRow(conn, "INPRICELIST",
+              {{"PriceID", "PLCSQ"},
+               {"TOP_ID", "NET30"},
+               {"ItemID", "CHAIR"},
+               {"UnitID", "PCS"},
+               {"Qty", D("1")},
+               {"Price", D("1500000")},
+               {"CurrencyID", "IDR"},
+               {"DiscPct_", 1},
+               {"VersionNo", 1}});
+    InsertRow(conn, "PSTRANSHDR",
+              {{"SiteID", "S1"},
+               {"Sys", 5},
+               {"TRNo", "SQ-0002"},
+               {"TRDate", c.curStart},
+               {"TransCode", 31},
+               {"PeriodID", c.cur},
+               {"EntityID", "E1"},
+               {"ProjectID", "PRJ1"},
+               {"CustID", "C1"},
+               {"TRManualRef", "RFQ hotel lounge"}});
+    InsertRow(conn, "PSTRANSDTL",
+              {{"SiteID", "S1"},
+               {"Sys", 5},
+               {"LineNo", 1},
+               {"ItemID", "CHAIR"},
+               {"LocationID", "L1"},
+               {"QT", D("30")},
+               {"UnitID", "PCS"},
+               {"QTY", D("30")},
+               {"Remarks", "Lounge chairs"}});
+    InsertRow(conn, "INTRANSHDR",
+              DocumentHeader("S1", 23, "CS-0003", "CSQ", 7, c,
+                             {{"ProjectID", "PRJ1"},
+                              {"TrDate", c.curStart},
+                              {"TrManualRef", "Lounge budget"},
+                              {"UsePLReceipt", 1},
+                              {"PriceIDReceipt", "PLCSQ"},
+                              {"TOP_ID2", "NET30"}}));
+    InsertRow(conn, "INTRANSDTL",
+              DocumentLine("S1", 23, 1, 8, "SCREW", "L2", "5", "BOX", "60", "5", c,
+                           {{"ProjectID", "PRJ1"},
+                            {"UnitPrice", D("150")},
+                            {"GrossAmt", D("750")},
+                            {"Taxable", D("750")},
+                            {"NetAmt", D("750")}}));
+}
+
 // A stocktake of the main store (some items counted one short) and a revaluation of the
 // standard-cost items (every other one 10 % dearer).
 void LoadCounts(sql::Connection& conn, const Calendar& c) {
@@ -963,6 +1065,11 @@ void LoadCounts(sql::Connection& conn, const Calendar& c) {
                 "SiteID", "OneLotOneRow_"},
                {{"ST-0001", c.today, "Budi Santoso", c.cur, 0, 0, "E1", "S1", 0},
                 {"RV-0001", c.today, "Budi Santoso", c.cur, 0, 1, "E1", "S1", 0}});
+    // A stocktake of site 1 not prepared yet, to walk the whole road from the browse.
+    InsertRows(conn, "INCOUNTORDER",
+               {"OrderNo", "OrderDate", "Supervisor", "PeriodID", "Process", "Revalue_", "EntityID",
+                "SiteID", "OneLotOneRow_"},
+               {{"ST-0002", c.today, "Sari Dewi", c.cur, 0, 0, "E1", "S1", 0}});
     const std::string counted =
         "(b.EndQty - CASE WHEN i.Lot_ = 0 AND b.r % 4 = 0 THEN 1 ELSE 0 END)";
     conn.Execute(
@@ -1071,7 +1178,9 @@ void LoadDemoData(sql::Connection& conn, values::Date today) {
         LoadOpeningStock(conn, c);
         LoadDocuments(conn, c);
         LoadApprovableConversion(conn, c);
+        LoadApprovableCostSimulation(conn, c);
         LoadSalesDocuments(conn, c);
+        LoadQuotationCostSimulation(conn, c);
         LoadCounts(conn, c);
     });
 }

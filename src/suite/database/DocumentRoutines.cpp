@@ -19,30 +19,13 @@
 #include "platform/values/Date.h"
 #include "platform/values/Decimal.h"
 #include "platform/values/Text.h"
+#include "suite/database/RoutineArgs.h"
 #include "suite/database/Routines.h"
 
 namespace database {
 namespace {
 
-class Args {
-  public:
-    Args(std::string_view routine, std::span<const sql::Value> values, std::size_t count)
-        : values_(values) {
-        if (values.size() != count)
-            throw sql::SqlError(std::string(routine) + " takes " + std::to_string(count) +
-                                " arguments, " + std::to_string(values.size()) + " given");
-    }
-    // Codes arrive blank-padded from STRING(n) buffers.
-    std::string Text(std::size_t i) const {
-        return std::string(values::ClipRight(sql::AsText(values_[i])));
-    }
-    std::int64_t Int(std::size_t i) const { return sql::AsInt(values_[i]); }
-    // A number that may arrive written as a text ("1.5E6", "250000.0000").
-    double Real(std::size_t i) const { return sql::AsDouble(values_[i]); }
-
-  private:
-    std::span<const sql::Value> values_;
-};
+using Args = RoutineArgs;
 
 bool IsInventoryApp(std::string_view app) {
     const std::string_view a = values::ClipRight(app);

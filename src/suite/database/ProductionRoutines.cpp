@@ -21,6 +21,7 @@
 #include "platform/sql/Connection.h"
 #include "platform/values/Decimal.h"
 #include "platform/values/Text.h"
+#include "suite/database/RoutineArgs.h"
 #include "suite/database/Routines.h"
 #include "suite/database/Rows.h"
 
@@ -35,30 +36,7 @@ constexpr int kProduct = 7;
 
 // --- Arguments ------------------------------------------------------------------------------
 
-class Args {
-  public:
-    Args(std::string_view routine, std::span<const sql::Value> values, std::size_t count)
-        : routine_(routine), values_(values) {
-        if (values.size() != count)
-            throw sql::SqlError(std::string(routine) + " takes " + std::to_string(count) +
-                                " arguments, " + std::to_string(values.size()) + " given");
-    }
-    // Codes arrive blank-padded from STRING(n) buffers.
-    std::string Text(std::size_t i) const {
-        return std::string(values::ClipRight(sql::AsText(values_[i])));
-    }
-    std::int64_t Int(std::size_t i) const { return sql::AsInt(values_[i]); }
-    Decimal Number(std::size_t i, std::string_view what) const {
-        if (sql::IsNull(values_[i]))
-            throw sql::SqlError(std::string(routine_) + ": the " + std::string(what) +
-                                " is missing");
-        return sql::AsDecimal(values_[i]);
-    }
-
-  private:
-    std::string_view routine_;
-    std::span<const sql::Value> values_;
-};
+using Args = RoutineArgs;
 
 std::string Upper(std::string_view s) {
     std::string out(values::ClipRight(s));
@@ -562,11 +540,69 @@ sql::Value IN_CheckNegativeLot(sql::Connection& c, std::span<const sql::Value> v
     return std::int64_t{sql::IsNull(found) ? 0 : 1};
 }
 
+// --- INProd_InsertDtl_Bgt -------------------------------------------------------------------
+
+// (site, Sys, line number, transaction code, item, unit, quantity in that unit, quantity in the
+// inventory unit, location, result percentage): one line of a cost simulation. A budget moves no
+// stock, so it takes no lots and never runs short; prices come later from the line forms.
+void INProd_InsertDtl_Bgt(sql::Connection& c, std::span<const sql::Value> values) {
+    const Args a("INProd_InsertDtl_Bgt", values, 10);
+    const std::string site = a.Text(0), itemId = a.Text(4), unit = a.Text(5),
+                      locationId = a.Text(8);
+    const std::int64_t sys = a.Int(1), lineNo = a.Int(2), code = a.Int(3);
+    const Decimal qt = a.Number(6, "quantity");
+    const Decimal qty = a.Number(7, "inventory quantity");
+    const Decimal pct = a.Number(9, "result percentage");
+    if (lineNo < 1) throw sql::SqlError("A line number starts at 1.");
+    if (code != kComponent && code != kProduct)
+        throw sql::SqlError("A production line is a component (8) or a product (7).");
+    if (qt.Sign() < 0 || qty.Sign() < 0) throw sql::SqlError("A quantity cannot be negative.");
+    if (pct.Sign() < 0 || pct > Decimal::FromInt(100))
+        throw sql::SqlError("A result percentage lies between 0 and 100.");
+    if (unit.empty() || unit.size() > 5) throw sql::SqlError("Unit " + unit + " is not valid.");
+
+    sql::InTransaction(c, [&] {
+        const Header h = OpenDocument(c, site, sys);
+        if (h.transCode != 7)
+            throw sql::SqlError("Document " + DocumentName(site, sys) +
+                                " is not a cost simulation.");
+        const Item item = ReadItem(c, itemId);
+        ReadLocation(c, locationId);
+        if (!Convert(c, item, Decimal::FromInt(1), unit, item.inventoryUnit))
+            throw sql::SqlError("Unit " + unit + " is not in unit set " + item.unitSet);
+        if (!sql::IsNull(
+                c.Scalar("select 1 from DBA.INTransDtl where SiteID = ? and Sys = ? and LineNo = ?",
+                         {site, sys, lineNo})))
+            throw sql::SqlError("Line " + std::to_string(lineNo) + " already exists in document " +
+                                DocumentName(site, sys) + ".");
+        Decimal qty2(10, 4);
+        if (!item.unit2.empty())
+            qty2 = Convert(c, item, qty, item.inventoryUnit, item.unit2).value_or(Decimal(10, 4));
+        detail::InsertRow(c, "INTRANSDTL",
+                          {{"SiteID", site},
+                           {"Sys", sys},
+                           {"LineNo", lineNo},
+                           {"TransCode", code},
+                           {"ItemID", itemId},
+                           {"Barcode", item.barcode},
+                           {"PeriodID", h.periodId},
+                           {"LocationID", locationId},
+                           {"ProjectID", h.projectId},
+                           {"QT", qt},
+                           {"UnitID", unit},
+                           {"QTY", qty},
+                           {"QTY2", qty2},
+                           {"Description", item.description},
+                           {"DiscPct", code == kProduct ? pct : Decimal(4, 4)}});
+    });
+}
+
 }  // namespace
 
 void RegisterProductionRoutines(sql::Connection& conn) {
     conn.RegisterProcedure("ListBOM", &ListBOM);
     conn.RegisterProcedure("INProd_InsertDtl", &INProd_InsertDtl);
+    conn.RegisterProcedure("INProd_InsertDtl_Bgt", &INProd_InsertDtl_Bgt);
     conn.RegisterProcedure("IN_IC_Download_CS", &IN_IC_Download_CS);
     conn.RegisterFunction(
         "IN_CheckAutonumberLotID", 0,

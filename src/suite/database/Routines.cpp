@@ -6,6 +6,7 @@ namespace database {
 void RegisterRoutines(sql::Connection& conn) {
     RegisterDocumentRoutines(conn);
     RegisterProductionRoutines(conn);
+    RegisterCostSimulationRoutines(conn);
     RegisterStockTakeRoutines(conn);
     RegisterCountResultRoutines(conn);
     RegisterRevaluationRoutines(conn);

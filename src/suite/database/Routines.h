@@ -13,6 +13,8 @@ void RegisterRoutines(sql::Connection& conn);
 void RegisterDocumentRoutines(sql::Connection& conn);
 // Bill-of-materials explosion, line generation, lot numbering, result percentages, negative lots.
 void RegisterProductionRoutines(sql::Connection& conn);
+// Cost simulations: copying, budget posting and unposting, rate and budget checks, budget lines.
+void RegisterCostSimulationRoutines(sql::Connection& conn);
 // Count lists, count-result lots, balances and unit conversion; adjustments and their cancelling.
 void RegisterStockTakeRoutines(sql::Connection& conn);
 // The lot rows of a count result.

@@ -1,78 +1,14 @@
-// Drawing document numbers: the stem of a type and period, the counter row behind it, and the
-// skip over numbers already on documents. The counter table is created here, on first use,
-// because it belongs to numbering alone and no window or view reads it.
+// KORVELANTI's numbering service over the database's one document numbering, on the calling
+// thread's connection.
 #include "suite/korvelanti/Numbering.h"
 
-#include <stdexcept>
-
-#include "platform/sql/Connection.h"
-#include "platform/values/Date.h"
-#include "platform/values/Text.h"
+#include "suite/database/DocumentNumbers.h"
 #include "suite/fentu/Database.h"
 
 namespace KORVELANTI {
-namespace {
-
-constexpr std::size_t kMaxTrNo = 15;
-constexpr int kMinDigits = 4;
-
-// One row per stem ("IC-2401-"): the last sequence number handed out under it.
-constexpr const char* kCounterTable =
-    "CREATE TABLE IF NOT EXISTS ZQTRNoCounter (Stem VARCHAR(15) NOT NULL PRIMARY KEY, "
-    "LastNo INTEGER NOT NULL)";
-
-std::string Trimmed(std::string_view s) { return std::string(values::ClipRight(s)); }
-
-std::string TwoDigits(int v) {
-    return std::string(1, char('0' + v / 10 % 10)) + char('0' + v % 10);
-}
-
-// "yymm" of the period's first day; a period row without dates (test data, a period kept by
-// number only) lends its number.
-std::string PeriodPart(sql::Connection& c, std::int32_t period) {
-    sql::Result r =
-        c.Execute("SELECT StartDate FROM ZQPeriod WHERE PeriodID = ?", {std::int64_t{period}});
-    if (r.Empty()) throw std::runtime_error("Period " + std::to_string(period) + " does not exist");
-    values::Date start = sql::AsDate(r.rows.front().front());
-    if (start.IsNull()) return std::to_string(period);
-    return TwoDigits(start.Year() % 100) + TwoDigits(start.Month());
-}
-
-std::string Sequence(std::int64_t n) {
-    std::string digits = std::to_string(n);
-    if (digits.size() < kMinDigits) digits.insert(0, kMinDigits - digits.size(), '0');
-    return digits;
-}
-
-}  // namespace
 
 std::string INGETNEWTRNO(std::string_view trType, std::int32_t period) {
-    const std::string type = Trimmed(trType);
-    if (type.empty()) throw std::runtime_error("A document number needs a transaction type");
-    sql::Connection& c = FENTU::Connection();
-
-    return sql::InTransaction(c, [&] {
-        const std::string stem = type + "-" + PeriodPart(c, period) + "-";
-        if (stem.size() + kMinDigits > kMaxTrNo)
-            throw std::runtime_error("Transaction type " + type +
-                                     " is too long for automatic numbering");
-        c.Execute(kCounterTable);
-        c.Execute(
-            "INSERT INTO ZQTRNoCounter (Stem, LastNo) SELECT ?, 0 WHERE NOT EXISTS "
-            "(SELECT 1 FROM ZQTRNoCounter WHERE Stem = ?)",
-            {stem, stem});
-        std::int64_t n =
-            sql::AsInt(c.Scalar("SELECT LastNo FROM ZQTRNoCounter WHERE Stem = ?", {stem}));
-        std::string number;
-        do {
-            number = stem + Sequence(++n);
-            if (number.size() > kMaxTrNo)
-                throw std::runtime_error("No document numbers are left for type " + type +
-                                         " in period " + std::to_string(period));
-        } while (!sql::IsNull(c.Scalar("SELECT 1 FROM INTransHdr WHERE TrNo = ?", {number})));
-        c.Execute("UPDATE ZQTRNoCounter SET LastNo = ? WHERE Stem = ?", {n, stem});
-        return number;
-    });
+    return database::NextDocumentNumber(FENTU::Connection(), trType, period);
 }
 
 }  // namespace KORVELANTI

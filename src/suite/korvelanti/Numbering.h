@@ -17,8 +17,9 @@ namespace KORVELANTI {
 // thread's connection, which holds the database's write lock from the read to the write: no
 // number is handed out twice. Drawn inside a caller's transaction, the number belongs to it: a
 // rollback of the caller's save gives it back.
-// Throws std::runtime_error for an empty type, an unknown period, or a sequence that no longer
-// fits 15 characters; sql::SqlError when the database fails.
+// Throws sql::SqlError (a std::runtime_error) for an empty type, an unknown period, a sequence
+// that no longer fits 15 characters, or a failing database. The numbering itself is
+// database::NextDocumentNumber, which routines that make documents use too.
 std::string INGETNEWTRNO(std::string_view trType, std::int32_t period);
 
 }  // namespace KORVELANTI

@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "platform/values/Text.h"
+#include "zembralokut/costsimulation/CostSimulationExports.h"
 #include "zembralokut/frame/Library.h"
 #include "zembralokut/itemconversion/ItemConversionExports.h"
 #include "zembralokut/lookups/LookupExports.h"
@@ -24,8 +25,8 @@ const std::vector<ExportedProcedure>& ExportedProcedures() {
     static const std::vector<ExportedProcedure> table = [] {
         std::vector<ExportedProcedure> all;
         for (auto part : {LocationLookupExports(), ItemLookupExports(), DocumentLookupExports(),
-                          ItemConversionExports(), StockTakeExports(), CountResultExports(),
-                          RevaluationExports()})
+                          ItemConversionExports(), CostSimulationExports(), StockTakeExports(),
+                          CountResultExports(), RevaluationExports()})
             all.insert(all.end(), part.begin(), part.end());
         return all;
     }();

@@ -72,6 +72,13 @@ bool LotDetailsShown() { return FENTU::GETCONFIG("0", "G", "G", "IN_INTransLotDt
 
 }  // namespace
 
+void BeginLineListSetup(FENTU::VLBSQL1& list, const LineFormLink& link,
+                        std::string_view settingsName, int listControl, FENTU::BrowseView view) {
+    BeginSetup(list, link, settingsName, listControl, std::move(view));
+}
+void EndLineListSetup(FENTU::VLBSQL1& list) { EndSetup(list); }
+std::vector<sql::Value> LineListKey() { return LineKey(); }
+
 // --- Formats and guard --------------------------------------------------------------------------
 
 const char* RemarksListFormat() { return "20R(2)|M~No~L@n-14@1020L(2)|M~Remarks~@s255@"; }

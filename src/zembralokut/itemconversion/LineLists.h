@@ -27,6 +27,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/values/Decimal.h"
 #include "platform/values/Strings.h"
@@ -55,6 +56,14 @@ struct LineFormLink {
 // or a begun approval (GETDETAILAPPROVED) and before a void one. A guard whose test fails has
 // shown the driver's message in a "File Error" box and refuses too.
 std::optional<std::string> RefuseLineChange(DetailChange change);
+
+// The set-up steps every line list shares, for lists of the line forms kept elsewhere: the kit's
+// opening steps (Init, settings, view, list control, alerts, forward fill), then the closing ones.
+// The key is the line's in INT2 now (SiteID, Sys, LineNo), as a where clause binds it.
+void BeginLineListSetup(FENTU::VLBSQL1& list, const LineFormLink& link,
+                        std::string_view settingsName, int listControl, FENTU::BrowseView view);
+void EndLineListSetup(FENTU::VLBSQL1& list);
+std::vector<sql::Value> LineListKey();
 
 // List formats, as the windows store them.
 const char* RemarksListFormat();               // both forms

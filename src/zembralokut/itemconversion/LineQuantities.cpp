@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "platform/values/Text.h"
+#include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
 #include "suite/fentu/tables/DocumentTables.h"
 #include "suite/fentu/tables/MasterTables.h"
@@ -128,7 +129,8 @@ QuantityOutcome ComputeLineQuantities(ComponentLineValues& v) {
             if (v.SecondaryQtyTyped != 1) {
                 const Decimal converted = ConvertQty(inventory, unit, set, qt);
                 const Decimal oneLess = ConvertQty(inventory, unit, set, qt - Decimal::FromInt(1));
-                INT2.QTY2 = RoundToStock(converted, oneLess, v.STOCK_);
+                INT2.QTY2 =
+                    v.NoStockLimits == 1 ? converted : RoundToStock(converted, oneLess, v.STOCK_);
             }
             INT2.QTY = INT2.QTY2;
         } else {
@@ -139,7 +141,8 @@ QuantityOutcome ComputeLineQuantities(ComponentLineValues& v) {
 
     INT2.Minus_ = 0;
     const Decimal qty = INT2.QTY;
-    if (qty > v.AvailableQty && v.QtyDialogUsed == 0 && v.ServiceItem == 0) {
+    if (qty > v.AvailableQty && v.QtyDialogUsed == 0 && v.ServiceItem == 0 &&
+        v.NoStockLimits == 0) {
         bool refuse = false;
         if (v.BudgetProject == 1 && qty > v.BUDGETOS) {
             out.warning = BudgetExceededMessage();
@@ -189,11 +192,28 @@ QuantityOutcome ComputeLineQuantities(ComponentLineValues& v) {
     return out;
 }
 
+// The line issues from a location of its own site and the login's entities that is open for
+// normal stock: not blocked, not a QA location, not of type 2.
+bool LineLocationQualifies() {
+    INL.LocationID = INT2.LocationID.View();
+    if (INT2.LocationID.Empty() || FENTU::Access(INL).TryFetch("KEY1") != FENTU::Level_Benign)
+        return false;
+    if (INL.Blocked != 0 || INL.QA_ != 0 || INL.LocationType == 2) return false;
+    INW.ID = INL.WarehouseID.View();
+    if (FENTU::Access(INW).TryFetch("KEY1") != FENTU::Level_Benign) return false;
+    if (INW.SiteID != INT2.SiteID) return false;
+    const std::string entity = Clip(INW.EntityID.View());
+    return entity >= Clip(FENTU::GLO.ENTITY1.Get().View()) &&
+           entity <= Clip(FENTU::GLO.ENTITY2.Get().View());
+}
+
+Decimal PricingQty() {
+    if (INI26.PriceByUnit2 == 1) return INT2.QTY2;
+    return INI26.VolumeItem == 1 ? Decimal(INT2.QTY) : Decimal(INT2.QT);
+}
+
 void ComputeLineAmount() {
-    Decimal gross = INI26.VolumeItem == 1 ? Decimal(INT2.UnitPrice) * INT2.QTY
-                                          : Decimal(INT2.UnitPrice) * INT2.QT;
-    if (INI26.PriceByUnit2 == 1) gross = Decimal(INT2.UnitPrice) * INT2.QTY2;
-    INT2.GrossAmt = gross;
+    INT2.GrossAmt = Decimal(INT2.UnitPrice) * PricingQty();
     INT2.NetAmt = INT2.GrossAmt;
 }
 

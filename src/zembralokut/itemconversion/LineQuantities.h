@@ -27,6 +27,8 @@ struct ComponentLineValues {
     std::int16_t ServiceItem = 0;           // ItemType 3 takes any quantity
     std::int16_t BudgetProject = 0;         // the document's project keeps a budget
     std::int16_t LocationAllowsMinus = 0;   // the location's AllowMinus_
+    // A cost-simulation line moves no stock: no stock or budget test and no rounding to stock.
+    std::int16_t NoStockLimits = 0;
 };
 
 // Units compare without regard to case or trailing blanks.
@@ -73,8 +75,17 @@ std::string StockShortMessage(const values::Decimal& available, std::string_view
 // SecondaryQtyTyped at the end.
 QuantityOutcome ComputeLineQuantities(ComponentLineValues& v);
 
-// GrossAmt := UnitPrice x QT (x QTY for a volume item, x QTY2 when the item is priced by its
-// second unit); NetAmt := GrossAmt. No discount or tax enters a component line.
+// Whether INT2:LocationID may take a production line of INT2:SiteID: it exists (left in INL), is
+// not blocked, not a QA location, not of type 2, and its warehouse (INW) is of the line's site
+// and of an entity within GLO:ENTITY1..GLO:ENTITY2.
+bool LineLocationQualifies();
+
+// The quantity a line's unit price applies to (INT2 by the item in INI26): QTY2 when the item is
+// priced by its second unit, else QTY for a volume item, else QT.
+values::Decimal PricingQty();
+
+// GrossAmt := UnitPrice x PricingQty(); NetAmt := GrossAmt. No discount or tax enters a
+// component line of an item conversion.
 void ComputeLineAmount();
 
 // The inventory quantity of a volume item: QT x length x width x height, rounded to the column.

@@ -4,10 +4,12 @@
 #include "zembralokut/itemconversion/ProductionApproval.h"
 
 #include <cctype>
+#include <cmath>
 #include <functional>
 #include <string>
 
 #include "platform/sql/Connection.h"
+#include "platform/sql/Literal.h"
 #include "platform/values/Date.h"
 #include "platform/values/Text.h"
 #include "platform/window/Prompts.h"
@@ -50,6 +52,8 @@ std::string Login() { return std::string(GLO.CURRENTLOGIN.Get().SqlText()); }
 
 // --- The checks ------------------------------------------------------------------------------
 
+}  // namespace
+
 // A number beginning with ":" was never drawn properly.
 bool MalformedNumberPasses() {
     if (INT4.TrNo.View().starts_with(":")) {
@@ -59,21 +63,27 @@ bool MalformedNumberPasses() {
     return true;
 }
 
+namespace {
+
 // The header extra field n is empty while its kind shows it and it takes a code from its list.
-std::string EmptyCodedField(int n) {
+std::string EmptyCodedField(int n, std::string_view kind) {
     const std::string k = std::to_string(n);
     return "(coalesce(h.String" + k + ", '') = '' and coalesce(s.Hdr" + k +
            "Name, '') <> '' and s.lookup" + k +
            " = 1 and exists (select 1 from DBA.ZQHeaderTransaction t where t.ID = 'HT" + k +
-           "' and t.Transcode = 'Item Conversion'))";
+           "' and t.Transcode = " + std::string(kind) + "))";
 }
 
-bool BrowseExtraFieldsPass() {
-    static const std::string statement =
+}  // namespace
+
+bool BrowseExtraFieldsPass(std::string_view documentKind) {
+    // The kind is one of the fixed names, written as a literal with the field texts.
+    const std::string kind = sql::TextLiteral(documentKind);
+    const std::string statement =
         "select 1 where exists (select 1 from DBA.INTransHdr h, DBA.ZQSetup s where h.SiteID = ? "
         "and h.Sys = ? and s.ID = 1 and (" +
-        EmptyCodedField(1) + " or " + EmptyCodedField(2) + " or " + EmptyCodedField(3) + " or " +
-        EmptyCodedField(4) + "))";
+        EmptyCodedField(1, kind) + " or " + EmptyCodedField(2, kind) + " or " +
+        EmptyCodedField(3, kind) + " or " + EmptyCodedField(4, kind) + "))";
     if (Exists(StopChecks, statement, {Site(), Sys()})) {
         Warning("Access denied !|One or more extra fields has not been set.");
         return false;
@@ -81,7 +91,6 @@ bool BrowseExtraFieldsPass() {
     return true;
 }
 
-// Answers the field (1..4) to select, 0 when the fields pass.
 int FormExtraFieldToSelect(const FormApprovalInput& form) {
     if (INT4.Void_ != 0) return 0;
     std::int16_t begun = 1;
@@ -99,6 +108,8 @@ int FormExtraFieldToSelect(const FormApprovalInput& form) {
             return n;
     return 0;
 }
+
+namespace {
 
 bool LotTotalsPass() {
     const Decimal incomplete =
@@ -278,7 +289,7 @@ ApprovalCheckResult RunApprovalChecks(ApprovalEntry entry, const FormApprovalInp
         return r;
     };
     if (!MalformedNumberPasses()) return refuse(false);
-    if (browse && !BrowseExtraFieldsPass()) return refuse(false);
+    if (browse && !BrowseExtraFieldsPass("Item Conversion")) return refuse(false);
     if (entry == ApprovalEntry::Form && form) {
         if (int n = FormExtraFieldToSelect(*form); n != 0) {
             r.selectExtraField = n;
@@ -426,7 +437,7 @@ Decimal DocumentLineSum(std::string_view siteId, std::int32_t sys) {
                {std::string(siteId), std::int64_t{sys}});
 }
 
-void RebuildApproverLines(const Decimal& lineSum) {
+void RebuildApproverLines(const Decimal& lineSum, int amountDivisor) {
     double amount = 0;
     try {
         amount =
@@ -438,6 +449,8 @@ void RebuildApproverLines(const Decimal& lineSum) {
                                           window::BUTTON_OK, window::BUTTON_OK);
         return;
     }
+    if (amountDivisor != 1)
+        amount = std::round(amount / amountDivisor * 10000.0) / 10000.0;  // DECIMAL(10,4)
     Execute(NumberCarrier(), FileErrorChecks,
             "NoResultCall DBA.INCreate_INTransHdr_Approval(?, ?, ?, ?)",
             {Site(), Sys(), std::string(INT4.TRType.SqlText()), amount});

@@ -67,6 +67,14 @@ struct ApprovalCheckResult {
     int selectExtraField = 0;
 };
 
+// Single checks that the cost-simulation approval shares. Each shows its "Warning" box on a
+// refusal. The browse's extra-field check reads the coded fields shown for `documentKind`
+// ("Item Conversion", "Cost Simulation"); the form's answers the field (1..4) to select, 0 when
+// the fields pass or approval has begun or the document is void.
+bool MalformedNumberPasses();
+bool BrowseExtraFieldsPass(std::string_view documentKind);
+int FormExtraFieldToSelect(const FormApprovalInput& form);
+
 // The approval checks of `entry` on the INT4 document, in that entry's order (malformed number,
 // extra fields, lot totals, percentages, lines present, quantities, value balance). The form
 // passes `form`; the others pass nothing. The void refusal is not part of the checks.
@@ -109,8 +117,9 @@ void ApproveOnSave(ApproverContext& context, std::uint8_t& onSaveGroup);
 values::Decimal DocumentLineSum(std::string_view siteId, std::int32_t sys);
 // Rebuilds the approver lines of INT4 through INCreate_INTransHdr_Approval with the line sum
 // converted from INT4:CurrencyID into GLO:CCY1 at INT4:XRPeriod. A failure shows "File Error"
-// and the caller goes on. The caller decides when a rebuild is due.
-void RebuildApproverLines(const values::Decimal& lineSum);
+// and the caller goes on. The caller decides when a rebuild is due. A cost simulation passes
+// `amountDivisor` 2: its approvers are chosen by half the converted sum, kept to 4 decimals.
+void RebuildApproverLines(const values::Decimal& lineSum, int amountDivisor = 1);
 
 // The texts of group ?GROUP3 "Approval Characteristics".
 struct ApprovalCharacteristics {

@@ -140,13 +140,28 @@ std::int32_t LastLineNo() {
                 {Clip(INT4.SiteID.View()), std::int64_t{INT4.Sys}});
 }
 
+// A cost simulation's lines go through the budget routine, which takes no login.
 void InsertLine(std::int32_t lineNo, std::int16_t code, const std::string& item,
                 const std::string& unit, const Decimal& qt, const Decimal& qty,
-                const std::string& location, std::int16_t pct) {
+                const std::string& location, std::int16_t pct, bool budget = false) {
+    std::vector<sql::Value> args{Clip(INT4.SiteID.View()),
+                                 std::int64_t{INT4.Sys},
+                                 std::int64_t{lineNo},
+                                 std::int64_t{code},
+                                 item,
+                                 unit,
+                                 qt,
+                                 qty,
+                                 location,
+                                 std::int64_t{pct}};
+    if (budget) {
+        Execute(NumberCarrier(), FileErrorChecks,
+                "NoResultCall DBA.INProd_InsertDtl_Bgt(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", args);
+        return;
+    }
+    args.push_back(Login());
     Execute(NumberCarrier(), FileErrorChecks,
-            "NoResultCall DBA.INProd_InsertDtl(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {Clip(INT4.SiteID.View()), std::int64_t{INT4.Sys}, std::int64_t{lineNo},
-             std::int64_t{code}, item, unit, qt, qty, location, std::int64_t{pct}, Login()});
+            "NoResultCall DBA.INProd_InsertDtl(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", args);
 }
 
 std::int32_t Count(std::string_view statement, std::initializer_list<sql::Value> params,
@@ -220,17 +235,17 @@ class Explosion {
 
     // Common steps 9 to 11: the lines after the document's last one, the item's line last when
     // assembling and first when disassembling.
-    void InsertLines(bool assembling) const {
+    void InsertLines(bool assembling, bool budget = false) const {
         std::int32_t line = LastLineNo();
         const std::int16_t pct = assembling && INT4.ManualCalc_ == 1 ? 100 : 0;
         auto itemLine = [&] {
             InsertLine(++line, assembling ? kProduct : kComponent, Clip(in_.bom), Clip(in_.unitId),
-                       in_.quantity, invQty_, Clip(in_.locationId), pct);
+                       in_.quantity, invQty_, Clip(in_.locationId), pct, budget);
         };
         if (!assembling) itemLine();
         for (const RunRow& r : rows_)
             InsertLine(++line, assembling ? kComponent : kProduct, r.item, r.unit,
-                       Decimal::FromDouble(r.qty), r.invQty, r.location, 0);
+                       Decimal::FromDouble(r.qty), r.invQty, r.location, 0, budget);
         if (assembling) itemLine();
     }
 
@@ -331,6 +346,15 @@ GenerationOutcome ExplodeBOMToLines(const LineGenerationInputs& in, window::Wind
     }
     run.DeleteRows();
     return out;
+}
+
+bool ExplodeBOMToBudgetLines(const LineGenerationInputs& in) {
+    if (!WriteHeader()) return false;
+    Explosion run(in);
+    if (!run.Start()) return false;
+    run.InsertLines(in.createItem == 1, true);
+    run.DeleteRows();
+    return true;
 }
 
 GenerationOutcome CopyFromCostSimulation(const LineGenerationInputs& in, window::Window* owner) {

@@ -67,6 +67,12 @@ struct GenerationOutcome {
 // ?OK, and (method 1) disables ?AUTOPOPULATE, hides and disables ?GROUP4, hides ?CREATEITEM_.
 GenerationOutcome ExplodeBOMToLines(const LineGenerationInputs& in, window::Window* owner);
 
+// A cost simulation's explosion: the same run as ExplodeBOMToLines without its preconditions,
+// stock and lot-numbering guards and notes (a budget moves no stock): every row becomes a line
+// through INProd_InsertDtl_Bgt. False when nothing ran (the header could not be written or no
+// run key drawn); a failing line insert has shown "File Error" and the run went on.
+bool ExplodeBOMToBudgetLines(const LineGenerationInputs& in);
+
 // Method Copy From Cost Simulation: the approved cost simulation INT4.InvoiceNo is copied through
 // IN_IC_Download_CS; the notes on skipped and quantity-less lines follow in one "Warning" box.
 // NotRun when the document is void, no rate is chosen, the project is required but empty (or

@@ -82,6 +82,10 @@ BrowseButtons DecideBrowseButtons(const SelectedDocument& d);
 // Answers false when a refusal ended it (no refresh follows).
 bool PostOrUnpostDocument(const std::function<void()>& takeFieldValues);
 
+// The posting test both document browses share: when INT4's entity exists, its system error
+// account must be an account, else the "Post Inventory Transaction" box and false.
+bool SystemErrorAccountPasses();
+
 // ?VOID on the INT4 document: nothing for an approved, posted or approval-begun document; else
 // the confirmation and IN_Void. Answers whether the list is to be refreshed.
 bool VoidSelectedDocument();

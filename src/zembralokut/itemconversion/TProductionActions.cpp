@@ -54,11 +54,9 @@ bool Unpost() {
     return true;
 }
 
-bool Post(const std::function<void()>& takeFieldValues) {
-    if (PostsWithoutJournal()) {
-        WritePostedFlag(1);
-        return true;
-    }
+}  // namespace
+
+bool SystemErrorAccountPasses() {
     ZQE.Clear();
     ZQE.EntityID = INT4.EntityID.View();
     if (FENTU::Access(ZQE).Fetch("KEY1") == FENTU::Level_Benign) {
@@ -70,6 +68,17 @@ bool Post(const std::function<void()>& takeFieldValues) {
             return false;
         }
     }
+    return true;
+}
+
+namespace {
+
+bool Post(const std::function<void()>& takeFieldValues) {
+    if (PostsWithoutJournal()) {
+        WritePostedFlag(1);
+        return true;
+    }
+    if (!SystemErrorAccountPasses()) return false;
     if (Exists(StopChecks,
                "select 1 where exists (select 1 from DBA.INTransDtl where SiteID = ? and Sys = ? "
                "and Minus_ = 1 and Transcode = 8)",

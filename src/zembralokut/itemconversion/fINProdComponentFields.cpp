@@ -327,20 +327,7 @@ void ComponentLineForm::AcceptBarcode() {
 
 // --- Location --------------------------------------------------------------------------------
 
-// The line issues from a location of its own site and the login's entities that is open for
-// normal stock: not blocked, not a QA location, not of type 2.
-bool ComponentLineForm::LocationQualifies() {
-    INL.LocationID = INT2.LocationID.View();
-    if (INT2.LocationID.Empty() || FENTU::Access(INL).TryFetch("KEY1") != FENTU::Level_Benign)
-        return false;
-    if (INL.Blocked != 0 || INL.QA_ != 0 || INL.LocationType == 2) return false;
-    INW.ID = INL.WarehouseID.View();
-    if (FENTU::Access(INW).TryFetch("KEY1") != FENTU::Level_Benign) return false;
-    if (INW.SiteID != INT2.SiteID) return false;
-    const std::string entity = Clip(INW.EntityID.View());
-    return entity >= Clip(FENTU::GLO.ENTITY1.Get().View()) &&
-           entity <= Clip(FENTU::GLO.ENTITY2.Get().View());
-}
+bool ComponentLineForm::LocationQualifies() { return LineLocationQualifies(); }
 
 int ComponentLineForm::AcceptLocation() {
     window::Window& w = Win();

@@ -345,10 +345,7 @@ void ResultForm::ApplyFormState() {
     ApplyListRights();
 }
 
-void ResultForm::BindExpressionNames() {
-    for (data::RecordRef r : {data::Ref(INT2), data::Ref(INI26), data::Ref(INT4), data::Ref(INL)})
-        BindRecord(Bindings(), r);
-}
+void ResultForm::BindExpressionNames() { BindLineFormRecords(Bindings()); }
 
 // "IN_UserDefinedDesc" is an expression over the form's names; a faulty one shows nothing.
 void ResultForm::EvaluateUserDefinedDesc() {
@@ -825,6 +822,11 @@ int ResultForm::TakeWindowEvent() {
 }  // namespace ZEMBRALOKUT::receipt
 
 namespace ZEMBRALOKUT {
+
+void BindLineFormRecords(expr::Bindings& names) {
+    for (data::RecordRef r : {data::Ref(INT2), data::Ref(INI26), data::Ref(INT4), data::Ref(INL)})
+        receipt::BindRecord(names, r);
+}
 
 void fINProdResult() {
     window::Window w("Update Product Receipt", "fINProdResult");

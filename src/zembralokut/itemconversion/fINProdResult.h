@@ -12,12 +12,20 @@
 
 #include "platform/values/Decimal.h"
 
+namespace expr {
+class Bindings;
+}
+
 namespace ZEMBRALOKUT {
 
 // Reads the line request from GLOBALREQUEST (1 insert, 2 change, 3 delete, 6 view); the document
 // is in the INTRANSHDR buffer (its key is enough: the form reads the stored header), the line of
 // a change, delete or view in the INTRANSDTL buffer. GLOBALRESPONSE: 1 stored, 2 not.
 void fINProdResult();
+
+// The names "IN_UserDefinedDesc" evaluates over in the receipt line forms: every field of the
+// INT2, INI26, INT4 and INL buffers by its label ("INI26:Description"), read when it runs.
+void BindLineFormRecords(expr::Bindings& names);
 
 // --- Dispatchers' shared reads ----------------------------------------------------------------
 
@@ -90,6 +98,11 @@ std::optional<std::string> LocationForItem(bool locationIsProject, std::string_v
                                            std::string_view defaultLocConfig,
                                            std::string_view itemDefault,
                                            std::string_view lastLocation);
+
+// Whether a receipt line of `siteId` may take `location`: an INLOCATION row that is not blocked
+// and not of type 2, in a warehouse of the site whose entity lies in GLO:ENTITY1 to GLO:ENTITY2.
+// Leaves the location in INL and its warehouse in INW.
+bool ReceiptLocationQualifies(std::string_view location, std::string_view siteId);
 
 // A document whose lines may no longer change: approved, approval begun, void, or the login's
 // current period closed (status 1 or 2).

@@ -277,18 +277,8 @@ int ResultForm::LocationAccepted() {
         w.Select(INT2_LOCATIONID);  // to try another one
         return GoOn;
     };
-    INL.Clear();
-    INL.LocationID = typed;
-    const bool found = !typed.empty() && FENTU::Access(INL).TryFetch("KEY1") == FENTU::Level_Benign;
-    if (!found || INL.Blocked != 0 || INL.LocationType == 2 || guardRefused)
-        return refuse(!guardRefused);
-    INW.Clear();
-    INW.ID = INL.WarehouseID.View();
-    if (FENTU::Access(INW).TryFetch("KEY1") != FENTU::Level_Benign ||
-        Clip(INW.SiteID.View()) != Clip(INT2.SiteID.View()) ||
-        Clip(INW.EntityID.View()) < Clip(GLO.ENTITY1.Get().View()) ||
-        Clip(INW.EntityID.View()) > Clip(GLO.ENTITY2.Get().View()))
-        return refuse(true);
+    if (guardRefused) return refuse(false);
+    if (!ReceiptLocationQualifies(typed, INT2.SiteID.View())) return refuse(true);
     if (!INT2.ItemID.SqlText().empty()) {
         INI27.ItemID = INT2.ItemID.View();
         INI27.LocationID = INT2.LocationID.View();

@@ -162,7 +162,8 @@ struct ExtraField {
     bool lookupFlag = false;
 };
 
-// The receipt line's units drop list: the units of the item's unit set in key order.
+// The receipt line's units drop list: the units of the item's unit set in key order. Also the
+// unit list of the cost-simulation receipt and sales-quotation link forms.
 class UnitDropList final : public FENTU::FILEDROPCLASS {
   public:
     explicit UnitDropList(const values::CString<6>& unitSet);

@@ -8,6 +8,7 @@
 #include "suite/fentu/Managers.h"
 #include "suite/fentu/tables/CoreTables.h"
 #include "suite/fentu/tables/DocumentTables.h"
+#include "suite/fentu/tables/MasterTables.h"
 #include "suite/korvelanti/LotForms.h"
 #include "zembralokut/itemconversion/LineQuantities.h"
 #include "zembralokut/itemconversion/fINProdResult.h"
@@ -32,6 +33,21 @@ bool HeaderHasBudgetProject() {
     if (INT4.ProjectID.SqlText().empty()) return false;
     if (FENTU::Access(ZQP2).TryFetch("KEY1") != FENTU::Level_Benign) return false;
     return ZQP2.Use_Budget == 1;
+}
+
+bool ReceiptLocationQualifies(std::string_view location, std::string_view siteId) {
+    const std::string typed(values::ClipRight(location));
+    INL.Clear();
+    INL.LocationID = typed;
+    if (typed.empty() || FENTU::Access(INL).TryFetch("KEY1") != FENTU::Level_Benign) return false;
+    if (INL.Blocked != 0 || INL.LocationType == 2) return false;
+    INW.Clear();
+    INW.ID = INL.WarehouseID.View();
+    if (FENTU::Access(INW).TryFetch("KEY1") != FENTU::Level_Benign) return false;
+    const std::string_view entity = values::ClipRight(INW.EntityID.View());
+    return values::ClipRight(INW.SiteID.View()) == values::ClipRight(siteId) &&
+           entity >= values::ClipRight(FENTU::GLO.ENTITY1.Get().View()) &&
+           entity <= values::ClipRight(FENTU::GLO.ENTITY2.Get().View());
 }
 
 bool ResultPercentageExceeds(const Decimal& otherLines, const Decimal& line) {

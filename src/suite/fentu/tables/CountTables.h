@@ -28,6 +28,7 @@ ZK_RECORD(INCOUNTORDER, INCOUNTORDER_FIELDS)
     F(CountQty, DECIMAL, 10, 4)    \
     F(BalanceQty, DECIMAL, 10, 4)  \
     F(TagNo, CSTRING, 11)          \
+    F(Reserved_, SHORT)            \
     F(oldStdCost, DECIMAL, 10, 4)  \
     F(newStdCost, DECIMAL, 10, 4)  \
     F(CountQty2, DECIMAL, 10, 4)   \

@@ -69,7 +69,8 @@
 ZK_RECORD(INTRANSHDR, INTRANSHDR_FIELDS)
 
 // --- INTRANSDTL: document line (INT2) ---------------------------------------------------------
-// `COGSUnit` (cost per inventory unit) is kept by posting and read only by SQL.
+// `COGSUnit` (cost per inventory unit) is kept by posting and read only by SQL. `AfterDiscAmt`
+// (gross less discount) and `OtherAmt` are set by the cost-simulation line pricing.
 #define INTRANSDTL_FIELDS(F)      \
     F(SiteID, CSTRING, 11)        \
     F(Sys, LONG)                  \
@@ -113,7 +114,9 @@ ZK_RECORD(INTRANSHDR, INTRANSHDR_FIELDS)
     F(String3, CSTRING, 81)       \
     F(String4, CSTRING, 81)       \
     F(Changed_by, CSTRING, 13)    \
-    F(COGSUnit, DECIMAL, 10, 4)
+    F(COGSUnit, DECIMAL, 10, 4)   \
+    F(AfterDiscAmt, DECIMAL, 10, 4) \
+    F(OtherAmt, DECIMAL, 10, 4)
 #define INTRANSDTL_KEYS(K)                               \
     K(KEY1, true, "SiteID,Sys,LineNo")                   \
     K(FK_INTRANSDTL_REF_INTRANSHDR, false, "SiteID,Sys") \

@@ -16,6 +16,7 @@ ZK_TABLE(GLCOSTCENTERNAMES, "GLCostCenterNames", GLC5, GLCOSTCENTERNAMES_FIELDS,
          GLCOSTCENTERNAMES_KEYS)
 ZK_TABLE(GLTRHDR, "GLTrHdr", GLT6, GLTRHDR_FIELDS, GLTRHDR_KEYS)
 ZK_TABLE(GLCASHFLOW, "GLCashFlow", GLCF, GLCASHFLOW_FIELDS, GLCASHFLOW_KEYS)
+ZK_TABLE(GLBUDGETJOURNAL, "GLBudgetJournal", GLBJ, GLBUDGETJOURNAL_FIELDS, GLBUDGETJOURNAL_KEYS)
 ZK_TABLE(GLCFGROUP2, "GLCFGroup2", GLCG2, GLCFGROUP2_FIELDS, GLCFGROUP2_KEYS)
 
 thread_local GLCOA_Record GLC7;
@@ -29,6 +30,7 @@ thread_local GLCOSTCENTERNAMES_Record GLC5;
 thread_local GLTRHDR_Record GLT6;
 thread_local GLCASHFLOW_Record GLCF;
 thread_local GLCFGROUP2_Record GLCG2;
+thread_local GLBUDGETJOURNAL_Record GLBJ;
 
 const std::vector<tables::detail::Entry>& tables::detail::LedgerTables() {
     static const std::vector<Entry> list{
@@ -37,7 +39,7 @@ const std::vector<tables::detail::Entry>& tables::detail::LedgerTables() {
         ZK_ENTRY(GLBATCH, GLB2),      ZK_ENTRY(GLBATCHUSERS, GLBU),
         ZK_ENTRY(GLCOSTCENTER, GLC8), ZK_ENTRY(GLCOSTCENTERNAMES, GLC5),
         ZK_ENTRY(GLTRHDR, GLT6),      ZK_ENTRY(GLCASHFLOW, GLCF),
-        ZK_ENTRY(GLCFGROUP2, GLCG2),
+        ZK_ENTRY(GLCFGROUP2, GLCG2),  ZK_ENTRY(GLBUDGETJOURNAL, GLBJ),
     };
     return list;
 }

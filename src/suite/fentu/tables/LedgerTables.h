@@ -68,6 +68,28 @@ ZK_RECORD(GLCASHFLOW, GLCASHFLOW_FIELDS)
 #define GLCFGROUP2_KEYS(K) K(KEY1, true, "GroupID")
 ZK_RECORD(GLCFGROUP2, GLCFGROUP2_FIELDS)
 
+// One budget journal line that a posted cost simulation wrote: a document line's amount (in the
+// document's currency, `BaseAmount` in the base currency at `XRPeriod`) for one period.
+#define GLBUDGETJOURNAL_FIELDS(F) \
+    F(JournalID, LONG)            \
+    F(JournalType, CSTRING, 6)    \
+    F(BatchID, CSTRING, 11)       \
+    F(PeriodID, LONG)             \
+    F(SiteID, CSTRING, 11)        \
+    F(Sys, LONG)                  \
+    F(LineNo, LONG)               \
+    F(TrNo, CSTRING, 16)          \
+    F(TransCode, SHORT)           \
+    F(ItemID, CSTRING, 31)        \
+    F(ProjectID, CSTRING, 11)     \
+    F(CurrencyID, STRING, 3)      \
+    F(Amount, DECIMAL, 15, 4)     \
+    F(XRPeriod, LONG)             \
+    F(BaseAmount, DECIMAL, 15, 4) \
+    F(Created_by, CSTRING, 13)
+#define GLBUDGETJOURNAL_KEYS(K) K(KEY1, true, "JournalID") K(KEY_DOCUMENT, false, "SiteID,Sys")
+ZK_RECORD(GLBUDGETJOURNAL, GLBUDGETJOURNAL_FIELDS)
+
 extern thread_local GLCOA_Record GLC7;
 extern thread_local INRP_CONTRAACCLIST_Record INRP;
 extern thread_local GLJOURNALTYPE_Record GLJ;
@@ -79,3 +101,4 @@ extern thread_local GLCOSTCENTERNAMES_Record GLC5;
 extern thread_local GLTRHDR_Record GLT6;
 extern thread_local GLCASHFLOW_Record GLCF;
 extern thread_local GLCFGROUP2_Record GLCG2;
+extern thread_local GLBUDGETJOURNAL_Record GLBJ;

@@ -1,0 +1,12 @@
+// The price dialog of a cost-simulation component line.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace ZEMBRALOKUT {
+
+void ChangePriceComponent_CS(double price, std::int16_t mode, double d1, double d2, double d3,
+                             double d4, double d5, double d6);
+
+}  // namespace ZEMBRALOKUT

@@ -1,0 +1,372 @@
+// What the cost-simulation component line form does when a field is left or a button pressed:
+// item, barcode, location, unit and quantities, the repricing from the price list that every
+// quantity change runs, the discount entries, the Change Price dialog, and the checks of OK.
+#include <string>
+
+#include "platform/sql/Connection.h"
+#include "platform/values/Text.h"
+#include "platform/window/Window.h"
+#include "suite/fentu/GETCONFIG.h"
+#include "suite/fentu/Globals.h"
+#include "suite/fentu/Managers.h"
+#include "suite/fentu/ZQ_INTLOOKUP.h"
+#include "suite/fentu/tables/DocumentTables.h"
+#include "suite/fentu/tables/MasterTables.h"
+#include "suite/korvelanti/Conversion.h"
+#include "zembralokut/costsimulation/BudgetLinePricing.h"
+#include "zembralokut/costsimulation/ChangePriceComponent_CS.h"
+#include "zembralokut/costsimulation/fINProdComponentBudgetForm.h"
+#include "zembralokut/frame/ModuleValues.h"
+
+namespace ZEMBRALOKUT {
+
+using namespace ComponentBudgetLine;
+using FENTU::GoOn;
+using FENTU::Refused;
+using values::Decimal;
+namespace ev = window::ev;
+namespace prop = window::prop;
+
+namespace {
+
+std::string Clip(std::string_view s) { return std::string(values::ClipRight(s)); }
+
+void ApplySecondary(window::Window& w, const QuantityOutcome& o, bool locked) {
+    if (o.secondary == QuantityOutcome::Field::Enabled && !locked) w.Ctl(INT2_QTY2).Enable();
+    if (o.secondary == QuantityOutcome::Field::Disabled) w.Ctl(INT2_QTY2).Disable();
+}
+
+}  // namespace
+
+int ComponentBudgetForm::TakeAccepted() {
+    const int field = Field();
+    const bool pass = InAcceptAllPass();
+    if (int rc = GuardedWindow::TakeAccepted()) return rc;
+    window::Window& w = Win();
+    switch (field) {
+        case INT2_QT:
+            return pass ? GoOn : AcceptQuantity();
+        case OK:
+            return AcceptOk();
+        case CHANGEPRICE:
+            AcceptChangePrice();
+            return GoOn;
+        case INT2_DISCPCT_:
+            AcceptDiscountSwitch();
+            return GoOn;
+        default:
+            break;
+    }
+    if (pass) return GoOn;
+    switch (field) {
+        case INT2_ITEMID:
+            AcceptItem();
+            break;
+        case CALLLOOKUP:
+        case CALLLOOKUP_BARCODE: {
+            const bool byCode = field == CALLLOOKUP;
+            LookupFromButton(*this, byCode ? 1 : 2,
+                             {INT2_ITEMID,
+                              [byCode] {
+                                  if (byCode)
+                                      INI26.ItemID = INT2.ItemID.View();
+                                  else
+                                      INI26.Barcode = INT2.Barcode.View();
+                              },
+                              [] {
+                                  INT2.ItemID = INI26.ItemID.View();
+                                  INT2.Barcode = INI26.Barcode.View();
+                              },
+                              {}});
+            break;
+        }
+        case INT2_BARCODE:
+            AcceptBarcode();
+            break;
+        case INT2_LOCATIONID:
+            AcceptLocation();
+            break;
+        case CALLLOOKUP_2:
+            LookupFromButton(*this, 3,
+                             {INT2_LOCATIONID,
+                              [] { INL.LocationID = INT2.LocationID.View(); },
+                              [] { INT2.LocationID = INL.LocationID.View(); },
+                              {}});
+            break;
+        case INT2_UNITID:
+            AcceptUnit();
+            break;
+        case INT2_QTY2:
+            v.SecondaryQtyTyped = 1;
+            w.Post(ev::Accepted, INT2_QT);
+            break;
+        case INT2_LENGTH_:
+        case INT2_WIDTH_:
+        case INT2_HEIGHT:
+        case INT2_UNITPRICE:
+            w.Post(ev::Accepted, INT2_QT);
+            break;
+        case INT2_DISCPCT:
+        case INT2_DISCPCT2:
+        case INT2_DISCPCT3:
+        case INT2_DISCPCT4:
+        case INT2_DISCPCT5:
+            AcceptDiscountPct(static_cast<std::size_t>(field - INT2_DISCPCT));
+            break;
+        case INT2_DISCAMT:
+            // A typed amount stays; no percentage is applied.
+            CalcLineGross();
+            CalcLineNet();
+            w.Redisplay();
+            break;
+        default:
+            break;
+    }
+    return GoOn;
+}
+
+// --- OK --------------------------------------------------------------------------------------
+
+int ComponentBudgetForm::AcceptOk() {
+    window::Window& w = Win();
+    Update();
+    if (Request() == FENTU::ViewRecord) {
+        w.Post(ev::CloseWindow);
+        return GoOn;
+    }
+    if (auto refusal = RefuseLineChange(DetailChange::InsertOrChangeLine)) {
+        w.Message(*refusal);
+        return Refused;
+    }
+    if (Request() == FENTU::InsertRecord || Request() == FENTU::ChangeRecord)
+        INT2.Changed_by = Clip(FENTU::GLO.CURRENTLOGIN.Get().View());
+    if (INT2.ItemID.Empty()) {
+        SelectItemEntry();
+        return Refused;
+    }
+    if (INT2.LocationID.Empty()) {
+        w.Select(INT2_LOCATIONID);
+        return Refused;
+    }
+    if (values::ClipRight(INT2.UnitID.View()).empty()) {
+        w.Select(INT2_UNITID);
+        return Refused;
+    }
+    if (Request() == FENTU::DeleteRecord)
+        w.Post(ev::Completed, OK);
+    else
+        w.AcceptAll(OK);
+    return GoOn;
+}
+
+void ComponentBudgetForm::SelectItemEntry() {
+    Win().Select(FENTU::GLO.PRODBUDGETBC.Get() == 2 ? INT2_BARCODE : INT2_ITEMID);
+}
+
+// --- Item ------------------------------------------------------------------------------------
+
+void ComponentBudgetForm::AcceptItem() {
+    window::Window& w = Win();
+    if (!INT2.ItemID.Empty() && INT2.ItemID == PrevItemID) return;
+    if (!FetchItem() || INI26.Blocked != 0) {
+        w.Message("Item is not found in Item master or is blocked", "Warning",
+                  window::Icon::Exclamation);
+        INT2.ItemID = PrevItemID.View();
+        if (FetchItem())
+            INT2.Barcode = INI26.Barcode.View();
+        else
+            INT2.Barcode.Clear();
+        SelectItemEntry();
+        w.Redisplay();
+        return;
+    }
+    INT2.QT = 0;
+    w.Post(ev::Accepted, INT2_QT);
+    // A new item starts from its own price; the way the discount is given stays.
+    INT2.UnitPrice = 0;
+    for (std::size_t i = 0; i < 5; ++i) SetLineDiscountPct(i, Decimal::FromInt(0));
+    INT2.DiscAmt = 0;
+    v.ServiceItem = INI26.ItemType == 3 ? 1 : 0;
+    ApplyPriceEditability(INT4.ManualCalc_ != 0 || v.ServiceItem == 1);
+    PrevItemID = INT2.ItemID.View();
+    v.SecondaryUnitMode = SecondaryUnitModeOf(INI26.Unit2.View(), INI26.Inventory_Unit.View());
+    INT2.Description = INI26.Description.View();
+    if (INI26.UnitSetID != v.LineUnitSet) {
+        v.LineUnitSet = INI26.UnitSetID.View();
+        RefillUnitList();
+    }
+    unitLocked_ = INI26.VolumeItem == 1;
+    const std::string_view unit =
+        unitLocked_ ? INI26.VolumeUnit.View() : INI26.Inventory_Unit.View();
+    INT2.UnitID = unit;
+    QTY_UNIT = unit;
+    PrevUnitID = unit;
+    w.Ctl(TAB_2).Hide(!unitLocked_);
+    ApplySecondary(w, ComputeLineQuantities(v), locked_);
+    PriceQty = PricingQty();
+    if (!(FENTU::GLO.LOCATIONID_IS_PROJECTID.Get() == 1 && !INT4.ProjectID.Empty())) {
+        const std::string mode = FENTU::GETCONFIG(0, "G", "G", "IN_Default_LocID_7");
+        if (mode == "1")
+            INT2.LocationID = INI26.DefaultLocationID.View();
+        else if (mode == "2")
+            INT2.LocationID = LastLocationID.Get().View();
+    }
+    PrevLocationID.Clear();
+    w.Post(ev::Accepted, INT2_LOCATIONID);
+    if (INT4.UsePLComp == 1) {
+        bool listed = false;
+        try {
+            listed = CheckItemOnPriceList(ComponentPriceList());
+        } catch (const sql::SqlError& e) {
+            w.Message(e.what(), "File Error", window::Icon::Error);
+        }
+        if (!listed) w.Message(ItemNotOnPriceListMessage(), "Warning", window::Icon::Exclamation);
+        w.Ctl(OK).Disable(!listed || locked_);
+    }
+    if (FetchItem())
+        INT2.Barcode = INI26.Barcode.View();
+    else
+        INT2.Barcode.Clear();
+    ApplyFormState();
+    w.Select(INT2.LocationID.Empty() ? CALLLOOKUP_2 : INT2_QT);
+    w.Redisplay();
+}
+
+void ComponentBudgetForm::AcceptBarcode() {
+    INI26.Barcode = INT2.Barcode.View();
+    if (!INT2.Barcode.Empty() && FENTU::Access(INI26).TryFetch("KEY3") == FENTU::Level_Benign)
+        INT2.ItemID = INI26.ItemID.View();
+    Win().Post(ev::Accepted, INT2_ITEMID);
+}
+
+// --- Location --------------------------------------------------------------------------------
+
+void ComponentBudgetForm::AcceptLocation() {
+    window::Window& w = Win();
+    bool refused = false;
+    if (INT2.LocationID != PrevLocationID) {
+        if (LineLocationQualifies()) {
+            w.Ctl(ALLOWMINUS).Hide(INL.AllowMinus_ != 1);
+            // The accepted location is the one a later refused entry falls back to.
+            PrevLocationID = INT2.LocationID.View();
+            FetchItem();
+            ApplySecondary(w, ComputeLineQuantities(v), locked_);
+        } else {
+            w.Message("Location ID \"" + Clip(INT2.LocationID.View()) + "\" unqualified", "Warning",
+                      window::Icon::Exclamation);
+            INT2.LocationID = PrevLocationID.View();
+            refused = true;
+        }
+    }
+    FetchLocation();
+    w.Post(ev::Accepted, INT2_QT);
+    if (refused)
+        w.Select(INT2_LOCATIONID);
+    else
+        w.Select(INT2.LocationID.Empty() ? CALLLOOKUP_2 : INT2_QT);
+    w.Redisplay();
+}
+
+// --- Unit, quantities and price ----------------------------------------------------------------
+
+void ComponentBudgetForm::AcceptUnit() {
+    if (INT2.UnitID == PrevUnitID.View()) return;
+    PrevUnitID = Clip(INT2.UnitID.View());
+    Win().Post(ev::Accepted, INT2_QT);
+    Win().Redisplay(INT2_QTY);
+    Win().Redisplay(INT2_QTY2);
+}
+
+// The one place a line is repriced: every change of item, location, unit, dimension, quantity
+// or price ends here.
+int ComponentBudgetForm::AcceptQuantity() {
+    window::Window& w = Win();
+    FetchItem();
+    ApplySecondary(w, ComputeLineQuantities(v), locked_);
+    PriceQty = PricingQty();
+    if (INT4.UsePLComp == 1 && PricingUnitUsable()) {
+        ListPriceOutcome priced;
+        try {
+            priced = PriceLineFromList(ComponentPriceList(), PriceQty, v.LineUnitSet.View(), true);
+        } catch (const KORVELANTI::ConversionError& e) {
+            w.Message(e.what(), "Warning", window::Icon::Exclamation);
+            w.Select(INT2_QT);
+            return Refused;
+        } catch (const sql::SqlError& e) {
+            w.Message(e.what(), "File Error", window::Icon::Error);
+            w.Select(INT2_QT);
+            return Refused;
+        }
+        BreakQty = priced.breakQty;
+        if (priced.refused()) return RefuseUnpriced(priced.warn);
+        if (priced.result == ListPriceOutcome::Result::Priced) {
+            ApplyDiscountGroups();
+            if (INT4.Approved == 0 && !locked_) w.Ctl(OK).Enable();
+        }
+    }
+    CalcLineGross();
+    CalcLineDiscount();
+    w.Redisplay();
+    return GoOn;
+}
+
+// No price for the quantity: the line keeps no quantity and cannot be saved until one is found.
+int ComponentBudgetForm::RefuseUnpriced(bool warn) {
+    window::Window& w = Win();
+    if (warn) w.Message(PriceListMissingMessage(), "Warning", window::Icon::Exclamation);
+    w.Redisplay();
+    w.Select(INT2_QT);
+    w.Ctl(CANCEL).Enable();
+    w.Ctl(OK).Disable();
+    return Refused;
+}
+
+void ComponentBudgetForm::AcceptDiscountPct(std::size_t i) {
+    window::Window& w = Win();
+    const int field = INT2_DISCPCT + static_cast<int>(i);
+    const Decimal pct = LineDiscountPcts()[i];
+    if (auto refusal = RefuseDiscountPct(pct)) {
+        w.Message(*refusal, "Error", window::Icon::Exclamation);
+        SetLineDiscountPct(i, LastDiscPct[i]);
+        w.Redisplay();
+        w.Select(field);
+        return;
+    }
+    CalcLineDiscount();
+    LastDiscPct[i] = pct;
+    w.Redisplay();
+}
+
+void ComponentBudgetForm::AcceptDiscountSwitch() {
+    window::Window& w = Win();
+    ApplyDiscountGroups();
+    Reset(true);
+    if (InAcceptAllPass()) return;
+    const bool pct = INT2.DiscPct_ == 1;
+    ClearForDiscountMode(pct);
+    w.Redisplay();
+    // The posted entry recalculates the net amount from what is kept.
+    w.Post(ev::Accepted, pct ? INT2_DISCAMT : INT2_DISCPCT);
+}
+
+void ComponentBudgetForm::AcceptChangePrice() {
+    window::Window& w = Win();
+    SavedPriceMark = INT2.OrderLineNo;
+    Update();
+    // The dialog shows the line's price as it stands as the default.
+    const auto header = HeaderDiscountPcts();
+    ChangePriceComponent_CS(Decimal(INT2.UnitPrice).ToDouble(), INT4.DiscPct_, header[0].ToDouble(),
+                            header[1].ToDouble(), header[2].ToDouble(), header[3].ToDouble(),
+                            header[4].ToDouble(), Decimal(INT4.DiscAmt).ToDouble());
+    Reset(true);
+    if (InAcceptAllPass()) return;
+    // Back to the list: the quantity's handling fetches the list price again.
+    if (SavedPriceMark != INT2.OrderLineNo && INT2.OrderLineNo == 0) w.Post(ev::Accepted, INT2_QT);
+    FetchItem();
+    CalcLineGross();
+    CalcLineDiscount();
+    ApplyDiscountGroups();
+    w.Redisplay();
+}
+
+}  // namespace ZEMBRALOKUT

@@ -1,0 +1,701 @@
+// The cost-simulation receipt line form: its window, what it does at opening for each request
+// (priming a new line, preparing a stored one, the lock of an approved or void document), its
+// numbered lookups, the guards of OK, saving, deleting and the next line of a quick form. The
+// field rules and the receipt pricing are fINProdResultBudgetFields.cpp.
+#include "zembralokut/costsimulation/fINProdResultBudget.h"
+
+#include <string>
+#include <utility>
+
+#include "platform/expr/Expression.h"
+#include "platform/sql/Connection.h"
+#include "platform/values/Text.h"
+#include "platform/window/Window.h"
+#include "suite/duvek/Browses.h"
+#include "suite/fentu/Database.h"
+#include "suite/fentu/GETCONFIG.h"
+#include "suite/fentu/GETDETAILAPPROVED.h"
+#include "suite/fentu/Globals.h"
+#include "suite/fentu/Managers.h"
+#include "suite/fentu/TZQDETAILP.h"
+#include "suite/fentu/tables/CoreTables.h"
+#include "suite/fentu/tables/DocumentTables.h"
+#include "suite/fentu/tables/MasterTables.h"
+#include "suite/fentu/tables/WorkTables.h"
+#include "suite/korvelanti/ExtraFields.h"
+#include "suite/korvelanti/Lookups.h"
+#include "suite/rights/Rights.h"
+#include "zembralokut/costsimulation/fINProdResultBudgetForm.h"
+#include "zembralokut/frame/DirectSql.h"
+#include "zembralokut/frame/ModuleValues.h"
+#include "zembralokut/itemconversion/LineQuantities.h"
+#include "zembralokut/itemconversion/fINProdResult.h"
+#include "zembralokut/lookups/LocationLookups.h"
+
+namespace ZEMBRALOKUT::budgetreceipt {
+
+using FENTU::GLO;
+using FENTU::GoOn;
+using FENTU::Refused;
+using values::Decimal;
+using window::Kind;
+namespace ev = window::ev;
+namespace prop = window::prop;
+
+namespace {
+
+constexpr int kHistoryKey = 734;
+
+std::string Clip(std::string_view s) { return std::string(values::ClipRight(s)); }
+
+int FileError(window::Window& w, const std::exception& e) {
+    w.Message(e.what(), "File Error", window::Icon::Error);
+    return Refused;
+}
+
+// What belongs to one receipt line besides its row: its quotation links and remark lines.
+void DeleteLineChildren(sql::Connection& db, std::string_view site, std::int32_t sys,
+                        std::int32_t lineNo) {
+    const std::initializer_list<sql::Value> key{std::string(site), std::int64_t{sys},
+                                                std::int64_t{lineNo}};
+    db.Execute("delete from DBA.INTransSQ where SiteID = ? and Sys = ? and LineNo = ?", key);
+    db.Execute(
+        "delete from DBA.ZQAdditionalRemarksDetail where SiteID = ? and Sys = ? and LineNo = ? "
+        "and App = 'IN'",
+        key);
+}
+
+}  // namespace
+
+BudgetResultForm::BudgetResultForm(window::Window& w)
+    : GuardedWindow(w, kProcName, kRightList,
+                    {{GROUP1, R_PRICE, RightEffect::Hide},
+                     {CHANGEPRICE, R_CHPRICE, RightEffect::Disable},
+                     {GROUPITEM, R_CHG_ITEM, RightEffect::Disable},
+                     {GROUP4, R_EXTRAFIELD, RightEffect::Disable},
+                     {EDITEXTRA, R_EXTRAFIELD, RightEffect::Disable},
+                     {GROUPUNIT, R_UNITID, RightEffect::Disable},
+                     {GROUPDESC, R_DESCRIPTION, RightEffect::Disable},
+                     {INSERT_5, R_INSERTREMARKS, RightEffect::Hide},
+                     {CHANGE_5, R_CHANGEREMARKS, RightEffect::Hide},
+                     {DELETE_5, R_DELETEREMARKS, RightEffect::Hide},
+                     {TAB7, R_ADDITIONALREMARKS, RightEffect::Hide}},
+                    /*closeUnseenOnInsert=*/true),
+      lineFile_(data::Ref(INT2)),
+      units_(ItemUnitSetID),
+      link_{*this,
+            std::string(kProcName),
+            [this] { return rights.Mask(); },
+            [this] { return std::string(QTY_UNIT.SqlText()); },
+            [this] { return std::string(ItemUnitSetID.View()); },
+            [this] { return int{SecondaryMode}; },
+            [this] { lineFile_.Update(); }},
+      remarks_(link_, "SQL15", LIST_6,
+               {rights::Bit(R_INSERTREMARKS), rights::Bit(R_CHANGEREMARKS),
+                rights::Bit(R_DELETEREMARKS)}),
+      quotations_(link_, LIST, INT2_QT),
+      extra_{{INT2_STRING1, CALLLOOKUP_3, ZQS_DTL1NAME, ZQD1_DESCRIPTION, "String1", 4},
+             {INT2_NUMERIC1, 0, ZQS_DTL2NAME, 0, "Numeric1", 0},
+             {INT2_STRING2, CALLLOOKUP_4, ZQS_DTL3NAME, ZQD3_DESCRIPTION, "String2", 5},
+             {INT2_STRING3, CALLLOOKUP_5, ZQS_DTL4NAME, ZQD4_DESCRIPTION, "String3", 6},
+             {INT2_STRING4, CALLLOOKUP_6, ZQS_DTL5NAME, ZQD5_DESCRIPTION, "String4", 7}} {
+    // A new line is numbered and stored when it is primed, so that its links can refer to it.
+    lineFile_.SetAutoNumber("LineNo");
+    lookups_.Add(1, [] { DUVEK::TINITEM(); });
+    lookups_.Add(2, [] { KORVELANTI::SELECTITEM_BARCODE(); });
+    lookups_.Add(3, [] { IN_CHOOSE_LOCATIONPRDRESULT(); });
+    lookups_.Add(4, [] { KORVELANTI::TZQDETAIL1(); });
+    lookups_.Add(5, [] { FENTU::TZQDETAIL2P(); });
+    lookups_.Add(6, [] { FENTU::TZQDETAIL3P(); });
+    lookups_.Add(7, [] { FENTU::TZQDETAIL4P(); });
+    // The item right guards a change only; the lock and the form's own states win afterwards.
+    rights.AddTest([this](RightsGuard&, window::Window& win) {
+        if (Request() != FENTU::ChangeRecord) win.Ctl(GROUPITEM).Enable();
+        if (locked_) ApplyLock();
+        if (!usePriceList_ || locked_) win.Ctl(CHANGEPRICE).Hide();
+        if (!editExtraShown_) win.Ctl(EDITEXTRA).Hide();
+    });
+}
+
+receipt::ExtraField* BudgetResultForm::ExtraFieldOf(int control) {
+    for (receipt::ExtraField& f : extra_)
+        if (f.entry == control) return &f;
+    return nullptr;
+}
+
+int BudgetResultForm::InitFiles() {
+    // The stored header is what the line is priced and locked by.
+    if (FENTU::Access(INT4).TryFetch("KEY1") != FENTU::Level_Benign) {
+        Win().Message("The document of this line is no longer available.", "Warning",
+                      window::Icon::Exclamation);
+        return FENTU::RefuseOpen;
+    }
+    barcodeMode_ = GLO.PRODBUDGETBC.Get();
+    AddHistoryFile(data::Ref(INT2), kHistoryKey);
+    for (auto [control, field] : {std::pair{INT2_ITEMID, "ItemID"},
+                                  {INT2_BARCODE, "Barcode"},
+                                  {INT2_LOCATIONID, "LocationID"},
+                                  {INT2_DESCRIPTION, "Description"},
+                                  {INT2_QT, "QT"},
+                                  {INT2_UNITID, "UnitID"},
+                                  {INT2_QTY, "QTY"},
+                                  {INT2_QTY2, "QTY2"},
+                                  {INT2_DISCPCT, "DiscPct"},
+                                  {INT2_UNITPRICE, "UnitPrice"},
+                                  {INT2_GROSSAMT, "GrossAmt"},
+                                  {INT2_REMARKS, "Remarks"},
+                                  {INT2_LENGTH_, "Length_"},
+                                  {INT2_WIDTH_, "Width_"},
+                                  {INT2_HEIGHT, "Height"},
+                                  {INT2_DIAMETER, "Diameter"},
+                                  {INT2_STRING1, "String1"},
+                                  {INT2_STRING2, "String2"},
+                                  {INT2_STRING3, "String3"},
+                                  {INT2_STRING4, "String4"},
+                                  {INT2_NUMERIC1, "Numeric1"}})
+        AddHistoryField(control, field);
+    AddUpdateFile(lineFile_);
+    SetCancelControl(CANCEL);
+    // OK runs the form's own guards before the accept-all pass (OkAccepted).
+    if (Viewing()) SetActions(false, false, false);
+    for (FENTU::RELATIONMANAGER* t :
+         {&FENTU::Relate(DUM), &FENTU::Relate(INI26), &FENTU::Relate(INI27), &FENTU::Relate(INL),
+          &FENTU::Relate(INT2), &FENTU::Relate(INT4), &FENTU::Relate(INTSQ), &FENTU::Relate(INU3),
+          &FENTU::Relate(INW), &FENTU::Relate(ZQAD), &FENTU::Relate(ZQD1), &FENTU::Relate(ZQD3),
+          &FENTU::Relate(ZQD4), &FENTU::Relate(ZQD5), &FENTU::Relate(ZQS), &FENTU::Relate(ZQT)})
+        UseTable(*t);
+    return GoOn;
+}
+
+void BudgetResultForm::PrimeFields() {
+    INT2.SiteID = INT4.SiteID.View();
+    INT2.Sys = INT4.Sys;
+    INT2.PeriodID = INT4.PeriodID;
+    INT2.TransCode = 7;
+    INT2.ProjectID = INT4.ProjectID.View();
+}
+
+int BudgetResultForm::PrimeUpdate() {
+    switch (Request()) {
+        case FENTU::InsertRecord:
+            INT2.Clear();
+            PrimeFields();
+            if (lineFile_.PrimeRecord(/*suppressClear=*/true) != FENTU::Level_Benign)
+                return Refused;
+            linePrimed_ = true;
+            return GoOn;
+        case FENTU::DeleteRecord:
+            if (int rc = WINDOWMANAGER::PrimeUpdate()) return rc;
+            INT2.Changed_by = GLO.CURRENTLOGIN.Get().SqlText();
+            return GoOn;
+        default:
+            return WINDOWMANAGER::PrimeUpdate();
+    }
+}
+
+int BudgetResultForm::Run(int number, int request) { return lookups_.Run(*this, number, request); }
+
+values::Decimal BudgetResultForm::OtherReceiptPercent() {
+    // The line's own stored share never counts twice (a new line is not stored with one).
+    return Sum(StopChecks,
+               "select isnull(sum(DiscPct), 0) from DBA.INTransDtl where SiteID = ? and Sys = ? "
+               "and TransCode = 7 and LineNo <> ?",
+               {Clip(INT4.SiteID.View()), std::int64_t{INT4.Sys}, std::int64_t{INT2.LineNo}});
+}
+
+int BudgetResultForm::InitWindow() {
+    window::Window& w = Win();
+    if (!Viewing())
+        quickForm_ = FENTU::ConfigNumber(FENTU::GETCONFIG(0, "G", "G", "IN_QuickForm7")) == 1;
+    w.Ctl(INT2_UNITPRICE).SetPicture(GLO.PICTUREPRICE.Get() == 4 ? "@n-25.4" : "@n-25.2");
+    const bool four = FENTU::GETCONFIG("2", "G", "G", "IN_QtyFormat7") == "4";
+    for (int c : {INT2_QT, INT2_QTY, INT2_QTY2}) w.Ctl(c).SetPicture(four ? "@n-25.4" : "@n-25.2");
+    w.Ctl(INT2_QT).SetProp(prop::Required, 1);
+
+    usePriceList_ = INT4.UsePLReceipt == 1;
+    w.Ctl(CHANGEPRICE).Hide(!usePriceList_);
+    manualCalc_ = INT4.ManualCalc_ == 1;
+    w.Ctl(INT2_DISCPCT).Disable(!manualCalc_);
+    w.Ctl(INT2_UNITPRICE).SetProp(prop::ReadOnly, manualCalc_ ? 0 : 1);
+
+    ZQT.Clear();
+    ZQT.TrType = INT4.TRType.View();
+    QuotationLinkMode =
+        FENTU::Access(ZQT).TryFetch("KEY1") == FENTU::Level_Benign && ZQT.OrderMode_ == 1 ? 1 : 0;
+    // The quantity then follows the line's links.
+    if (QuotationLinkMode == 1) w.Ctl(INT2_QT).SetProp(prop::ReadOnly, 1);
+
+    BindLineFormRecords(Bindings());
+    units_.Init(INT2_UNITID, units_.view, "INU3:UnitID", "INU3:UnitID");
+    AddItem(units_);
+    w.Ctl(INT2_LOCATIONID).SetProp(prop::AcceptDisabled, 1);
+    switch (Request()) {
+        case FENTU::InsertRecord:
+            PrimeBudgetLine();
+            break;
+        case FENTU::ChangeRecord:
+            PrepareChange();
+            break;
+        default:
+            PrepareShownLine();
+            break;
+    }
+    ShowLineExtraFields();
+    USERDEFINEDLABEL = FENTU::GETCONFIG("", "G", "G", "IN_UserDefinedLabel");
+    EvaluateUserDefinedDesc();
+    if (FENTU::ConfigNumber(FENTU::GETCONFIG(0, "G", "G", "IN_SKIP_OVER_DESCRIPTION")) == 1)
+        w.Ctl(INT2_DESCRIPTION).SetProp(prop::Skip, 1);
+    SetupLists();
+    units_.Reset(true);
+    w.Redisplay();
+    return GoOn;
+}
+
+void BudgetResultForm::ShowQuotationTab() {
+    Win().Ctl(TAB_3).Hide(!(QuotationLinkMode == 1 && !INT2.ItemID.SqlText().empty() &&
+                            !INT2.LocationID.SqlText().empty()));
+}
+
+void BudgetResultForm::PrimeBudgetLine() {
+    window::Window& w = Win();
+    for (int c : {TAB_2, TAB_3}) w.Ctl(c).Hide();
+    w.Ctl(INT2_DISCPCT).Disable(!manualCalc_);
+    PrimeFields();
+    SecondQtyTyped = 0;
+    QTY_UNIT.Clear();
+    PreviousItemID.Clear();
+    ItemUnitSetID.Clear();
+    SecondaryMode = 0;
+    OtherPercentTotal = OtherReceiptPercent();
+    const PrimedLocation at = PrimeLocation(
+        GLO.LOCATIONID_IS_PROJECTID.Get() == 1, INT4.ProjectID.View(),
+        FENTU::GETCONFIG(0, "G", "G", "IN_Default_LocID_7"), LastLocationID.Get().View());
+    INT2.LocationID = at.location;
+    PreviousLocationID = at.location;
+    w.Ctl(INT2_LOCATIONID).Disable(at.locked);
+    w.Ctl(CALLLOOKUP_2).Disable(at.locked);
+    INL.Clear();
+    INL.LocationID = INT2.LocationID.View();
+    FENTU::Access(INL).TryFetch("KEY1");
+}
+
+// The item of a stored line sets the form's units and tabs.
+void BudgetResultForm::SetLineItemState() {
+    window::Window& w = Win();
+    INI26.Clear();
+    INI26.ItemID = INT2.ItemID.View();
+    if (FENTU::Access(INI26).TryFetch("KEY1") != FENTU::Level_Benign) {
+        INI26.Clear();
+        return;
+    }
+    PreviousItemID = INT2.ItemID.View();
+    SecondaryMode = SecondaryUnitModeOf(INI26.Unit2.View(), INI26.Inventory_Unit.View());
+    ItemUnitSetID = INI26.UnitSetID.View();
+    const bool lotLocation = (INI26.Lot_ == 1 || INI26.Lot_ == 2) && INL.UseLot_ == 1;
+    w.Ctl(INT2_UNITID).Disable(lotLocation || INI26.VolumeItem == 1);
+    QTY_UNIT = INI26.VolumeItem == 1 ? INI26.VolumeUnit.View() : INI26.Inventory_Unit.View();
+    w.Ctl(TAB_2).Hide(INI26.VolumeItem != 1);
+    const bool second =
+        !INI26.Unit2.SqlText().empty() && !SameUnit(INI26.Unit2.View(), INT2.UnitID.View()) &&
+        (!SameUnit(INI26.Unit2.View(), INI26.Inventory_Unit.View()) || INI26.Lot_ == 0);
+    w.Ctl(INT2_QTY2).Disable(!second);
+}
+
+bool DocumentLockedNow() {
+    if (INT4.Approved == 1 || INT4.Void_ == 1) return true;
+    try {
+        return FENTU::GETDETAILAPPROVED("IN", INT4.Sys, Clip(INT4.SiteID.View())) == 1;
+    } catch (const sql::SqlError& e) {
+        if (window::Window* w = window::TopWindow()) FileError(*w, e);
+        return true;  // a state that cannot be seen takes no change
+    }
+}
+
+void BudgetResultForm::PrepareChange() {
+    window::Window& w = Win();
+    OtherPercentTotal = OtherReceiptPercent();
+    PreviousLocationID = INT2.LocationID.View();
+    INL.Clear();
+    INL.LocationID = INT2.LocationID.View();
+    FENTU::Access(INL).TryFetch("KEY1");
+    SetLineItemState();
+    ShowQuotationTab();
+    if (GLO.LOCATIONID_IS_PROJECTID.Get() == 1) {
+        w.Ctl(INT2_LOCATIONID).Disable();
+        w.Ctl(CALLLOOKUP_2).Disable();
+    }
+    locked_ = DocumentLockedNow();
+    if (locked_) ApplyLock();
+    if (INT4.Posted == 1 || INT4.Void_ == 1)
+        for (int c : {INSERT_5, DELETE_5}) w.Ctl(c).Disable();
+}
+
+// A deleted or viewed line is shown as stored, with nothing to edit.
+void BudgetResultForm::PrepareShownLine() {
+    if (Viewing()) lineFile_.TryFetch("KEY1");
+    PreviousLocationID = INT2.LocationID.View();
+    INL.Clear();
+    INL.LocationID = INT2.LocationID.View();
+    FENTU::Access(INL).TryFetch("KEY1");
+    SetLineItemState();
+    ShowQuotationTab();
+    locked_ = true;
+    ApplyLock();
+    for (int c : {INSERT_5, DELETE_5}) Win().Ctl(c).Disable();
+}
+
+void BudgetResultForm::ApplyLock() {
+    window::Window& w = Win();
+    for (int c : {INT2_ITEMID, INT2_BARCODE, INT2_LOCATIONID})
+        w.Ctl(c).SetProp(prop::ReadOnly, 1).SetProp(prop::Skip, 1);
+    for (int c : {CALLLOOKUP,     CALLLOOKUP_BARCODE, CALLLOOKUP_2, INT2_DESCRIPTION,
+                  INT2_QT,        INT2_UNITID,        INT2_QTY2,    INT2_DISCPCT,
+                  INT2_UNITPRICE, INT2_REMARKS,       INSERT,       DELETE,
+                  INT2_STRING1,   INT2_STRING2,       INT2_STRING3, INT2_STRING4,
+                  CALLLOOKUP_3,   CALLLOOKUP_4,       CALLLOOKUP_5, CALLLOOKUP_6,
+                  INT2_NUMERIC1,  INT2_LENGTH_,       INT2_WIDTH_,  INT2_HEIGHT})
+        if (!w.Ctl(c).Disabled()) w.Ctl(c).Disable();
+    if (!w.Ctl(CHANGEPRICE).Hidden()) w.Ctl(CHANGEPRICE).Hide();
+    // A delete still completes; nothing else can be saved.
+    if (Request() != FENTU::DeleteRecord && !w.Ctl(OK).Disabled()) w.Ctl(OK).Disable();
+}
+
+void BudgetResultForm::ShowLineExtraFields() {
+    window::Window& w = Win();
+    std::vector<KORVELANTI::LineExtraField> fields;
+    try {
+        fields = KORVELANTI::ReadLineExtraFields("Cost Simulation");
+    } catch (const sql::SqlError& e) {
+        FileError(w, e);
+    }
+    bool any = false;
+    for (const auto& f : fields) any = any || !f.label.empty();
+    w.Ctl(TAB5).Hide(!any);
+    editExtraShown_ = any && INT4.Approved == 1;
+    w.Ctl(EDITEXTRA).Hide(!editExtraShown_);
+    ZQS.ID = 1;
+    FENTU::Access(ZQS).TryFetch("KEY1");
+    for (receipt::ExtraField& x : extra_) {
+        const KORVELANTI::LineExtraField* f = nullptr;
+        for (const auto& candidate : fields)
+            if (candidate.column == x.column) f = &candidate;
+        x.shown = f && f->shown;
+        x.lookupFlag = x.shown && f->lookup;
+        w.Ctl(x.label).Hide(!x.shown);
+        if (f) w.Ctl(x.label).SetText(f->label);
+        w.Ctl(x.entry).Hide(!x.shown);
+        w.Ctl(x.entry).SetProp(prop::Required, x.lookupFlag ? 1 : 0);
+        if (x.lookup) w.Ctl(x.lookup).Hide(!x.lookupFlag);
+        if (x.description) w.Ctl(x.description).Hide(!x.lookupFlag);
+    }
+    RefreshCodeDescriptions();
+    const bool barcode = barcodeMode_ == 2;
+    for (int c : {PROMPT_ITEMID, INT2_ITEMID, CALLLOOKUP}) w.Ctl(c).Hide(barcode);
+    for (int c : {PROMPT_BARCODE, INT2_BARCODE, CALLLOOKUP_BARCODE, INT2_ITEMID_2})
+        w.Ctl(c).Hide(!barcode);
+    HandOverLineKey();
+    w.Redisplay();
+}
+
+void BudgetResultForm::RefreshCodeDescriptions() {
+    auto refresh = [](auto& code, const values::CString<81>& text) {
+        code.ID = text.View();
+        if (FENTU::Access(code).TryFetch("KEY1") != FENTU::Level_Benign) code.Description.Clear();
+    };
+    refresh(ZQD1, INT2.String1);
+    refresh(ZQD3, INT2.String2);
+    refresh(ZQD4, INT2.String3);
+    refresh(ZQD5, INT2.String4);
+}
+
+void BudgetResultForm::HandOverLineKey() {
+    GLO.SITEID = INT2.SiteID;
+    GLO.SYS = INT2.Sys;
+    GLO.LINENO = INT2.LineNo;
+    GLO.APP = values::CString<3>("IN");
+}
+
+// The lists take the line's key now: again for each next line of a quick form.
+void BudgetResultForm::SetupLists() {
+    SetupRemarksBrowse(remarks_);
+    SetupQuotationBrowse(quotations_);
+    remarks_.InitUpdate(INSERT_5, CHANGE_5, DELETE_5);
+    quotations_.InitUpdate(INSERT, CHANGE, DELETE);
+    remarks_.ApplyOrder(1);
+    quotations_.ApplyOrder(1);
+    remarks_.Reset(true);
+    quotations_.Reset(true);
+}
+
+void BudgetResultForm::EvaluateUserDefinedDesc() {
+    USERDEFINEDDESC.Clear();
+    INI26.ItemID = INT2.ItemID.View();
+    if (INT2.ItemID.Empty() || FENTU::Access(INI26).TryFetch("KEY1") != FENTU::Level_Benign) return;
+    const std::string text = FENTU::GETCONFIG("", "G", "G", "IN_UserDefinedDesc");
+    if (values::TrimBlanks(text).empty()) return;
+    try {
+        USERDEFINEDDESC = expr::Evaluate(text, Bindings()).AsText();
+    } catch (const expr::Error&) {
+        USERDEFINEDDESC.Clear();  // a faulty expression shows nothing
+    }
+}
+
+int BudgetResultForm::PreviewEvent() {
+    HandOverLineKey();
+    return GoOn;
+}
+
+// --- OK, saving and deleting ------------------------------------------------------------------
+
+int BudgetResultForm::OkAccepted() {
+    window::Window& w = Win();
+    if (Viewing()) {
+        w.Post(ev::CloseWindow);
+        return GoOn;
+    }
+    const DetailChange change = Request() == FENTU::DeleteRecord ? DetailChange::DeleteLine
+                                                                 : DetailChange::InsertOrChangeLine;
+    if (auto refusal = RefuseLineChange(change)) {
+        w.Message(*refusal);
+        return Refused;
+    }
+    if (Request() == FENTU::DeleteRecord) {
+        w.Post(ev::Completed, OK);
+        return GoOn;
+    }
+    INT2.Changed_by = GLO.CURRENTLOGIN.Get().SqlText();
+    if (INT2.ItemID.SqlText().empty()) {
+        w.Select(ItemEntry());
+        return Refused;
+    }
+    if (INT2.LocationID.SqlText().empty()) {
+        w.Select(INT2_LOCATIONID);
+        return Refused;
+    }
+    if (INT2.UnitID.SqlText().empty()) {
+        w.Select(INT2_UNITID);
+        return Refused;
+    }
+    w.AcceptAll(OK);
+    return GoOn;
+}
+
+int BudgetResultForm::TakeCompleted() {
+    if (Request() == FENTU::DeleteRecord) return DeleteLine();
+    if (Request() != FENTU::InsertRecord && Request() != FENTU::ChangeRecord) return Refused;
+    LastLocationID = INT2.LocationID;
+    if (int rc = WINDOWMANAGER::TakeCompleted()) return rc;
+    linePrimed_ = false;
+    if (Request() == FENTU::InsertRecord && quickForm_) {
+        keepOpen_ = true;
+        PrepareNextLine();
+    }
+    return GoOn;
+}
+
+// The line goes with its quotation links and remark lines, all or nothing.
+int BudgetResultForm::DeleteLine() {
+    window::Window& w = Win();
+    if (w.Message("Are you sure you want to delete this record?", "Confirm Delete",
+                  window::Icon::Question, window::BUTTON_YES | window::BUTTON_NO,
+                  window::BUTTON_NO) != window::BUTTON_YES)
+        return Refused;
+    const std::string site = Clip(INT2.SiteID.View());
+    try {
+        sql::Connection& db = FENTU::Connection();
+        sql::InTransaction(db, [&] {
+            DeleteLineChildren(db, site, INT2.Sys, INT2.LineNo);
+            db.Execute("delete from DBA.INTransDtl where SiteID = ? and Sys = ? and LineNo = ?",
+                       {site, std::int64_t{INT2.Sys}, std::int64_t{INT2.LineNo}});
+        });
+    } catch (const sql::SqlError& e) {
+        return FileError(w, e);
+    }
+    SetResponse(FENTU::RequestCompleted);
+    w.Post(ev::CloseWindow);
+    return GoOn;
+}
+
+// A cancelled new line leaves nothing behind: its stored row, links and remark lines.
+void BudgetResultForm::DropPrimedLine() {
+    if (!linePrimed_) return;
+    linePrimed_ = false;
+    try {
+        sql::Connection& db = FENTU::Connection();
+        sql::InTransaction(
+            db, [&] { DeleteLineChildren(db, Clip(INT2.SiteID.View()), INT2.Sys, INT2.LineNo); });
+    } catch (const sql::SqlError& e) {
+        FileError(Win(), e);
+    }
+    lineFile_.CancelAutoInc();
+}
+
+void BudgetResultForm::PrepareNextLine() {
+    INT2.Clear();
+    PrimeFields();
+    if (lineFile_.PrimeRecord(/*suppressClear=*/true) != FENTU::Level_Benign) {
+        keepOpen_ = false;  // the window closes with the line just stored
+        return;
+    }
+    linePrimed_ = true;
+    SetupLists();
+    PrimeBudgetLine();
+    ShowLineExtraFields();
+    INI26.Clear();
+    USERDEFINEDDESC.Clear();
+    units_.Reset(true);
+    Win().Redisplay();
+}
+
+int BudgetResultForm::TakeWindowEvent() {
+    if (Event() == ev::CloseWindow && keepOpen_) {
+        keepOpen_ = false;
+        Win().Cycle();
+        return GoOn;
+    }
+    const int rc = WINDOWMANAGER::TakeWindowEvent();
+    if (Event() == ev::CloseWindow && rc == GoOn) DropPrimedLine();
+    return rc;
+}
+
+// --- The window -------------------------------------------------------------------------------
+
+void BuildWindow(window::Window& w, BudgetResultForm& f) {
+    auto prompt = [&](int id, const char* text, int parent) {
+        w.Add(Kind::Prompt, id, {}, parent).SetText(text);
+    };
+    auto entry = [&](int id, const char* use, int parent) -> window::Control& {
+        return w.Add(Kind::Entry, id, use, parent);
+    };
+    auto button = [&](int id, const char* use, const char* text, int parent) {
+        w.Add(Kind::Button, id, use, parent).SetText(text);
+    };
+    auto shown = [&](int id, const char* use, const char* picture, int parent) -> window::Control& {
+        return w.Add(Kind::String, id, use, parent).SetPicture(picture);
+    };
+    w.Add(Kind::Sheet, CURRENTTAB, "?CURRENTTAB");
+    w.Add(Kind::Tab, TAB1, "?TAB1", CURRENTTAB).SetText("General");
+    w.Add(Kind::Group, GROUPITEM, "?GROUPITEM", TAB1);
+    prompt(PROMPT_ITEMID, "Item ID:", GROUPITEM);
+    entry(INT2_ITEMID, "?INT2:ITEMID", GROUPITEM).SetPicture("@s30").Bind(INT2.ItemID);
+    button(CALLLOOKUP, "?CALLLOOKUP", "...", GROUPITEM);
+    prompt(PROMPT_BARCODE, "Barcode:", GROUPITEM);
+    entry(INT2_BARCODE, "?INT2:BARCODE", GROUPITEM).SetPicture("@s30").Bind(INT2.Barcode);
+    button(CALLLOOKUP_BARCODE, "?CALLLOOKUP:BARCODE", "...", GROUPITEM);
+    shown(INT2_ITEMID_2, "?INT2:ITEMID:2", "@s30", GROUPITEM).Bind(INT2.ItemID);
+    prompt(PROMPT_LOCATIONID, "Location ID:", TAB1);
+    entry(INT2_LOCATIONID, "?INT2:LOCATIONID", TAB1).SetPicture("@s10").Bind(INT2.LocationID);
+    button(CALLLOOKUP_2, "?CALLLOOKUP:2", "...", TAB1);
+    shown(INL_DESCRIPTION, "?INL:DESCRIPTION", "@s50", TAB1).Bind(INL.Description);
+    w.Add(Kind::Group, GROUPDESC, "?GROUPDESC", TAB1);
+    prompt(PROMPT_DESCRIPTION, "Description:", GROUPDESC);
+    w.Add(Kind::Text, INT2_DESCRIPTION, "?INT2:DESCRIPTION", GROUPDESC).Bind(INT2.Description);
+    shown(LOC_USERDEFINEDLABEL, "?LOC:USERDEFINEDLABEL", "@s50", TAB1).Bind(f.USERDEFINEDLABEL);
+    w.Add(Kind::String, LOC_USERDEFINEDDESC, "?LOC:USERDEFINEDDESC", TAB1).Bind(f.USERDEFINEDDESC);
+    prompt(PROMPT_QT, "Quantity:", TAB1);
+    entry(INT2_QT, "?INT2:QT", TAB1).SetPicture("@n-25.2").Bind(INT2.QT);
+    w.Add(Kind::Group, GROUPUNIT, "?GROUPUNIT", TAB1);
+    prompt(PROMPT_UNITID, "Unit ID:", GROUPUNIT);
+    w.Add(Kind::DropList, INT2_UNITID, "?INT2:UNITID", GROUPUNIT)
+        .SetFormat("20L(2)|M~Unit ID~@s5@")
+        .Bind(INT2.UnitID);
+    prompt(PROMPT_QTY, "Qty:", TAB1);
+    entry(INT2_QTY, "?INT2:QTY", TAB1)
+        .SetPicture("@n-25.2")
+        .SetProp(prop::ReadOnly, 1)
+        .SetProp(prop::Skip, 1)
+        .Bind(INT2.QTY);
+    shown(QTY_UNIT, "?QTY_UNIT", "@s10", TAB1).Bind(f.QTY_UNIT);
+    prompt(PROMPT_QTY2, "Secondary Qty:", TAB1);
+    entry(INT2_QTY2, "?INT2:QTY2", TAB1).SetPicture("@n-25.2").Bind(INT2.QTY2);
+    shown(INI26_UNIT2, "?INI26:UNIT2", "@s10", TAB1).Bind(INI26.Unit2);
+    prompt(PROMPT_DISCPCT, "Percentage:", TAB1);
+    entry(INT2_DISCPCT, "?INT2:DISCPCT", TAB1).SetPicture("N10.4").Bind(INT2.DiscPct);
+    w.Add(Kind::Group, GROUP1, "?GROUP1", TAB1);
+    prompt(PROMPT_UNITPRICE, "Unit Cost:", GROUP1);
+    entry(INT2_UNITPRICE, "?INT2:UNITPRICE", GROUP1).SetPicture("@n-25.2").Bind(INT2.UnitPrice);
+    shown(INT4_CURRENCYID, "?INT4:CURRENCYID", "@s3", GROUP1).Bind(INT4.CurrencyID);
+    prompt(PROMPT_GROSSAMT, "Gross Amount:", GROUP1);
+    entry(INT2_GROSSAMT, "?INT2:GROSSAMT", GROUP1)
+        .SetPicture("@n-25.2")
+        .SetProp(prop::ReadOnly, 1)
+        .SetProp(prop::Skip, 1)
+        .Bind(INT2.GrossAmt);
+    shown(INT4_CURRENCYID_2, "?INT4:CURRENCYID:2", "@s3", GROUP1).Bind(INT4.CurrencyID);
+    button(CHANGEPRICE, "?CHANGEPRICE", "Change Price", TAB1);
+    prompt(PROMPT_REMARKS, "Remarks:", TAB1);
+    entry(INT2_REMARKS, "?INT2:REMARKS", TAB1).SetPicture("@s100").Bind(INT2.Remarks);
+
+    w.Add(Kind::Tab, TAB_2, "?TAB:2", CURRENTTAB).SetText("Volume");
+    prompt(PROMPT_LENGTH, "Length :", TAB_2);
+    entry(INT2_LENGTH_, "?INT2:LENGTH_", TAB_2).SetPicture("n25.4").Bind(INT2.Length_);
+    prompt(PROMPT_WIDTH, "Width :", TAB_2);
+    entry(INT2_WIDTH_, "?INT2:WIDTH_", TAB_2).SetPicture("n25.4").Bind(INT2.Width_);
+    prompt(PROMPT_HEIGHT, "Height:", TAB_2);
+    entry(INT2_HEIGHT, "?INT2:HEIGHT", TAB_2).SetPicture("n25.4").Bind(INT2.Height);
+    prompt(PROMPT_DIAMETER, "Diameter:", TAB_2);
+    entry(INT2_DIAMETER, "?INT2:DIAMETER", TAB_2).SetPicture("n25.4").Bind(INT2.Diameter);
+
+    w.Add(Kind::Tab, TAB_3, "?TAB:3", CURRENTTAB).SetText("Sales Quotation");
+    w.Add(Kind::List, LIST, "?LIST", TAB_3).SetFormat(QuotationListFormat());
+    button(INSERT, "?INSERT", "&Insert", TAB_3);
+    button(CHANGE, "?CHANGE", "&Change", TAB_3);
+    button(DELETE, "?DELETE", "&Delete", TAB_3);
+
+    w.Add(Kind::Tab, TAB5, "?TAB5", CURRENTTAB).SetText("Extra Fields");
+    w.Add(Kind::Group, GROUP4, "?GROUP4", TAB5);
+    struct Extra {
+        int label, entry, lookup, description;
+        const char *labelUse, *entryUse, *lookupUse, *descriptionUse;
+        values::CString<81>* text;
+        values::CString<256>* descriptionText;
+    };
+    const Extra texts[] = {
+        {ZQS_DTL1NAME, INT2_STRING1, CALLLOOKUP_3, ZQD1_DESCRIPTION, "?ZQS:DTL1NAME",
+         "?INT2:STRING1", "?CALLLOOKUP:3", "?ZQD1:DESCRIPTION", &INT2.String1, &ZQD1.Description},
+        {ZQS_DTL3NAME, INT2_STRING2, CALLLOOKUP_4, ZQD3_DESCRIPTION, "?ZQS:DTL3NAME",
+         "?INT2:STRING2", "?CALLLOOKUP:4", "?ZQD3:DESCRIPTION", &INT2.String2, &ZQD3.Description},
+        {ZQS_DTL4NAME, INT2_STRING3, CALLLOOKUP_5, ZQD4_DESCRIPTION, "?ZQS:DTL4NAME",
+         "?INT2:STRING3", "?CALLLOOKUP:5", "?ZQD4:DESCRIPTION", &INT2.String3, &ZQD4.Description},
+        {ZQS_DTL5NAME, INT2_STRING4, CALLLOOKUP_6, ZQD5_DESCRIPTION, "?ZQS:DTL5NAME",
+         "?INT2:STRING4", "?CALLLOOKUP:6", "?ZQD5:DESCRIPTION", &INT2.String4, &ZQD5.Description},
+    };
+    auto text = [&](const Extra& x) {
+        w.Add(Kind::Prompt, x.label, x.labelUse, GROUP4);
+        entry(x.entry, x.entryUse, GROUP4).SetPicture("@s80").Bind(*x.text);
+        button(x.lookup, x.lookupUse, "...", GROUP4);
+        shown(x.description, x.descriptionUse, "@s50", GROUP4).Bind(*x.descriptionText);
+    };
+    text(texts[0]);
+    w.Add(Kind::Prompt, ZQS_DTL2NAME, "?ZQS:DTL2NAME", GROUP4);
+    entry(INT2_NUMERIC1, "?INT2:NUMERIC1", GROUP4).SetPicture("@n-25.4").Bind(INT2.Numeric1);
+    for (int i = 1; i < 4; ++i) text(texts[i]);
+
+    w.Add(Kind::Tab, TAB7, "?TAB7", CURRENTTAB).SetText("Additional Remarks");
+    w.Add(Kind::List, LIST_6, "?LIST:6", TAB7).SetFormat(RemarksListFormat());
+    button(INSERT_5, "?INSERT:5", "&Insert", TAB7);
+    button(CHANGE_5, "?CHANGE:5", "&Change", TAB7);
+    button(DELETE_5, "?DELETE:5", "&Delete", TAB7);
+
+    button(EDITEXTRA, "?EDITEXTRA", "&Edit Extra Fields", 0);
+    button(OK, "?OK", "OK", 0);
+    w.Ctl(OK).SetProp(prop::Default, 1);
+    button(CANCEL, "?CANCEL", "Cancel", 0);
+    for (int c :
+         {PROMPT_BARCODE, INT2_BARCODE, CALLLOOKUP_BARCODE, INT2_ITEMID_2, EDITEXTRA, TAB_2, TAB_3})
+        w.Ctl(c).Hide();
+    w.Ctl(INT2_DISCPCT).Disable();
+}
+
+}  // namespace ZEMBRALOKUT::budgetreceipt
+
+namespace ZEMBRALOKUT {
+
+void fINProdResultBudget() {
+    window::Window w("Update Product Receipt - Cost Simulation", "fINProdResultBudget");
+    budgetreceipt::BudgetResultForm form(w);
+    budgetreceipt::BuildWindow(w, form);
+    RunWindow(budgetreceipt::kProcName, form);
+}
+
+}  // namespace ZEMBRALOKUT

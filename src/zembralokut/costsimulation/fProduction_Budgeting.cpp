@@ -1,0 +1,935 @@
+// The cost-simulation header form's frame: the window and its controls, its rights, what each
+// request does to it (new-document defaults, the kept values of a stored document, the read-only
+// rule), the numbered lookups, the save with its numbering and the clean-up. Field handlers,
+// the gate, the lists and the buttons are fProduction_BudgetingFields.cpp's.
+#include "zembralokut/costsimulation/fProduction_Budgeting.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "platform/sql/Connection.h"
+#include "platform/values/Text.h"
+#include "platform/window/Window.h"
+#include "suite/fentu/Database.h"
+#include "suite/fentu/GETCONFIG.h"
+#include "suite/fentu/GETDETAILAPPROVED.h"
+#include "suite/fentu/Globals.h"
+#include "suite/fentu/Managers.h"
+#include "suite/fentu/SELECTVIEWXRRATE.h"
+#include "suite/fentu/tables/CoreTables.h"
+#include "suite/fentu/tables/DocumentTables.h"
+#include "suite/fentu/tables/MasterTables.h"
+#include "suite/fentu/tables/Views.h"
+#include "suite/korvelanti/Lookups.h"
+#include "suite/korvelanti/Numbering.h"
+#include "zembralokut/costsimulation/CostSimulationApproval.h"
+#include "zembralokut/costsimulation/fProduction_BudgetingForm.h"
+#include "zembralokut/frame/DirectSql.h"
+#include "zembralokut/frame/ModuleValues.h"
+#include "zembralokut/itemconversion/INDETAILS.h"
+#include "zembralokut/itemconversion/fProductionRules.h"
+#include "zembralokut/lookups/DocumentLookups.h"
+#include "zembralokut/lookups/ItemLookups.h"
+#include "zembralokut/lookups/LocationLookups.h"
+
+namespace ZEMBRALOKUT {
+
+const char* const kProductionBudgetingRightList =
+    "Access|Insert Issue|Change Issue|Delete Issue|Price|ExtraField|EntityID|Immediate|TrDate|"
+    "ExtraField1|ExtraField2|ExtraField3|ExtraField4|ExtraField5|Calculation|Insert Remarks|"
+    "Change Remarks|Delete Remarks|Copy Component|Insert Receipt|Change Receipt|Delete Receipt|"
+    "Use PL Comp|Use PL Receipt|TrTime|ExtraField6|Remarks|||||";
+
+namespace budgeting {
+namespace {
+
+using FENTU::GLO;
+using FENTU::GoOn;
+using FENTU::Refused;
+using window::Kind;
+namespace ev = window::ev;
+namespace prop = window::prop;
+namespace pr = rights;
+
+std::string Clip(std::string_view s) { return std::string(values::ClipRight(s)); }
+
+template <class Rec, class SetKey>
+bool Read(Rec& rec, SetKey setKey, std::string_view key = "KEY1") {
+    rec.Clear();
+    setKey(rec);
+    return FENTU::Access(rec).TryFetch(key) == FENTU::Level_Benign;
+}
+
+// A REAL window value shown, never typed (the rates come from the rate tables).
+class ShownReal final : public window::Binding {
+  public:
+    explicit ShownReal(double& v) : v_(v) {}
+    std::string Text(const values::Picture* p) const override {
+        return p ? p->Format(v_) : std::to_string(v_);
+    }
+    std::optional<std::string> Set(std::string_view, const values::Picture*) override {
+        return std::string("The rate is read from the exchange-rate table.");
+    }
+    bool IsEmpty() const override { return v_ == 0; }
+
+  private:
+    double& v_;
+};
+
+void BuildControls(window::Window& w, Locals& LOC) {
+    auto prompt = [&](int id, const char* use, const char* text, int parent) {
+        w.Add(Kind::Prompt, id, use, parent).SetText(text);
+    };
+    auto button = [&](int id, const char* use, const char* text, int parent) -> window::Control& {
+        return w.Add(Kind::Button, id, use, parent).SetText(text);
+    };
+    auto entry = [&](int id, const char* use, const char* picture, int parent) -> window::Control& {
+        return w.Add(Kind::Entry, id, use, parent).SetPicture(picture);
+    };
+
+    w.Add(Kind::Sheet, SHEET1, "?SHEET1");
+    // --- &ID ---
+    w.Add(Kind::Tab, TAB_ID, "?TAB1", SHEET1).SetText("&ID");
+    prompt(INT4_TRDATE_PROMPT, "?INT4:TRDATE:PROMPT", "Date:", TAB_ID);
+    entry(INT4_TRDATE, "?INT4:TRDATE", "@d6-", TAB_ID).Bind(INT4.TrDate);
+    prompt(INT4_TRTIME_PROMPT, "?INT4:TRTIME:PROMPT", "Time:", TAB_ID);
+    entry(INT4_TRTIME, "?INT4:TRTIME", "@t4", TAB_ID).Bind(INT4.TrTime);
+    prompt(LOC_TRTYPE_PROMPT, "?LOC:TRTYPE:PROMPT", "Type:", TAB_ID);
+    w.Add(Kind::DropList, LOC_TRTYPE, "?LOC:TRTYPE", TAB_ID).SetPicture("@s50").Bind(LOC.TRTYPE);
+    prompt(INT4_TRNO_PROMPT, "?INT4:TRNO:PROMPT", "No:", TAB_ID);
+    entry(INT4_TRNO, "?INT4:TRNO", "@s15", TAB_ID).Bind(INT4.TrNo);
+    prompt(INT4_PROJECTID_PROMPT, "?INT4:PROJECTID:PROMPT", "Project ID:", TAB_ID);
+    entry(INT4_PROJECTID, "?INT4:PROJECTID", "@s10", TAB_ID).Bind(INT4.ProjectID);
+    button(CALLLOOKUP, "?CALLLOOKUP", "...", TAB_ID);
+    w.Add(Kind::String, ZQP2_DESCRIPTION, "?ZQP2:DESCRIPTION", TAB_ID)
+        .SetPicture("@s50")
+        .Bind(ZQP2.Description);
+    prompt(INT4_TRMANUALREF_PROMPT, "?INT4:TRMANUALREF:PROMPT", "Manual Ref:", TAB_ID);
+    entry(INT4_TRMANUALREF, "?INT4:TRMANUALREF", "@s25", TAB_ID).Bind(INT4.TrManualRef);
+    prompt(INT4_TRMANUALREF2_PROMPT, "?INT4:TRMANUALREF2:PROMPT", "Other Ref:", TAB_ID);
+    entry(INT4_TRMANUALREF2, "?INT4:TRMANUALREF2", "@s25", TAB_ID).Bind(INT4.TrManualRef2);
+    w.Add(Kind::Group, GROUPCALC, "?GROUPCALC", TAB_ID).SetText("Calculation:");
+    {
+        window::Control& calc =
+            w.Add(Kind::DropList, INT4_MANUALCALC_, "?INT4:MANUALCALC_", GROUPCALC);
+        calc.Bind(INT4.ManualCalc_);
+        calc.AddEntry("Auto", "0");
+        calc.AddEntry("Manual", "1");
+    }
+    w.Add(Kind::Check, AUTOPOPULATE, "?AUTOPOPULATE", TAB_ID)
+        .SetText("Use BOM")
+        .Bind(LOC.AUTOPOPULATE);
+    w.Add(Kind::Group, GROUP4, "?GROUP4", TAB_ID);
+    {
+        window::Control& d = w.Add(Kind::DropList, CREATEITEM_, "?CREATEITEM_", GROUP4);
+        d.Bind(LOC.CREATEITEM_);
+        d.AddEntry("Assemble", "1");
+        d.AddEntry("Disassemble", "2");
+    }
+    w.Add(Kind::Check, COMPLOCFLAG_, "?COMPLOCFLAG_", GROUP4)
+        .SetText("Use other location for component")
+        .Bind(LOC.COMPLOCFLAG_);
+    entry(LOC_LOCATIONID2, "?LOC:LOCATIONID2", "@s10", GROUP4).Bind(LOC.LOCATIONID2).Hide();
+    button(CALLLOOKUP_6, "?CALLLOOKUP:6", "...", GROUP4).Hide();
+    w.Add(Kind::String, STRING13, "?STRING13", GROUP4).SetText("Item to Assemble");
+    entry(LOC_BOM, "?LOC:BOM", "@s50", GROUP4).Bind(LOC.BOM);
+    button(CALLLOOKUP_8, "?CALLLOOKUP:8", "...", GROUP4);
+    w.Add(Kind::String, STRING15, "?STRING15", GROUP4).SetText("Location:");
+    entry(LOC_LOCATIONID, "?LOC:LOCATIONID", "@s20", GROUP4).Bind(LOC.LOCATIONID);
+    button(CALLLOOKUP_9, "?CALLLOOKUP:9", "...", GROUP4);
+    w.Add(Kind::String, STRING14, "?STRING14", GROUP4).SetText("Quantity:");
+    entry(LOC_QUANTITY, "?LOC:QUANTITY", "@n25.4", GROUP4).Bind(LOC.QUANTITY);
+    w.Add(Kind::String, STRING16, "?STRING16", GROUP4).SetText("Unit ID:");
+    w.Add(Kind::DropList, LOC_UNITID, "?LOC:UNITID", GROUP4).SetPicture("@s5").Bind(LOC.UNITID);
+    w.Add(Kind::Check, INT4_USEPLCOMP, "?INT4:USEPLCOMP", TAB_ID)
+        .SetText("Use Price List for Component")
+        .Bind(INT4.UsePLComp);
+    w.Add(Kind::Check, INT4_USEPLRECEIPT, "?INT4:USEPLRECEIPT", TAB_ID)
+        .SetText("Use Price List for Product Receipt")
+        .Bind(INT4.UsePLReceipt);
+    w.Add(Kind::Group, GROUPPLCOMP, "?GROUPPLCOMP", TAB_ID).SetText("PriceList ID:");
+    entry(INT4_PRICEID, "?INT4:PRICEID", "@s10", GROUPPLCOMP).Bind(INT4.PriceID);
+    button(CALLLOOKUP_10, "?CALLLOOKUP:10", "...", GROUPPLCOMP);
+    w.Add(Kind::DropList, INT4_TOP_ID, "?INT4:TOP_ID", GROUPPLCOMP)
+        .SetPicture("@s10")
+        .Bind(INT4.TOP_ID);
+    w.Add(Kind::Group, GROUPPLRECEIPT, "?GROUPPLRECEIPT", TAB_ID).SetText("PriceList ID:");
+    entry(INT4_PRICEIDRECEIPT, "?INT4:PRICEIDRECEIPT", "@s10", GROUPPLRECEIPT)
+        .Bind(INT4.PriceIDReceipt);
+    button(CALLLOOKUP_11, "?CALLLOOKUP:11", "...", GROUPPLRECEIPT);
+    w.Add(Kind::DropList, INT4_TOP_ID2, "?INT4:TOP_ID2", GROUPPLRECEIPT)
+        .SetPicture("@s10")
+        .Bind(INT4.TOP_ID2);
+    prompt(INT4_CURRENCYID_PROMPT, "?INT4:CURRENCYID:PROMPT", "Currency ID:", TAB_ID);
+    w.Add(Kind::DropList, INT4_CURRENCYID, "?INT4:CURRENCYID", TAB_ID)
+        .SetPicture("@s3")
+        .Bind(INT4.CurrencyID);
+
+    // --- &Exchange Rate ---
+    w.Add(Kind::Tab, TAB_XR, "?TAB2", SHEET1).SetText("&Exchange Rate");
+    entry(INT4_XRPERIOD, "?INT4:XRPERIOD", "@n-14", TAB_XR).Bind(INT4.XRPeriod);
+    button(CALLLOOKUP_7, "?CALLLOOKUP:7", "...", TAB_XR);
+    w.Add(Kind::String, ZQX3_DATE1, "?ZQX3:DATE1", TAB_XR).SetPicture("@d6-").Bind(ZQX3.Date1);
+    w.Add(Kind::String, ZQX3_DATE2, "?ZQX3:DATE2", TAB_XR).SetPicture("@d6-").Bind(ZQX3.Date2);
+    w.Add(Kind::String, ZQX3_XRTYPE, "?ZQX3:XRTYPE", TAB_XR).SetPicture("@s5").Bind(ZQX3.XRType);
+    w.Add(Kind::String, LOC_STDRATECOM, "?LOC:STDRATECOM", TAB_XR)
+        .SetPicture("@n21.2")
+        .SetBinding(std::make_unique<ShownReal>(LOC.STDRATECOM));
+    w.Add(Kind::String, LOC_CURRRATECOM, "?LOC:CURRRATECOM", TAB_XR)
+        .SetPicture("@n21.2")
+        .SetBinding(std::make_unique<ShownReal>(LOC.CURRRATECOM));
+
+    // --- Notes ---
+    w.Add(Kind::Tab, TAB_HEADERNOTE, "?TAB3", SHEET1).SetText("&Header Note");
+    w.Add(Kind::Text, INT4_HEADERNOTE, "?INT4:HEADERNOTE", TAB_HEADERNOTE).Bind(INT4.HeaderNote);
+    w.Add(Kind::Tab, TAB_FOOTERNOTE, "?TAB4", SHEET1).SetText("&Footer Note");
+    w.Add(Kind::Text, INT4_FOOTERNOTE, "?INT4:FOOTERNOTE", TAB_FOOTERNOTE).Bind(INT4.FooterNote);
+
+    // --- E&xtra Fields ---
+    w.Add(Kind::Tab, TAB8, "?TAB8", SHEET1).SetText("E&xtra Fields");
+    w.Add(Kind::Group, GROUPEXT, "?GROUPEXT", TAB8);
+    const struct {
+        int group, field, lookup;
+        const char *groupUse, *fieldUse, *lookupUse;
+        values::CString<81>& value;
+    } extras[] = {
+        {GROUPEXTRA1, INT4_STRING1, CALLLOOKUP_2, "?GROUPEXTRA1", "?INT4:STRING1", "?CALLLOOKUP:2",
+         INT4.String1},
+        {GROUPEXTRA2, INT4_STRING2, CALLLOOKUP_3, "?GROUPEXTRA2", "?INT4:STRING2", "?CALLLOOKUP:3",
+         INT4.String2},
+        {GROUPEXTRA3, INT4_STRING3, CALLLOOKUP_4, "?GROUPEXTRA3", "?INT4:STRING3", "?CALLLOOKUP:4",
+         INT4.String3},
+        {GROUPEXTRA4, INT4_STRING4, CALLLOOKUP_5, "?GROUPEXTRA4", "?INT4:STRING4", "?CALLLOOKUP:5",
+         INT4.String4},
+    };
+    for (const auto& e : extras) {
+        w.Add(Kind::Group, e.group, e.groupUse, GROUPEXT);
+        entry(e.field, e.fieldUse, "@s80", e.group).Bind(e.value);
+        button(e.lookup, e.lookupUse, "...", e.group);
+    }
+    w.Add(Kind::Group, GROUPEXTRA5, "?GROUPEXTRA5", GROUPEXT);
+    entry(INT4_NUMERIC1, "?INT4:NUMERIC1", "@n-25.4", GROUPEXTRA5).Bind(INT4.Numeric1);
+    w.Add(Kind::Group, EXTFIELDGROUP6, "?EXTFIELDGROUP6", GROUPEXT);
+    entry(INT4_DATE1, "?INT4:DATE1", "@d6-", EXTFIELDGROUP6).Bind(INT4.Date1);
+
+    // --- Remarks ---
+    w.Add(Kind::Tab, TAB10, "?TAB10", SHEET1).SetText("Remarks");
+    w.Add(Kind::List, LIST_3, "?LIST:3", TAB10)
+        .SetFormat("20R(2)|M~No~L@n-14@1020L(2)|M~Remarks~@s255@");
+    button(INSERT_2, "?INSERT:2", "ADD", TAB10);
+    button(CHANGE_2, "?CHANGE:2", "Edit", TAB10);
+    button(DELETE_2, "?DELETE:2", "Delete", TAB10);
+
+    // --- &Approval ---
+    w.Add(Kind::Tab, TAB9, "?TAB9", SHEET1).SetText("&Approval");
+    w.Add(Kind::List, LIST_2, "?LIST:2", TAB9)
+        .SetFormat(
+            "10L(2)|MI~A~@n-7@37L(2)|M~Group No~@n3@48L(2)|M~Approver No~@n-7@60L(2)|M~Approver "
+            "ID~@s12@40L(2)|M~Approved Date~@d6-@");
+    w.Add(Kind::Group, GROUP3, "?GROUP3", TAB9).SetText("Approval Characteristics");
+    w.Add(Kind::String, STRING28, "?STRING28", GROUP3).SetPicture("@s60").Bind(LOC.STRING28);
+    w.Add(Kind::String, STRING29, "?STRING29", GROUP3).SetPicture("@s60").Bind(LOC.STRING29);
+    w.Add(Kind::String, STRING30, "?STRING30", GROUP3).SetPicture("@s60").Bind(LOC.STRING30);
+    button(APPROVE, "?APPROVE", "Approve", TAB9).Disable();
+
+    // --- Under the sheet ---
+    prompt(INT4_ENTITYID_PROMPT, "?INT4:ENTITYID:PROMPT", "Entity ID:", 0);
+    w.Add(Kind::DropList, INT4_ENTITYID, "?INT4:ENTITYID").SetPicture("@s10").Bind(INT4.EntityID);
+    w.Add(Kind::String, ZQE_DESCRIPTION, "?ZQE:DESCRIPTION")
+        .SetPicture("@s50")
+        .Bind(ZQE.Description);
+    w.Add(Kind::Sheet, SHEET2, "?SHEET2");
+    w.Add(Kind::Tab, TAB6, "?TAB6", SHEET2).SetText("Issued &Components");
+    w.Add(Kind::Tab, TAB7, "?TAB7", SHEET2).SetText("Products &Receipt");
+    w.Add(Kind::List, LIST, "?LIST")
+        .SetFormat(
+            "63L(2)|M~Item ID~@s30@100L(2)|M~Description~@s255@45L(2)|M~Location ID~@s10@"
+            "75R(2)|M~Qty~L@n-25.2@24L(2)|M~Unit~@s5@65R(2)|M~Unit Price~@n-25.2@"
+            "35R(2)|M~Pct %~@n10.4@70R(2)|M~Net Amount~@n-25.2@")
+        .Disable();
+    button(INSERT, "?INSERT", "&Insert", 0).Disable();
+    button(CHANGE, "?CHANGE", "&Change", 0).Disable();
+    button(DELETE, "?DELETE", "&Delete", 0).Disable();
+    button(COPYCOMP, "?COPYCOMP", "Copy components to products", 0).Disable();
+    prompt(NETAMT__PROMPT, "?NETAMT_:PROMPT", "Total Amount:", 0);
+    w.Add(Kind::String, NETAMT_, "?NETAMT_").SetPicture("@n-25.2").Bind(LOC.NETAMT_);
+    w.Add(Kind::Check, LOC_IMMEDIATEAPPROVE, "?LOC:IMMEDIATEAPPROVE")
+        .SetText("Immediate Approve")
+        .Bind(LOC.IMMEDIATEAPPROVE);
+    w.Add(Kind::Group, ISSUEDCOMPONENTINSERT, "?ISSUEDCOMPONENTINSERT");
+    w.Add(Kind::Group, ISSUEDCOMPONENTUPDATE, "?ISSUEDCOMPONENTUPDATE");
+    w.Add(Kind::Group, ISSUEDCOMPONENTDELETE, "?ISSUEDCOMPONENTDELETE");
+    w.Add(Kind::Group, PRODUCTRECEIPTINSERT, "?PRODUCTRECEIPTINSERT");
+    w.Add(Kind::Group, PRODUCTRECEIPTUPDATE, "?PRODUCTRECEIPTUPDATE");
+    w.Add(Kind::Group, PRODUCTRECEIPTDELETE, "?PRODUCTRECEIPTDELETE");
+    button(OK, "?OK", "OK", 0).SetProp(prop::Default, 1);
+    button(CANCEL, "?CANCEL", "Cancel", 0);
+}
+
+// Controls that a missing right hides while the form's own rules enable and disable them.
+constexpr std::pair<int, int> kHiddenByRight[] = {
+    {INT4_ENTITYID, pr::EntityID},   {INT4_ENTITYID_PROMPT, pr::EntityID},
+    {ZQE_DESCRIPTION, pr::EntityID}, {LOC_IMMEDIATEAPPROVE, pr::Immediate},
+    {INSERT_2, pr::InsertRemarks},   {CHANGE_2, pr::ChangeRemarks},
+    {DELETE_2, pr::DeleteRemarks},   {COPYCOMP, pr::CopyComponent},
+};
+
+}  // namespace
+
+// --- Construction -----------------------------------------------------------------------------
+
+Form::Form(window::Window& w)
+    : GuardedWindow(w, "fProduction_Budgeting", kProductionBudgetingRightList, {}, true) {
+    BuildControls(w, LOC);
+    BuildRights();
+    AddItem(toolbar_);
+    AddItem(resizer_);
+    lookups_.Add(1, [] { SelectZQProjects_Prod(); });
+    lookups_.Add(2, [] { IN_CHOOSE_LOCATIONPRD2(); });
+    lookups_.Add(3, [] { SelectItem2(); });
+    lookups_.Add(4, [] { IN_CHOOSE_LOCATIONPRD1(); });
+    lookups_.Add(5, [] { Select_PriceListID(); });
+    lookups_.Add(6, [] { Select_PriceListID(); });
+    lookups_.Add(7, [] { FENTU::SELECTVIEWXRRATE(INT4.XRPeriod); });
+    lookups_.Add(8, [] { KORVELANTI::TZQHEADER1(); });
+    lookups_.Add(9, [] { KORVELANTI::TZQHEADER2(); });
+    lookups_.Add(10, [] { KORVELANTI::TZQHEADER3(); });
+    lookups_.Add(11, [] { KORVELANTI::TZQHEADER4(); });
+}
+
+// A run that ends without closing its window must not leave a primed row, nor lines entered
+// against it, behind.
+Form::~Form() {
+    if (!Primed() || !UpdateFile()) return;
+    try {
+        const std::string site = Clip(INT4.SiteID.View());
+        const std::int32_t sys = INT4.Sys;
+        UpdateFile()->CancelAutoInc();
+        sql::InTransaction(FENTU::Connection(), [&] { DeleteDocumentRows(site, sys); });
+    } catch (...) {
+        // Nothing can be shown while the window goes away.
+    }
+}
+
+void Form::BuildRights() {
+    using E = RightEffect;
+    const RightControl controls[] = {
+        {ISSUEDCOMPONENTINSERT, pr::InsertIssue, E::Hide},
+        {ISSUEDCOMPONENTUPDATE, pr::ChangeIssue, E::Hide},
+        {ISSUEDCOMPONENTDELETE, pr::DeleteIssue, E::Hide},
+        {NETAMT_, pr::Price, E::Hide},
+        {NETAMT__PROMPT, pr::Price, E::Hide},
+        {GROUPEXT, pr::ExtraField, E::Disable},
+        {GROUPEXTRA1, pr::ExtraField1, E::Hide},
+        {GROUPEXTRA2, pr::ExtraField2, E::Hide},
+        {GROUPEXTRA3, pr::ExtraField3, E::Hide},
+        {GROUPEXTRA4, pr::ExtraField4, E::Hide},
+        {GROUPEXTRA5, pr::ExtraField5, E::Hide},
+        {GROUPCALC, pr::Calculation, E::Disable},
+        {PRODUCTRECEIPTINSERT, pr::InsertReceipt, E::Hide},
+        {PRODUCTRECEIPTUPDATE, pr::ChangeReceipt, E::Hide},
+        {PRODUCTRECEIPTDELETE, pr::DeleteReceipt, E::Hide},
+        {EXTFIELDGROUP6, pr::ExtraField6, E::Hide},
+        {TAB10, pr::Remarks, E::Hide},
+    };
+    for (const RightControl& c : controls) rights.AddControl(c);
+    rights.AddTest([this](RightsGuard&, window::Window&) { ApplyRightExtras(); });
+}
+
+void Form::ApplyRightExtras() {
+    window::Window& w = Win();
+    for (const auto& [control, position] : kHiddenByRight)
+        if (!Has(position) && !w.Ctl(control).Hidden()) w.Ctl(control).Hide();
+    if (!Has(pr::TrDate)) w.Ctl(INT4_TRDATE).SetProp(prop::ReadOnly, 1);
+    if (!Has(pr::TrTime)) w.Ctl(INT4_TRTIME).SetProp(prop::ReadOnly, 1);
+    if (!Has(pr::UsePLComp)) w.Ctl(INT4_USEPLCOMP).Disable();
+    if (!Has(pr::UsePLReceipt)) w.Ctl(INT4_USEPLRECEIPT).Disable();
+    if (!Has(pr::Price) && lineList_.Manager() && w.Ctl(LIST).Columns().size() >= 8) {
+        if (w.Ctl(LIST).Columns()[5].width != 0) lineList_.SetColumnWidth(6, 0);
+        if (w.Ctl(LIST).Columns()[7].width != 0) lineList_.SetColumnWidth(8, 0);
+    }
+    // The line buttons follow the rights of the tab the sheet shows.
+    const bool components = LOC.ComponentTab != 0;
+    const int holders[3] = {components ? ISSUEDCOMPONENTINSERT : PRODUCTRECEIPTINSERT,
+                            components ? ISSUEDCOMPONENTUPDATE : PRODUCTRECEIPTUPDATE,
+                            components ? ISSUEDCOMPONENTDELETE : PRODUCTRECEIPTDELETE};
+    const int buttons[3] = {INSERT, CHANGE, DELETE};
+    for (int i = 0; i < 3; ++i) {
+        const bool hidden = w.Ctl(holders[i]).Hidden();
+        if (w.Ctl(buttons[i]).Hidden() != hidden) w.Ctl(buttons[i]).Hide(hidden);
+    }
+}
+
+// Gives back what the rights took; the document's own state (lines, calculation mode) keeps
+// the price-list boxes shut.
+void Form::EnableRightControls() {
+    rights.EnableRightControls();
+    window::Window& w = Win();
+    for (const auto& [control, position] : kHiddenByRight)
+        if (w.Ctl(control).Hidden()) w.Ctl(control).Unhide();
+    if (Request() != FENTU::ViewRecord && !LockedDocument()) {
+        w.Ctl(INT4_TRDATE).SetProp(prop::ReadOnly, 0);
+        w.Ctl(INT4_TRTIME).SetProp(prop::ReadOnly, 0);
+    }
+    if (Has(pr::Price) && lineList_.Manager() && w.Ctl(LIST).Columns().size() >= 8) {
+        if (w.Ctl(LIST).Columns()[5].width == 0) lineList_.SetColumnWidth(6, 65);
+        if (w.Ctl(LIST).Columns()[7].width == 0) lineList_.SetColumnWidth(8, 70);
+    }
+    // Lines priced one way, or a manual calculation, keep the price-list choice as it is.
+    if (INT4.ManualCalc_ == 1 || HasLines()) {
+        w.Ctl(INT4_USEPLCOMP).Disable();
+        w.Ctl(INT4_USEPLRECEIPT).Disable();
+    }
+    w.Redisplay();
+}
+
+void Form::RefreshRights() {
+    rights.ReadRights();
+    EnableRightControls();
+    rights.ApplyRights();
+    Win().Redisplay();
+}
+
+// --- Opening ----------------------------------------------------------------------------------
+
+int Form::InitFiles() {
+    LOC.FormRequest = Request();
+    AddUpdateFile(FENTU::Access(INT4));
+    SetCancelControl(CANCEL);
+    for (const char* table : {"ARCUSTOMER",
+                              "BOMLIST",
+                              "DUMMYTOTALS",
+                              "INITEM",
+                              "INLOCATION",
+                              "INPRICEMASTER",
+                              "INTRANSDTL",
+                              "INTRANSHDR",
+                              "INTRANSHDRAPPROVAL",
+                              "INUNITSET",
+                              "INUNITSETDTL",
+                              "INWAREHOUSE",
+                              "ZQADDITIONALREMARKS",
+                              "ZQAPPROVALSETDTL",
+                              "ZQCURRENCY",
+                              "ZQENTITY",
+                              "ZQHEADER1",
+                              "ZQHEADER2",
+                              "ZQHEADER3",
+                              "ZQHEADER4",
+                              "ZQPERIOD",
+                              "ZQPROJECTS",
+                              "ZQSETUP",
+                              "ZQTOPID",
+                              "ZQTRTYPEUSERS",
+                              "ZQXRPERIOD",
+                              "ZQXRATE"})
+        UseTable(FENTU::RelationManager(table));
+    UseTable(FENTU::RelationManager("VINTRANSDTLQTYCALC"), false);
+    SetOkControl(OK);
+    Win().Ctl(OK).SetProp(prop::AcceptAll, 0);
+    if (Request() == FENTU::ViewRecord) return GoOn;
+    SetCancelAction(CancelAction::Confirm);
+    return GoOn;
+}
+
+int Form::InitWindow() {
+    window::Window& w = Win();
+    rights.Attach(w);
+    if (Request() == FENTU::ViewRecord) FENTU::Access(INT4).TryFetch("KEY1");
+    const std::string login = Clip(GLO.CURRENTLOGIN.Get().View());
+    GLO.INTRTYPE = FENTU::GETPRESERVED("Preserved", Clip(GLO.INTRTYPE.Get().View()), "Glo:INTrType",
+                                       login, "IN");
+    LOC.EnforceServerDate =
+        FENTU::ConfigNumber(FENTU::GETCONFIG(0, "G", "G", "IN_ENFORCE_SERVER_DATE"));
+    LOC.ClearEntity = static_cast<std::int16_t>(
+        FENTU::ConfigNumber(FENTU::GETCONFIG("0", "G", "G", "UseClearEntityOnTRType_")));
+    LOC.IMMEDIATEAPPROVE = GLO.IMMEDIATEAPPROVE.Get();
+    INGlo.ItemID = values::CString<31>();
+    LOC.ComponentTab = 1;
+    const bool fourDecimals = FENTU::GETCONFIG("2", "G", "G", "IN_QtyFormat7") == "4";
+    w.Ctl(LIST).SetColumnPicture(4, fourDecimals ? "@n-25.4" : "@n-25.2");
+    w.Ctl(LIST).SetColumnPicture(6, GLO.PICTUREPRICE.Get() == 4 ? "@n-25.4" : "@n-25.2");
+    w.Ctl(LOC_QUANTITY).SetPicture(fourDecimals ? "@n25.4" : "@n25.2");
+
+    SetupLists();
+    lineList_.SetColumnWidth(7, 0);
+    if (Inserting()) {
+        PrimeNewDocument();
+        if (FENTU::GETCONFIG("0", "G", "G", "IN_UseCustomerInMasterProject") == "1") {
+            INT4.UsePLReceipt = 1;
+            w.Ctl(GROUPPLRECEIPT).Unhide();
+        }
+    } else if (Request() == FENTU::ChangeRecord) {
+        ChangeSetUp();
+    }
+    ShowHeaderExtraFields();
+    resizer_.Init(2, 1, 0);
+    resizer_.SetParentDefaults(w);
+    SetupDropLists();
+    lineList_.InitUpdate(INSERT, CHANGE, DELETE);
+    remarkList_.InitUpdate(INSERT_2, CHANGE_2, DELETE_2);
+    lineList_.ApplyOrder(0);
+    approverList_.ApplyOrder(0);
+    remarkList_.ApplyOrder(0);
+    rights.ApplyRights();
+    if (Request() == FENTU::ViewRecord) LockForView();
+    return GoOn;
+}
+
+bool Form::TypeUsable() {
+    if (!ReadType() || ZQT.TransCode != 7 || ZQT.Budget_ != 1) return false;
+    return Exists(FileErrorChecks,
+                  "select 1 from DBA.ZQTRTypeUsers where TrType = ? and LoginID = ?",
+                  {Clip(INT4.TRType.SqlText()), Clip(GLO.CURRENTLOGIN.Get().View())});
+}
+
+// A new cost simulation: its defaults, the server's date and time, and a window for a fresh
+// entry in which the gate opens lines and OK once the header is complete.
+void Form::PrimeNewDocument() {
+    window::Window& w = Win();
+    for (int c : {CREATEITEM_, GROUP4, GROUP3}) w.Ctl(c).Hide();
+    for (int c :
+         {INT4_TRNO, INT4_XRPERIOD, CALLLOOKUP_7, APPROVE, LIST, INSERT, CHANGE, DELETE, COPYCOMP})
+        w.Ctl(c).Disable();
+    for (int c : {INT4_TOP_ID, INT4_TOP_ID2, GROUP4, CALLLOOKUP_10, CALLLOOKUP_11})
+        w.Ctl(c).Enable();
+    INT4.SiteID = GLO.CURRENTSITEID.Get().View();
+    INT4.PeriodID = GLO.CURRENTPERIOD.Get();
+    INT4.EntityID = GLO.CURRENTENTITYID.Get().View();
+    INT4.TRType = GLO.INTRTYPE.Get().SqlText();
+    INT4.EntryStatus = "N";
+    INT4.TransCode = 7;
+    INT4.Created_by = Clip(GLO.CURRENTLOGIN.Get().View());
+    LOC.STDRATECOM = 0.0;
+    INGlo.ItemID = values::CString<31>();
+    w.Ctl(SHEET2).SetCurrentTab(TAB6);
+    LOC.ComponentTab = 1;
+    LOC.IMMEDIATEAPPROVE = GLO.IMMEDIATEAPPROVE.Get();
+    w.Ctl(LOC_IMMEDIATEAPPROVE).Disable(LOC.IMMEDIATEAPPROVE == 0);
+    LOC.AUTOPOPULATE = 0;
+    LOC.BOM = values::String<50>();
+    LOC.LOCATIONID = values::String<20>();
+    LOC.LOCATIONID2 = values::CString<11>();
+    LOC.UNITID = values::String<5>();
+    LOC.QUANTITY = 0;
+    LOC.COMPLOCFLAG_ = 0;
+    INT4.ManualCalc_ = GLO.CALCCOSTSIMULATION.Get();
+    INT4.CurrencyID = GLO.CCY1.Get().SqlText();
+    LOC.PrevCurrencyID = INT4.CurrencyID.SqlText();
+    w.Ctl(INT4_CURRENCYID).Disable();
+    LOC.CURRRATECOM = 1.0;
+    INT4.UsePLComp = 0;
+    INT4.UsePLReceipt = 0;
+    w.Ctl(GROUPPLCOMP).Hide();
+    w.Ctl(GROUPPLRECEIPT).Hide();
+    w.Ctl(INT4_USEPLCOMP).Disable();
+    w.Ctl(INT4_USEPLRECEIPT).Disable();
+    LOC.ProjectRequired = 0;
+    LOC.PrevProjectID = values::CString<11>();
+    ZQP2.Description = values::CString<51>();
+    for (int c : {INT4_PROJECTID, CALLLOOKUP, INT4_PROJECTID_PROMPT, ZQP2_DESCRIPTION})
+        w.Ctl(c).Hide();
+    w.Ctl(OK).Disable();
+    // The server's date and time: the document is dated as the database sees the day.
+    INT4.TrDate = DateOf(FileErrorChecks, "select current date");
+    INT4.TrDate2 = INT4.TrDate;
+    INT4.TrDate3 = INT4.TrDate;
+    static const values::Picture timePicture("@t4");
+    INT4.TrTime =
+        timePicture.ParseTime(values::TrimBlanks(Text(FileErrorChecks, "select current time")))
+            .value_or(values::Time());
+    if (!Has(pr::TrDate) && LOC.EnforceServerDate == 0)
+        w.Ctl(INT4_TRDATE).SetProp(prop::ReadOnly, 0);
+    w.Post(ev::Accepted, INT4_TRDATE);
+    LOC.PrevTrDate = values::Date();
+    LOC.PrevXRPeriod = 0;
+    INT4.XRPeriod = 0;
+    INT4.PriceID = values::CString<11>();
+    INT4.PriceIDReceipt = values::CString<11>();
+    w.Post(ev::Accepted, INT4_MANUALCALC_);
+
+    if (TypeUsable()) {
+        LOC.TRTYPE = ZQT.Description.View();
+        if (LOC.ClearEntity == 1)
+            INT4.TRType = ZQT.TrType.SqlText();
+        else
+            INT4.EntityID =
+                ZQT.EntityID.Empty() ? GLO.CURRENTENTITYID.Get().View() : ZQT.EntityID.View();
+        if (Clip(ZQT.Numbering.View()) == "1") w.Ctl(INT4_TRNO).Enable();
+        LOC.PrevTRType = INT4.TRType.SqlText();
+        LOC.ProjectRequired = ZQT.ProjectRequired_;
+        if (LOC.ProjectRequired == 1)
+            for (int c : {INT4_PROJECTID, CALLLOOKUP, INT4_PROJECTID_PROMPT, ZQP2_DESCRIPTION})
+                w.Ctl(c).Unhide();
+    } else {
+        LOC.TRTYPE = values::CString<51>();
+    }
+    LOC.PrevEntityID = INT4.EntityID.View();
+    Read(ZQE, [](auto& r) { r.EntityID = INT4.EntityID.View(); });
+    w.Ctl(INT4_ENTITYID).Disable(LOC.ClearEntity != 1);
+    w.Ctl(AUTOPOPULATE).Enable();
+    LOC.CREATEITEM_ = 1;
+    INGlo.ConvertType = 1;
+    w.Ctl(STRING13).SetText("Item to Assemble");
+    w.Redisplay();
+}
+
+// A stored document opened for change: its kept values, its rates, its total and, when it is
+// approved, void or in approval, its header locked.
+void Form::ChangeSetUp() {
+    window::Window& w = Win();
+    LOC.IMMEDIATEAPPROVE = 0;
+    w.Ctl(LOC_IMMEDIATEAPPROVE).Disable();
+    LOC.PrevCurrencyID = INT4.CurrencyID.SqlText();
+    LOC.PrevTRType = INT4.TRType.SqlText();
+    LOC.PrevXRPeriod = INT4.XRPeriod;
+    LOC.PrevTrDate = INT4.TrDate;
+    LOC.PrevEntityID = INT4.EntityID.View();
+    LOC.AUTOPOPULATE = 0;
+    w.Ctl(AUTOPOPULATE).Hide();
+    w.Ctl(GROUP4).Hide();
+    w.Ctl(CREATEITEM_).Hide();
+    w.Ctl(LOC_TRTYPE).Disable();
+    w.Ctl(INT4_USEPLCOMP).Disable();
+    w.Ctl(INT4_USEPLRECEIPT).Disable();
+    w.Ctl(GROUPPLCOMP).Hide(INT4.UsePLComp != 1);
+    w.Ctl(GROUPPLRECEIPT).Hide(INT4.UsePLReceipt != 1);
+    if (INT4.UsePLComp == 1) {
+        w.Ctl(INT4_PRICEID).SetProp(prop::ReadOnly, 1);
+        w.Ctl(CALLLOOKUP_10).Disable();
+        w.Ctl(INT4_TOP_ID).Disable();
+    }
+    if (INT4.UsePLReceipt == 1) {
+        w.Ctl(INT4_PRICEIDRECEIPT).SetProp(prop::ReadOnly, 1);
+        w.Ctl(CALLLOOKUP_11).Disable();
+        w.Ctl(INT4_TOP_ID2).Disable();
+    }
+    w.Ctl(INT4_XRPERIOD).Enable();
+    w.Ctl(CALLLOOKUP_7).Enable();
+    CheckCurrencyRate();
+    const bool locked = LockedDocument();
+    w.Ctl(COPYCOMP).Disable(!(HasLines() && !locked));
+
+    ReadType();
+    LOC.TRTYPE = ZQT.Description.View();
+    LOC.ProjectRequired = ZQT.ProjectRequired_;
+    if (LOC.ProjectRequired == 1) {
+        LOC.PrevProjectID = INT4.ProjectID.View();
+        w.Ctl(INT4_PROJECTID).SetProp(prop::ReadOnly, 1);
+        w.Ctl(CALLLOOKUP).Disable();
+        Read(ZQP2, [](auto& r) { r.ProjectID = INT4.ProjectID.View(); });
+    } else {
+        LOC.PrevProjectID = values::CString<11>();
+        ZQP2.Description = values::CString<51>();
+        for (int c : {INT4_PROJECTID_PROMPT, INT4_PROJECTID, CALLLOOKUP, ZQP2_DESCRIPTION})
+            w.Ctl(c).Hide();
+    }
+    w.Ctl(INT4_ENTITYID).Disable(LOC.ClearEntity != 1);
+    if (Read(ZQX4, [](auto& r) {
+            r.XRPeriod = INT4.XRPeriod;
+            r.Ccy1 = GLO.CCY1.Get().SqlText();
+            r.Ccy2 = GLO.CCY2.Get().SqlText();
+        }))
+        LOC.STDRATECOM = ZQX4.Rate;
+    if (Read(ZQX4, [](auto& r) {
+            r.XRPeriod = INT4.XRPeriod;
+            r.Ccy1 = GLO.CCY1.Get().SqlText();
+            r.Ccy2 = INT4.CurrencyID.SqlText();
+        }))
+        LOC.CURRRATECOM = ZQX4.Rate;
+    Read(ZQX3, [](auto& r) { r.XRPeriod = INT4.XRPeriod; });
+    Read(ZQE, [](auto& r) { r.EntityID = INT4.EntityID.View(); });
+    ComputeTotal();
+    ShowApprovalCharacteristics();
+    LockHeader(locked);
+    if (locked) {
+        w.Ctl(LIST).Enable();
+        w.Ctl(CHANGE).Enable();
+        if (INT4.Approved == 1) w.Ctl(TAB9).SetText("Approved");
+    } else {
+        SetLineControls(true);
+    }
+    if (INT4.Posted == 1 || INT4.Void_ == 1) {
+        w.Ctl(INSERT_2).Disable();
+        w.Ctl(DELETE_2).Disable();
+    }
+    w.Post(ev::Accepted, INT4_USEPLRECEIPT);
+}
+
+bool Form::LockedDocument() const {
+    return DocumentLocked(INT4.Approved == 1, 0, INT4.Void_ == 1, ApprovalBegun());
+}
+
+// The header controls an approved, void or approval-begun document may not change.
+void Form::LockHeader(bool locked) {
+    window::Window& w = Win();
+    for (int c :
+         {INT4_ENTITYID,     INT4_TRDATE,     INT4_TRTIME,   INT4_MANUALCALC_, INT4_TRMANUALREF,
+          INT4_TRMANUALREF2, INT4_CURRENCYID, INT4_XRPERIOD, CALLLOOKUP_7,     INT4_HEADERNOTE,
+          INT4_FOOTERNOTE,   COPYCOMP,        INT4_STRING1,  INT4_STRING2,     INT4_STRING3,
+          INT4_STRING4,      CALLLOOKUP_2,    CALLLOOKUP_3,  CALLLOOKUP_4,     CALLLOOKUP_5,
+          INT4_NUMERIC1,     INT4_DATE1})
+        if (locked) w.Ctl(c).Disable();
+    if (locked) {
+        w.Ctl(INSERT).Disable();
+        w.Ctl(DELETE).Disable();
+    }
+}
+
+// A view shows the document and changes nothing.
+void Form::LockForView() {
+    for (const auto& c : Win().Controls()) {
+        switch (c->GetKind()) {
+            case Kind::Entry:
+            case Kind::Text:
+                c->SetProp(prop::ReadOnly, 1);
+                break;
+            case Kind::DropList:
+            case Kind::Check:
+                c->Disable();
+                break;
+            default:
+                break;
+        }
+    }
+    for (int c : {INSERT, CHANGE, DELETE, INSERT_2, CHANGE_2, DELETE_2, APPROVE, COPYCOMP})
+        Win().Ctl(c).Disable();
+}
+
+void Form::ShowApprovalCharacteristics() {
+    window::Window& w = Win();
+    const ApprovalCharacteristics c = ReadApprovalCharacteristics();
+    w.Ctl(GROUP3).Hide(!c.shown);
+    if (!c.shown) return;
+    if (c.flags) {
+        LOC.Sequential = c.flags->Sequential;
+        LOC.Group = c.flags->Group;
+    }
+    LOC.STRING28 = c.sequence;
+    LOC.STRING29 = c.partial;
+    if (c.setDescription) LOC.STRING30 = *c.setDescription;
+    w.Redisplay();
+}
+
+void Form::SetLineControls(bool enabled) {
+    for (int c : {LIST, INSERT, CHANGE, DELETE}) Win().Ctl(c).Disable(!enabled);
+}
+
+int Form::Ask() {
+    if (Request() == FENTU::DeleteRecord)
+        Win().SetCaption("");
+    else
+        SetFormCaption(*this, "fProduction_Budgeting");
+    return GuardedWindow::Ask();
+}
+
+int Form::Run() {
+    const int rc = GuardedWindow::Run();
+    return savedOne_ ? FENTU::RequestCompleted : rc;
+}
+
+int Form::Run(int number, int request) {
+    GuardedWindow::Run(number, request);
+    return lookups_.Run(*this, number, request);
+}
+
+void Form::PrimeFields() {
+    INT4.SiteID = GLO.CURRENTSITEID.Get().View();
+    INT4.PeriodID = GLO.CURRENTPERIOD.Get();
+    INT4.EntityID = GLO.CURRENTENTITYID.Get().View();
+    INT4.TRType = GLO.INTRTYPE.Get().SqlText();
+    INT4.EntryStatus = "N";
+    INT4.TransCode = 7;
+    INT4.Created_by = Clip(GLO.CURRENTLOGIN.Get().View());
+    INT4.CurrencyID = GLO.CCY1.Get().SqlText();
+    LOC.CURRRATECOM = 1.0;
+    GuardedWindow::PrimeFields();
+}
+
+int Form::PrimeUpdate() {
+    if (Request() != FENTU::DeleteRecord) return GuardedWindow::PrimeUpdate();
+    if (int rc = GuardedWindow::PrimeUpdate()) return rc;
+    if (INT4.Approved == 1 || ApprovalBegun()) {
+        SetActions(InsertAllowed(), ChangeAllowed(), false);
+        Win().Message("It cannot be deleted.", "Warning", window::Icon::Error);
+        return Refused;
+    }
+    return GoOn;
+}
+
+// --- Saving -----------------------------------------------------------------------------------
+
+int Form::WriteHeader() {
+    FENTU::FILEMANAGER& file = FENTU::Access(INT4);
+    int rc = file.Update();
+    if (rc == FENTU::RecordNotFound) rc = file.Insert();
+    return rc;
+}
+
+// The number is drawn and the header written in one transaction: a save that fails gives its
+// number back and leaves the stored header as it was.
+int Form::TakeCompleted() {
+    if (Request() == FENTU::DeleteRecord) {
+        const std::string site = Clip(INT4.SiteID.View());
+        const std::int32_t sys = INT4.Sys;
+        const int done = GuardedWindow::TakeCompleted();
+        if (done == GoOn && Response() == FENTU::RequestCompleted) {
+            try {
+                sql::InTransaction(FENTU::Connection(), [&] { DeleteDocumentRows(site, sys); });
+            } catch (const sql::SqlError& e) {
+                Win().Message(e.what(), "File Error", window::Icon::Error);
+            }
+        }
+        return done;
+    }
+    const bool inserting = Inserting();
+    int rc = GoOn;
+    try {
+        rc = sql::InTransaction(FENTU::Connection(), [&] {
+            if (inserting && INT4.Void_ == 0 && ReadType() &&
+                FENTU::ConfigNumber(ZQT.Numbering.View()) != 1) {
+                INT4.TrNo = KORVELANTI::INGETNEWTRNO(INT4.TRType.SqlText(), INT4.PeriodID);
+                Win().Redisplay(INT4_TRNO);
+            }
+            const int done = GuardedWindow::TakeCompleted();
+            if (done != GoOn) throw std::runtime_error("");  // the manager has shown why
+            return done;
+        });
+    } catch (const sql::SqlError& e) {
+        Win().Message(e.what(), "File Error", window::Icon::Error);
+        return Refused;
+    } catch (const std::runtime_error& e) {
+        if (*e.what()) Win().Message(e.what(), "Warning", window::Icon::Exclamation);
+        return Refused;
+    }
+    if (rc != GoOn || !inserting) return rc;
+
+    // Immediate approval of the creator's own approver line; a refusal leaves it unapproved.
+    if (LOC.IMMEDIATEAPPROVE == 1 && !Win().Ctl(LOC_IMMEDIATEAPPROVE).Hidden() &&
+        Read(
+            INT6,
+            [](auto& r) {
+                r.SiteID = INT4.SiteID.View();
+                r.Sys = INT4.Sys;
+                r.ApproverID = Clip(GLO.CURRENTLOGIN.Get().View());
+            },
+            "KEY2")) {
+        ApproverContext context;
+        context.MyApproverNo = INT6.ApproverNo;
+        context.MyGroupNo = INT6.GroupNo;
+        ApproveCostSimulationOnSave(context, LOC.OnSaveGroup);
+    }
+    if (FENTU::ConfigNumber(FENTU::GETCONFIG(0, "G", "G", "IN_QuickForm7")) == 1) {
+        // The next document in the same window.
+        savedOne_ = true;
+        stayOpen_ = true;
+        SetResponse(FENTU::RequestCancelled);
+        GuardedWindow::PrimeUpdate();
+        SetupLists();
+        lineList_.Reset(true);
+        approverList_.Reset(true);
+        remarkList_.Reset(true);
+        PrimeNewDocument();
+        ShowHeaderExtraFields();
+        LOC.NETAMT_ = 0;
+        Win().Redisplay();
+    }
+    return rc;
+}
+
+// The rows that belong to a document alone.
+void Form::DeleteDocumentRows(const std::string& site, std::int32_t sys) {
+    sql::Connection& c = FENTU::Connection();
+    const std::vector<sql::Value> key{site, std::int64_t{sys}};
+    for (const char* table : {"INTransLotDtl", "INTransLot", "INTransSQ",
+                              "ZQAdditionalRemarksDetail", "INTransDtl", "INTransHdrApproval"})
+        c.Execute(std::string("DELETE FROM ") + table + " WHERE SiteID = ? AND Sys = ?", key);
+    c.Execute("DELETE FROM ZQAdditionalRemarks WHERE SiteID = ? AND Sys = ? AND App = 'IN'", key);
+}
+
+// --- Events -----------------------------------------------------------------------------------
+
+int Form::PreviewEvent() {
+    GLO.SITEID = INT4.SiteID;
+    GLO.SYS = INT4.Sys;
+    GLO.APP = values::CString<3>("IN");
+    return GoOn;
+}
+
+int Form::TakeWindowEvent() {
+    const int event = Event();
+    SetProductionTransCode();
+    if (event == ev::CloseWindow && stayOpen_) {
+        stayOpen_ = false;
+        Win().Cycle();
+        return GoOn;
+    }
+    const std::string site = Clip(INT4.SiteID.View());
+    const std::int32_t sys = INT4.Sys;
+    const bool primedInsert = Inserting() && Primed();
+    const int rc = GuardedWindow::TakeWindowEvent();
+    if (event == ev::GainFocus) RefreshRights();
+    if (event == ev::CloseWindow && rc == GoOn && primedInsert && !Primed()) {
+        // A cancelled new document takes the lines entered against it along.
+        try {
+            sql::InTransaction(FENTU::Connection(), [&] { DeleteDocumentRows(site, sys); });
+        } catch (const sql::SqlError& e) {
+            Win().Message(e.what(), "File Error", window::Icon::Error);
+        }
+    }
+    return rc;
+}
+
+int Form::TakeNewSelection() {
+    const int rc = GuardedWindow::TakeNewSelection();
+    if (Field() != SHEET2) return rc;
+    LOC.ComponentTab = Win().Ctl(SHEET2).CurrentTab() == TAB7 ? 0 : 1;
+    FilterLines();
+    ComputeTotal();
+    lineList_.SetColumnWidth(7, LOC.ComponentTab == 1 ? 0 : 46);
+    Reset(true);
+    RefreshRights();
+    return rc;
+}
+
+void Form::Reset(bool force) {
+    if (InAcceptAllPass()) return;
+    ReadType();
+    Read(VSUMDTL2, [](auto& r) {
+        r.SiteID = INT4.SiteID.View();
+        r.Sys = INT4.Sys;
+    });
+    Read(ZQX3, [](auto& r) { r.XRPeriod = INT4.XRPeriod; });
+    lineList_.ResetRows();
+    approverList_.ResetRows();
+    remarkList_.ResetRows();
+    GuardedWindow::Reset(force);
+}
+
+// --- Small shared routines --------------------------------------------------------------------
+
+bool Form::ReadType() {
+    return Read(ZQT, [](auto& r) { r.TrType = INT4.TRType.SqlText(); });
+}
+
+bool Form::HasLines() const { return INDETAILS(INT4.SiteID.View(), INT4.Sys) == 1; }
+
+bool Form::ApprovalBegun() const {
+    try {
+        return FENTU::GETDETAILAPPROVED("IN", INT4.Sys, INT4.SiteID.View()) == 1;
+    } catch (const std::exception&) {
+        return true;  // a state that cannot be read allows no change
+    }
+}
+
+}  // namespace budgeting
+
+// --- The procedure ----------------------------------------------------------------------------
+
+void fProduction_Budgeting() {
+    window::Window w("Update Cost Simulation", "fProduction_Budgeting");
+    budgeting::Form form(w);
+    RunWindow("fProduction_Budgeting", form);
+}
+
+}  // namespace ZEMBRALOKUT

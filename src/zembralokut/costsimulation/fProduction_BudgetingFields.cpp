@@ -1,0 +1,1220 @@
+// The cost-simulation header form's accepted events: the order in which lists and handlers see
+// them, the header-complete gate, the currency rate, the rate-period choice, the customer price
+// list, the field handlers, the bill-of-materials explosion, the lists and drop lists, and the
+// Approve, Copy and OK buttons. The window, requests and save are fProduction_Budgeting.cpp's.
+#include <array>
+
+#include "platform/values/Text.h"
+#include "platform/window/Window.h"
+#include "suite/fentu/BrowseQuery.h"
+#include "suite/fentu/GETCONFIG.h"
+#include "suite/fentu/Globals.h"
+#include "suite/fentu/Managers.h"
+#include "suite/fentu/tables/CoreTables.h"
+#include "suite/fentu/tables/DocumentTables.h"
+#include "suite/fentu/tables/MasterTables.h"
+#include "suite/fentu/tables/TradeTables.h"
+#include "suite/fentu/tables/Views.h"
+#include "suite/korvelanti/RemarkForms.h"
+#include "zembralokut/costsimulation/CostSimulationApproval.h"
+#include "zembralokut/costsimulation/FDPRODBUDGET.h"
+#include "zembralokut/costsimulation/fProduction_BudgetingForm.h"
+#include "zembralokut/costsimulation/fProduction_BudgetingRules.h"
+#include "zembralokut/frame/DirectSql.h"
+#include "zembralokut/frame/DocumentApproval.h"
+#include "zembralokut/frame/Library.h"
+#include "zembralokut/frame/ModuleValues.h"
+#include "zembralokut/itemconversion/ProductionLineGeneration.h"
+#include "zembralokut/itemconversion/fProductionRules.h"
+
+namespace ZEMBRALOKUT {
+namespace budgeting {
+namespace {
+
+using FENTU::GLO;
+using FENTU::GoOn;
+using FENTU::Refused;
+namespace ev = window::ev;
+namespace prop = window::prop;
+namespace pr = rights;
+
+std::string Clip(std::string_view s) { return std::string(values::ClipRight(s)); }
+sql::Value Site() { return Clip(INT4.SiteID.View()); }
+sql::Value Sys() { return std::int64_t{INT4.Sys}; }
+
+template <class Rec, class SetKey>
+bool Read(Rec& rec, SetKey setKey, std::string_view key = "KEY1") {
+    rec.Clear();
+    setKey(rec);
+    return FENTU::Access(rec).TryFetch(key) == FENTU::Level_Benign;
+}
+
+void Warn(window::Window& w, std::string_view text) {
+    w.Message(text, "Warning", window::Icon::Exclamation);
+}
+
+// The document has a line in INTRANSDTL (asked of the table, not of the cached test).
+bool AnyLine() {
+    return Exists(FileErrorChecks,
+                  "select 1 where exists (select 1 from DBA.INTransDtl where SiteID = ? and "
+                  "Sys = ?)",
+                  {Site(), Sys()});
+}
+
+bool ReadRate(std::int32_t period, std::string_view from, std::string_view to) {
+    return Read(ZQX4, [&](auto& r) {
+        r.XRPeriod = period;
+        r.Ccy1 = std::string(from);
+        r.Ccy2 = std::string(to);
+    });
+}
+
+}  // namespace
+
+// Lists first, then the number and entity handlers and the OK checks, the standard handling,
+// then the control's own handler.
+int Form::TakeAccepted() {
+    const int field = Field();
+    if (int rc = GuardedWindow::TakeAccepted()) return rc;
+    if (field == OK && Request() == FENTU::DeleteRecord) {
+        Win().Post(ev::Completed, OK);
+        return GoOn;
+    }
+    if (int rc = TakeAcceptedBefore(field)) return rc;
+    if (field == OK) {
+        Win().AcceptAll(OK);
+        return OkAfter();
+    }
+    return TakeAcceptedAfter(field);
+}
+
+int Form::TakeAcceptedBefore(int field) {
+    const bool pass = InAcceptAllPass();
+    switch (field) {
+        case INT4_TRNO:
+            return pass ? GoOn : TrNoAccepted();
+        case INT4_ENTITYID:
+            return pass ? GoOn : EntityAccepted();
+        case OK:
+            return OkBefore();
+        default:
+            return GoOn;
+    }
+}
+
+int Form::TakeAcceptedAfter(int field) {
+    const bool pass = InAcceptAllPass();
+    switch (field) {
+        case INT4_TRDATE:
+            return pass ? GoOn : TrDateAccepted();
+        case LOC_TRTYPE:
+            return pass ? GoOn : TrTypeAccepted();
+        case INT4_PROJECTID:
+            return pass ? GoOn : ProjectAccepted();
+        case CALLLOOKUP:
+            return LookupButton(1, INT4_PROJECTID);
+        case INT4_MANUALCALC_:
+            return pass ? GoOn : ManualCalcAccepted();
+        case INT4_USEPLCOMP:
+            return UsePLCompAccepted();
+        case INT4_USEPLRECEIPT:
+            return UsePLReceiptAccepted();
+        case INT4_PRICEID:
+            return pass ? GoOn : PriceListAccepted(false);
+        case INT4_PRICEIDRECEIPT:
+            return pass ? GoOn : PriceListAccepted(true);
+        case CALLLOOKUP_10:
+            return LookupButton(5, INT4_PRICEID);
+        case CALLLOOKUP_11:
+            return LookupButton(6, INT4_PRICEIDRECEIPT);
+        case INT4_TOP_ID:
+        case INT4_TOP_ID2:
+            if (!pass) CheckHeaderComplete();
+            return GoOn;
+        case INT4_CURRENCYID:
+            return pass ? GoOn : CurrencyAccepted();
+        case INT4_XRPERIOD:
+            return XRPeriodAccepted();
+        case CALLLOOKUP_7:
+            return LookupButton(7, INT4_XRPERIOD);
+        case AUTOPOPULATE:
+            return UseBomAccepted();
+        case CREATEITEM_:
+            return pass ? GoOn : DirectionAccepted();
+        case COMPLOCFLAG_:
+            return OtherLocationFlagAccepted();
+        case LOC_LOCATIONID2:
+            return pass ? GoOn : LocationAccepted(true);
+        case CALLLOOKUP_6:
+            return LookupButton(2, LOC_LOCATIONID2);
+        case LOC_BOM:
+            return BomAccepted();
+        case CALLLOOKUP_8:
+            return LookupButton(3, LOC_BOM);
+        case LOC_LOCATIONID:
+            return pass ? GoOn : LocationAccepted(false);
+        case CALLLOOKUP_9:
+            return LookupButton(4, LOC_LOCATIONID);
+        case LOC_QUANTITY:
+            if (!pass && LOC.QUANTITY.Sign() > 0) CheckHeaderComplete();
+            return GoOn;
+        case LOC_UNITID:
+            if (!pass && !LOC.UNITID.Empty()) CheckHeaderComplete();
+            return GoOn;
+        case INT4_STRING1:
+        case INT4_STRING2:
+        case INT4_STRING3:
+        case INT4_STRING4:
+            return pass ? GoOn : ExtraFieldAccepted((field - INT4_STRING1) / 3 + 1);
+        case CALLLOOKUP_2:
+        case CALLLOOKUP_3:
+        case CALLLOOKUP_4:
+        case CALLLOOKUP_5:
+            return LookupButton(8 + (field - CALLLOOKUP_2) / 3, field - 1);
+        case APPROVE:
+            return pass ? GoOn : ApproveAccepted();
+        case COPYCOMP:
+            return pass ? GoOn : CopyCompAccepted();
+        default:
+            return GoOn;
+    }
+}
+
+// The lookup buttons: the field's own handler validates what was chosen.
+int Form::LookupButton(int number, int field) {
+    LookupField f;
+    switch (field) {
+        case INT4_PROJECTID:
+            f = KeyField(field, data::Ref(INT4), "ProjectID", FENTU::Access(ZQP2), "ProjectID");
+            break;
+        case INT4_XRPERIOD:
+            f = KeyField(field, data::Ref(INT4), "XRPeriod", FENTU::Access(ZQX3), "XRPeriod");
+            break;
+        case INT4_PRICEID:
+            f = KeyField(field, data::Ref(INT4), "PriceID", FENTU::Access(INP3), "PriceID");
+            break;
+        case INT4_PRICEIDRECEIPT:
+            f = KeyField(field, data::Ref(INT4), "PriceIDReceipt", FENTU::Access(INP3), "PriceID");
+            break;
+        case INT4_STRING1:
+            f = KeyField(field, data::Ref(INT4), "String1", FENTU::Access(ZQH), "ID");
+            break;
+        case INT4_STRING2:
+            f = KeyField(field, data::Ref(INT4), "String2", FENTU::Access(ZQH2), "ID");
+            break;
+        case INT4_STRING3:
+            f = KeyField(field, data::Ref(INT4), "String3", FENTU::Access(ZQH3), "ID");
+            break;
+        case INT4_STRING4:
+            f = KeyField(field, data::Ref(INT4), "String4", FENTU::Access(ZQH4), "ID");
+            break;
+        case LOC_BOM:
+            f = {field, [this] { INI26.ItemID = Clip(LOC.BOM.View()); },
+                 [this] { LOC.BOM = INI26.ItemID.View(); }, [] { return 0; }};
+            break;
+        case LOC_LOCATIONID:
+            f = {field, [this] { INL.LocationID = Clip(LOC.LOCATIONID.View()); },
+                 [this] { LOC.LOCATIONID = INL.LocationID.View(); }, [] { return 0; }};
+            break;
+        case LOC_LOCATIONID2:
+            f = {field, [this] { INL.LocationID = LOC.LOCATIONID2.View(); },
+                 [this] { LOC.LOCATIONID2 = INL.LocationID.View(); }, [] { return 0; }};
+            break;
+        default:
+            return GoOn;
+    }
+    LookupFromButton(*this, number, f);
+    return GoOn;
+}
+
+// --- The gate, the currency and the rate period -----------------------------------------------
+
+void Form::CheckHeaderComplete() {
+    window::Window& w = Win();
+    BudgetHeaderState s;
+    s.stdRateCom = LOC.STDRATECOM;
+    s.hasCurrency = !INT4.CurrencyID.Empty();
+    s.projectRequired = LOC.ProjectRequired;
+    s.hasProject = !INT4.ProjectID.Empty();
+    s.useBom = LOC.AUTOPOPULATE;
+    s.bomInputsSet = !LOC.BOM.Empty() && !LOC.LOCATIONID.Empty() && !LOC.UNITID.Empty() &&
+                     !LOC.QUANTITY.IsZero();
+    s.compLocFlag = LOC.COMPLOCFLAG_;
+    s.hasOtherLocation = !LOC.LOCATIONID2.Empty();
+    s.usePLComp = INT4.UsePLComp;
+    s.compPriceListSet = !INT4.PriceID.Empty() && !INT4.TOP_ID.Empty();
+    s.usePLReceipt = INT4.UsePLReceipt;
+    s.receiptPriceListSet = !INT4.PriceIDReceipt.Empty() && !INT4.TOP_ID2.Empty();
+    if (BudgetHeaderComplete(s)) {
+        if (LOC.AUTOPOPULATE == 1) {
+            ExplodeBOMToLines();
+            LOC.AUTOPOPULATE = 0;
+        } else if (!AnyLine() || INT4.CurrencyID.SqlText() == LOC.PrevCurrencyID.SqlText()) {
+            SetLineControls(true);
+        } else {
+            SetLineControls(false);
+            w.Message("Changes will be refreshed after window is reopened", "Information",
+                      window::Icon::Information);
+        }
+        w.Ctl(OK).Enable();
+    } else {
+        SetLineControls(false);
+        w.Ctl(OK).Disable();
+    }
+    LOC.PrevCurrencyID = INT4.CurrencyID.SqlText();
+}
+
+void Form::CheckCurrencyRate() {
+    window::Window& w = Win();
+    if (INT4.Approved != 0 || INT4.Void_ != 0 || ApprovalBegun()) return;
+    if (INT4.ManualCalc_ == 1) {
+        w.Ctl(INT4_CURRENCYID).Enable();
+        w.Ctl(INT4_MANUALCALC_).Enable();
+    } else if (INT4.UsePLComp == 0 && INT4.UsePLReceipt == 0) {
+        INT4.CurrencyID = GLO.CCY1.Get().SqlText();
+        LOC.CURRRATECOM = 1;
+        w.Redisplay();
+        w.Ctl(INT4_CURRENCYID).Disable();
+        w.Ctl(INT4_MANUALCALC_).Enable();
+    } else {
+        w.Ctl(INT4_MANUALCALC_).Disable();
+        w.Ctl(INT4_CURRENCYID).Disable(HasLines());
+    }
+    if (INT4.XRPeriod == 0) return;
+    if (ReadRate(INT4.XRPeriod, GLO.CCY1.Get().SqlText(), INT4.CurrencyID.SqlText())) {
+        LOC.CURRRATECOM = ZQX4.Rate;
+        w.Redisplay();
+        return;
+    }
+    Warn(w, MissingCurrencyRateText(INT4.XRPeriod, Clip(INT4.CurrencyID.SqlText())));
+    INT4.CurrencyID = LOC.PrevCurrencyID.SqlText();
+    Reset(true);
+}
+
+// The first rate period of the type's exchange-rate type that holds the document date.
+Form::RateChoice Form::ChooseRatePeriod() {
+    window::Window& w = Win();
+    w.Ctl(INT4_XRPERIOD).Enable();
+    w.Ctl(CALLLOOKUP_7).Enable();
+    const std::int32_t period =
+        Long(FileErrorChecks,
+             "select first XRPeriod from DBA.ZQXRPeriod where XRType = ? and Date1 <= ? and "
+             "Date2 >= ? order by XRType, XRPeriod",
+             {Clip(ZQT.XRType.View()), INT4.TrDate, INT4.TrDate});
+    if (period == 0) {
+        LOC.PrevXRPeriod = 0;
+        INT4.XRPeriod = 0;
+        LOC.STDRATECOM = 0;
+        SetLineControls(false);
+        w.Redisplay();
+        Warn(w, "There is no appropriate Exchange Rate ID for this type.");
+        return RateChoice::None;
+    }
+    if (period == LOC.PrevXRPeriod) return RateChoice::Unchanged;
+    LOC.PrevXRPeriod = period;
+    INT4.XRPeriod = period;
+    Read(ZQX3, [&](auto& r) { r.XRPeriod = period; });
+    if (ReadRate(period, GLO.CCY1.Get().SqlText(), GLO.CCY2.Get().SqlText())) {
+        LOC.STDRATECOM = ZQX4.Rate;
+        w.Redisplay();
+    } else {
+        LOC.STDRATECOM = 0;
+        w.Redisplay();
+        Warn(w, MissingStandardRateText(period));
+    }
+    return RateChoice::Changed;
+}
+
+// A project with a budget takes the receipt price list of its customer and locks it.
+void Form::CustomerPriceList(bool clearWithoutBudget) {
+    if (FENTU::GETCONFIG("0", "G", "G", "IN_UseCustomerInMasterProject") != "1") return;
+    window::Window& w = Win();
+    const bool budget = !INT4.ProjectID.Empty() && ZQP2.Use_Budget != 0;
+    if (budget) {
+        Read(ARC7, [](auto& r) { r.CustID = ZQP2.CustID.View(); });
+        INT4.PriceIDReceipt = ARC7.PriceID.View();
+        w.Ctl(INT4_PRICEIDRECEIPT).Disable();
+        w.Ctl(CALLLOOKUP_11).Disable();
+    } else {
+        w.Ctl(INT4_PRICEIDRECEIPT).Enable();
+        w.Ctl(CALLLOOKUP_11).Enable();
+        if (clearWithoutBudget) INT4.PriceIDReceipt = values::CString<11>();
+    }
+    w.Redisplay(INT4_PRICEIDRECEIPT);
+}
+
+// --- Header fields ----------------------------------------------------------------------------
+
+int Form::TrNoAccepted() {
+    if (!ReadType() || Clip(ZQT.Numbering.View()) != "1" || INT4.TrNo.Empty()) return GoOn;
+    if (Exists(FileErrorChecks,
+               "select 1 where exists (select 1 from DBA.INTransHdr where TrNo = ? and not "
+               "(SiteID = ? and Sys = ?))",
+               {Clip(INT4.TrNo.View()), Site(), Sys()})) {
+        Warn(Win(), "Transaction No already exists");
+        INT4.TrNo = values::CString<16>();
+        Win().Redisplay(INT4_TRNO);
+        Win().Select(INT4_TRNO);
+    }
+    return GoOn;
+}
+
+int Form::EntityAccepted() {
+    window::Window& w = Win();
+    if (Clip(INT4.EntityID.View()) != Clip(LOC.PrevEntityID.View()) && AnyLine()) {
+        INT4.EntityID = LOC.PrevEntityID.View();
+        Warn(w, "Cannot change entity. This transaction has detail(s)");
+        Reset(false);
+        return Refused;
+    }
+    LOC.PrevEntityID = INT4.EntityID.View();
+    Read(ZQE, [](auto& r) { r.EntityID = INT4.EntityID.View(); });
+    w.Redisplay(ZQE_DESCRIPTION);
+    return GoOn;
+}
+
+int Form::TrDateAccepted() {
+    window::Window& w = Win();
+    if (Read(ZQP, [](auto& r) { r.PeriodID = GLO.CURRENTPERIOD.Get(); })) {
+        auto refuse = [&](const std::string& text) {
+            Warn(w, text);
+            INT4.TrDate = LOC.PrevTrDate;
+            w.Redisplay(INT4_TRDATE);
+            w.Select(INT4_TRDATE);
+            return GoOn;
+        };
+        if (auto why = PeriodDateRefusal(INT4.TrDate, ZQP.StartDate, ZQP.EndDate))
+            return refuse(*why);
+        if (ReadType() && ZQT.OrderMode_ == 1) {
+            const values::Date latest = DateOf(
+                FileErrorChecks,
+                "select max(h.TrDate) from DBA.PSTransHdr h where h.TrNo in (select s.SQNo from "
+                "DBA.INTransSQ s where s.SiteID = ? and s.Sys = ?)",
+                {Site(), Sys()});
+            if (!latest.IsNull() && INT4.TrDate < latest)
+                return refuse(
+                    "Cost Simulation date must be later than or equal with sales quotation date (" +
+                    FormDate(latest) + ")");
+        }
+        LOC.PrevTrDate = INT4.TrDate;
+        INT4.TrDate2 = INT4.TrDate;
+        INT4.TrDate3 = INT4.TrDate;
+    }
+    if (LOC.TRTYPE.Empty()) return GoOn;
+    if (w.Ctl(INT4_USEPLCOMP).Disabled() && w.Ctl(INT4_USEPLRECEIPT).Disabled() && !AnyLine() &&
+        INT4.ManualCalc_ == 0) {
+        w.Ctl(INT4_USEPLCOMP).Enable();
+        w.Ctl(INT4_USEPLRECEIPT).Enable();
+    }
+    if (INT4.TrDate < ZQX3.Date1 || INT4.TrDate > ZQX3.Date2 || ZQX3.XRPeriod != INT4.XRPeriod) {
+        ReadType();
+        if (ChooseRatePeriod() == RateChoice::Changed && AnyLine()) {
+            SetLineControls(false);
+            w.Message("Changes will be refreshed after window is reopened", "Information",
+                      window::Icon::Information);
+            return GoOn;
+        }
+    }
+    CheckHeaderComplete();
+    return GoOn;
+}
+
+int Form::TrTypeAccepted() {
+    window::Window& w = Win();
+    if (HasLines() && INT4.TRType.SqlText() != LOC.PrevTRType.SqlText()) {
+        Warn(w, "Transaction Type cannot be changed.");
+        INT4.TRType = LOC.PrevTRType.SqlText();
+        Reset(true);
+        return Refused;
+    }
+    if (LOC.TRTYPE.Empty()) {
+        w.Ctl(INT4_PROJECTID).Enable();
+        w.Ctl(CALLLOOKUP).Enable();
+        return GoOn;
+    }
+    ReadType();
+    if (ZQT.OrderMode_ == 1) {
+        LOC.AUTOPOPULATE = 0;
+        w.Ctl(GROUP4).Hide().Disable();
+        w.Ctl(CREATEITEM_).Hide();
+        w.Ctl(AUTOPOPULATE).Disable();
+    } else {
+        w.Ctl(AUTOPOPULATE).Enable();
+    }
+    w.Ctl(INT4_TRNO).Disable(Clip(ZQT.Numbering.View()) != "1");
+    LOC.PrevTRType = INT4.TRType.SqlText();
+    if (LOC.ClearEntity != 1) {
+        INT4.EntityID =
+            ZQT.EntityID.Empty() ? GLO.CURRENTENTITYID.Get().View() : ZQT.EntityID.View();
+        LOC.PrevEntityID = INT4.EntityID.View();
+        Read(ZQE, [](auto& r) { r.EntityID = INT4.EntityID.View(); });
+        w.Redisplay();
+    }
+    LOC.ProjectRequired = ZQT.ProjectRequired_;
+    const bool project = LOC.ProjectRequired == 1;
+    if (!project) INT4.ProjectID = values::CString<11>();
+    for (int c : {INT4_PROJECTID_PROMPT, INT4_PROJECTID, CALLLOOKUP, ZQP2_DESCRIPTION})
+        w.Ctl(c).Hide(!project);
+    if (!INT4.TrDate.IsNull()) {
+        if (w.Ctl(INT4_USEPLCOMP).Disabled() && w.Ctl(INT4_USEPLRECEIPT).Disabled() &&
+            INT4.ManualCalc_ == 0) {
+            w.Ctl(INT4_USEPLCOMP).Enable();
+            w.Ctl(INT4_USEPLRECEIPT).Enable();
+        }
+        if (!AnyLine()) {
+            ChooseRatePeriod();
+            CheckHeaderComplete();
+        }
+    }
+    w.Redisplay();
+    return GoOn;
+}
+
+int Form::ProjectAccepted() {
+    window::Window& w = Win();
+    auto putBack = [&] {
+        INT4.ProjectID = LOC.PrevProjectID.View();
+        w.Redisplay(INT4_PROJECTID);
+        Read(ZQP2, [](auto& r) { r.ProjectID = INT4.ProjectID.View(); });
+        w.Redisplay(ZQP2_DESCRIPTION);
+    };
+    if (Clip(INT4.ProjectID.View()) == Clip(LOC.PrevProjectID.View())) {
+        Read(ZQP2, [](auto& r) { r.ProjectID = INT4.ProjectID.View(); });
+        w.Redisplay(ZQP2_DESCRIPTION);
+        return GoOn;
+    }
+    if (HasLines()) {
+        Warn(w, "It cannot be changed");
+        putBack();
+        return GoOn;
+    }
+    if (!Read(ZQP2, [](auto& r) { r.ProjectID = INT4.ProjectID.View(); }) || ZQP2.Closed != 0) {
+        putBack();
+        return GoOn;
+    }
+    if (GLO.LOCATIONID_IS_PROJECTID.Get() == 1) {
+        const bool fits = Read(INL, [](auto& r) { r.LocationID = INT4.ProjectID.View(); }) &&
+                          Read(INW, [](auto& r) { r.ID = INL.WarehouseID.View(); }) &&
+                          Clip(INW.EntityID.View()) == Clip(INT4.EntityID.View());
+        if (!fits) {
+            putBack();
+            return Refused;
+        }
+    }
+    LOC.PrevProjectID = INT4.ProjectID.View();
+    w.Redisplay(ZQP2_DESCRIPTION);
+    if (INT4.UsePLReceipt == 1) CustomerPriceList(true);
+    CheckHeaderComplete();
+    return GoOn;
+}
+
+int Form::ManualCalcAccepted() {
+    window::Window& w = Win();
+    if (HasLines()) {
+        WriteHeader();
+        FENTU::Access(INT4).TryFetch("KEY1");
+        ComputeTotal();
+    } else if (INT4.ManualCalc_ == 1) {
+        INT4.PriceID = values::CString<11>();
+        INT4.PriceIDReceipt = values::CString<11>();
+        INT4.TOP_ID = "0";
+        INT4.TOP_ID2 = "0";
+        INT4.UsePLComp = 0;
+        INT4.UsePLReceipt = 0;
+        w.Ctl(GROUPPLCOMP).Hide();
+        w.Ctl(GROUPPLRECEIPT).Hide();
+        w.Ctl(INT4_USEPLCOMP).Disable();
+        w.Ctl(INT4_USEPLRECEIPT).Disable();
+    } else {
+        w.Ctl(INT4_USEPLCOMP).Enable();
+        w.Ctl(INT4_USEPLRECEIPT).Enable();
+    }
+    CheckCurrencyRate();
+    CheckHeaderComplete();
+    Reset(true);
+    return GoOn;
+}
+
+int Form::UsePLCompAccepted() {
+    window::Window& w = Win();
+    w.Ctl(GROUPPLCOMP).Hide(INT4.UsePLComp != 1);
+    Reset(false);
+    if (InAcceptAllPass()) return GoOn;
+    if (INT4.UsePLComp == 1) {
+        // A component price list forces a receipt price list.
+        INT4.UsePLReceipt = 1;
+        w.Ctl(GROUPPLRECEIPT).Unhide();
+        w.Ctl(INT4_USEPLRECEIPT).Disable();
+        CustomerPriceList(false);
+    } else {
+        w.Ctl(INT4_USEPLRECEIPT).Enable();
+        INT4.PriceID = values::CString<11>();
+    }
+    CheckCurrencyRate();
+    CheckHeaderComplete();
+    w.Redisplay();
+    return GoOn;
+}
+
+int Form::UsePLReceiptAccepted() {
+    window::Window& w = Win();
+    w.Ctl(GROUPPLRECEIPT).Hide(INT4.UsePLReceipt != 1);
+    Reset(false);
+    if (InAcceptAllPass()) return GoOn;
+    if (INT4.UsePLReceipt == 1)
+        CustomerPriceList(true);
+    else
+        INT4.PriceIDReceipt = values::CString<11>();
+    w.Redisplay(INT4_PRICEIDRECEIPT);
+    CheckCurrencyRate();
+    CheckHeaderComplete();
+    return GoOn;
+}
+
+int Form::PriceListAccepted(bool receipt) {
+    if (FENTU::GLOBALRESPONSE == FENTU::RequestCompleted) {
+        (receipt ? INT4.PriceIDReceipt : INT4.PriceID) = INP3.PriceID.View();
+        Win().Redisplay();
+    }
+    CheckHeaderComplete();
+    return GoOn;
+}
+
+int Form::CurrencyAccepted() {
+    if (!INT4.CurrencyID.Empty() && INT4.CurrencyID.SqlText() != LOC.PrevCurrencyID.SqlText()) {
+        CheckCurrencyRate();
+        CheckHeaderComplete();
+    }
+    return GoOn;
+}
+
+int Form::XRPeriodAccepted() {
+    window::Window& w = Win();
+    if (!InAcceptAllPass() && INT4.XRPeriod != LOC.PrevXRPeriod) {
+        if (!Read(ZQX3, [](auto& r) { r.XRPeriod = INT4.XRPeriod; }) || INT4.TrDate < ZQX3.Date1 ||
+            INT4.TrDate > ZQX3.Date2) {
+            INT4.XRPeriod = LOC.PrevXRPeriod;
+            Read(ZQX3, [](auto& r) { r.XRPeriod = INT4.XRPeriod; });
+            w.Redisplay();
+            w.Select(INT4_XRPERIOD);
+            return GoOn;
+        }
+        LOC.PrevXRPeriod = INT4.XRPeriod;
+        if (ReadRate(INT4.XRPeriod, GLO.CCY1.Get().SqlText(), GLO.CCY2.Get().SqlText()))
+            LOC.STDRATECOM = ZQX4.Rate;
+        w.Redisplay();
+        CheckCurrencyRate();
+        CheckHeaderComplete();
+    }
+    return GoOn;
+}
+
+// A coded extra field holds a code of its table that is not blocked.
+int Form::ExtraFieldAccepted(int n) {
+    Read(ZQS, [](auto& r) { r.ID = 1; });
+    const std::int16_t coded[4] = {ZQS.lookup1, ZQS.lookup2, ZQS.lookup3, ZQS.lookup4};
+    if (coded[n - 1] != 1) return GoOn;
+    values::CString<81>* values[4] = {&INT4.String1, &INT4.String2, &INT4.String3, &INT4.String4};
+    // The table name comes from this fixed list, never from input.
+    static const char* const kTables[4] = {"DBA.ZQHeader1", "DBA.ZQHeader2", "DBA.ZQHeader3",
+                                           "DBA.ZQHeader4"};
+    const std::string code = Clip(values[n - 1]->View());
+    if (!code.empty() && Exists(FileErrorChecks,
+                                std::string("select 1 where exists (select 1 from ") +
+                                    kTables[n - 1] + " where ID = ? and coalesce(Blocked, 0) = 0)",
+                                {code}))
+        return GoOn;
+    *values[n - 1] = values::CString<81>();
+    Win().Redisplay();
+    return Refused;
+}
+
+// --- Bill-of-materials inputs -----------------------------------------------------------------
+
+int Form::UseBomAccepted() {
+    window::Window& w = Win();
+    const bool on = LOC.AUTOPOPULATE == 1;
+    w.Ctl(GROUP4).Hide(!on).Disable(!on);
+    w.Ctl(CREATEITEM_).Hide(!on);
+    Reset(false);
+    if (!InAcceptAllPass()) CheckHeaderComplete();
+    return GoOn;
+}
+
+int Form::DirectionAccepted() {
+    window::Window& w = Win();
+    const bool assemble = LOC.CREATEITEM_ != 2;
+    w.Ctl(STRING13).SetText(assemble ? "Item to Assemble" : "Item to Disassemble");
+    w.Ctl(COMPLOCFLAG_)
+        .SetText(assemble ? "Use other location for component" : "Use other location for result");
+    w.Redisplay();
+    INGlo.ConvertType = LOC.CREATEITEM_;
+    if (!LOC.BOM.Empty()) w.Post(ev::Accepted, LOC_BOM);
+    return GoOn;
+}
+
+int Form::OtherLocationFlagAccepted() {
+    window::Window& w = Win();
+    const bool on = LOC.COMPLOCFLAG_ == 1;
+    w.Ctl(LOC_LOCATIONID2).Hide(!on);
+    w.Ctl(CALLLOOKUP_6).Hide(!on);
+    Reset(false);
+    if (!InAcceptAllPass()) CheckHeaderComplete();
+    return GoOn;
+}
+
+namespace {
+
+// A location of the document's site and entity range fit for its role: `issuing` locations
+// must not be QA locations; none may be blocked or of type 2.
+bool LocationFits(std::string_view locationId, bool issuing) {
+    if (!Read(INL, [&](auto& r) { r.LocationID = std::string(locationId); })) return false;
+    if (!Read(INW, [](auto& r) { r.ID = INL.WarehouseID.View(); })) return false;
+    const std::string entity = Clip(INW.EntityID.View());
+    if (Clip(INW.SiteID.View()) != Clip(INT4.SiteID.View()) ||
+        entity < Clip(GLO.ENTITY1.Get().View()) || entity > Clip(GLO.ENTITY2.Get().View()))
+        return false;
+    if (INL.Blocked != 0 || INL.LocationType == 2) return false;
+    return !issuing || INL.QA_ == 0;
+}
+
+}  // namespace
+
+int Form::LocationAccepted(bool other) {
+    // The item's location issues when disassembling; the other location issues the components
+    // when assembling.
+    const bool issuing = other ? LOC.CREATEITEM_ == 1 : LOC.CREATEITEM_ == 2;
+    const std::string id = other ? Clip(LOC.LOCATIONID2.View()) : Clip(LOC.LOCATIONID.View());
+    if (!id.empty() && LocationFits(id, issuing)) {
+        CheckHeaderComplete();
+        return GoOn;
+    }
+    if (other)
+        LOC.LOCATIONID2 = values::CString<11>();
+    else
+        LOC.LOCATIONID = values::String<20>();
+    Win().Redisplay();
+    Win().Select(other ? LOC_LOCATIONID2 : LOC_LOCATIONID);
+    return Refused;
+}
+
+int Form::BomAccepted() {
+    window::Window& w = Win();
+    if (!InAcceptAllPass()) {
+        if (!Read(INI26, [this](auto& r) { r.ItemID = Clip(LOC.BOM.View()); }) ||
+            INI26.ItemType != 2 || INI26.Blocked != 0) {
+            LOC.BOM = values::String<50>();
+            INGlo.ItemID = values::CString<31>();
+            w.Redisplay();
+            w.Select(LOC_BOM);
+            return GoOn;
+        }
+        INGlo.ItemID = Clip(LOC.BOM.View());
+        if (Clip(INI26.UnitSetID.View()) != Clip(LOC.UnitSetID.View())) {
+            LOC.UnitSetID = INI26.UnitSetID.View();
+            if (!LOC.UNITID.Empty() && !Read(
+                                           INU3,
+                                           [this](auto& r) {
+                                               r.UnitSetID = LOC.UnitSetID.View();
+                                               r.UnitID = Clip(LOC.UNITID.View());
+                                           },
+                                           "FK3")) {
+                LOC.UNITID = values::String<5>();
+                w.Redisplay();
+            }
+            Reset(true);  // the unit drop lists the new set
+        }
+        const bool assemble = LOC.CREATEITEM_ == 1;
+        if (!LOC.LOCATIONID.Empty() && !LocationFits(Clip(LOC.LOCATIONID.View()), !assemble))
+            LOC.LOCATIONID = values::String<20>();
+        if (LOC.COMPLOCFLAG_ == 1 && !LOC.LOCATIONID2.Empty() &&
+            !LocationFits(Clip(LOC.LOCATIONID2.View()), assemble))
+            LOC.LOCATIONID2 = values::CString<11>();
+        w.Redisplay();
+        CheckHeaderComplete();
+    }
+    Reset(false);
+    return GoOn;
+}
+
+void Form::ExplodeBOMToLines() {
+    window::Window& w = Win();
+    LineGenerationInputs in;
+    in.bom = Clip(LOC.BOM.View());
+    in.locationId = Clip(LOC.LOCATIONID.View());
+    in.quantity = LOC.QUANTITY;
+    in.unitId = Clip(LOC.UNITID.View());
+    in.compLocFlag = LOC.COMPLOCFLAG_;
+    in.locationId2 = Clip(LOC.LOCATIONID2.View());
+    in.createItem = LOC.CREATEITEM_;
+    in.method = 1;
+    in.stdRateCom = LOC.STDRATECOM;
+    in.projectRequired = LOC.ProjectRequired;
+    ExplodeBOMToBudgetLines(in);
+    ComputeTotal();
+    SetLineControls(true);
+    w.Ctl(AUTOPOPULATE).Disable();
+    w.Ctl(GROUP4).Hide().Disable();
+    w.Ctl(CREATEITEM_).Hide();
+    w.Ctl(INT4_USEPLCOMP).Disable();
+    w.Ctl(INT4_USEPLRECEIPT).Disable();
+    if (INT4.UsePLComp == 1) {
+        w.Ctl(INT4_PRICEID).SetProp(prop::ReadOnly, 1);
+        w.Ctl(CALLLOOKUP_10).Disable();
+        w.Ctl(INT4_TOP_ID).Disable();
+    }
+    if (INT4.UsePLReceipt == 1) {
+        w.Ctl(INT4_PRICEIDRECEIPT).SetProp(prop::ReadOnly, 1);
+        w.Ctl(CALLLOOKUP_11).Disable();
+        w.Ctl(INT4_TOP_ID2).Disable();
+    }
+    Reset(true);
+    w.Ctl(OK).Enable();
+}
+
+// --- Buttons ----------------------------------------------------------------------------------
+
+int Form::OkBefore() {
+    window::Window& w = Win();
+    if (Inserting() && ReadType() && Clip(ZQT.Numbering.View()) == "1") {
+        switch (CheckManualNumber(Clip(INT4.TrNo.View()))) {
+            case ManualNumberProblem::Empty:
+                w.Select(INT4_TRNO);
+                return Refused;
+            case ManualNumberProblem::Malformed:
+                INT4.TrNo = values::CString<16>();
+                w.Redisplay(INT4_TRNO);
+                w.Select(INT4_TRNO);
+                return Refused;
+            case ManualNumberProblem::None:
+                break;
+        }
+    }
+    if (!ApprovalBegun() && INT4.Void_ == 0) {
+        Read(ZQS, [](auto& r) { r.ID = 1; });
+        const std::array<std::pair<std::int16_t, int>, 4> coded{{{ZQS.lookup1, INT4_STRING1},
+                                                                 {ZQS.lookup2, INT4_STRING2},
+                                                                 {ZQS.lookup3, INT4_STRING3},
+                                                                 {ZQS.lookup4, INT4_STRING4}}};
+        const values::CString<81>* values[4] = {&INT4.String1, &INT4.String2, &INT4.String3,
+                                                &INT4.String4};
+        const int buttons[4] = {CALLLOOKUP_2, CALLLOOKUP_3, CALLLOOKUP_4, CALLLOOKUP_5};
+        for (int i = 0; i < 4; ++i)
+            if (values[i]->Empty() && coded[i].first == 1 && !w.Ctl(buttons[i]).Hidden() &&
+                !w.Ctl(GROUPEXTRA1 + 3 * i).Hidden()) {
+                w.Select(coded[i].second);
+                return Refused;
+            }
+    }
+    return GoOn;
+}
+
+// Runs inside the save's accept-all pass, before the save completes.
+int Form::OkAfter() {
+    Update();
+    if (Request() == FENTU::ChangeRecord) {
+        Execute(NumberCarrier(), FileErrorChecks,
+                "update DBA.INTransDtl set Changed_by = ? where SiteID = ? and Sys = ?",
+                {Clip(GLO.CURRENTLOGIN.Get().View()), Site(), Sys()});
+        INT4.Changed_by = Clip(GLO.CURRENTLOGIN.Get().View());
+    }
+    if (Request() == FENTU::ViewRecord) Win().Post(ev::CloseWindow);
+    if (INT4.Approved != 1 && !ApprovalBegun())
+        RebuildCostSimulationApproverLines(DocumentLineSum(Clip(INT4.SiteID.View()), INT4.Sys));
+    Reset(true);
+    return GoOn;
+}
+
+int Form::ApproveAccepted() {
+    window::Window& w = Win();
+    Update();
+    ApproverContext context;
+    context.MyApproverNo = LOC.MyApproverNo;
+    context.MyGroupNo = LOC.MyGroupNo;
+    context.Sequential = LOC.Sequential;
+    context.Group = static_cast<std::uint8_t>(LOC.Group);
+    const bool approving = w.Ctl(APPROVE).Text() == "Approve";
+    ApprovalVerdict verdict = ApprovalVerdict::Pass;
+    if (approving) {
+        FormApprovalInput form;
+        Read(ZQS, [](auto& r) { r.ID = 1; });
+        const std::int16_t coded[4] = {ZQS.lookup1, ZQS.lookup2, ZQS.lookup3, ZQS.lookup4};
+        for (int n = 0; n < 4; ++n)
+            form.codedExtraField[static_cast<std::size_t>(n)] =
+                coded[n] == 1 && !w.Ctl(CALLLOOKUP_2 + 3 * n).Hidden();
+        form.bomEmpty = LOC.BOM.Empty();
+        bool resetWindow = false;
+        int select = 0;
+        verdict = ApproveCostSimulationFromForm(context, form, resetWindow, &select);
+        if (select) w.Select(INT4_STRING1 + 3 * (select - 1));
+        if (resetWindow) Reset(true);
+    } else {
+        verdict = UnapproveCostSimulationFromForm(context, [&] {
+            const std::string transfer =
+                Text(FileErrorChecks,
+                     "select min(TrNo) from DBA.INTransHdr where TransCode = 20 and "
+                     "coalesce(Void_, 0) = 0 and InvoiceNo = ?",
+                     {Clip(INT4.TrNo.View())});
+            if (transfer.empty()) return ApprovalVerdict::Pass;
+            const std::int32_t period =
+                Long(FileErrorChecks,
+                     "select first PeriodID from DBA.INTransHdr where TransCode = 20 and TrNo = ?",
+                     {transfer});
+            Warn(w, "Cannot unapprove transfered cost simulation!|See Location Transfer no. " +
+                        Clip(transfer) + "(period " + std::to_string(period) + ")");
+            return ApprovalVerdict::RefusedNotify;
+        });
+    }
+    if (verdict != ApprovalVerdict::Pass)
+        return verdict == ApprovalVerdict::RefusedNotify ? Refused : GoOn;
+    FENTU::Access(INT4).TryFetch("KEY1");
+    const bool locked = INT4.Approved == 1 || ApprovalBegun();
+    LockHeader(locked);
+    w.Ctl(TAB9).SetText(INT4.Approved == 1 ? "Approved" : "Approval");
+    if (!locked) {
+        w.Ctl(INT4_ENTITYID).Disable(LOC.ClearEntity != 1);
+        for (int c : {INSERT,          DELETE,           INT4_TRDATE,
+                      INT4_TRTIME,     INT4_TRMANUALREF, INT4_TRMANUALREF2,
+                      INT4_XRPERIOD,   CALLLOOKUP_7,     INT4_HEADERNOTE,
+                      INT4_FOOTERNOTE, COPYCOMP,         INT4_STRING1,
+                      INT4_STRING2,    INT4_STRING3,     INT4_STRING4,
+                      CALLLOOKUP_2,    CALLLOOKUP_3,     CALLLOOKUP_4,
+                      CALLLOOKUP_5,    INT4_NUMERIC1,    INT4_DATE1})
+            w.Ctl(c).Enable();
+        CheckCurrencyRate();
+        rights.ApplyRights();
+    }
+    Reset(true);
+    w.Post(ev::Accepted, LIST_2);
+    return GoOn;
+}
+
+int Form::CopyCompAccepted() {
+    window::Window& w = Win();
+    Update();
+    const bool approved =
+        Exists(FileErrorChecks,
+               "select 1 where exists (select 1 from DBA.INTransHdr where SiteID = ? and Sys = ? "
+               "and Approved = 1)",
+               {Site(), Sys()});
+    if (approved || ApprovalBegun()) {
+        w.Message("Cannot process to approved transaction");
+        return Refused;
+    }
+    if (w.Message("This process will copy all non-service components into product results.|Do "
+                  "you want to continue?",
+                  "Question", window::Icon::Question, window::BUTTON_YES | window::BUTTON_NO,
+                  window::BUTTON_YES) != window::BUTTON_YES)
+        return Refused;
+    Execute(NumberCarrier(), FileErrorChecks, "NoResultCall DBA.IN_CopyComp2Result(?, ?)",
+            {Site(), Sys()});
+    return GoOn;
+}
+
+// --- Totals, extra fields, lists --------------------------------------------------------------
+
+void Form::ComputeTotal() {
+    LOC.NETAMT_ = Sum(StopChecks,
+                      "select sum(coalesce(NetAmt, 0)) from DBA.INTransDtl where SiteID = ? and "
+                      "Sys = ? and TransCode = ?",
+                      {Site(), Sys(), std::int64_t{LineCodeOfTab(LOC.ComponentTab)}});
+    Win().Redisplay(NETAMT_);
+}
+
+void Form::ShowHeaderExtraFields() {
+    window::Window& w = Win();
+    Read(ZQS, [](auto& r) { r.ID = 1; });
+    auto switched = [](const char* id) {
+        return Exists(FileErrorChecks,
+                      "select 1 where exists (select 1 from DBA.ZQHeaderTransaction where ID = ? "
+                      "and Transcode = 'Cost Simulation')",
+                      {std::string(id)});
+    };
+    const bool any = !ZQS.Hdr1Name.Empty() || !ZQS.Hdr2Name.Empty() || !ZQS.Hdr3Name.Empty() ||
+                     !ZQS.Hdr4Name.Empty() || !ZQS.Hdr5Name.Empty() || !ZQS.HdrDate1.Empty();
+    w.Ctl(TAB8).Hide(!any);
+    const struct {
+        bool named;
+        const char* id;
+        int group;
+    } groups[] = {{!ZQS.Hdr1Name.Empty(), "HT1", GROUPEXTRA1},
+                  {!ZQS.Hdr2Name.Empty(), "HT2", GROUPEXTRA2},
+                  {!ZQS.Hdr3Name.Empty(), "HT3", GROUPEXTRA3},
+                  {!ZQS.Hdr4Name.Empty(), "HT4", GROUPEXTRA4},
+                  {!ZQS.Hdr5Name.Empty(), "NHT", GROUPEXTRA5},
+                  {!ZQS.HdrDate1.Empty(), "DHT", EXTFIELDGROUP6}};
+    for (const auto& g : groups) w.Ctl(g.group).Hide(!(g.named && switched(g.id)));
+    // Only a coded field has a lookup button.
+    const std::int16_t coded[4] = {ZQS.lookup1, ZQS.lookup2, ZQS.lookup3, ZQS.lookup4};
+    for (int n = 0; n < 4; ++n) w.Ctl(CALLLOOKUP_2 + 3 * n).Hide(coded[n] != 1);
+}
+
+void Form::FilterLines() {
+    lineList_.ForceGlobalFilter(R"(INT2."SiteID" = ? AND INT2."Sys" = ? AND INT2."TransCode" = ?)",
+                                {Site(), Sys(), std::int64_t{LineCodeOfTab(LOC.ComponentTab)}});
+}
+
+void Form::SetupLists() {
+    LineList& l = lineList_;
+    l.Init(*this, "fProduction_Budgeting", "SQL6");
+    l.SetActiveInvisible(true);
+    l.SetSettings(CurrentSettings());
+    l.SaveBrowseFormat(false);
+    l.SetView(FENTU::BrowseView(INTRANSDTL_Record::Desc())
+                  .Join(VINTRANSDTLQTYCALC_Record::Desc(), "vINDQC:PK",
+                        "INT2:SiteID,INT2:Sys,INT2:LineNo"));
+    l.SetQueue(lineQueue_);
+    l.SetList(LIST);
+    l.SetAlert(true);
+    l.ResetRows();
+    l.AddSelectField("INT2:SiteID", "INT2:KEY1");
+    for (const char* f : {"INT2:Sys", "INT2:LineNo"}) l.AddSelectField(f);
+    l.AddSelectField("INT2:ItemID", "INT2:KEY_ITEMID");
+    for (const char* f : {"INT2:LocationID", "INT2:Description", "INT2:UnitPrice", "INT2:DiscPct",
+                          "INT2:NetAmt", "vINDQC:QtyCalc", "vINDQC:UnitCalc"})
+        l.AddSelectField(f);
+    int column = 0;
+    for (const char* f : {"INT2:ItemID", "INT2:Description", "INT2:LocationID", "vINDQC:QtyCalc",
+                          "vINDQC:UnitCalc", "INT2:UnitPrice", "INT2:DiscPct", "INT2:NetAmt"})
+        l.AddQueueField(f, ++column);
+    for (const char* f : {"INT2:SiteID", "INT2:Sys", "INT2:LineNo"}) l.AddQueueField(f, 0);
+    l.SetFilterScope(2);
+    l.SetGlobalFilter(R"(INT2."SiteID" = ? AND INT2."Sys" = ? AND INT2."TransCode" = ?)",
+                      {Site(), Sys(), std::int64_t{LineCodeOfTab(LOC.ComponentTab)}});
+    l.AllowSwapping(1);
+    l.SetJoinType(3);
+    l.SetOrder(7);
+
+    ApproverList& a = approverList_;
+    a.Init(*this, "fProduction_Budgeting", "SQL16");
+    a.SetActiveInvisible(true);
+    a.SetSettings(CurrentSettings());
+    a.SaveBrowseFormat(false);
+    a.SetView(FENTU::BrowseView(INTRANSHDRAPPROVAL_Record::Desc()));
+    a.SetQueue(approverQueue_);
+    a.SetList(LIST_2);
+    a.ResetRows();
+    a.AddSelectField("INT6:SiteID", "INT6:KEY1");
+    for (const char* f : {"INT6:Sys", "INT6:ApproverNo", "INT6:ApproverID", "INT6:Approved",
+                          "INT6:GroupNo", "INT6:ApprovedDate"})
+        a.AddSelectField(f);
+    column = 0;
+    for (const char* f : {"INT6:Approved", "INT6:GroupNo", "INT6:ApproverNo", "INT6:ApproverID",
+                          "INT6:ApprovedDate"})
+        a.AddQueueField(f, ++column);
+    for (const char* f : {"INT6:SiteID", "INT6:Sys"}) a.AddQueueField(f, 0);
+    a.SetFilterScope(2);
+    a.SetGlobalFilter(R"(INT6."SiteID" = ? AND INT6."Sys" = ?)", {Site(), Sys()});
+    a.AllowSwapping(1);
+    a.SetOrder(7);
+
+    RemarkList& r = remarkList_;
+    GLO.APP = values::CString<3>("IN");
+    r.Init(*this, "fProduction_Budgeting", "SQL13");
+    r.SetActiveInvisible(true);
+    r.SetSettings(CurrentSettings());
+    r.SaveBrowseFormat(false);
+    r.SetView(FENTU::BrowseView(ZQADDITIONALREMARKS_Record::Desc()));
+    r.SetQueue(remarkQueue_);
+    r.SetList(LIST_3);
+    r.SetAlert(true);
+    r.ResetRows();
+    r.AddSelectField("ZQAR:SiteID", "ZQAR:ZQ_AdditionalRemarks");
+    for (const char* f : {"ZQAR:Sys", "ZQAR:App", "ZQAR:Number", "ZQAR:Remarks"})
+        r.AddSelectField(f);
+    r.AddQueueField("ZQAR:Number", 1);
+    r.AddQueueField("ZQAR:Remarks", 2);
+    for (const char* f : {"ZQAR:SiteID", "ZQAR:Sys", "ZQAR:App"}) r.AddQueueField(f, 0);
+    r.SetFilterScope(2);
+    r.SetGlobalFilter(R"(ZQAR."SiteID" = ? AND ZQAR."Sys" = ? AND ZQAR."App" = ?)",
+                      {Site(), Sys(), std::string("IN")});
+    r.AllowSwapping(1);
+    r.SetOrder(7);
+}
+
+void Form::SetupDropLists() {
+    const std::string login = Clip(GLO.CURRENTLOGIN.Get().View());
+    typeView_ = std::make_unique<FENTU::VIEWMANAGER>(data::Ref(ZQTU));
+    typeView_->AddJoin(data::Ref(ZQT), R"(ZQT."TrType" = ZQTU."TrType")");
+    typeView_->SetOrder("PK");
+    if (Request() == FENTU::ChangeRecord)
+        typeView_->SetCondition(
+            R"(ZQT."Budget_" = 1 AND ZQT."TransCode" = 7 AND ZQTU."LoginID" = ? )"
+            R"(AND ZQT."TrType" = ?)",
+            {login, Clip(INT4.TRType.SqlText())});
+    else
+        typeView_->SetCondition(
+            R"(ZQT."Budget_" = 1 AND ZQT."TransCode" = 7 AND ZQTU."LoginID" = ? )"
+            R"(AND ZQT."SiteID" = ? AND ((ZQT."EntityID" >= ? AND ZQT."EntityID" <= ?) OR )"
+            R"((? = 1 AND coalesce(ZQT."EntityID", '') = '')))",
+            {login, Clip(GLO.CURRENTSITEID.Get().View()), Clip(GLO.ENTITY1.Get().View()),
+             Clip(GLO.ENTITY2.Get().View()), std::int64_t{LOC.ClearEntity}});
+    typeDrop_.Init(LOC_TRTYPE, *typeView_, "ZQT:Description", "ZQT:Description");
+    typeDrop_.AddTarget("ZQTU:TrType", data::Ref(INT4), "TRType");
+    AddItem(typeDrop_);
+
+    entityView_ = std::make_unique<FENTU::VIEWMANAGER>(data::Ref(ZQE));
+    entityView_->SetOrder("KEY1");
+    entityView_->AddRange("ZQE:EntityID", Clip(GLO.ENTITY1.Get().View()),
+                          sql::Value(Clip(GLO.ENTITY2.Get().View())));
+    entityDrop_.Init(INT4_ENTITYID, *entityView_, "ZQE:EntityID", "ZQE:EntityID");
+    AddItem(entityDrop_);
+
+    unitView_ = std::make_unique<FENTU::VIEWMANAGER>(data::Ref(INU3));
+    unitView_->AddJoin(data::Ref(INU2), R"(INU2."UnitSetID" = INU3."UnitSetID")");
+    unitView_->SetOrder("KEY1");
+    unitDrop_.before = [this] {
+        unitView_->ClearRanges();
+        unitView_->AddRange("INU3:UnitSetID", Clip(LOC.UnitSetID.View()));
+    };
+    unitDrop_.Init(LOC_UNITID, *unitView_, "INU3:UnitID", "INU3:UnitID");
+    AddItem(unitDrop_);
+
+    currencyView_ = std::make_unique<FENTU::VIEWMANAGER>(data::Ref(ZQC));
+    currencyView_->SetOrder("KEY1");
+    currencyDrop_.Init(INT4_CURRENCYID, *currencyView_, "ZQC:CurrencyID", "ZQC:CurrencyID");
+    AddItem(currencyDrop_);
+
+    topView_ = std::make_unique<FENTU::VIEWMANAGER>(data::Ref(ZQTP));
+    topView_->SetOrder("ZQTOPID");
+    topDrop_.Init(INT4_TOP_ID, *topView_, "ZQTP:TOP_ID", "ZQTP:TOP_ID");
+    AddItem(topDrop_);
+    topView2_ = std::make_unique<FENTU::VIEWMANAGER>(data::Ref(ZQTP));
+    topView2_->SetOrder("ZQTOPID");
+    topDrop2_.Init(INT4_TOP_ID2, *topView2_, "ZQTP:TOP_ID", "ZQTP:TOP_ID");
+    AddItem(topDrop2_);
+}
+
+int Form::TakeFieldEvent() {
+    if (int rc = GuardedWindow::TakeFieldEvent()) return rc;
+    window::Window& w = Win();
+    if (Field() == LIST_2 && approverList_.CurrentRow() > 0) {
+        approverList_.Update();
+        LOC.MyApproverNo = INT6.ApproverNo;
+        LOC.MyGroupNo = INT6.GroupNo;
+        const bool approved = INT6.Approved != 0;
+        w.Ctl(APPROVE).SetText(approved ? "Unapprove" : "Approve");
+        const bool mine =
+            values::SameNoCase(Clip(INT6.ApproverID.View()), Clip(GLO.CURRENTLOGIN.Get().View()));
+        bool allowed = (mine || (rights.IsSupervisor() && approved)) && INT4.Posted != 1 &&
+                       INT4.Void_ != 1 && Request() != FENTU::ViewRecord;
+        // An answer that cannot be had keeps Unapprove shut.
+        if (allowed && approved)
+            allowed = Long(NoChecks, "select DBA.IN_CheckUnapproveCostSimulation(?, ?)",
+                           {Site(), Sys()}) == 1;
+        w.Ctl(APPROVE).Disable(!allowed);
+    }
+    if (Field() == LIST) RefreshRights();
+    return GoOn;
+}
+
+void Form::RefreshApprovers() {
+    approverList_.ResetRows();
+    approverList_.SelectBrowse(1);
+    ShowApprovalCharacteristics();
+}
+
+// --- Line list --------------------------------------------------------------------------------
+
+namespace {
+
+int LineRight(const Form& form, int action) {
+    const bool components = form.LOC.ComponentTab != 0;
+    switch (action) {
+        case FENTU::InsertRecord:
+            return components ? pr::InsertIssue : pr::InsertReceipt;
+        case FENTU::ChangeRecord:
+            return components ? pr::ChangeIssue : pr::ChangeReceipt;
+        default:
+            return components ? pr::DeleteIssue : pr::DeleteReceipt;
+    }
+}
+
+int RefuseWithoutRight() {
+    FENTU::GLOBALRESPONSE = FENTU::RequestCancelled;
+    return Refused;
+}
+
+}  // namespace
+
+// The line forms read the stored header, so the form's values are written before each.
+int LineList::Insert() {
+    if (!form_.Has(LineRight(form_, FENTU::InsertRecord))) return RefuseWithoutRight();
+    if (auto why = RefuseDetailChange(DetailChange::InsertLineFromHeader, Clip(INT4.SiteID.View()),
+                                      INT4.Sys)) {
+        form_.Win().Message(*why);
+        return Refused;
+    }
+    if (INT4.Void_ == 0) form_.WriteHeader();
+    return VLBSQL1::Insert();
+}
+
+int LineList::Change() {
+    if (!form_.Has(LineRight(form_, FENTU::ChangeRecord))) return RefuseWithoutRight();
+    if (INT4.Void_ == 0 && !form_.LockedDocument()) form_.WriteHeader();
+    return VLBSQL1::Change();
+}
+
+int LineList::Delete() {
+    if (!form_.Has(LineRight(form_, FENTU::DeleteRecord))) return RefuseWithoutRight();
+    if (auto why =
+            RefuseDetailChange(DetailChange::DeleteLine, Clip(INT4.SiteID.View()), INT4.Sys)) {
+        form_.Win().Message(*why);
+        return Refused;
+    }
+    return VLBSQL1::Delete();
+}
+
+std::uint8_t LineList::CallUpdate(std::uint8_t action) {
+    FENTU::GLOBALREQUEST = action;
+    FDPRODBUDGET(form_.LOC.ComponentTab, form_.LOC.FormRequest);
+    const std::uint8_t response = FENTU::GLOBALRESPONSE;
+    if (action == FENTU::ChangeRecord && response == FENTU::RequestCompleted)
+        RefillKeepingPosition();
+    // A stored document's approvers follow its value while no approval has begun.
+    if (form_.LOC.FormRequest == FENTU::ChangeRecord && INT4.Approved != 1 && INT4.Void_ == 0 &&
+        !form_.ApprovalBegun()) {
+        RebuildCostSimulationApproverLines(DocumentLineSum(Clip(INT4.SiteID.View()), INT4.Sys));
+        form_.RefreshApprovers();
+    }
+    form_.ComputeTotal();
+    form_.Reset(true);
+    return response;
+}
+
+// --- Approver and remark lists ----------------------------------------------------------------
+
+void ApproverList::UpdateQueue(FENTU::BrowseQueue::Entry& entry) {
+    const int field = Queue().Field("INT6:Approved");
+    if (field >= 0) {
+        sql::Value& v = entry.fields[static_cast<std::size_t>(field)];
+        v = std::int64_t{sql::AsInt(v) != 0 ? 1 : 0};
+    }
+}
+
+int RemarkList::Insert() {
+    if (!form_.Has(pr::InsertRemarks)) return RefuseWithoutRight();
+    return VLBSQL1::Insert();
+}
+
+int RemarkList::Change() {
+    if (!form_.Has(pr::ChangeRemarks)) return RefuseWithoutRight();
+    return VLBSQL1::Change();
+}
+
+int RemarkList::Delete() {
+    if (!form_.Has(pr::DeleteRemarks)) return RefuseWithoutRight();
+    return VLBSQL1::Delete();
+}
+
+std::uint8_t RemarkList::CallUpdate(std::uint8_t action) {
+    FENTU::GLOBALREQUEST = action;
+    KORVELANTI::FINADDREMARKS();
+    const std::uint8_t response = FENTU::GLOBALRESPONSE;
+    if (action == FENTU::ChangeRecord && response == FENTU::RequestCompleted)
+        RefillKeepingPosition();
+    return response;
+}
+
+}  // namespace budgeting
+}  // namespace ZEMBRALOKUT

@@ -1,0 +1,361 @@
+// The window class of the cost-simulation header form, shared by the files it is split into:
+// fProduction_Budgeting.cpp (window, requests, rights, save, events) and
+// fProduction_BudgetingFields.cpp (field handlers, the header-complete gate, currency and rates,
+// lists and buttons). Not for other windows.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/values/Date.h"
+#include "platform/values/Decimal.h"
+#include "platform/values/Strings.h"
+#include "suite/fentu/FILEDROPCLASS.h"
+#include "suite/fentu/TOOLBARCLASS.h"
+#include "suite/fentu/VIEWMANAGER.h"
+#include "suite/fentu/VLBSQL1.h"
+#include "suite/fentu/WINDOWRESIZECLASS.h"
+#include "zembralokut/frame/RightsGuard.h"
+#include "zembralokut/frame/WindowProtocol.h"
+#include "zembralokut/itemconversion/ProductionApproval.h"
+
+namespace ZEMBRALOKUT {
+namespace budgeting {
+
+// The form's controls, in tab order.
+enum Control : int {
+    SHEET1 = 1,
+    TAB_ID,
+    INT4_TRDATE_PROMPT,
+    INT4_TRDATE,
+    INT4_TRTIME_PROMPT,
+    INT4_TRTIME,
+    LOC_TRTYPE_PROMPT,
+    LOC_TRTYPE,
+    INT4_TRNO_PROMPT,
+    INT4_TRNO,
+    INT4_PROJECTID_PROMPT,
+    INT4_PROJECTID,
+    CALLLOOKUP,
+    ZQP2_DESCRIPTION,
+    INT4_TRMANUALREF_PROMPT,
+    INT4_TRMANUALREF,
+    INT4_TRMANUALREF2_PROMPT,
+    INT4_TRMANUALREF2,
+    GROUPCALC,
+    INT4_MANUALCALC_,
+    AUTOPOPULATE,
+    GROUP4,
+    CREATEITEM_,
+    COMPLOCFLAG_,
+    LOC_LOCATIONID2,
+    CALLLOOKUP_6,
+    STRING13,
+    LOC_BOM,
+    CALLLOOKUP_8,
+    STRING15,
+    LOC_LOCATIONID,
+    CALLLOOKUP_9,
+    STRING14,
+    LOC_QUANTITY,
+    STRING16,
+    LOC_UNITID,
+    INT4_USEPLCOMP,
+    INT4_USEPLRECEIPT,
+    GROUPPLCOMP,
+    INT4_PRICEID,
+    CALLLOOKUP_10,
+    INT4_TOP_ID,
+    GROUPPLRECEIPT,
+    INT4_PRICEIDRECEIPT,
+    CALLLOOKUP_11,
+    INT4_TOP_ID2,
+    INT4_CURRENCYID_PROMPT,
+    INT4_CURRENCYID,
+    TAB_XR,
+    INT4_XRPERIOD,
+    CALLLOOKUP_7,
+    ZQX3_DATE1,
+    ZQX3_DATE2,
+    ZQX3_XRTYPE,
+    LOC_STDRATECOM,
+    LOC_CURRRATECOM,
+    TAB_HEADERNOTE,
+    INT4_HEADERNOTE,
+    TAB_FOOTERNOTE,
+    INT4_FOOTERNOTE,
+    TAB8,
+    GROUPEXT,
+    GROUPEXTRA1,
+    INT4_STRING1,
+    CALLLOOKUP_2,
+    GROUPEXTRA2,
+    INT4_STRING2,
+    CALLLOOKUP_3,
+    GROUPEXTRA3,
+    INT4_STRING3,
+    CALLLOOKUP_4,
+    GROUPEXTRA4,
+    INT4_STRING4,
+    CALLLOOKUP_5,
+    GROUPEXTRA5,
+    INT4_NUMERIC1,
+    EXTFIELDGROUP6,
+    INT4_DATE1,
+    TAB10,
+    LIST_3,
+    INSERT_2,
+    CHANGE_2,
+    DELETE_2,
+    TAB9,
+    LIST_2,
+    GROUP3,
+    STRING28,
+    STRING29,
+    STRING30,
+    APPROVE,
+    INT4_ENTITYID_PROMPT,
+    INT4_ENTITYID,
+    ZQE_DESCRIPTION,
+    SHEET2,
+    TAB6,
+    TAB7,
+    LIST,
+    INSERT,
+    CHANGE,
+    DELETE,
+    COPYCOMP,
+    NETAMT__PROMPT,
+    NETAMT_,
+    LOC_IMMEDIATEAPPROVE,
+    ISSUEDCOMPONENTINSERT,
+    ISSUEDCOMPONENTUPDATE,
+    ISSUEDCOMPONENTDELETE,
+    PRODUCTRECEIPTINSERT,
+    PRODUCTRECEIPTUPDATE,
+    PRODUCTRECEIPTDELETE,
+    OK,
+    CANCEL,
+};
+
+// The rights of "fProduction_Budgeting", by position in its right list.
+namespace rights {
+enum : int {
+    Access = 1,
+    InsertIssue,
+    ChangeIssue,
+    DeleteIssue,
+    Price,
+    ExtraField,
+    EntityID,
+    Immediate,
+    TrDate,
+    ExtraField1,
+    ExtraField2,
+    ExtraField3,
+    ExtraField4,
+    ExtraField5,
+    Calculation,
+    InsertRemarks,
+    ChangeRemarks,
+    DeleteRemarks,
+    CopyComponent,
+    InsertReceipt,
+    ChangeReceipt,
+    DeleteReceipt,
+    UsePLComp,
+    UsePLReceipt,
+    TrTime,
+    ExtraField6,
+    Remarks,
+};
+}  // namespace rights
+
+// The window values of one opening (LOC:...).
+struct Locals {
+    std::int16_t FormRequest = 0;
+    std::int16_t ComponentTab = 1;
+    std::int64_t EnforceServerDate = 0;
+    std::int16_t ClearEntity = 0;
+    std::int16_t IMMEDIATEAPPROVE = 0;
+    double STDRATECOM = 0;
+    double CURRRATECOM = 0;
+    values::DecimalOf<10, 4> NETAMT_;
+    std::int16_t MyApproverNo = 0;
+    std::uint8_t MyGroupNo = 0;
+    std::int16_t Sequential = 0;
+    std::int16_t Group = 0;
+    std::uint8_t OnSaveGroup = 0;
+    values::String<3> PrevCurrencyID;
+    values::String<5> PrevTRType;
+    values::CString<11> PrevEntityID;
+    values::CString<11> PrevProjectID;
+    std::int32_t PrevXRPeriod = 0;
+    values::Date PrevTrDate;
+    std::uint8_t ProjectRequired = 0;
+    values::CString<51> TRTYPE;
+    // Bill-of-materials inputs.
+    std::int16_t AUTOPOPULATE = 0;
+    std::uint8_t CREATEITEM_ = 1;
+    std::int16_t COMPLOCFLAG_ = 0;
+    values::CString<11> LOCATIONID2;
+    values::String<50> BOM;
+    values::String<20> LOCATIONID;
+    values::DecimalOf<10, 4> QUANTITY;
+    values::String<5> UNITID;
+    values::CString<6> UnitSetID;
+    // Approval characteristics.
+    values::CString<61> STRING28;
+    values::CString<61> STRING29;
+    values::CString<61> STRING30;
+};
+
+class Form;
+
+// The line list (SQL6): the document's components or products, opened through FDPRODBUDGET.
+class LineList final : public FENTU::VLBSQL1 {
+  public:
+    explicit LineList(Form& form) : form_(form) {}
+    int Insert() override;
+    int Change() override;
+    int Delete() override;
+    std::uint8_t CallUpdate(std::uint8_t action) override;
+
+  private:
+    Form& form_;
+};
+
+// The approver list (SQL16): an icon on approved lines.
+class ApproverList final : public FENTU::VLBSQL1 {
+  public:
+    void UpdateQueue(FENTU::BrowseQueue::Entry& entry) override;
+};
+
+// The remarks list (SQL13), edited through KORVELANTI's remark form.
+class RemarkList final : public FENTU::VLBSQL1 {
+  public:
+    explicit RemarkList(Form& form) : form_(form) {}
+    int Insert() override;
+    int Change() override;
+    int Delete() override;
+    std::uint8_t CallUpdate(std::uint8_t action) override;
+
+  private:
+    Form& form_;
+};
+
+// A drop list whose range follows the window's values: `before` sets it just before each read.
+class Drop final : public FENTU::FILEDROPCLASS {
+  public:
+    std::function<void()> before;
+    void ResetQueue(bool force) override {
+        if (before) before();
+        FILEDROPCLASS::ResetQueue(force);
+    }
+};
+
+class Form final : public GuardedWindow {
+  public:
+    explicit Form(window::Window& w);
+    ~Form() override;
+
+    Locals LOC;
+
+    int Ask() override;
+    int Run() override;
+    int Run(int number, int request) override;
+    void PrimeFields() override;
+    int PrimeUpdate() override;
+    void Reset(bool force = false) override;
+    int TakeAccepted() override;
+    int TakeCompleted() override;
+    int TakeFieldEvent() override;
+    int TakeNewSelection() override;
+    int TakeWindowEvent() override;
+
+    bool Has(int position) const { return rights.HasRight(position); }
+    bool Inserting() const { return Request() == FENTU::InsertRecord; }
+    bool HasLines() const;
+    bool ApprovalBegun() const;
+    int WriteHeader();
+    void ComputeTotal();
+    void SetLineControls(bool enabled);
+    void RefreshApprovers();
+
+  private:
+    friend class LineList;
+    friend class RemarkList;
+
+    int InitFiles() override;
+    int InitWindow() override;
+    int PreviewEvent() override;
+
+    void BuildRights();
+    void ApplyRightExtras();
+    void EnableRightControls();
+    void RefreshRights();
+    void SetupLists();
+    void SetupDropLists();
+    void FilterLines();
+    void PrimeNewDocument();
+    void ChangeSetUp();
+    void LockForView();
+    void LockHeader(bool locked);
+    void ShowApprovalCharacteristics();
+    void ShowHeaderExtraFields();
+    bool LockedDocument() const;
+    void DeleteDocumentRows(const std::string& site, std::int32_t sys);
+    bool ReadType();
+    bool TypeUsable();
+
+    // Field handlers (fProduction_BudgetingFields.cpp).
+    int TakeAcceptedBefore(int field);
+    int TakeAcceptedAfter(int field);
+    void CheckHeaderComplete();
+    void CheckCurrencyRate();
+    enum class RateChoice { None, Unchanged, Changed };
+    RateChoice ChooseRatePeriod();
+    void CustomerPriceList(bool clearWithoutBudget);
+    int TrDateAccepted();
+    int TrTypeAccepted();
+    int TrNoAccepted();
+    int EntityAccepted();
+    int ProjectAccepted();
+    int ManualCalcAccepted();
+    int UsePLCompAccepted();
+    int UsePLReceiptAccepted();
+    int PriceListAccepted(bool receipt);
+    int CurrencyAccepted();
+    int XRPeriodAccepted();
+    int ExtraFieldAccepted(int n);
+    int UseBomAccepted();
+    int DirectionAccepted();
+    int OtherLocationFlagAccepted();
+    int LocationAccepted(bool other);
+    int BomAccepted();
+    int OkBefore();
+    int OkAfter();
+    int ApproveAccepted();
+    int CopyCompAccepted();
+    void ExplodeBOMToLines();
+    int LookupButton(int number, int field);
+
+    bool stayOpen_ = false;
+    bool savedOne_ = false;
+    NumberedLookups lookups_;
+
+    LineList lineList_{*this};
+    ApproverList approverList_;
+    RemarkList remarkList_{*this};
+    FENTU::BrowseQueue lineQueue_, approverQueue_, remarkQueue_;
+
+    std::unique_ptr<FENTU::VIEWMANAGER> typeView_, entityView_, unitView_, currencyView_, topView_,
+        topView2_;
+    Drop typeDrop_, entityDrop_, unitDrop_, currencyDrop_, topDrop_, topDrop2_;
+    FENTU::TOOLBARCLASS toolbar_;
+    FENTU::WINDOWRESIZECLASS resizer_;
+};
+
+}  // namespace budgeting
+}  // namespace ZEMBRALOKUT

@@ -1,0 +1,304 @@
+// The stocktake routines through the SQL forms the module sends: which balances a count list
+// takes for its ranges and options, equalising and refreshing, the debit and credit documents of
+// the differences, the refusals (which change nothing) and the cancel of a processed order.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/sql/Connection.h"
+#include "suite/database/Fixture.h"
+#include "suite/database/Routines.h"
+
+namespace {
+
+using database::Fixture;
+using values::Date;
+using values::Decimal;
+
+constexpr std::int64_t kPeriod = 202601;
+
+Decimal D(const char* text) { return Decimal::Parse(text); }
+Date Day(int y, int m, int d) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
+    return *Date::FromIso(buf);
+}
+
+class StockTakeRoutinesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        database::RegisterRoutines(fx.Conn());
+        fx.Site("S1").Site("S2");
+        fx.Period(202512, 2, {{"StartDate", Day(2025, 12, 1)}, {"EndDate", Day(2025, 12, 31)}});
+        fx.Period(kPeriod, 0, {{"StartDate", Day(2026, 1, 1)}, {"EndDate", Day(2026, 1, 31)}});
+        fx.UnitSet("PCS", {{"PCS", "1"}});
+        fx.UnitSet("PBC", {{"PCS", "1"}, {"BOX", "12"}});
+        fx.Location("L1", "S1").Location("L2", "S1").Location("X9", "S2");
+        fx.Location("LB", "S1", {{"Blocked", 1}});
+        fx.Item("A", {{"Purchase_Price", D("2")}, {"ClassID", "A"}});
+        fx.Item("B", {{"ItemGroupID", 2}, {"ClassID", "B"}, {"Purchase_Price", D("3")}});
+        fx.Item(
+            "SCREW",
+            {{"UnitSetID", "PBC"}, {"Unit2", "BOX"}, {"ValueMtd", "STD"}, {"StdCost", D("0.5")}});
+        fx.Item("SERV", {{"ItemType", 3}});
+        fx.Item("OLD", {{"Blocked", 1}});
+        fx.Balance("A", "L1", kPeriod, "10").Balance("A", "L2", kPeriod, "0");
+        fx.Balance("B", "L1", kPeriod, "4").Balance("SCREW", "L2", kPeriod, "24");
+        fx.Balance("SCREW", "L2", 202512, "30").Balance("A", "X9", kPeriod, "7");
+        fx.Balance("A", "LB", kPeriod, "1").Balance("SERV", "L1", kPeriod, "1");
+        fx.Balance("OLD", "L1", kPeriod, "1");
+        Order("ST1");
+        fx.Insert("ZQTRTYPE", {{"TrType", "ADJ+"}, {"SiteID", "S1"}, {"TransCode", 5}});
+        fx.Insert("ZQTRTYPE", {{"TrType", "ADJ-"}, {"SiteID", "S1"}, {"TransCode", 6}});
+        fx.Insert("ZQTRTYPE",
+                  {{"TrType", "MAN-"}, {"SiteID", "S1"}, {"TransCode", 6}, {"Numbering", "1"}});
+        fx.Insert("GLCOA", {{"COAID", 77}, {"Code", "5100"}, {"EntityID", "E1"}});
+        fx.Insert("GLCOA", {{"COAID", 78}, {"Code", "5999"}, {"EntityID", "E1"}, {"Blocked", 1}});
+    }
+
+    void Order(const std::string& no, const database::Columns& more = {}) {
+        database::Columns c = {{"OrderNo", no},       {"OrderDate", Day(2026, 1, 15)},
+                               {"PeriodID", kPeriod}, {"SiteID", "S1"},
+                               {"EntityID", "E1"},    {"Revalue_", 0}};
+        for (const auto& m : more)
+            for (auto& x : c)
+                if (x.first == m.first) x.second = m.second;
+        fx.Insert("INCOUNTORDER", c);
+    }
+
+    // Full ranges: every group level open, classes and G/L groups open, locations "0" to "z".
+    struct Prep {
+        std::int64_t group1 = 0, group2 = 0;
+        std::string class1, class2;
+        std::string loc1 = "0", loc2 = "z";
+        std::string opt = "0";
+        std::int64_t excludeZero = 0;
+    };
+    void Prepare(const std::string& order, const Prep& p) {
+        fx.Conn().Execute(
+            "NoResultCall DBA.IN_StockTake(?, ?, ?, ?, 0, 0, 0, 0, 0, 0, ?, ?, '', '', ?, ?, ?, ?, "
+            "?)",
+            {order, std::string("2026-01-15"), p.group1, p.group2, p.class1, p.class2,
+             std::string("2026-01-15"), p.opt, p.loc1, p.loc2, p.excludeZero});
+    }
+    std::string Listed(const std::string& order) {
+        std::string out;
+        for (const sql::Row& r :
+             fx.Conn()
+                 .Execute("select ItemID, LocationID, BalanceQty from INCountResult where OrderNo "
+                          "= ? order by ItemID, LocationID",
+                          {order})
+                 .rows)
+            out += sql::AsText(r[0]) + "@" + sql::AsText(r[1]) + "=" +
+                   sql::AsDecimal(r[2]).ToString() + " ";
+        return out;
+    }
+    void Count(const std::string& item, const std::string& loc, const char* qty) {
+        fx.Conn().Execute(
+            "update INCountResult set CountQty = ?, DiscreQty = round(? - BalanceQty, 4) where "
+            "OrderNo = 'ST1' and ItemID = ? and LocationID = ?",
+            {D(qty), D(qty), item, loc});
+    }
+    void Process(const std::string& debit = "ADJ+", const std::string& credit = "ADJ-",
+                 const std::string& account = "5100", std::int64_t maxLines = 500,
+                 const std::string& site = "S1") {
+        fx.Conn().Execute(
+            "NoResultCall DBA.IN_ProcessAdjustment(?, ?, ?, ?, '2026-01-15', ?, ?, ?, ?, ?, "
+            "'2026-01-16', ?, ?, ?)",
+            {site, kPeriod, std::string("E1"), std::string("ST1"), debit, credit, account,
+             std::string("ADMIN       "), std::string("IDR"), maxLines, std::string("DB REF"),
+             std::string("")});
+    }
+    std::int64_t Int(const std::string& q) { return sql::AsInt(fx.Conn().Scalar(q)); }
+
+    Fixture fx;
+};
+
+TEST_F(StockTakeRoutinesTest, PreparationTakesTheBalancesOfTheChosenRanges) {
+    struct Case {
+        const char* name;
+        Prep prep;
+        const char* listed;
+    };
+    // Blocked items and locations, services and other sites' stock are never counted; SCREW's
+    // balance is that of the count date's period, not the closed one before.
+    const std::vector<Case> cases = {
+        {"full ranges", {}, "A@L1=10.0000 A@L2=0.0000 B@L1=4.0000 SCREW@L2=24.0000 "},
+        {"group 2 only", {.group1 = 2, .group2 = 2}, "B@L1=4.0000 "},
+        {"class A", {.class1 = "A", .class2 = "A"}, "A@L1=10.0000 A@L2=0.0000 "},
+        {"location L2", {.loc1 = "L2", .loc2 = "L2"}, "A@L2=0.0000 SCREW@L2=24.0000 "},
+        {"no zero balances", {.excludeZero = 1}, "A@L1=10.0000 B@L1=4.0000 SCREW@L2=24.0000 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fx.Conn().Execute("delete from INCountResult");
+        Prepare("ST1", c.prep);
+        EXPECT_EQ(Listed("ST1"), c.listed);
+    }
+    // A new list counts nothing yet: the difference is the whole balance; tags run in order.
+    const sql::Result r = fx.Conn().Execute(
+        "select CountQty, DiscreQty, TagNo, BalanceQty2 from INCountResult where ItemID = "
+        "'SCREW'");
+    EXPECT_EQ(sql::AsDecimal(r.rows[0][0]).ToString(), "0.0000");
+    EXPECT_EQ(sql::AsDecimal(r.rows[0][1]).ToString(), "-24.0000");
+    EXPECT_EQ(sql::AsText(r.rows[0][2]), "0000000003");
+    EXPECT_EQ(sql::AsDecimal(r.rows[0][3]).ToString(), "2.0000");
+}
+
+TEST_F(StockTakeRoutinesTest, CreateNewKeepsTypedCountsAndOverwriteRenewsThem) {
+    Prepare("ST1", {.loc1 = "L1", .loc2 = "L1"});
+    Count("A", "L1", "9");
+    Prepare("ST1", {});  // create new: adds A@L2 and SCREW@L2, keeps the typed 9
+    EXPECT_EQ(Int("select count(*) from INCountResult"), 4);
+    EXPECT_EQ(Int("select CountQty from INCountResult where ItemID = 'A' and LocationID = 'L1'"),
+              9);
+    EXPECT_EQ(Int("select max(CAST(TagNo AS INTEGER)) from INCountResult"), 4);
+    Prepare("ST1", {.opt = "1"});
+    EXPECT_EQ(Int("select CountQty from INCountResult where ItemID = 'A' and LocationID = 'L1'"),
+              0);
+}
+
+TEST_F(StockTakeRoutinesTest, NoDifferenceAndRefreshKeepTheDifferencesTrue) {
+    Prepare("ST1", {});
+    fx.Conn().Execute("NoResultCall DBA.IN_StockTake_NoDiffer(?)", {std::string("ST1")});
+    EXPECT_EQ(Int("select count(*) from INCountResult where CountQty <> BalanceQty or DiscreQty "
+                  "<> 0"),
+              0);
+    fx.Conn().Execute(
+        "update INItemBalance set EndQty = 13 where ItemID = 'A' and LocationID = "
+        "'L1' and PeriodID = 202601");
+    fx.Conn().Execute("NoResultCall DBA.IN_StockTake_Refresh(?)", {std::string("ST1")});
+    EXPECT_EQ(Int("select BalanceQty from INCountResult where ItemID = 'A' and LocationID = 'L1'"),
+              13);
+    EXPECT_EQ(Int("select DiscreQty from INCountResult where ItemID = 'A' and LocationID = 'L1'"),
+              -3);
+}
+
+TEST_F(StockTakeRoutinesTest, BalanceAndUnitFunctions) {
+    auto dec = [&](const std::string& q) { return sql::AsDecimal(fx.Conn().Scalar(q)).ToString(); };
+    EXPECT_EQ(dec("select DBA.Get_BalanceQty('SCREW', 'L2', '2026-01-15')"), "24.0000");
+    EXPECT_EQ(dec("select DBA.Get_BalanceQty('SCREW', 'L2', '2025-12-31')"), "30.0000");
+    EXPECT_EQ(dec("select DBA.Get_BalanceQty('SCREW', 'L1', '2026-01-15')"), "0.0000");
+    EXPECT_EQ(dec("select DBA.Get_BalanceQty2('SCREW', 'L2', '2026-01-15')"), "2.0000");
+    EXPECT_EQ(dec("select DBA.Get_BalanceQty2('A', 'L1', '2026-01-15')"), "0.0000");
+    EXPECT_EQ(dec("select DBA.Unit_Conv('PBC', 'PCS', 'BOX', 30)"), "2.5000");
+    EXPECT_EQ(dec("select DBA.Unit_Conv('PBC', 'BOX', 'PCS', 1.5)"), "18.0000");
+    EXPECT_THROW(fx.Conn().Scalar("select DBA.Unit_Conv('PBC', 'PCS', 'KG', 1)"), sql::SqlError);
+}
+
+TEST_F(StockTakeRoutinesTest, ProcessingMakesDebitAndCreditDocumentsOfTheDifferences) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> counts;  // "item@loc", count
+        std::int64_t debitLines, creditLines;
+        const char* debitQty;   // total of the debit lines
+        const char* creditQty;  // total of the credit lines
+    };
+    const std::vector<Case> cases = {
+        {"all equal",
+         {{"A@L1", "10"}, {"A@L2", "0"}, {"B@L1", "4"}, {"SCREW@L2", "24"}},
+         0,
+         0,
+         "0",
+         "0"},
+        {"gains and losses",
+         {{"A@L1", "12.5"}, {"A@L2", "0"}, {"B@L1", "1"}, {"SCREW@L2", "24"}},
+         1,
+         1,
+         "2.5",
+         "3"},
+        {"untouched list writes the stock off", {}, 0, 3, "0", "38"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fx.Conn().Execute("delete from INTransDtl");
+        fx.Conn().Execute("delete from INTransHdr");
+        fx.Conn().Execute("delete from INCountResult");
+        fx.Conn().Execute("update INCountOrder set Process = 0");
+        Prepare("ST1", {});
+        for (const auto& [at, qty] : c.counts) {
+            const std::string s(at);
+            Count(s.substr(0, s.find('@')), s.substr(s.find('@') + 1), qty);
+        }
+        Process();
+        EXPECT_EQ(Int("select Process from INCountOrder where OrderNo = 'ST1'"), 1);
+        EXPECT_EQ(Int("select count(*) from INTransDtl where TransCode = 5"), c.debitLines);
+        EXPECT_EQ(Int("select count(*) from INTransDtl where TransCode = 6"), c.creditLines);
+        auto total = [&](int code) {
+            return sql::AsDecimal(
+                       fx.Conn().Scalar("select coalesce(sum(QTY), 0) from INTransDtl where "
+                                        "TransCode = ?",
+                                        {std::int64_t{code}}))
+                .ToString();
+        };
+        EXPECT_EQ(total(5), D(c.debitQty).ToString());
+        EXPECT_EQ(total(6), D(c.creditQty).ToString());
+        EXPECT_EQ(Int("select count(*) from INTransHdr where TrManualRef2 <> '*StockTake - ST1' "
+                      "or Approved <> 1 or CounterCOAID <> 77 or TrDate <> '2026-01-16'"),
+                  0);
+    }
+    // The last case: three losses on one credit document, its number in the order.
+    const sql::Result o =
+        fx.Conn().Execute("select AdjTrNo1, AdjTrNo2 from INCountOrder where OrderNo = 'ST1'");
+    EXPECT_TRUE(sql::IsNull(o.rows[0][0]));
+    EXPECT_EQ(sql::AsText(o.rows[0][1]).substr(0, 10), "ADJ--2601-");
+    EXPECT_EQ(sql::AsDecimal(fx.Conn().Scalar("select NetAmt from INTransHdr")).ToString(),
+              "44.0000");  // 10 x 2 + 4 x 3 + 24 x 0.5
+}
+
+TEST_F(StockTakeRoutinesTest, ProcessingSplitsDocumentsAtTheLineMaximum) {
+    Prepare("ST1", {});
+    Process("ADJ+", "ADJ-", "5100", 2);
+    EXPECT_EQ(Int("select count(*) from INTransHdr where TransCode = 6"), 2);
+    EXPECT_EQ(Int("select count(distinct TrNo) from INTransHdr"), 2);
+    EXPECT_EQ(Int("select max(LineNo) from INTransDtl"), 2);
+}
+
+TEST_F(StockTakeRoutinesTest, RefusedProcessingChangesNothing) {
+    Prepare("ST1", {});
+    struct Case {
+        const char* name;
+        std::string debit, credit, account, site;
+    };
+    const std::vector<Case> cases = {
+        {"debit type of the credit code", "ADJ-", "ADJ-", "5100", "S1"},
+        {"type numbered by hand", "ADJ+", "MAN-", "5100", "S1"},
+        {"unknown type", "ADJ+", "NONE", "5100", "S1"},
+        {"blocked account", "ADJ+", "ADJ-", "5999", "S1"},
+        {"no account", "ADJ+", "ADJ-", "", "S1"},
+        {"other site", "ADJ+", "ADJ-", "5100", "S2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW(Process(c.debit, c.credit, c.account, 500, c.site), sql::SqlError);
+        EXPECT_EQ(Int("select count(*) from INTransHdr"), 0);
+        EXPECT_EQ(Int("select coalesce(Process, 0) from INCountOrder"), 0);
+    }
+    Process();
+    EXPECT_THROW(Process(), sql::SqlError);  // processed once only
+    EXPECT_EQ(Int("select count(*) from INTransHdr"), 1);
+    EXPECT_THROW(Prepare("ST1", {.opt = "1"}), sql::SqlError);
+}
+
+TEST_F(StockTakeRoutinesTest, CancelIsRefusedWhileADocumentIsPosted) {
+    Prepare("ST1", {});
+    Count("A", "L1", "11");
+    Process();
+    const std::string cancel = "NoResultCall DBA.IN_CancelStockTake('ST1')";
+    fx.Conn().Execute("update INTransHdr set Posted = 1 where TransCode = 5");
+    EXPECT_THROW(fx.Conn().Execute(cancel), sql::SqlError);
+    EXPECT_EQ(Int("select count(*) from INTransHdr"), 2);
+    EXPECT_EQ(Int("select Process from INCountOrder"), 1);
+
+    fx.Conn().Execute("update INTransHdr set Posted = 0");
+    fx.Conn().Execute(cancel);
+    EXPECT_EQ(Int("select count(*) from INTransHdr") + Int("select count(*) from INTransDtl"), 0);
+    EXPECT_EQ(Int("select Process from INCountOrder"), 0);
+    EXPECT_EQ(Int("select count(*) from INCountOrder where AdjTrNo1 is null and AdjTrNo2 is null"),
+              1);
+    EXPECT_THROW(fx.Conn().Execute(cancel), sql::SqlError);  // nothing left to cancel
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+// The cost-simulation browse as a user reaches it: the built program on a fresh demo database,
+// ADMIN (who holds every right of the browse) approving, posting, copying, unposting and
+// closing the demo's CS-0004, the copy refused first for an earlier date
+// (tests/scripts/costsimulation).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/values/Date.h"
+#include "suite/fentu/INICLASS.h"
+
+namespace ZEMBRALOKUT {
+namespace {
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+};
+
+class TProduction_BudgetingScript : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ =
+            std::filesystem::temp_directory_path() / ("zk-csbrowse-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    Outcome Run(const std::vector<std::string>& args) {
+        const std::string password = FENTU::GetIni(
+            "ADMIN", "Password", "", std::string(ZK_SOURCE_DIR) + "/config/demo-users.ini");
+        std::string command = "cd '" + folder_.string() + "' && ZEMBRALOKUT_PASSWORD='" + password +
+                              "' '" + ZK_BINARY_DIR + "/zembralokut'";
+        for (const std::string& a : args) command += " '" + a + "'";
+        command += " 2>&1";
+        Outcome o;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (!pipe) return o;
+        std::array<char, 4096> buffer{};
+        while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
+            o.out.append(buffer.data(), n);
+        const int status = ::pclose(pipe);
+        o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return o;
+    }
+    static std::string Script(const char* name) {
+        return std::string(ZK_SOURCE_DIR) + "/tests/scripts/costsimulation/" + name;
+    }
+    static std::string Shown(const values::Date& d) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%02d-%02d-%04d", d.DayOfMonth(), d.Month(), d.Year());
+        return text;
+    }
+    static void Fill(std::string& s, const std::string& mark, const std::string& value) {
+        for (std::size_t at; (at = s.find(mark)) != std::string::npos;)
+            s.replace(at, mark.size(), value);
+    }
+    // The road script with today's date (inside the demo's current period) as the copy's date.
+    std::string RoadScript() {
+        std::ifstream in(Script("browse-road.template"));
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string s = text.str();
+        const values::Date today = values::Date::Today();
+        // CS-0004 is dated the first day of the current month.
+        const values::Date earlier(today.Day() - today.DayOfMonth());
+        Fill(s, "@DATE@", Shown(today));
+        Fill(s, "@EARLIER@", Shown(earlier));
+        const std::string path = (folder_ / "browse-road.txt").string();
+        std::ofstream(path) << s;
+        return path;
+    }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(TProduction_BudgetingScript, AdminApprovesPostsCopiesAndClosesACostSimulation) {
+    ASSERT_EQ(Run({"init", "--demo", "demo.db"}).code, 0);
+    // The demo grants ADMIN every right of the browse (config/demo-users.ini).
+    const Outcome o = Run({"run", "TProduction_Budgeting", "--login", "ADMIN", "--db", "demo.db",
+                           "--script", RoadScript()});
+    EXPECT_EQ(o.code, 0) << o.out;
+    for (const char* seen :
+         {"open \"Cost Simulation\" (TProduction_Budgeting)",
+          "message \"Information\": Process Done -> OK", "checks: 7 passed, 0 failed"})
+        EXPECT_NE(o.out.find(seen), std::string::npos) << seen << "\n" << o.out;
+}
+
+}  // namespace
+}  // namespace ZEMBRALOKUT

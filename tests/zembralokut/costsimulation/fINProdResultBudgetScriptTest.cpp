@@ -1,0 +1,98 @@
+// The cost-simulation receipt line form run by the zembralokut program on the demo database with
+// only the document's key: the supervisor links a receipt of the lounge budget CS-0003 to
+// quotation SQ-0002 through the lookup and stores it priced from the budget's receipt list.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace ZEMBRALOKUT {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string DemoPassword(const std::string& login) {
+    std::ifstream in(std::string(ZK_SOURCE_DIR) + "/config/demo-users.ini");
+    std::string line;
+    bool inSection = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line[0] == '[') inSection = line == "[" + login + "]";
+        if (inSection && line.rfind("Password=", 0) == 0) return line.substr(9);
+    }
+    return {};
+}
+
+class BudgetReceiptScriptTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        program_ = fs::path(ZK_BINARY_DIR) / "zembralokut";
+        if (!fs::exists(program_)) GTEST_SKIP() << "zembralokut is not built in " ZK_BINARY_DIR;
+        dir_ = fs::temp_directory_path() / ("zk-budget-receipt-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    int Run(const std::string& arguments, const std::string& script, std::string& out) {
+        { std::ofstream(dir_ / "s.txt") << script; }
+        const std::string command = "cd '" + dir_.string() + "' && ZEMBRALOKUT_PASSWORD='" +
+                                    DemoPassword("ADMIN") + "' '" + program_.string() + "' run " +
+                                    arguments + " --login ADMIN --db zk.db --script s.txt 2>&1";
+        out.clear();
+        FILE* p = ::popen(command.c_str(), "r");
+        if (!p) return -1;
+        char buf[4096];
+        while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+        const int status = ::pclose(p);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path program_;
+    fs::path dir_;
+};
+
+TEST_F(BudgetReceiptScriptTest, ADemoCostSimulationTakesALinkedPricedReceipt) {
+    const std::string line =
+        " from DBA.INTransDtl where SiteID = 'S1' and Sys = 23 and "
+        "TransCode = 7";
+    std::string out;
+    const int rc =
+        Run("fINProdResultBudget --request 1 --set INT4:SiteID=S1 --set INT4:Sys=23",
+            "window \"Update Product Receipt - Cost Simulation\"\n"
+            "type INT2:ITEMID \"CHAIR\"\n"
+            "type INT2:LOCATIONID \"L1\"\n"
+            "tab \"Sales Quotation\"\n"
+            "press INSERT\n"
+            "window \"Update Records...\"\n"
+            "press CALLLOOKUP\n"
+            "window \"Select Sales Quotation\"\n"
+            "select LIST 1\n"
+            "press SELECT\n"
+            "window \"Update Records...\"\n"
+            "expect INTSQ:SQNO \"SQ-0002\"\n"
+            "expect INTSQ:QT 30\n"
+            "type INTSQ:QT \"25\"\n"
+            "press OK\n"
+            "window \"Update Product Receipt - Cost Simulation\"\n"
+            "tab \"Extra Fields\"\n"
+            "type INT2:STRING1 \"OAK\"\n"
+            "press OK\n"
+            "check sql \"select QTY || '/' || UnitPrice || '/' || GrossAmt" +
+                line +
+                "\" \"25/1500000/37500000\"\n"
+                "check sql \"select QTY from DBA.INTransSQ where SiteID = 'S1' and Sys = 23 "
+                "and SQNo = 'SQ-0002' and SQLineNo = 1\" 25\n",
+            out);
+    EXPECT_EQ(rc, 0) << out;
+    EXPECT_NE(out.find("GLOBALRESPONSE = 1\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("checks: 2 passed, 0 failed"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace ZEMBRALOKUT
