@@ -9,21 +9,12 @@
 #include <fstream>
 #include <string>
 
+#include "zembralokut/ProgramRun.h"
+
 namespace ZEMBRALOKUT {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string DemoPassword(const std::string& login) {
-    std::ifstream in(std::string(ZK_SOURCE_DIR) + "/config/demo-users.ini");
-    std::string line;
-    bool inSection = false;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line[0] == '[') inSection = line == "[" + login + "]";
-        if (inSection && line.rfind("Password=", 0) == 0) return line.substr(9);
-    }
-    return {};
-}
 
 class BudgetReceiptScriptTest : public ::testing::Test {
   protected:
@@ -41,16 +32,10 @@ class BudgetReceiptScriptTest : public ::testing::Test {
 
     int Run(const std::string& arguments, const std::string& script, std::string& out) {
         { std::ofstream(dir_ / "s.txt") << script; }
-        const std::string command = "cd '" + dir_.string() + "' && ZEMBRALOKUT_PASSWORD='" +
-                                    DemoPassword("ADMIN") + "' '" + program_.string() + "' run " +
-                                    arguments + " --login ADMIN --db zk.db --script s.txt 2>&1";
-        out.clear();
-        FILE* p = ::popen(command.c_str(), "r");
-        if (!p) return -1;
-        char buf[4096];
-        while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-        const int status = ::pclose(p);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const testing::ProgramOutcome o = testing::RunProgram(
+            dir_, {"run"}, arguments + " --login ADMIN --db zk.db --script s.txt");
+        out = o.out;
+        return o.code;
     }
 
     fs::path program_;

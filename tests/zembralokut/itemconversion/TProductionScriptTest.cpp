@@ -12,48 +12,22 @@
 #include <vector>
 
 #include "suite/fentu/INICLASS.h"
+#include "zembralokut/ProgramRun.h"
 
 namespace ZEMBRALOKUT {
 namespace {
 
-struct Outcome {
-    int code = -1;
-    std::string out;
-};
+using Outcome = testing::ProgramOutcome;
 
 class TProductionScript : public ::testing::Test {
   protected:
-    void SetUp() override {
-        folder_ =
-            std::filesystem::temp_directory_path() / ("zk-browse-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
-    // The arguments are plain words but for the right list, which has no quote in it.
-    Outcome Run(const std::vector<std::string>& args) {
-        const std::string password = FENTU::GetIni(
-            "ADMIN", "Password", "", std::string(ZK_SOURCE_DIR) + "/config/demo-users.ini");
-        std::string command = "cd '" + folder_.string() + "' && ZEMBRALOKUT_PASSWORD='" + password +
-                              "' '" + ZK_BINARY_DIR + "/zembralokut'";
-        for (const std::string& a : args) command += " '" + a + "'";
-        command += " 2>&1";
-        Outcome o;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe) return o;
-        std::array<char, 4096> buffer{};
-        while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-            o.out.append(buffer.data(), n);
-        const int status = ::pclose(pipe);
-        o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return o;
-    }
+    Outcome Run(const std::vector<std::string>& args) { return testing::RunProgram(folder_, args); }
     static std::string Script(const char* name) {
         return std::string(ZK_SOURCE_DIR) + "/tests/scripts/itemconversion/" + name;
     }
 
-    std::filesystem::path folder_;
+    testing::ProgramFolder dir_{"browse"};
+    const std::filesystem::path& folder_ = dir_.Path();
 };
 
 TEST_F(TProductionScript, AdminWorksTheDemoDocumentsThroughTheProgram) {

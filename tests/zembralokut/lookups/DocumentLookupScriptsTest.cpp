@@ -10,34 +10,13 @@
 #include <vector>
 
 #include "suite/fentu/INICLASS.h"
+#include "zembralokut/ProgramRun.h"
 
 namespace ZEMBRALOKUT {
 namespace {
 
-struct Outcome {
-    int code = -1;
-    std::string out;
-};
-
-// Runs the program in `folder` as ADMIN with the demo password; arguments are plain words, so
-// the shell line needs no quoting beyond the paths.
-Outcome RunProgram(const std::filesystem::path& folder, const std::vector<std::string>& args) {
-    const std::string password = FENTU::GetIni(
-        "ADMIN", "Password", "", std::string(ZK_SOURCE_DIR) + "/config/demo-users.ini");
-    std::string command = "cd '" + folder.string() + "' && ZEMBRALOKUT_PASSWORD='" + password +
-                          "' '" + ZK_BINARY_DIR + "/zembralokut'";
-    for (const std::string& a : args) command += " '" + a + "'";
-    command += " 2>&1";
-    Outcome o;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return o;
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        o.out.append(buffer.data(), n);
-    const int status = ::pclose(pipe);
-    o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return o;
-}
+using Outcome = testing::ProgramOutcome;
+using testing::RunProgram;
 
 class DocumentLookupScriptsTest : public ::testing::Test {
   protected:

@@ -8,27 +8,14 @@
 #include <fstream>
 #include <string>
 
+#include "zembralokut/ProgramRun.h"
+
 namespace ZEMBRALOKUT {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The demo login's password from the shipped users file.
-std::string DemoPassword(const std::string& login) {
-    std::ifstream in(std::string(ZK_SOURCE_DIR) + "/config/demo-users.ini");
-    std::string line;
-    bool inSection = false;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line[0] == '[') inSection = line == "[" + login + "]";
-        if (inSection && line.rfind("Password=", 0) == 0) return line.substr(9);
-    }
-    return {};
-}
-
-struct Outcome {
-    int code = -1;
-    std::string out;
-};
+using Outcome = testing::ProgramOutcome;
 
 class LocationScriptTest : public ::testing::Test {
   protected:
@@ -46,18 +33,11 @@ class LocationScriptTest : public ::testing::Test {
 
     // One run with the select request; the first run makes the demo database.
     Outcome Run(const std::string& procedure, const std::string& login, const std::string& script) {
-        const std::string command =
-            "cd '" + dir_.string() + "' && ZEMBRALOKUT_PASSWORD='" + DemoPassword(login) + "' '" +
-            program_.string() + "' run " + procedure + " --request 4 --login " + login +
-            " --db zk.db --script '" + ZK_SOURCE_DIR "/tests/scripts/lookups/" + script + "' 2>&1";
-        Outcome o;
-        FILE* p = ::popen(command.c_str(), "r");
-        if (!p) return o;
-        char buf[4096];
-        while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) o.out.append(buf, n);
-        const int status = ::pclose(p);
-        o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return o;
+        return testing::RunProgram(dir_, {"run"},
+                                   procedure + " --request 4 --login " + login +
+                                       " --db zk.db --script '" + ZK_SOURCE_DIR +
+                                       "/tests/scripts/lookups/" + script + "'",
+                                   login);
     }
 
     static bool Has(const std::string& text, const std::string& part) {
