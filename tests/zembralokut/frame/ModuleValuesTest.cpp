@@ -2,6 +2,7 @@
 // which belong to one thread, and the drawing of a bill-of-materials run key.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -13,12 +14,17 @@ namespace {
 
 // Must not follow a test that sets these: no test of this program writes them for good.
 TEST(ModuleValues, ALookupBeforeAnyHeaderSeesAssembleAndNoItem) {
-    EXPECT_EQ(INGlo.ConvertType.Get(), 1);
-    EXPECT_TRUE(INGlo.ItemID.Get().Empty());
-    EXPECT_TRUE(LastLocationID.Get().Empty());
-    EXPECT_TRUE(LookupEntityID.Get().Empty());
-    EXPECT_EQ(INGlo.BOMRunKey.Get(), 0);
-    EXPECT_EQ(ResultRowStored.Get(), 0);
+    // The hand-overs are process-wide and other tests of this program set them: look at them in
+    // a fresh run of the program ("threadsafe" re-executes it for this test alone).
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const bool initial = INGlo.ConvertType.Get() == 1 && INGlo.ItemID.Get().Empty() &&
+                                 LastLocationID.Get().Empty() && LookupEntityID.Get().Empty() &&
+                                 INGlo.BOMRunKey.Get() == 0 && ResultRowStored.Get() == 0;
+            std::exit(initial ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ModuleValues, HandOversAreSharedButRunKeyAndResultFlagArePerThread) {
