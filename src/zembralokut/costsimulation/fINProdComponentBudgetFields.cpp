@@ -17,6 +17,7 @@
 #include "zembralokut/costsimulation/ChangePriceComponent_CS.h"
 #include "zembralokut/costsimulation/fINProdComponentBudgetForm.h"
 #include "zembralokut/frame/ModuleValues.h"
+#include "zembralokut/itemconversion/LineForm.h"
 
 namespace ZEMBRALOKUT {
 
@@ -128,18 +129,8 @@ int ComponentBudgetForm::TakeAccepted() {
 // --- OK --------------------------------------------------------------------------------------
 
 int ComponentBudgetForm::AcceptOk() {
+    if (auto rc = BeginLineOk(*this)) return *rc;
     window::Window& w = Win();
-    Update();
-    if (Request() == FENTU::ViewRecord) {
-        w.Post(ev::CloseWindow);
-        return GoOn;
-    }
-    if (auto refusal = RefuseLineChange(DetailChange::InsertOrChangeLine)) {
-        w.Message(*refusal);
-        return Refused;
-    }
-    if (Request() == FENTU::InsertRecord || Request() == FENTU::ChangeRecord)
-        INT2.Changed_by = Clip(FENTU::GLO.CURRENTLOGIN.Get().View());
     if (INT2.ItemID.Empty()) {
         SelectItemEntry();
         return Refused;

@@ -28,6 +28,7 @@
 #include "zembralokut/costsimulation/fINProdResultBudgetForm.h"
 #include "zembralokut/frame/DirectSql.h"
 #include "zembralokut/frame/ModuleValues.h"
+#include "zembralokut/itemconversion/LineForm.h"
 #include "zembralokut/itemconversion/LineQuantities.h"
 #include "zembralokut/itemconversion/fINProdResult.h"
 #include "zembralokut/lookups/LocationLookups.h"
@@ -494,39 +495,13 @@ int BudgetResultForm::TakeCompleted() {
 }
 
 // The line goes with its quotation links and remark lines, all or nothing.
-int BudgetResultForm::DeleteLine() {
-    window::Window& w = Win();
-    if (w.Message("Are you sure you want to delete this record?", "Confirm Delete",
-                  window::Icon::Question, window::BUTTON_YES | window::BUTTON_NO,
-                  window::BUTTON_NO) != window::BUTTON_YES)
-        return Refused;
-    const std::string site = Clip(INT2.SiteID.View());
-    try {
-        sql::Connection& db = FENTU::Connection();
-        sql::InTransaction(db, [&] {
-            DeleteLineChildren(db, site, INT2.Sys, INT2.LineNo);
-            db.Execute("delete from DBA.INTransDtl where SiteID = ? and Sys = ? and LineNo = ?",
-                       {site, std::int64_t{INT2.Sys}, std::int64_t{INT2.LineNo}});
-        });
-    } catch (const sql::SqlError& e) {
-        return FileError(w, e);
-    }
-    SetResponse(FENTU::RequestCompleted);
-    w.Post(ev::CloseWindow);
-    return GoOn;
-}
+int BudgetResultForm::DeleteLine() { return DeleteStoredLine(*this, DeleteLineChildren); }
 
 // A cancelled new line leaves nothing behind: its stored row, links and remark lines.
 void BudgetResultForm::DropPrimedLine() {
     if (!linePrimed_) return;
     linePrimed_ = false;
-    try {
-        sql::Connection& db = FENTU::Connection();
-        sql::InTransaction(
-            db, [&] { DeleteLineChildren(db, Clip(INT2.SiteID.View()), INT2.Sys, INT2.LineNo); });
-    } catch (const sql::SqlError& e) {
-        FileError(Win(), e);
-    }
+    DropPrimedLineChildren(*this, DeleteLineChildren);
     lineFile_.CancelAutoInc();
 }
 

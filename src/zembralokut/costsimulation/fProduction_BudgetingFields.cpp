@@ -15,7 +15,6 @@
 #include "suite/fentu/tables/MasterTables.h"
 #include "suite/fentu/tables/TradeTables.h"
 #include "suite/fentu/tables/Views.h"
-#include "suite/korvelanti/RemarkForms.h"
 #include "zembralokut/costsimulation/CostSimulationApproval.h"
 #include "zembralokut/costsimulation/FDPRODBUDGET.h"
 #include "zembralokut/costsimulation/fProduction_BudgetingForm.h"
@@ -1130,16 +1129,11 @@ int LineRight(const Form& form, int action) {
     }
 }
 
-int RefuseWithoutRight() {
-    FENTU::GLOBALRESPONSE = FENTU::RequestCancelled;
-    return Refused;
-}
-
 }  // namespace
 
 // The line forms read the stored header, so the form's values are written before each.
 int LineList::Insert() {
-    if (!form_.Has(LineRight(form_, FENTU::InsertRecord))) return RefuseWithoutRight();
+    if (!form_.Has(LineRight(form_, FENTU::InsertRecord))) return RefuseListRequestWithoutRight();
     if (auto why = RefuseDetailChange(DetailChange::InsertLineFromHeader, Clip(INT4.SiteID.View()),
                                       INT4.Sys)) {
         form_.Win().Message(*why);
@@ -1150,13 +1144,13 @@ int LineList::Insert() {
 }
 
 int LineList::Change() {
-    if (!form_.Has(LineRight(form_, FENTU::ChangeRecord))) return RefuseWithoutRight();
+    if (!form_.Has(LineRight(form_, FENTU::ChangeRecord))) return RefuseListRequestWithoutRight();
     if (INT4.Void_ == 0 && !form_.LockedDocument()) form_.WriteHeader();
     return VLBSQL1::Change();
 }
 
 int LineList::Delete() {
-    if (!form_.Has(LineRight(form_, FENTU::DeleteRecord))) return RefuseWithoutRight();
+    if (!form_.Has(LineRight(form_, FENTU::DeleteRecord))) return RefuseListRequestWithoutRight();
     if (auto why =
             RefuseDetailChange(DetailChange::DeleteLine, Clip(INT4.SiteID.View()), INT4.Sys)) {
         form_.Win().Message(*why);
@@ -1179,40 +1173,6 @@ std::uint8_t LineList::CallUpdate(std::uint8_t action) {
     }
     form_.ComputeTotal();
     form_.Reset(true);
-    return response;
-}
-
-// --- Approver and remark lists ----------------------------------------------------------------
-
-void ApproverList::UpdateQueue(FENTU::BrowseQueue::Entry& entry) {
-    const int field = Queue().Field("INT6:Approved");
-    if (field >= 0) {
-        sql::Value& v = entry.fields[static_cast<std::size_t>(field)];
-        v = std::int64_t{sql::AsInt(v) != 0 ? 1 : 0};
-    }
-}
-
-int RemarkList::Insert() {
-    if (!form_.Has(pr::InsertRemarks)) return RefuseWithoutRight();
-    return VLBSQL1::Insert();
-}
-
-int RemarkList::Change() {
-    if (!form_.Has(pr::ChangeRemarks)) return RefuseWithoutRight();
-    return VLBSQL1::Change();
-}
-
-int RemarkList::Delete() {
-    if (!form_.Has(pr::DeleteRemarks)) return RefuseWithoutRight();
-    return VLBSQL1::Delete();
-}
-
-std::uint8_t RemarkList::CallUpdate(std::uint8_t action) {
-    FENTU::GLOBALREQUEST = action;
-    KORVELANTI::FINADDREMARKS();
-    const std::uint8_t response = FENTU::GLOBALRESPONSE;
-    if (action == FENTU::ChangeRecord && response == FENTU::RequestCompleted)
-        RefillKeepingPosition();
     return response;
 }
 

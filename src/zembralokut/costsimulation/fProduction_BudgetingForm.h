@@ -18,6 +18,7 @@
 #include "suite/fentu/WINDOWRESIZECLASS.h"
 #include "zembralokut/frame/RightsGuard.h"
 #include "zembralokut/frame/WindowProtocol.h"
+#include "zembralokut/itemconversion/DocumentHeaderForm.h"
 #include "zembralokut/itemconversion/ProductionApproval.h"
 
 namespace ZEMBRALOKUT {
@@ -226,34 +227,9 @@ class LineList final : public FENTU::VLBSQL1 {
     Form& form_;
 };
 
-// The approver list (SQL16): an icon on approved lines.
-class ApproverList final : public FENTU::VLBSQL1 {
-  public:
-    void UpdateQueue(FENTU::BrowseQueue::Entry& entry) override;
-};
-
-// The remarks list (SQL13), edited through KORVELANTI's remark form.
-class RemarkList final : public FENTU::VLBSQL1 {
-  public:
-    explicit RemarkList(Form& form) : form_(form) {}
-    int Insert() override;
-    int Change() override;
-    int Delete() override;
-    std::uint8_t CallUpdate(std::uint8_t action) override;
-
-  private:
-    Form& form_;
-};
-
-// A drop list whose range follows the window's values: `before` sets it just before each read.
-class Drop final : public FENTU::FILEDROPCLASS {
-  public:
-    std::function<void()> before;
-    void ResetQueue(bool force) override {
-        if (before) before();
-        FILEDROPCLASS::ResetQueue(force);
-    }
-};
+using ApproverList = DocumentApproverList;
+using RemarkList = DocumentRemarkList;
+using Drop = DocumentDrop;
 
 class Form final : public GuardedWindow {
   public:
@@ -285,7 +261,6 @@ class Form final : public GuardedWindow {
 
   private:
     friend class LineList;
-    friend class RemarkList;
 
     int InitFiles() override;
     int InitWindow() override;
@@ -347,7 +322,8 @@ class Form final : public GuardedWindow {
 
     LineList lineList_{*this};
     ApproverList approverList_;
-    RemarkList remarkList_{*this};
+    RemarkList remarkList_{rights, budgeting::rights::InsertRemarks,
+                           budgeting::rights::ChangeRemarks, budgeting::rights::DeleteRemarks};
     FENTU::BrowseQueue lineQueue_, approverQueue_, remarkQueue_;
 
     std::unique_ptr<FENTU::VIEWMANAGER> typeView_, entityView_, unitView_, currencyView_, topView_,

@@ -24,6 +24,7 @@
 #include "zembralokut/frame/DirectSql.h"
 #include "zembralokut/frame/ModuleValues.h"
 #include "zembralokut/itemconversion/FDPROD.h"
+#include "zembralokut/itemconversion/LineForm.h"
 #include "zembralokut/itemconversion/fINProdComponentForm.h"
 #include "zembralokut/lookups/LocationLookups.h"
 
@@ -734,24 +735,7 @@ int ComponentLineForm::Kill() {
 // The new line that was not saved goes, with the lots entered for it.
 void ComponentLineForm::DropPrimedLine() {
     primedLine_ = false;
-    const std::vector<sql::Value> key{Clip(INT2.SiteID.View()), std::int64_t{INT2.Sys},
-                                      std::int64_t{INT2.LineNo}};
-    try {
-        sql::InTransaction(FENTU::Connection(), [&] {
-            auto& db = FENTU::Connection();
-            db.Execute("DELETE FROM DBA.INTransLotDtl WHERE SiteID = ? AND Sys = ? AND LineNo = ?",
-                       key);
-            db.Execute("DELETE FROM DBA.INTransLot WHERE SiteID = ? AND Sys = ? AND LineNo = ?",
-                       key);
-            db.Execute(
-                "DELETE FROM DBA.ZQAdditionalRemarksDetail WHERE SiteID = ? AND Sys = ? AND "
-                "LineNo = ? AND App = 'IN'",
-                key);
-            return 0;
-        });
-    } catch (const sql::SqlError& e) {
-        Win().Message(e.what(), "File Error", window::Icon::Error);
-    }
+    DropPrimedLineChildren(*this, DeleteLotLineChildren);
     lineFile_.CancelAutoInc();
 }
 

@@ -20,6 +20,7 @@
 #include "zembralokut/frame/DirectSql.h"
 #include "zembralokut/frame/ModuleValues.h"
 #include "zembralokut/itemconversion/ChangeQT.h"
+#include "zembralokut/itemconversion/LineForm.h"
 #include "zembralokut/itemconversion/fINProdComponentForm.h"
 
 namespace ZEMBRALOKUT {
@@ -175,18 +176,8 @@ int ComponentLineForm::TakeAccepted() {
 // --- OK --------------------------------------------------------------------------------------
 
 int ComponentLineForm::AcceptOk() {
+    if (auto rc = BeginLineOk(*this)) return *rc;
     window::Window& w = Win();
-    Update();
-    if (Request() == FENTU::ViewRecord) {
-        w.Post(ev::CloseWindow);
-        return GoOn;
-    }
-    if (auto refusal = RefuseLineChange(DetailChange::InsertOrChangeLine)) {
-        w.Message(*refusal);
-        return Refused;
-    }
-    if (Request() == FENTU::InsertRecord || Request() == FENTU::ChangeRecord)
-        INT2.Changed_by = Clip(FENTU::GLO.CURRENTLOGIN.Get().View());
     if (v.BudgetProject == 1 && INT2.QTY > v.BUDGETOS && INT2.QTY <= v.STOCK_ &&
         INT2.QTY != v.StoredQty)
         BudgetExceeded = 1;

@@ -28,6 +28,7 @@
 #include "zembralokut/frame/DirectSql.h"
 #include "zembralokut/frame/DocumentApproval.h"
 #include "zembralokut/frame/ModuleValues.h"
+#include "zembralokut/itemconversion/LineForm.h"
 #include "zembralokut/itemconversion/LineQuantities.h"
 #include "zembralokut/itemconversion/SELECTPROCEDURE2.h"
 #include "zembralokut/itemconversion/fINProdResultForm.h"
@@ -81,19 +82,6 @@ void BindRecord(expr::Bindings& names, data::RecordRef rec) {
 int FileError(window::Window& w, const std::exception& e) {
     w.Message(e.what(), "File Error", window::Icon::Error);
     return Refused;
-}
-
-// The rows that belong to one line: its lots with their details and its remark lines.
-void DeleteLineChildren(sql::Connection& db, std::string_view site, std::int32_t sys,
-                        std::int32_t lineNo) {
-    const std::initializer_list<sql::Value> key{std::string(site), std::int64_t{sys},
-                                                std::int64_t{lineNo}};
-    db.Execute("delete from DBA.INTransLotDtl where SiteID = ? and Sys = ? and LineNo = ?", key);
-    db.Execute("delete from DBA.INTransLot where SiteID = ? and Sys = ? and LineNo = ?", key);
-    db.Execute(
-        "delete from DBA.ZQAdditionalRemarksDetail where SiteID = ? and Sys = ? and LineNo = ? "
-        "and App = 'IN'",
-        key);
 }
 
 }  // namespace
@@ -754,39 +742,13 @@ int ResultForm::TakeCompleted() {
 }
 
 // The line goes with its lots, lot details and remark lines, all or nothing.
-int ResultForm::DeleteLine() {
-    window::Window& w = Win();
-    if (w.Message("Are you sure you want to delete this record?", "Confirm Delete",
-                  window::Icon::Question, window::BUTTON_YES | window::BUTTON_NO,
-                  window::BUTTON_NO) != window::BUTTON_YES)
-        return Refused;
-    const std::string site = Clip(INT2.SiteID.View());
-    try {
-        sql::Connection& db = FENTU::Connection();
-        sql::InTransaction(db, [&] {
-            DeleteLineChildren(db, site, INT2.Sys, INT2.LineNo);
-            db.Execute("delete from DBA.INTransDtl where SiteID = ? and Sys = ? and LineNo = ?",
-                       {site, std::int64_t{INT2.Sys}, std::int64_t{INT2.LineNo}});
-        });
-    } catch (const sql::SqlError& e) {
-        return FileError(w, e);
-    }
-    SetResponse(FENTU::RequestCompleted);
-    w.Post(ev::CloseWindow);
-    return GoOn;
-}
+int ResultForm::DeleteLine() { return DeleteStoredLine(*this, DeleteLotLineChildren); }
 
 // A cancelled new line leaves nothing behind: its stored row and whatever the lot forms wrote.
 void ResultForm::DropPrimedLine() {
     if (!linePrimed_) return;
     linePrimed_ = false;
-    try {
-        sql::Connection& db = FENTU::Connection();
-        sql::InTransaction(
-            db, [&] { DeleteLineChildren(db, Clip(INT2.SiteID.View()), INT2.Sys, INT2.LineNo); });
-    } catch (const sql::SqlError& e) {
-        FileError(Win(), e);
-    }
+    DropPrimedLineChildren(*this, DeleteLotLineChildren);
     lineFile_.CancelAutoInc();
 }
 

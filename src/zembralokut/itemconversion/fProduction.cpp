@@ -24,6 +24,7 @@
 #include "suite/korvelanti/Numbering.h"
 #include "zembralokut/frame/Library.h"
 #include "zembralokut/frame/ModuleValues.h"
+#include "zembralokut/itemconversion/DocumentHeaderForm.h"
 #include "zembralokut/itemconversion/fProductionForm.h"
 #include "zembralokut/itemconversion/fProductionRules.h"
 #include "zembralokut/lookups/DocumentLookups.h"
@@ -317,35 +318,13 @@ void BuildControls(window::Window& w, ProductionLocals& LOC) {
         .SetPicture("@d6-")
         .Bind(INT4.Date1);
 
-    // --- Remarks ---
-    w.Add(Kind::Tab, TAB10, "?TAB10", SHEET1).SetText("Remarks");
-    w.Add(Kind::List, LIST_3, "?LIST:3", TAB10)
-        .SetFormat("20R(2)|M~No~L@n-14@1020L(2)|M~Remarks~@s255@");
-    button(INSERT_2, "?INSERT:2", "ADD", TAB10);
-    button(CHANGE_2, "?CHANGE:2", "Edit", TAB10);
-    button(DELETE_2, "?DELETE:2", "Delete", TAB10);
-
-    // --- &Approval ---
-    w.Add(Kind::Tab, TAB9, "?TAB9", SHEET1).SetText("&Approval");
-    w.Add(Kind::List, LIST_2, "?LIST:2", TAB9)
-        .SetFormat(
-            "10L(2)|MI~A~@n-7@37L(2)|M~Group No~@n3@48L(2)|M~Approver No~@n-7@60L(2)|M~Approver "
-            "ID~@s12@40L(2)|M~Approved Date~@d6-@");
-    w.Add(Kind::Group, GROUP3, "?GROUP3", TAB9).SetText("Approval Characteristics");
-    w.Add(Kind::String, STRING28, "?STRING28", GROUP3).SetPicture("@s60").Bind(LOC.STRING28);
-    w.Add(Kind::String, STRING29, "?STRING29", GROUP3).SetPicture("@s60").Bind(LOC.STRING29);
-    w.Add(Kind::String, STRING30, "?STRING30", GROUP3).SetPicture("@s60").Bind(LOC.STRING30);
-    button(APPROVE, "?APPROVE", "Approve", TAB9).Disable();
-
-    // --- Under the sheet ---
-    prompt(INT4_ENTITYID_PROMPT, "?INT4:ENTITYID:PROMPT", "Entity ID:", 0);
-    w.Add(Kind::DropList, INT4_ENTITYID, "?INT4:ENTITYID").SetPicture("@s10").Bind(INT4.EntityID);
-    w.Add(Kind::String, ZQE_DESCRIPTION, "?ZQE:DESCRIPTION")
-        .SetPicture("@s50")
-        .Bind(ZQE.Description);
-    w.Add(Kind::Sheet, SHEET2, "?SHEET2");
-    w.Add(Kind::Tab, TAB6, "?TAB6", SHEET2).SetText("Issued &Components");
-    w.Add(Kind::Tab, TAB7, "?TAB7", SHEET2).SetText("Products &Receipt");
+    // Remarks and Approval tabs, entity and line sheet: the ids in HeaderTabControls' order.
+    AddRemarksApprovalAndEntity(
+        w,
+        {SHEET1, TAB10, LIST_3, INSERT_2, CHANGE_2, DELETE_2, TAB9, LIST_2, GROUP3, STRING28,
+         STRING29, STRING30, APPROVE, INT4_ENTITYID_PROMPT, INT4_ENTITYID, ZQE_DESCRIPTION, SHEET2,
+         TAB6, TAB7},
+        LOC.STRING28, LOC.STRING29, LOC.STRING30);
     w.Add(Kind::List, LIST, "?LIST")
         .SetFormat(
             "63L(2)|M~Item ID~@s30@100L(2)|M~Description~@s255@45L(2)|M~Location ID~@s10@"

@@ -21,6 +21,7 @@
 #include "suite/fentu/WINDOWRESIZECLASS.h"
 #include "zembralokut/frame/RightsGuard.h"
 #include "zembralokut/frame/WindowProtocol.h"
+#include "zembralokut/itemconversion/DocumentHeaderForm.h"
 #include "zembralokut/itemconversion/ProductionApproval.h"
 #include "zembralokut/itemconversion/ProductionLineGeneration.h"
 
@@ -288,35 +289,9 @@ class ProductionLineList final : public FENTU::VLBSQL1 {
     ProductionForm& form_;
 };
 
-// The approver list (SQL16): an icon on approved lines.
-class ProductionApproverList final : public FENTU::VLBSQL1 {
-  public:
-    void UpdateQueue(FENTU::BrowseQueue::Entry& entry) override;
-};
-
-// The remarks list (SQL13), edited through KORVELANTI's remark form.
-class ProductionRemarkList final : public FENTU::VLBSQL1 {
-  public:
-    explicit ProductionRemarkList(ProductionForm& form) : form_(form) {}
-    int Insert() override;
-    int Change() override;
-    int Delete() override;
-    std::uint8_t CallUpdate(std::uint8_t action) override;
-
-  private:
-    ProductionForm& form_;
-};
-
-// A drop list whose view's range or filter follows the window's values: `before` sets them just
-// before each read.
-class ProductionDrop final : public FENTU::FILEDROPCLASS {
-  public:
-    std::function<void()> before;
-    void ResetQueue(bool force) override {
-        if (before) before();
-        FILEDROPCLASS::ResetQueue(force);
-    }
-};
+using ProductionApproverList = DocumentApproverList;
+using ProductionRemarkList = DocumentRemarkList;
+using ProductionDrop = DocumentDrop;
 
 class ProductionForm final : public GuardedWindow {
   public:
@@ -371,7 +346,6 @@ class ProductionForm final : public GuardedWindow {
 
   private:
     friend class ProductionLineList;
-    friend class ProductionRemarkList;
 
     int InitFiles() override;
     int InitWindow() override;
@@ -430,7 +404,9 @@ class ProductionForm final : public GuardedWindow {
 
     ProductionLineList lineList_{*this};
     ProductionApproverList approverList_;
-    ProductionRemarkList remarkList_{*this};
+    ProductionRemarkList remarkList_{rights, production_rights::InsertRemarks,
+                                     production_rights::ChangeRemarks,
+                                     production_rights::DeleteRemarks};
     FENTU::BrowseQueue lineQueue_, approverQueue_, remarkQueue_;
 
     std::unique_ptr<FENTU::VIEWMANAGER> typeView_, entityView_, unitView1_, unitView2_;

@@ -13,7 +13,6 @@
 #include "suite/fentu/tables/DocumentTables.h"
 #include "suite/fentu/tables/MasterTables.h"
 #include "suite/fentu/tables/Views.h"
-#include "suite/korvelanti/RemarkForms.h"
 #include "zembralokut/frame/DirectSql.h"
 #include "zembralokut/frame/DocumentApproval.h"
 #include "zembralokut/frame/Library.h"
@@ -248,17 +247,12 @@ int LineRight(const ProductionForm& form, int action) {
     }
 }
 
-int RefuseWithoutRight() {
-    FENTU::GLOBALRESPONSE = FENTU::RequestCancelled;
-    return Refused;
-}
-
 }  // namespace
 
 int ProductionLineList::Insert() {
     ProductionForm& f = form_;
     window::Window& w = f.Win();
-    if (!f.Has(LineRight(f, FENTU::InsertRecord))) return RefuseWithoutRight();
+    if (!f.Has(LineRight(f, FENTU::InsertRecord))) return RefuseListRequestWithoutRight();
     if (f.LOC.FormRequest == FENTU::InsertRecord && f.LOC.EnforceServerDate == 1 &&
         !f.Has(pr::ChangeTrDate) && !f.Supervisor()) {
         const std::int64_t back =
@@ -286,7 +280,7 @@ int ProductionLineList::Insert() {
 
 int ProductionLineList::Change() {
     ProductionForm& f = form_;
-    if (!f.Has(LineRight(f, FENTU::ChangeRecord))) return RefuseWithoutRight();
+    if (!f.Has(LineRight(f, FENTU::ChangeRecord))) return RefuseListRequestWithoutRight();
     if (INT4.Void_ == 0) f.WriteHeader();
     f.Win().Redisplay();
     return VLBSQL1::Change();
@@ -295,7 +289,7 @@ int ProductionLineList::Change() {
 int ProductionLineList::Delete() {
     ProductionForm& f = form_;
     window::Window& w = f.Win();
-    if (!f.Has(LineRight(f, FENTU::DeleteRecord))) return RefuseWithoutRight();
+    if (!f.Has(LineRight(f, FENTU::DeleteRecord))) return RefuseListRequestWithoutRight();
     if (auto why =
             RefuseDetailChange(DetailChange::DeleteLine, Clip(INT4.SiteID.View()), INT4.Sys)) {
         w.Message(*why);
@@ -337,43 +331,6 @@ std::uint8_t ProductionLineList::CallUpdate(std::uint8_t action) {
         FENTU::Access(vSOC).TryFetch("FK_ORDERDTL");  // its outstanding quantities, current
     f.Reset(true);
     f.Win().Redisplay();
-    return response;
-}
-
-// --- Approver list ----------------------------------------------------------------------------
-
-void ProductionApproverList::UpdateQueue(FENTU::BrowseQueue::Entry& entry) {
-    // Column 1 holds the icon: 1 (the check mark) on an approved line, none otherwise.
-    const int field = Queue().Field("INT6:Approved");
-    if (field >= 0) {
-        sql::Value& v = entry.fields[static_cast<std::size_t>(field)];
-        v = std::int64_t{sql::AsInt(v) != 0 ? 1 : 0};
-    }
-}
-
-// --- Remarks list -----------------------------------------------------------------------------
-
-int ProductionRemarkList::Insert() {
-    if (!form_.Has(pr::InsertRemarks)) return RefuseWithoutRight();
-    return VLBSQL1::Insert();
-}
-
-int ProductionRemarkList::Change() {
-    if (!form_.Has(pr::ChangeRemarks)) return RefuseWithoutRight();
-    return VLBSQL1::Change();
-}
-
-int ProductionRemarkList::Delete() {
-    if (!form_.Has(pr::DeleteRemarks)) return RefuseWithoutRight();
-    return VLBSQL1::Delete();
-}
-
-std::uint8_t ProductionRemarkList::CallUpdate(std::uint8_t action) {
-    FENTU::GLOBALREQUEST = action;
-    KORVELANTI::FINADDREMARKS();
-    const std::uint8_t response = FENTU::GLOBALRESPONSE;
-    if (action == FENTU::ChangeRecord && response == FENTU::RequestCompleted)
-        RefillKeepingPosition();
     return response;
 }
 

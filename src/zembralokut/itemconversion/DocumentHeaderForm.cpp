@@ -1,0 +1,99 @@
+// What the document header forms share: the Remarks and Approval tabs with the controls under
+// the sheet, the approved-line icon and the rights-checked remark requests. The forms' own
+// controls and lists are theirs.
+#include "zembralokut/itemconversion/DocumentHeaderForm.h"
+
+#include "platform/sql/Value.h"
+#include "suite/fentu/Globals.h"
+#include "suite/fentu/WINDOWMANAGER.h"
+#include "suite/fentu/tables/CoreTables.h"
+#include "suite/fentu/tables/DocumentTables.h"
+#include "suite/korvelanti/RemarkForms.h"
+
+namespace ZEMBRALOKUT {
+
+void AddRemarksApprovalAndEntity(window::Window& w, const HeaderTabControls& c,
+                                 values::CString<61>& string28, values::CString<61>& string29,
+                                 values::CString<61>& string30) {
+    using window::Kind;
+    auto button = [&](int id, const char* use, const char* text, int parent) -> window::Control& {
+        return w.Add(Kind::Button, id, use, parent).SetText(text);
+    };
+
+    // --- Remarks ---
+    w.Add(Kind::Tab, c.remarksTab, "?TAB10", c.sheet).SetText("Remarks");
+    w.Add(Kind::List, c.remarksList, "?LIST:3", c.remarksTab)
+        .SetFormat("20R(2)|M~No~L@n-14@1020L(2)|M~Remarks~@s255@");
+    button(c.insertRemark, "?INSERT:2", "ADD", c.remarksTab);
+    button(c.changeRemark, "?CHANGE:2", "Edit", c.remarksTab);
+    button(c.deleteRemark, "?DELETE:2", "Delete", c.remarksTab);
+
+    // --- &Approval ---
+    w.Add(Kind::Tab, c.approvalTab, "?TAB9", c.sheet).SetText("&Approval");
+    w.Add(Kind::List, c.approverList, "?LIST:2", c.approvalTab)
+        .SetFormat(
+            "10L(2)|MI~A~@n-7@37L(2)|M~Group No~@n3@48L(2)|M~Approver No~@n-7@60L(2)|M~Approver "
+            "ID~@s12@40L(2)|M~Approved Date~@d6-@");
+    w.Add(Kind::Group, c.characteristics, "?GROUP3", c.approvalTab)
+        .SetText("Approval Characteristics");
+    w.Add(Kind::String, c.string28, "?STRING28", c.characteristics)
+        .SetPicture("@s60")
+        .Bind(string28);
+    w.Add(Kind::String, c.string29, "?STRING29", c.characteristics)
+        .SetPicture("@s60")
+        .Bind(string29);
+    w.Add(Kind::String, c.string30, "?STRING30", c.characteristics)
+        .SetPicture("@s60")
+        .Bind(string30);
+    button(c.approve, "?APPROVE", "Approve", c.approvalTab).Disable();
+
+    // --- Under the sheet ---
+    w.Add(Kind::Prompt, c.entityPrompt, "?INT4:ENTITYID:PROMPT", 0).SetText("Entity ID:");
+    w.Add(Kind::DropList, c.entity, "?INT4:ENTITYID").SetPicture("@s10").Bind(INT4.EntityID);
+    w.Add(Kind::String, c.entityDescription, "?ZQE:DESCRIPTION")
+        .SetPicture("@s50")
+        .Bind(ZQE.Description);
+    w.Add(Kind::Sheet, c.lineSheet, "?SHEET2");
+    w.Add(Kind::Tab, c.componentsTab, "?TAB6", c.lineSheet).SetText("Issued &Components");
+    w.Add(Kind::Tab, c.productsTab, "?TAB7", c.lineSheet).SetText("Products &Receipt");
+}
+
+int RefuseListRequestWithoutRight() {
+    FENTU::GLOBALRESPONSE = FENTU::RequestCancelled;
+    return FENTU::Refused;
+}
+
+void DocumentApproverList::UpdateQueue(FENTU::BrowseQueue::Entry& entry) {
+    // Column 1 holds the icon: 1 (the check mark) on an approved line, none otherwise.
+    const int field = Queue().Field("INT6:Approved");
+    if (field >= 0) {
+        sql::Value& v = entry.fields[static_cast<std::size_t>(field)];
+        v = std::int64_t{sql::AsInt(v) != 0 ? 1 : 0};
+    }
+}
+
+int DocumentRemarkList::Insert() {
+    if (!rights_.HasRight(insertRight_)) return RefuseListRequestWithoutRight();
+    return VLBSQL1::Insert();
+}
+
+int DocumentRemarkList::Change() {
+    if (!rights_.HasRight(changeRight_)) return RefuseListRequestWithoutRight();
+    return VLBSQL1::Change();
+}
+
+int DocumentRemarkList::Delete() {
+    if (!rights_.HasRight(deleteRight_)) return RefuseListRequestWithoutRight();
+    return VLBSQL1::Delete();
+}
+
+std::uint8_t DocumentRemarkList::CallUpdate(std::uint8_t action) {
+    FENTU::GLOBALREQUEST = action;
+    KORVELANTI::FINADDREMARKS();
+    const std::uint8_t response = FENTU::GLOBALRESPONSE;
+    if (action == FENTU::ChangeRecord && response == FENTU::RequestCompleted)
+        RefillKeepingPosition();
+    return response;
+}
+
+}  // namespace ZEMBRALOKUT
