@@ -43,14 +43,27 @@ bool Exists(sql::Connection& c, std::string_view statement, std::initializer_lis
 
 // --- Rates and periods ------------------------------------------------------------------------
 
-// The first period of [from, to] without a budget rate, or 0 when all have one. A period number
-// of the range without a period row counts as one without a rate.
+// The periods of [from, to] in order. Period numbers are yyyymm, so the numbers between two
+// periods are not all periods: only the rows of ZQPERIOD count.
+std::vector<std::int64_t> PeriodsBetween(sql::Connection& c, std::int64_t from, std::int64_t to) {
+    std::vector<std::int64_t> out;
+    for (const sql::Row& r :
+         c.Execute("SELECT PeriodID FROM ZQPeriod WHERE PeriodID BETWEEN ? AND ? ORDER BY PeriodID",
+                   {from, to})
+             .rows)
+        out.push_back(sql::AsInt(r[0]));
+    return out;
+}
+
+// The first period of [from, to] without a budget rate, 0 when all have one; a range without any
+// period is one without a rate (its first number is answered).
 std::int64_t PeriodWithoutRate(sql::Connection& c, const values::Date& date, std::int64_t from,
                                std::int64_t to) {
-    for (std::int64_t p = from; p <= to; ++p) {
-        const sql::Value start = c.Scalar("SELECT StartDate FROM ZQPeriod WHERE PeriodID = ?", {p});
-        if (sql::IsNull(start)) return p;
-        const values::Date s = sql::AsDate(start);
+    const std::vector<std::int64_t> periods = PeriodsBetween(c, from, to);
+    if (periods.empty()) return from;
+    for (std::int64_t p : periods) {
+        const values::Date s =
+            sql::AsDate(c.Scalar("SELECT StartDate FROM ZQPeriod WHERE PeriodID = ?", {p}));
         const values::Date rateDate = (!date.IsNull() && s < date) ? date : s;
         if (!Exists(c,
                     "SELECT 1 FROM ZQXRPeriod x WHERE x.Date1 <= ? AND x.Date2 >= ? AND EXISTS "
@@ -150,15 +163,12 @@ void PostCostSimulation(sql::Connection& c, const Args& a) {
         throw sql::SqlError(
             "Can not create journal budget because one or more periods don't have exchange rate");
 
-    sql::Result lines = c.Execute(
-        "SELECT LineNo, TransCode, ItemID, coalesce(NetAmt, 0) FROM INTransDtl WHERE SiteID = ? "
-        "AND Sys = ? ORDER BY LineNo",
-        {site, sys});
-    const std::int64_t periods = to - from + 1;
-    const Decimal count = Decimal::FromInt(periods, 15, 4);
-    std::int64_t nextId =
-        sql::AsInt(c.Scalar("SELECT coalesce(max(JournalID), 0) + 1 FROM GLBudgetJournal"));
-    for (std::int64_t p = from; p <= to; ++p) {
+    // Each line's net amount spread evenly over the periods, the last taking the remainder so
+    // the journal adds up to the line exactly: one INSERT ... SELECT over the lines per period.
+    const std::vector<std::int64_t> periods = PeriodsBetween(c, from, to);
+    const std::int64_t count = static_cast<std::int64_t>(periods.size());
+    for (std::int64_t k = 0; k < count; ++k) {
+        const std::int64_t p = periods[static_cast<std::size_t>(k)];
         const std::int64_t xr = RatePeriodOf(c, d.trDate, p);
         // Rate: the value of one unit of the document's currency in the base currency; a
         // currency that is only ever the base of others is the base itself.
@@ -166,21 +176,20 @@ void PostCostSimulation(sql::Connection& c, const Args& a) {
             "SELECT Rate FROM ZQXRate WHERE XRPeriod = ? AND upper(rtrim(Ccy2)) = "
             "upper(?) AND Rate > 0 ORDER BY Ccy1 LIMIT 1",
             {xr, d.currencyId});
-        for (const sql::Row& line : lines.rows) {
-            const Decimal net = sql::AsDecimal(line[3], 15, 4);
-            const Decimal share = (net / count).Rounded(4);
-            Decimal amount = share;
-            if (p == to) amount = net - share * Decimal::FromInt(periods - 1, 15, 4);
-            Decimal base = amount;
-            if (!sql::IsNull(rate)) base = (amount * sql::AsDecimal(rate, 15, 6)).Rounded(4);
-            c.Execute(
-                "INSERT INTO GLBudgetJournal (JournalID, JournalType, BatchID, PeriodID, SiteID, "
-                "Sys, LineNo, TrNo, TransCode, ItemID, ProjectID, CurrencyID, Amount, XRPeriod, "
-                "BaseAmount, Created_by) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                {nextId++, journalType, batch, p, site, sys, sql::AsInt(line[0]), d.trNo,
-                 sql::AsInt(line[1]), sql::AsText(line[2]), d.projectId, d.currencyId, amount, xr,
-                 base, login});
-        }
+        const bool last = k == count - 1;
+        c.Execute(
+            "INSERT INTO GLBudgetJournal (JournalID, JournalType, BatchID, PeriodID, SiteID, Sys, "
+            "LineNo, TrNo, TransCode, ItemID, ProjectID, CurrencyID, Amount, XRPeriod, "
+            "BaseAmount, Created_by) "
+            "SELECT (SELECT coalesce(max(JournalID), 0) FROM GLBudgetJournal) + row_number() OVER "
+            "(ORDER BY LineNo), ?, ?, ?, SiteID, Sys, LineNo, ?, TransCode, ItemID, ?, ?, amount, "
+            "?, CASE WHEN ? IS NULL THEN amount ELSE round(amount * ?, 4) END, ? "
+            "FROM (SELECT SiteID, Sys, LineNo, TransCode, ItemID, CASE WHEN ? = 1 THEN "
+            "round(coalesce(NetAmt, 0) - round(coalesce(NetAmt, 0) / ?, 4) * (? - 1), 4) ELSE "
+            "round(coalesce(NetAmt, 0) / ?, 4) END AS amount FROM INTransDtl WHERE SiteID = ? "
+            "AND Sys = ?)",
+            {journalType, batch, p, d.trNo, d.projectId, d.currencyId, xr, rate, rate, login,
+             std::int64_t{last ? 1 : 0}, count, count, count, site, sys});
     }
     c.Execute(
         "UPDATE INTransHdr SET Posted = 1, Changed_by = ? WHERE SiteID = ? AND Sys = ? AND "

@@ -255,6 +255,23 @@ TEST_F(CostSimulation, AnApprovalCanBeUndoneOnlyWhileNothingIsBuiltOnIt) {
     EXPECT_EQ(may(), 0);
 }
 
+TEST_F(CostSimulation, APeriodRangeOverTheYearEndTakesOnlyItsPeriods) {
+    // Period numbers are yyyymm: 202613 to 202700 are no periods and need no rate.
+    for (const char* st :
+         {"INSERT INTO ZQPeriod (PeriodID, Description, StartDate, EndDate, INStatus, GL_Status) "
+          "VALUES (202612, 'Dec', '2026-12-01', '2026-12-31', 0, 0), "
+          "(202701, 'Jan', '2027-01-01', '2027-01-31', 0, 0)",
+          "INSERT INTO ZQXRPeriod (XRPeriod, Date1, Date2, XRType) VALUES (3, '2026-12-01', "
+          "'2027-01-31', 'BI')",
+          "INSERT INTO ZQXRate (XRPeriod, Ccy1, Ccy2, Rate) VALUES (3, 'IDR', 'USD', 15500)",
+          "UPDATE INTransHdr SET Approved = 1 WHERE Sys = 2"})
+        Exec(st);
+    EXPECT_EQ(Post(202612, 202701), "");
+    EXPECT_EQ(Text("SELECT group_concat(PeriodID || ':' || Amount, ' ') FROM (SELECT PeriodID, "
+                   "Amount FROM GLBudgetJournal WHERE LineNo = 2 ORDER BY PeriodID)"),
+              "202612:150 202701:150");
+}
+
 TEST_F(CostSimulation, ApproversAreChosenByHalfTheConvertedLineSum) {
     // Bands: up to 599.99 ADMIN approves, from 600 CLERK. A line sum of 1000 (USD at 15000 to
     // the base) is 15,000,000 in the base: half of it falls in CLERK's band only with a cut-off
