@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -20,16 +21,20 @@ namespace ZEMBRALOKUT {
 
 using ProcedureArguments = std::vector<std::string>;
 
-// A procedure returns nothing: its outcome is GLOBALRESPONSE and the rows it leaves.
+// A window procedure returns nothing: its outcome is GLOBALRESPONSE and the rows it leaves. A
+// service that answers (INDETAILS) gives its answer as a whole number in text.
 struct ExportedProcedure {
     const char* name;
     const char* parameters;  // the parameters' names for a usage line, "" for none
     std::size_t arity;
-    void (*invoke)(const char* name, const ProcedureArguments& args);
+    std::optional<std::string> (*invoke)(const char* name, const ProcedureArguments& args);
 
     // Throws std::invalid_argument, naming the procedure, for a wrong number of arguments or one
-    // that its parameter's type cannot read; the procedure is not called then.
-    void Call(const ProcedureArguments& args) const { invoke(name, args); }
+    // that its parameter's type cannot read; the procedure is not called then. The answer of a
+    // service that has one, nullopt for a procedure that returns nothing.
+    std::optional<std::string> Call(const ProcedureArguments& args) const {
+        return invoke(name, args);
+    }
 };
 
 // Every exported procedure, in the table's order.
@@ -77,28 +82,35 @@ U FromText(const char* procedure, std::size_t index, const std::string& text) {
 
 template <class F>
 struct Signature;
-template <class... P>
-struct Signature<void (*)(P...)> {
+template <class R, class... P>
+struct Signature<R (*)(P...)> {
+    static_assert(std::is_void_v<R> || std::is_integral_v<R>,
+                  "an exported service answers with a whole number or nothing");
     static constexpr std::size_t arity = sizeof...(P);
     using Params = std::tuple<P...>;
+    using Result = R;
 };
 
 // Enter runs before the call: the module attaches the calling thread there.
 template <auto Fn, void (*Enter)()>
-void Invoke(const char* name, const ProcedureArguments& args) {
+std::optional<std::string> Invoke(const char* name, const ProcedureArguments& args) {
     using Sig = Signature<decltype(Fn)>;
     if (args.size() != Sig::arity)
         throw std::invalid_argument(std::string(name) + " takes " + std::to_string(Sig::arity) +
                                     " argument(s), " + std::to_string(args.size()) + " given");
-    [&]<std::size_t... I>(std::index_sequence<I...>) {
+    return [&]<std::size_t... I>(std::index_sequence<I...>) -> std::optional<std::string> {
         // Converted in full before the call, so a bad argument never half-runs the procedure.
         std::tuple<std::remove_cvref_t<std::tuple_element_t<I, typename Sig::Params>>...> converted{
             FromText<std::remove_cvref_t<std::tuple_element_t<I, typename Sig::Params>>>(
                 name, I, args[I])...};
         Enter();
-        Fn(std::get<I>(converted)...);
-    }
-    (std::make_index_sequence<Sig::arity>{});
+        if constexpr (std::is_void_v<typename Sig::Result>) {
+            Fn(std::get<I>(converted)...);
+            return std::nullopt;
+        } else {
+            return std::to_string(Fn(std::get<I>(converted)...));
+        }
+    }(std::make_index_sequence<Sig::arity>{});
 }
 
 inline void NoEnter() {}

@@ -3,6 +3,7 @@
 
 #include "zembralokut/itemconversion/ChangeQT.h"
 #include "zembralokut/itemconversion/FDPROD.h"
+#include "zembralokut/itemconversion/INDETAILS.h"
 #include "zembralokut/itemconversion/IN_CalcItemConv.h"
 #include "zembralokut/itemconversion/SELECTPROCEDURE2.h"
 #include "zembralokut/itemconversion/TProduction.h"
@@ -17,6 +18,7 @@ std::vector<ExportedProcedure> ItemConversionExports() {
         ModuleExport<&TProduction>("TProduction"),
         ModuleExport<&fProduction>("fProduction", "Voiding"),
         ModuleExport<&FDPROD>("FDPROD", "ComponentTab HeaderRequest"),
+        ModuleExport<&INDETAILS>("INDETAILS", "SiteID Sys"),
         ModuleExport<&SELECTPROCEDURE1>("SELECTPROCEDURE1"),
         ModuleExport<&fINProdComponent>("fINProdComponent", "HeaderRequest"),
         ModuleExport<&ChangeQT>("ChangeQT",

@@ -6,6 +6,7 @@
 #include "suite/database/Fixture.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/tables/DocumentTables.h"
+#include "zembralokut/frame/Exports.h"
 #include "zembralokut/itemconversion/INDETAILS.h"
 
 namespace ZEMBRALOKUT {
@@ -38,6 +39,16 @@ TEST_F(INDETAILSTest, AnswersWhetherTheDocumentHasALine) {
     EXPECT_EQ(INDETAILS("S1", 7), 1);
     FENTU::Connection().Execute("delete from INTransDtl where SiteID = 'S1'");
     EXPECT_EQ(INDETAILS("S1", 7), 0);
+}
+
+TEST_F(INDETAILSTest, IsExportedUnderItsNameAndAnswersThroughTheCall) {
+    const ExportedProcedure* p = FindExportedProcedure("INDETAILS");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->arity, 2u);
+    // The same row without the library's thread attach, which needs the loaded library.
+    const ExportedProcedure row = Export<&INDETAILS>("INDETAILS");
+    EXPECT_EQ(row.Call({"S2", "7"}), std::optional<std::string>("1"));
+    EXPECT_EQ(row.Call({"S1", "7"}), std::optional<std::string>("0"));
 }
 
 TEST_F(INDETAILSTest, AFailedReadAnswersNoLines) {
