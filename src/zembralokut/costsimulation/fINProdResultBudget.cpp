@@ -28,6 +28,7 @@
 #include "zembralokut/costsimulation/fINProdResultBudgetForm.h"
 #include "zembralokut/frame/DirectSql.h"
 #include "zembralokut/frame/ModuleValues.h"
+#include "zembralokut/frame/WindowProtocol.h"
 #include "zembralokut/itemconversion/LineForm.h"
 #include "zembralokut/itemconversion/LineQuantities.h"
 #include "zembralokut/itemconversion/fINProdResult.h"
@@ -668,6 +669,8 @@ namespace ZEMBRALOKUT {
 
 void fINProdResultBudget() {
     window::Window w("Update Product Receipt - Cost Simulation", "fINProdResultBudget");
+    if (auto caption = FormCaption(budgetreceipt::kProcName, FENTU::GLOBALREQUEST))
+        w.SetCaption(*caption);
     budgetreceipt::BudgetResultForm form(w);
     budgetreceipt::BuildWindow(w, form);
     RunWindow(budgetreceipt::kProcName, form);

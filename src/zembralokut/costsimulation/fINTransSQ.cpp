@@ -376,6 +376,7 @@ void BuildWindow(window::Window& w, LinkForm& f) {
 
 void fINTransSQ() {
     window::Window w("Update Records...", "fINTransSQ");
+    if (auto caption = FormCaption(kProcName, FENTU::GLOBALREQUEST)) w.SetCaption(*caption);
     LinkForm form(w);
     BuildWindow(w, form);
     RunWindow(kProcName, form);

@@ -15,8 +15,8 @@ class QuotationListTest : public ReceiptBudgetTest {
     }
 };
 
-constexpr const char* kWindow = "window \"Update Product Receipt - Cost Simulation\"\n";
-constexpr const char* kLink = "window \"Update Records...\"\n";
+constexpr const char* kWindow = "window \"fINProdResultBudget\"\n";
+constexpr const char* kLink = "window \"fINTransSQ\"\n";
 
 TEST_F(QuotationListTest, TheLineQuantityFollowsItsLinks) {
     Buffers(1);

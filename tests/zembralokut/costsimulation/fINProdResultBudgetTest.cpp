@@ -17,7 +17,7 @@ class ReceiptLineFormTest : public ReceiptBudgetTest {
     }
 };
 
-constexpr const char* kWindow = "window \"Update Product Receipt - Cost Simulation\"\n";
+constexpr const char* kWindow = "window \"fINProdResultBudget\"\n";
 constexpr const char* kLine3 = "from DBA.INTransDtl where Sys = 3 and TransCode = 7";
 
 TEST_F(ReceiptLineFormTest, TheReceiptListPricesTheLineByItsQuantityBreak) {
@@ -25,7 +25,7 @@ TEST_F(ReceiptLineFormTest, TheReceiptListPricesTheLineByItsQuantityBreak) {
         "'IN_UserDefinedDesc', 'CLIP(INI26:ItemID) & '' at '' & CLIP(INT2:LocationID)')");
     Buffers(3);
     Form(FENTU::InsertRecord,
-         std::string(kWindow) +
+         std::string("window \"Update Products Receipt\"\n") +  // an insert's caption
              "expect disabled INT2:DISCPCT\n"
              "expect readonly INT2:UNITPRICE\n"
              "expect visible CHANGEPRICE\n"
@@ -173,6 +173,13 @@ TEST_F(ReceiptLineFormTest, ALineOfAnApprovedDocumentIsNotSaved) {
              "answer OK\n"
              "close\n"
              "check sql \"select count(*) from DBA.INTransDtl where Sys = 2\" 0\n");
+    EXPECT_EQ(FENTU::GLOBALRESPONSE, FENTU::RequestCancelled);
+}
+
+TEST_F(ReceiptLineFormTest, AViewedLineIsCaptionedAsAView) {
+    ReceiptLine(3, 1, "2");
+    Buffers(3, 1);
+    Form(FENTU::ViewRecord, "window \"View Record\"\nclose\n");
     EXPECT_EQ(FENTU::GLOBALRESPONSE, FENTU::RequestCancelled);
 }
 

@@ -49,7 +49,7 @@ class LinkFormTest : public ReceiptBudgetTest {
 
 TEST_F(LinkFormTest, InsertProposesTheOutstandingQuantityAndStoresItConverted) {
     Link(FENTU::InsertRecord,
-         "window \"Update Records...\"\n"
+         "window \"Record will be Added\"\n"
          "type INTSQ:SQLINENO \"2\"\n"
          "type INTSQ:SQNO \"SQ-1\"\n"
          "expect INTSQ:QT 5\n"
@@ -67,7 +67,7 @@ TEST_F(LinkFormTest, InsertProposesTheOutstandingQuantityAndStoresItConverted) {
 
 TEST_F(LinkFormTest, AQuantityBeyondOutstandingAndToleranceIsCappedAlsoAfterAUnitChange) {
     Link(FENTU::InsertRecord,
-         "window \"Update Records...\"\n"
+         "window \"fINTransSQ\"\n"
          "type INTSQ:SQLINENO \"1\"\n"
          "type INTSQ:SQNO \"SQ-1\"\n"
          "type INTSQ:QT \"55\"\n"  // 50 outstanding + 10 % tolerance: passes
@@ -82,7 +82,7 @@ TEST_F(LinkFormTest, AQuantityBeyondOutstandingAndToleranceIsCappedAlsoAfterAUni
     // Another unit reruns the cap; the capped quantity goes back into the chosen unit.
     Sql("delete from DBA.INTransSQ");
     Link(FENTU::InsertRecord,
-         "window \"Update Records...\"\n"
+         "window \"fINTransSQ\"\n"
          "type INTSQ:SQLINENO \"1\"\n"
          "type INTSQ:SQNO \"SQ-1\"\n"
          "choose INTSQ:UNITID \"BOX\"\n"  // 50 BOX = 600 PCS
@@ -104,7 +104,7 @@ TEST_F(LinkFormTest, AChangeCountsItsOwnStoredQuantityAsOutstanding) {
     INTSQ.SQLineNo = 1;
     FENTU::Access(INTSQ).TryFetch("KEY1");
     Link(FENTU::ChangeRecord,
-         "window \"Update Records...\"\n"
+         "window \"Record will be Changed\"\n"
          "expect disabled INTSQ:SQNO\n"
          "expect disabled INTSQ:SQLINENO\n"
          "expect LOC:STOCK 50\n"
@@ -117,7 +117,7 @@ TEST_F(LinkFormTest, AChangeCountsItsOwnStoredQuantityAsOutstanding) {
 
 TEST_F(LinkFormTest, AnUnknownQuotationLineClearsTheLinkAndOkWaitsForOne) {
     Link(FENTU::InsertRecord,
-         "window \"Update Records...\"\n"
+         "window \"fINTransSQ\"\n"
          "type INTSQ:SQLINENO \"1\"\n"
          "type INTSQ:SQNO \"SQ-1\"\n"
          "expect INTSQ:QT 50\n"
@@ -141,7 +141,7 @@ TEST_F(LinkFormTest, RefusedWithoutAccessEvenForAnInsertAndOnALockedDocument) {
 
     Mask("fINTransSQ", 0xFFFFFFFFu & ~2u);  // no "Qty"
     Link(FENTU::InsertRecord,
-         "window \"Update Records...\"\n"
+         "window \"fINTransSQ\"\n"
          "expect disabled INTSQ:QT\n"
          "expect enabled INTSQ:REMARKS\n"
          "close\n"
@@ -151,7 +151,7 @@ TEST_F(LinkFormTest, RefusedWithoutAccessEvenForAnInsertAndOnALockedDocument) {
     Sql("update DBA.INTransHdr set Void_ = 1 where Sys = 1");
     Buffers(1, 1);
     Link(FENTU::InsertRecord,
-         "window \"Update Records...\"\n"
+         "window \"fINTransSQ\"\n"
          "expect disabled OK\n"
          "close\n"
          "answer Yes\n"
