@@ -14,7 +14,9 @@ namespace {
 
 // Names are quoted because the documents' columns include SQL words (`Group`, `Number`).
 
-// Texts are TEXT without trailing blanks (a STRING field is padded only in its buffer). Whole
+// Texts are TEXT without trailing blanks (a STRING field is padded only in its buffer), compared
+// without letter case as the suite's server compares them: keys, lookups, locators, filters and
+// sort orders take "screw" for "SCREW" (NOCASE folds ASCII letters only). Whole
 // numbers are INTEGER. DECIMAL(b,s) is NUMERIC(2b-1,s): NUMERIC affinity stores an exact whole
 // value as an integer and a fraction as a number, so sums and comparisons work as numbers, and
 // every read into a buffer rounds back to the column's scale; the precision is written for the
@@ -24,6 +26,7 @@ std::string SqliteType(const FieldDesc& f) {
     switch (f.kind) {
         case Kind::CSTRING:
         case Kind::STRING:
+            return "TEXT COLLATE NOCASE";
         case Kind::DATE:
         case Kind::TIME:
             return "TEXT";

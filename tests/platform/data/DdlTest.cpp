@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <string>
+
 #include "SampleRecord.h"
 #include "platform/data/Ddl.h"
 
@@ -23,7 +25,8 @@ TEST(SqliteDdl, TableWithPrimaryKeyAndIndexes) {
     // CODE_ only repeats the primary key and gets no index; CODE_COUNT starts like it but is wider.
     ASSERT_EQ(ddl.size(), 4u);
     EXPECT_EQ(ddl[0],
-              "CREATE TABLE IF NOT EXISTS \"Sample\" (\"Code\" TEXT NOT NULL, \"Flag\" TEXT, "
+              "CREATE TABLE IF NOT EXISTS \"Sample\" (\"Code\" TEXT COLLATE NOCASE NOT NULL, "
+              "\"Flag\" TEXT COLLATE NOCASE, "
               "\"Count\" INTEGER, \"Small\" INTEGER, \"Tiny\" INTEGER, \"Ratio\" REAL, \"Day\" "
               "TEXT, \"At\" TEXT, \"Amount\" NUMERIC(19,4), \"Pct\" NUMERIC(7,4), \"Group\" "
               "INTEGER, PRIMARY KEY (\"Code\"))");
@@ -57,6 +60,34 @@ TEST(SqliteDdl, SqliteAcceptsItAndEnforcesTheKeys) {
     EXPECT_EQ(Exec(db, "INSERT INTO SAMPLE (Code, Flag) VALUES ('a', 'y')"), SQLITE_CONSTRAINT);
     EXPECT_EQ(Exec(db, "INSERT INTO Sample (Code, Flag) VALUES ('b', 'x')"), SQLITE_CONSTRAINT);
     EXPECT_EQ(Exec(db, "INSERT INTO Sample (Code) VALUES (NULL)"), SQLITE_CONSTRAINT);
+    // Keys are texts without letter case, as the suite's server keeps them.
+    EXPECT_EQ(Exec(db, "INSERT INTO Sample (Code, Flag) VALUES ('A', 'z')"), SQLITE_CONSTRAINT);
+    sqlite3_close(db);
+}
+
+TEST(SqliteDdl, TextsCompareAndSortWithoutLetterCase) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    for (const auto& s : data::SqliteDdl(SAMPLE_Record::Desc())) ASSERT_EQ(Exec(db, s), SQLITE_OK);
+    ASSERT_EQ(Exec(db, "INSERT INTO Sample (Code, Flag, Day) VALUES ('SCREW', 'a', '2026-01-02'), "
+                       "('bolt', 'b', '2026-01-01'), ('Washer', 'c', '2026-01-03')"),
+              SQLITE_OK);
+    auto text = [&](const char* sql) {
+        sqlite3_stmt* st = nullptr;
+        std::string out;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return std::string("?");
+        while (sqlite3_step(st) == SQLITE_ROW)
+            out += (out.empty() ? "" : " ") +
+                   std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        return out;
+    };
+    EXPECT_EQ(text("SELECT Code FROM Sample WHERE Code = 'screw'"), "SCREW");
+    EXPECT_EQ(text("SELECT Code FROM Sample WHERE 'screw' = Code"), "SCREW");
+    EXPECT_EQ(text("SELECT Code FROM Sample WHERE Code >= 'screw' ORDER BY Code"), "SCREW Washer")
+        << "a locator's value lands where the typed text sorts";
+    EXPECT_EQ(text("SELECT Code FROM Sample ORDER BY Code"), "bolt SCREW Washer");
+    EXPECT_EQ(text("SELECT Code FROM Sample WHERE Flag = 'A'"), "SCREW");
     sqlite3_close(db);
 }
 

@@ -77,12 +77,14 @@ class Lookup : public WINDOWMANAGER {
     std::string procName = "SelectLocation_Test";
     std::string listId = "SQL1";
     int visibleRows = 20;
+    bool saveFormat = true;
 
     // The worked example's shape: locations with their warehouse, the site's unblocked ones.
     void StandardSetup() {
         browse.Init(*this, procName, listId);
         browse.SetActiveInvisible(true);
         browse.SetSettings(settings);
+        browse.SaveBrowseFormat(saveFormat);
         browse.SetVisibleRows(visibleRows);
         browse.SetView(BrowseView(INLOCATION_Record::Desc())
                            .Join(INWAREHOUSE_Record::Desc(), "INW:KEY1", "INL:WarehouseID"));
@@ -315,8 +317,8 @@ expect row LIST 1 "L01|Bay A"
 choose SORTLIST "Description"
 press SORTBUTTON
 expect row LIST 1 "L08|50% off"
-expect row LIST 2 "L10|50X off"
-expect row LIST 3 "L09|50_ off"
+expect row LIST 2 "L09|50_ off"
+expect row LIST 3 "L10|50X off"
 expect row LIST 4 "L01|Bay A"
 expect row LIST 5 "L03|Bay A"
 press SORTBUTTON
@@ -334,13 +336,14 @@ TEST_F(VLBSQL1Test, HeaderClickSortsAndMarksTheHeaderASecondClickReverses) {
     const window::Control& list = o->w->Ctl(LIST);
     EXPECT_EQ(list.Columns()[0].sort, window::SortMark::Ascending);
     o->browse.HeaderClick(2);
-    EXPECT_EQ(Column(list, 1), (std::vector<std::string>{"L08", "L10", "L09", "L01", "L03", "L06",
+    // Without letter case "50x" sorts after "50_".
+    EXPECT_EQ(Column(list, 1), (std::vector<std::string>{"L08", "L09", "L10", "L01", "L03", "L06",
                                                          "L11", "L07", "L02"}));
     EXPECT_EQ(list.Columns()[1].sort, window::SortMark::Ascending);
     EXPECT_EQ(list.Columns()[0].sort, window::SortMark::None);
     o->browse.HeaderClick(2);
     EXPECT_EQ(Column(list, 1), (std::vector<std::string>{"L02", "L07", "L11", "L06", "L03", "L01",
-                                                         "L09", "L10", "L08"}));
+                                                         "L10", "L09", "L08"}));
     EXPECT_EQ(list.Columns()[1].sort, window::SortMark::Descending);
     o->browse.HeaderClick(1);
     EXPECT_EQ(Current(list), "L01");
@@ -367,6 +370,8 @@ TEST_F(VLBSQL1Test, LocatorPositionsOnTheCurrentSortColumn) {
         std::string current;
     } cases[] = {
         {1, false, "L06", "L06"},  {1, false, "L04", "L06"},  // not listed: the next one
+        {1, false, "l06", "L06"},  {2, false, "bay a", "L01"},  // letter case does not count
+        {2, false, "d", "L11"},
         {2, false, "C", "L11"},    {2, false, "O'B", "L02"},
         {2, false, "50_", "L09"},  // '_' and '%' are plain characters
         {2, false, "50%", "L08"},  {2, false, "Bay A", "L01"},
@@ -628,6 +633,24 @@ TEST_F(VLBSQL1Test, SortIsKeptPerProcedureAndListId) {
         EXPECT_EQ(o->browse.SortDescending(), c.descending) << c.proc << " " << c.id;
         EXPECT_EQ(Current(o->w->Ctl(LIST)), c.first) << c.proc << " " << c.id;
     }
+}
+
+TEST_F(VLBSQL1Test, AListThatDoesNotSaveItsFormatNeitherKeepsNorTakesASort) {
+    settings.Update("SelectLocation_Test", "SQL1_SortColumn", "2");
+    settings.Update("SelectLocation_Test", "SQL1_SortOrder", "D");
+    auto unsaved = [&](Lookup& l) {
+        l.saveFormat = false;
+        Standard(l);
+    };
+    {
+        auto o = OpenLookup(unsaved);
+        EXPECT_EQ(o->browse.SortColumn(), 1) << "a saved sort is not taken";
+        EXPECT_EQ(Current(o->w->Ctl(LIST)), "L01");
+        o->browse.HeaderClick(1);
+        o->browse.UpdateFormat();
+    }
+    EXPECT_EQ(settings.Fetch("SelectLocation_Test", "SQL1_SortColumn"), "2") << "nothing written";
+    EXPECT_EQ(settings.Fetch("SelectLocation_Test", "SQL1_SortOrder"), "D");
 }
 
 TEST_F(VLBSQL1Test, ColumnWidthsAreKeptWhenTheListSavesItsFormat) {

@@ -73,7 +73,8 @@ TEST_F(MasksTest, TwoWindowsSharingARightsNameShareTheirRights) {
     EXPECT_EQ(fromBrowse, 5u);
     EXPECT_EQ(fromLotBrowse, fromBrowse);
     EXPECT_EQ(ds_Allowed("TCountResult_Lot", 0, 0), 0u) << "names are not prefixes of each other";
-    EXPECT_EQ(ds_Allowed("tcountresult", 0, 0), 0u) << "rights names compare exactly";
+    EXPECT_EQ(ds_Allowed("tcountresult", 0, 0), 5u)
+        << "rights names compare without letter case, as the database's texts do";
 }
 
 TEST_F(MasksTest, GrantAddsRevokeClearsSetMaskReplaces) {

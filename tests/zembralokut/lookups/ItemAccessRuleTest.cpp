@@ -74,7 +74,7 @@ TEST_F(ItemAccessRule, ZeroAdmitsEveryItemOneOnlyTheLoginsEntitiesAnyOtherValueN
              {"1", "BOTH", "A1 B2 O'NEIL"},
              {"1", "NOBODY", ""},
              {"1", "", ""},
-             {"1", "user1", ""},  // another login
+             {"1", "user1", "A1"},  // the same login: letter case does not count
              {"2", "USER1", ""},
              {"-1", "USER1", ""},
              {"0.5", "USER1", ""},

@@ -310,7 +310,8 @@ TEST(LocationCheckSiteEntity, AnswersOneOnlyForTheLoginsSiteAndEntity) {
         {"S2", "E1", "TESTER", 0},  // another login's site
         {"S1", "E2", "TESTER", 0},       {"S1", "E1", "OTHER", 0},
         {"", "E1", "TESTER", 0},         {"S1", "E1", "", 0},
-        {"S1", "E1", "tester", 0},       {"S1' or '1'='1", "E1", "TESTER", 0},
+        {"S1", "E1", "tester", 1},  // letter case does not count
+        {"s1", "e1", "TESTER", 1},       {"S1' or '1'='1", "E1", "TESTER", 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FENTU::IN_CheckSiteEntity(fx.Conn(), c.site, c.entity, c.login), c.answer)
