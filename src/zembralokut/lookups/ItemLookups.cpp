@@ -58,8 +58,9 @@ BrowseCondition InItemGroupRange() {
 BrowseCondition NotBlocked() { return {R"(INI26."Blocked" IS NULL OR INI26."Blocked" = 0)", {}}; }
 
 BrowseCondition ValuedAtStandardCost() { return {R"(INI26."ValueMtd" = ?)", {std::string("STD")}}; }
+// An item without a valuation method is not valued at standard cost either.
 BrowseCondition NotValuedAtStandardCost() {
-    return {R"(INI26."ValueMtd" <> ?)", {std::string("STD")}};
+    return {R"(INI26."ValueMtd" IS NULL OR INI26."ValueMtd" <> ?)", {std::string("STD")}};
 }
 
 BrowseCondition OfItemType2() { return {R"(INI26."ItemType" = ?)", {std::int64_t{2}}}; }

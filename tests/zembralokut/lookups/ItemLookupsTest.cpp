@@ -136,14 +136,14 @@ void Shop(database::Fixture& fx) {
     struct ItemRow {
         const char* id;
         std::int64_t type, group;
-        const char* valueMtd;
+        const char* valueMtd;  // null: no valuation method
         sql::Value blocked;
         const char* glGroup;
         const char* barcode;
     };
     const sql::Value null = sql::Null{};
     for (const ItemRow& i : std::vector<ItemRow>{
-             {"A-PROD", 2, 2, "FIFO", std::int64_t{0}, "GL1", "9010"},
+             {"A-PROD", 2, 2, nullptr, std::int64_t{0}, "GL1", "9010"},
              {"B-STD", 2, 2, "STD", std::int64_t{0}, "GL1", "9009"},
              {"C-COMP", 1, 3, "FIFO", std::int64_t{0}, "GL2", "9008"},
              {"D-BLOCKED", 2, 2, "FIFO", std::int64_t{1}, "GL1", "9007"},
@@ -157,7 +157,7 @@ void Shop(database::Fixture& fx) {
         fx.Item(i.id, {{"Description", std::string("Item ") + i.id},
                        {"ItemType", i.type},
                        {"ItemGroupID", i.group},
-                       {"ValueMtd", i.valueMtd},
+                       {"ValueMtd", i.valueMtd ? sql::Value(std::string(i.valueMtd)) : null},
                        {"Blocked", i.blocked},
                        {"GL_GroupID", i.glGroup},
                        {"Barcode", i.barcode},
@@ -165,6 +165,8 @@ void Shop(database::Fixture& fx) {
                        {"Supp_Desc", std::string("Supplier ") + i.id},
                        {"Cust_ItemID", std::string("C-") + i.id},
                        {"Cust_Desc", std::string("Customer ") + i.id}});
+
+    // A-PROD has no valuation method: it counts as not valued at standard cost.
 
     // Budgets: approved cost simulations of P1 (components C-COMP and A-PROD; products A-PROD,
     // B-STD and O'NEIL), of P2 (the blocked D-BLOCKED) and of the 10-character PROJECT-LO.
@@ -498,6 +500,9 @@ TEST_F(ItemLookups, BarcodeLookupShowsSupplierOrCustomerColumnsByTheDocumentsTra
     EXPECT_EQ(widthsFor(20), (std::vector<int>{80, 100, 0, 0}));
     EXPECT_EQ(widthsFor(3), (std::vector<int>{0, 0, 80, 100}));
     EXPECT_EQ(widthsFor(7), (std::vector<int>{80, 100, 80, 100})) << "the window's own widths";
+    PST.TransCode = 7;  // a sales line of code 7 in the buffer shows the supplier columns
+    EXPECT_EQ(widthsFor(7), (std::vector<int>{80, 100, 0, 0}));
+    PST.TransCode = 0;
     Config("IN_ShowCustSuppItemID", "0");
     EXPECT_EQ(widthsFor(3), (std::vector<int>{0, 0, 0, 0}));
 
@@ -538,6 +543,16 @@ TEST_F(ItemLookups, ProjectItemsWithTitleBarcodeColumnQuantityPicturesAndSupplie
     seen = Run([] { SelectZQProjectItem_Ship_STD("P1", 0); });
     EXPECT_EQ(std::vector<int>(seen.widths.begin() + 3, seen.widths.begin() + 7),
               (std::vector<int>{80, 100, 80, 100}));
+    // The sales line's code decides when the document's does not.
+    for (auto [salesCode, shown] : {std::pair{51, std::vector<int>{80, 100, 0, 0}},
+                                    {52, std::vector<int>{0, 0, 80, 100}},
+                                    {53, std::vector<int>{0, 0, 80, 100}}}) {
+        PST.TransCode = static_cast<std::int16_t>(salesCode);
+        seen = Run([] { SelectZQProjectItem_Ship_STD("P1", 0); });
+        EXPECT_EQ(std::vector<int>(seen.widths.begin() + 3, seen.widths.begin() + 7), shown)
+            << salesCode;
+    }
+    PST.TransCode = 0;
 
     // The project is cut to the window's 10 characters for the title and the list.
     seen = Run([] { SelectZQProjectItem_Ship_STD("PROJECT-LONGER  ", 0); });

@@ -30,7 +30,8 @@ ZK_RECORD(PSTRANSHDR, PSTRANSHDR_FIELDS)
     F(QT, DECIMAL, 10, 4)      \
     F(UnitID, CSTRING, 6)      \
     F(QTY, DECIMAL, 10, 4)     \
-    F(Remarks, CSTRING, 101)
+    F(Remarks, CSTRING, 101)   \
+    F(TransCode, SHORT)
 #define PSTRANSDTL_KEYS(K) K(KEY1, true, "SiteID,Sys,LineNo")
 ZK_RECORD(PSTRANSDTL, PSTRANSDTL_FIELDS)
 
