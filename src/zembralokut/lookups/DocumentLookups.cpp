@@ -51,6 +51,11 @@ std::string WithoutTrailingBlanks(std::string_view value) {
     while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
     return std::string(value);
 }
+// A parameter as its local text holds it and SQL reads it: cut to the width, without the
+// blanks a caller's padded field leaves behind.
+std::string Clipped(std::string_view value, std::size_t width) {
+    return WithoutTrailingBlanks(Text(value, width));
+}
 
 void AppendCondition(BrowseCondition& c, BrowseCondition more) {
     c.text += " and " + more.text;
@@ -261,7 +266,7 @@ LookupSpec CostSimulationItemSpec(std::string_view trNo) {
                {"INI26:ItemType", "INI26:ItemGroupID"});
     s.sortEntries = SortByColumns(s, {"Item ID", "Description", "Group"});
     // The number is taken before the window opens, cut to the width of a document number.
-    s.filter = [number = Text(trNo, 15)] { return CostSimulationItemFilter(number); };
+    s.filter = [number = Clipped(trNo, 15)] { return CostSimulationItemFilter(number); };
     s.firstTables = {"INITEM"};
     s.secondTables = {"INGLGROUP", "INITEMGROUP"};
     s.updateButtons = true;
@@ -354,7 +359,8 @@ LookupSpec SalesQuotationSpec(std::string_view entity, values::Date latest, std:
                {"vSQ:QtyOutstanding", "vSQ:ItemID", "vSQ:SiteID", "vSQ:EntityID", "vSQ:TRDate"});
     // The parameters as the window copies them: the item without its trailing blanks, each
     // text cut to its field's width.
-    s.filter = [item = Text(WithoutTrailingBlanks(item), 30), latest, entity = Text(entity, 10)] {
+    s.filter = [item = Clipped(WithoutTrailingBlanks(item), 30), latest,
+                entity = Clipped(entity, 10)] {
         return BrowseCondition{
             R"(vSQ."ItemID" = ? and vSQ."QtyOutstanding" > 0 and vSQ."SiteID" between ? and ?)"
             R"( and vSQ."EntityID" = ? and vSQ."TRDate" <= ?)",
@@ -485,7 +491,7 @@ void Select_PriceListID() { RunLookup(PriceListSpec()); }
 
 void SelectGLCOACode(std::string_view module, std::string_view entity) {
     LookupSpec s = AccountSpec("SelectGLCOACode", true);
-    s.filter = [module = WithoutTrailingBlanks(module), entity = Text(entity, 10)] {
+    s.filter = [module = WithoutTrailingBlanks(module), entity = Clipped(entity, 10)] {
         return ContraAccountFilter(module, entity);
     };
     RunLookup(s);

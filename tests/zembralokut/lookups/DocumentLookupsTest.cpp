@@ -537,6 +537,7 @@ TEST_F(DocumentLookupsTest, CostSimulationItemsAreTheProductsOfTheNumberUnderThe
         {"1", "CS-OK", {"FG1", "FG2", "FGN"}},  // FGL's group belongs to no entity of the login
         {"2", "CS-OK", {}},
         {"0", "NOPE", {}},
+        {"0", "CS-OK   ", {"FG1", "FG2", "FGL", "FGN"}},  // a padded number finds the same
         {"0", "CS-OK' or '1'='1", {}},
         {"0", "CS-LONG-NUMBER1XYZ", {"FGLONG"}},  // cut to the 15 characters of a number
     };
@@ -586,6 +587,7 @@ TEST_F(DocumentLookupsTest, SalesQuotationsMatchTheParametersExactly) {
     } cases[] = {
         {"E'1", kDay, "IT'1", {"SQ-1"}},     // not later, other-site, spent or other-item lines
         {"E'1", kDay, "IT'1   ", {"SQ-1"}},  // the item's trailing blanks do not count
+        {"E'1      ", kDay, "IT'1", {"SQ-1"}},  // nor the entity's
         {"E'1", Days(1), "IT'1", {"SQ-1", "SQ-LATE"}},
         {"E'1", Days(-1), "IT'1", {}},
         {"E1", kDay, "IT'1", {"SQ-E1"}},
@@ -620,6 +622,7 @@ TEST_F(DocumentLookupsTest, ContraAccountsAreUsableAccountsOfTheEntityMarkedForT
         {"   ", "E'1", {"1-101", "1-102", "1-103", "1-104", "1-107"}},
         {"GL", "E'1", {"1-102", "1-103"}},
         {"IN", "E1", {"1-108"}},
+        {"IN", "E1        ", {"1-108"}},  // a padded entity finds the same
         {"IN", "E", {"1-109"}},
         {"IN", "E'1' or '1'='1", {}},
         {"IN", "ENTITY0010X", {"1-111"}},  // cut to the 10 characters of an entity
