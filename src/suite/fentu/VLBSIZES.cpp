@@ -1,6 +1,6 @@
 // A browse list's settings: "[procedure]" sections with "<id>_SortColumn", "<id>_SortOrder"
 // (A or D) and "<id>_Widths" entries, so two lists of one window, or one list id in two windows,
-// never share a setting.
+// never share a setting. Only a list that saves its format keeps any of them.
 #include "suite/fentu/VLBSIZES.h"
 
 #include <cassert>
@@ -52,7 +52,9 @@ std::vector<int> VLBSIZES::ColumnWidths() const {
 std::string VLBSIZES::Entry(std::string_view name) const { return id_ + "_" + std::string(name); }
 
 void VLBSIZES::Write(std::string_view name, std::string_view value) {
-    if (!settings_ || procName_.empty()) return;
+    // A list that does not save its format keeps nothing: its sort would otherwise come back,
+    // and lookups whose names agree in their first 30 characters would share it.
+    if (!saveFormat_ || !settings_ || procName_.empty()) return;
     try {
         settings_->Update(procName_, Entry(name), value);
     } catch (const std::exception& e) {
@@ -62,7 +64,7 @@ void VLBSIZES::Write(std::string_view name, std::string_view value) {
 }
 
 std::optional<VLBSIZES::SortSetting> VLBSIZES::SavedSort() const {
-    if (!settings_ || procName_.empty()) return std::nullopt;
+    if (!saveFormat_ || !settings_ || procName_.empty()) return std::nullopt;
     const std::string column = settings_->Fetch(procName_, Entry("SortColumn"));
     if (column.empty()) return std::nullopt;
     SortSetting s;

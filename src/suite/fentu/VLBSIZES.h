@@ -29,7 +29,7 @@ class VLBSIZES : public ListObject {
     // The settings file (the module's CurrentSettings); null keeps nothing.
     void SetSettings(INICLASS* settings) { settings_ = settings; }
     INICLASS* Settings() const { return settings_; }
-    // Whether the column widths are kept too (the sort always is).
+    // Whether the list keeps its sort and column widths in the settings; off keeps nothing.
     void SaveBrowseFormat(bool on) { saveFormat_ = on; }
 
     void SetList(int control);
@@ -44,7 +44,7 @@ class VLBSIZES : public ListObject {
     void SetColumnWidth(int column, int width);  // 1-based
     std::vector<int> ColumnWidths() const;
 
-    // Writes the sort and (when SaveBrowseFormat is on) the column widths into the settings.
+    // Writes the sort and the column widths into the settings, when SaveBrowseFormat is on.
     // The window calls it when it closes.
     void UpdateFormat();
 

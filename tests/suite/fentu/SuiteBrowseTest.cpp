@@ -135,7 +135,9 @@ close
 )");
     struct Case {
         std::string start, current;
-    } cases[] = {{"", "O'NEIL|Quoted code"}, {"P", "PROD|Production"}};
+    } cases[] = {// the suite's browses do not save their format: no sort comes back either
+                 {"", "MAINT|Maintenance"},
+                 {"P", "PROD|Production"}};
     for (const Case& c : cases) {
         const Outcome o = RunUnder([&] { RunSuiteBrowse(spec, c.start); },
                                    "window \"Codes\"\nexpect LIST \"" + c.current + "\"\nclose\n");
