@@ -12,6 +12,9 @@
 // - A difference is CountQty - BalanceQty. A count result with lot rows moves by its lots (the
 //   gains go to the debit document, the losses to the credit one); one without by its own
 //   difference. Gains are debit adjustments (TransCode 5), losses credit adjustments (6).
+//   Whatever of a lot result's own difference its lots do not explain (stock booked before the
+//   item was kept by lot) moves without a lot on the same side's line, so that the documents
+//   always settle the counted quantity against the book.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -325,9 +328,12 @@ const std::string kMovements =
     "coalesce(r.BalanceQty, 0), 4) AS d, ls.pos, ls.neg, ls.ItemID AS lotItem FROM INCountResult "
     "r LEFT JOIN ls ON ls.ItemID = r.ItemID AND ls.LocationID = r.LocationID WHERE r.OrderNo = "
     "?), "
+    "xd AS (SELECT ItemID, LocationID, d, pos, neg, lotItem, CASE WHEN lotItem IS NULL THEN 0 "
+    "ELSE round(d - (pos - neg), 4) END AS rest FROM rd), "
     "sd AS (SELECT ItemID, LocationID, CASE WHEN lotItem IS NULL THEN CASE WHEN d > 0 THEN d ELSE "
-    "0 END ELSE pos END AS pos, CASE WHEN lotItem IS NULL THEN CASE WHEN d < 0 THEN -d ELSE 0 "
-    "END ELSE neg END AS neg FROM rd), "
+    "0 END ELSE pos + CASE WHEN rest > 0 THEN rest ELSE 0 END END AS pos, CASE WHEN lotItem IS "
+    "NULL THEN CASE WHEN d < 0 THEN -d ELSE 0 END ELSE neg + CASE WHEN rest < 0 THEN -rest ELSE 0 "
+    "END END AS neg FROM xd), "
     "mv AS (SELECT 5 AS code, ItemID, LocationID, pos AS qty FROM sd WHERE pos > 0 UNION ALL "
     "SELECT 6, ItemID, LocationID, neg FROM sd WHERE neg > 0), "
     "num AS (SELECT code, ItemID, LocationID, qty, row_number() OVER (PARTITION BY code ORDER BY "

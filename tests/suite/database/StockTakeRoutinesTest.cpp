@@ -248,6 +248,59 @@ TEST_F(StockTakeRoutinesTest, ProcessingMakesDebitAndCreditDocumentsOfTheDiffere
               "44.0000");  // 10 x 2 + 4 x 3 + 24 x 0.5
 }
 
+// A lot item whose book balance is partly held without lots: the documents settle the count
+// against the whole book quantity, the lots' own differences travel with their lots.
+TEST_F(StockTakeRoutinesTest, ALotItemSettlesItsCountAgainstTheBookEvenWithStockWithoutLots) {
+    struct Case {
+        const char* name;
+        const char* lotBalance;  // of the book's 10, the rest is held without lots
+        const char* counted;     // all counted in the one lot
+        const char *debitQty, *creditQty, *debitLots, *creditLots;
+    } cases[] = {
+        {"count equals the book", "6", "10", "4", "4", "4", "0"},
+        {"a real loss", "6", "8", "2", "4", "2", "0"},
+        {"a real gain", "6", "13", "7", "4", "7", "0"},
+        {"all of it in lots", "10", "7", "0", "3", "0", "3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* t : {"INTransLot", "INTransDtl", "INTransHdr", "INCountResult",
+                              "INCountResultLot"})
+            fx.Conn().Execute(std::string("delete from ") + t);
+        fx.Conn().Execute("update INCountOrder set Process = 0");
+        fx.Insert("INCOUNTRESULT", {{"OrderNo", "ST1"},
+                                    {"ItemID", "A"},
+                                    {"LocationID", "L1"},
+                                    {"BalanceQty", D("10")},
+                                    {"CountQty", D(c.counted)},
+                                    {"DiscreQty", D(c.counted) - D("10")}});
+        fx.Insert("INCOUNTRESULTLOT", {{"OrderNo", "ST1"},
+                                       {"ItemID", "A"},
+                                       {"LocationID", "L1"},
+                                       {"LotID", "LOT1"},
+                                       {"BalanceQty", D(c.lotBalance)},
+                                       {"CountQty", D(c.counted)}});
+        Process();
+        auto sum = [&](const char* table, int code) {
+            return sql::AsDecimal(
+                       fx.Conn().Scalar(std::string("select coalesce(sum(x.Qty), 0) from ") +
+                                            table +
+                                            " x join INTransDtl d on d.SiteID = x.SiteID and "
+                                            "d.Sys = x.Sys and d.LineNo = x.LineNo where "
+                                            "d.TransCode = ?",
+                                        {std::int64_t{code}}))
+                .ToString();
+        };
+        EXPECT_EQ(sum("INTransDtl", 5), D(c.debitQty).ToString());
+        EXPECT_EQ(sum("INTransDtl", 6), D(c.creditQty).ToString());
+        EXPECT_EQ(sum("INTransLot", 5), D(c.debitLots).ToString());
+        EXPECT_EQ(sum("INTransLot", 6), D(c.creditLots).ToString());
+        EXPECT_EQ(D(sum("INTransDtl", 5).c_str()) - D(sum("INTransDtl", 6).c_str()),
+                  D(c.counted) - D("10"))
+            << "the documents move the stock by the count's difference";
+    }
+}
+
 TEST_F(StockTakeRoutinesTest, ProcessingSplitsDocumentsAtTheLineMaximum) {
     Prepare("ST1", {});
     Process("ADJ+", "ADJ-", "5100", 2);
