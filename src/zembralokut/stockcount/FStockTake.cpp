@@ -97,18 +97,22 @@ class OrderForm final : public FENTU::WINDOWMANAGER {
             w.Post(window::ev::CloseWindow);
             return GoOn;
         }
-        if (Field() == OK && !InAcceptAllPass()) {
-            Update();
-            const int missing = Clip(INC3.OrderNo.View()).empty()       ? ORDERNO
-                                : values::Date(INC3.OrderDate).IsNull() ? ORDERDATE
-                                : Clip(INC3.EntityID.View()).empty()    ? ENTITYID
-                                                                        : 0;
-            if (missing) {
-                w.Select(missing);
-                return Refused;
-            }
-        }
         return WINDOWMANAGER::TakeAccepted();
+    }
+
+    // OK ends in the completion of the pass over the fields, not in an accepted event: the
+    // required fields are checked here, before the row is saved.
+    int TakeCompleted() override {
+        Update();
+        const int missing = Clip(INC3.OrderNo.View()).empty()       ? ORDERNO
+                            : values::Date(INC3.OrderDate).IsNull() ? ORDERDATE
+                            : Clip(INC3.EntityID.View()).empty()    ? ENTITYID
+                                                                    : 0;
+        if (missing) {
+            Win().Select(missing);
+            return Refused;
+        }
+        return WINDOWMANAGER::TakeCompleted();
     }
 
   private:

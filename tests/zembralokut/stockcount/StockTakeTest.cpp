@@ -232,6 +232,29 @@ TEST_F(StockTakeTest, NewOrderIsPreparedAndProcessedIntoAdjustments) {
               0);
 }
 
+// "OK" of the order form saves nothing while the number, the date (also one the period check
+// cleared) or the entity is missing; the form stays open on the first missing field.
+TEST_F(StockTakeTest, OrderFormRefusesOkWithoutNumberOrDate) {
+    FENTU::GLOBALREQUEST = FENTU::InsertRecord;
+    Run(FStockTake,
+        "window \"Record Will Be Added\"\n"
+        "type INC3:ORDERDATE \"15-01-2026\"\n"
+        "press OK\n"  // no number
+        "check sql \"select count(*) from INCountOrder where coalesce(OrderNo, '') = ''\" 0\n"
+        "type INC3:ORDERNO \"ST7\"\n"
+        "type INC3:ORDERDATE \"15-02-2026\"\n"
+        "expect message \"Date must be between 01-01-2026 and 31-01-2026 for this period\"\n"
+        "answer OK\n"
+        "expect INC3:ORDERDATE \"\"\n"
+        "press OK\n"  // the date the check cleared
+        "check sql \"select count(*) from INCountOrder where OrderNo = 'ST7'\" 0\n"
+        "type INC3:ORDERDATE \"16-01-2026\"\n"
+        "press OK\n"
+        "check sql \"select OrderDate from INCountOrder where OrderNo = 'ST7'\" "
+        "\"2026-01-16\"\n");
+    EXPECT_EQ(FENTU::GLOBALRESPONSE, FENTU::RequestCompleted);
+}
+
 // "OK" of the preparation stops on the first bad range or date and sends nothing.
 TEST_F(StockTakeTest, PreparationRefusesBadRangesAndEarlyDates) {
     Sql("insert into INCountOrder (OrderNo, OrderDate, PeriodID, SiteID, EntityID, Revalue_) "
