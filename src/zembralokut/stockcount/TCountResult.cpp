@@ -327,10 +327,17 @@ class CountResultWindow final : public GuardedWindow {
         FilterLots({});
     }
 
-    // The lot sub-list shows the lots of one count result (none without one).
+    // The lot sub-list shows the lots of one count result (none without one). In the lot window
+    // a row is one lot, so the hidden sub-list holds just that lot: its Change and Delete act on
+    // the row the user selected, not on the first lot of the item and location.
     void FilterLots(const RowKey& key) {
         if (key.order.empty())
             lots_.ForceGlobalFilter("1 = 0");
+        else if (lotWindow_ && !key.lot.empty())
+            lots_.ForceGlobalFilter(
+                R"(INC4."OrderNo" = ? AND INC4."ItemID" = ? AND INC4."LocationID" = ?)"
+                R"( AND INC4."LotID" = ?)",
+                {key.order, key.item, key.location, key.lot});
         else
             lots_.ForceGlobalFilter(
                 R"(INC4."OrderNo" = ? AND INC4."ItemID" = ? AND INC4."LocationID" = ?)",

@@ -495,5 +495,27 @@ TEST_F(CountResultTest, TheLotWindowSavesALotRowIntoItsLot) {
     EXPECT_EQ(Decimal::Parse(Value("select CountQty " + kRow + "'LOTITEM'")), D("3"));
 }
 
+// In the lot window the lot buttons act on the lot of the selected row, not the item's first.
+TEST_F(CountResultTest, TheLotWindowsLotChangeActsOnTheSelectedLot) {
+    FENTU::Connection().Execute(
+        "NoResultCall DBA.Insert_INCountResultLot('ST1', 'LOTITEM', 'LOTS')");
+    Run(TCountResult_Lot,
+        "window \"TCountResult_Lot\"\n"
+        "select LIST 6\n"  // LOTITEM lot B
+        "expect LOC:BALANCE 4\n"
+        "press CHANGELOT\n"
+        "window \"fINCountResultLot\"\n"
+        "expect INC4:LOTID \"B\"\n"
+        "type INC4:COUNTQTY \"6\"\n"
+        "press OK\n"
+        "window \"TCountResult_Lot\"\n"
+        "press EXIT\n");
+    EXPECT_EQ(Decimal::Parse(Value("select CountQty from DBA.INCountResultLot where LotID = 'B'")),
+              D("6"));
+    EXPECT_EQ(Decimal::Parse(Value("select coalesce(CountQty, 0) from DBA.INCountResultLot where "
+                                   "LotID = 'A'")),
+              D("0"));
+}
+
 }  // namespace
 }  // namespace ZEMBRALOKUT
