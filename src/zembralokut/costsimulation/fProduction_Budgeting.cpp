@@ -319,7 +319,11 @@ void Form::ApplyRightExtras() {
     window::Window& w = Win();
     for (const auto& [control, position] : kHiddenByRight)
         if (!Has(position) && !w.Ctl(control).Hidden()) w.Ctl(control).Hide();
-    if (!Has(pr::TrDate)) w.Ctl(INT4_TRDATE).SetProp(prop::ReadOnly, 1);
+    // Without "TrDate" the date is read-only, except on a new document while the server's date
+    // is not enforced: the rights would otherwise shut it again at every event.
+    if (!Has(pr::TrDate))
+        w.Ctl(INT4_TRDATE)
+            .SetProp(prop::ReadOnly, Inserting() && LOC.EnforceServerDate == 0 ? 0 : 1);
     if (!Has(pr::TrTime)) w.Ctl(INT4_TRTIME).SetProp(prop::ReadOnly, 1);
     if (!Has(pr::UsePLComp)) w.Ctl(INT4_USEPLCOMP).Disable();
     if (!Has(pr::UsePLReceipt)) w.Ctl(INT4_USEPLRECEIPT).Disable();
@@ -673,6 +677,9 @@ void Form::LockForView() {
     }
     for (int c : {INSERT, CHANGE, DELETE, INSERT_2, CHANGE_2, DELETE_2, APPROVE, COPYCOMP})
         Win().Ctl(c).Disable();
+    // The lines stay open to look at: Change (or Enter on the list) shows the line to view.
+    Win().Ctl(LIST).Enable();
+    Win().Ctl(CHANGE).Enable();
 }
 
 void Form::ShowApprovalCharacteristics() {

@@ -424,6 +424,8 @@ int Form::TrTypeAccepted() {
         Warn(w, "Transaction Type cannot be changed.");
         INT4.TRType = LOC.PrevTRType.SqlText();
         Reset(true);
+        LOC.TRTYPE = ZQT.Description.View();  // the drop shows the type kept
+        w.Redisplay();
         return Refused;
     }
     if (LOC.TRTYPE.Empty()) {
@@ -1107,6 +1109,46 @@ int Form::TakeFieldEvent() {
     return GoOn;
 }
 
+// After every line change: copying components needs lines of an editable manual document, and on
+// a new document the price lists, their terms and (through CheckCurrencyRate) the currency lock
+// with the first line, so that they stay those that priced the lines, and open with the last
+// line's deletion.
+void Form::RuleLineDependentControls() {
+    window::Window& w = Win();
+    const bool lines = HasLines();
+    w.Ctl(COPYCOMP).Disable(!(lines && LOC.AUTOPOPULATE == 0 && INT4.Approved == 0 &&
+                              INT4.Void_ == 0 && !ApprovalBegun()));
+    if (LOC.FormRequest != FENTU::InsertRecord) return;
+    const auto listControls = [&](bool used, int entry, int lookup, int terms, bool open) {
+        if (!used) return;
+        w.Ctl(entry).SetProp(prop::ReadOnly, open ? 0 : 1);
+        w.Ctl(lookup).Disable(!open);
+        w.Ctl(terms).Disable(!open);
+    };
+    if (lines) {
+        w.Ctl(INT4_USEPLCOMP).Disable();
+        w.Ctl(INT4_USEPLRECEIPT).Disable();
+        listControls(INT4.UsePLComp == 1, INT4_PRICEID, CALLLOOKUP_10, INT4_TOP_ID, false);
+        listControls(INT4.UsePLReceipt == 1, INT4_PRICEIDRECEIPT, CALLLOOKUP_11, INT4_TOP_ID2,
+                     false);
+        return;
+    }
+    if (INT4.ManualCalc_ == 1) {
+        w.Ctl(INT4_USEPLCOMP).Disable();
+        w.Ctl(INT4_USEPLRECEIPT).Disable();
+        return;
+    }
+    w.Ctl(INT4_USEPLCOMP).Enable();
+    listControls(INT4.UsePLComp == 1, INT4_PRICEID, CALLLOOKUP_10, INT4_TOP_ID, true);
+    w.Ctl(INT4_USEPLRECEIPT).Disable(INT4.UsePLComp == 1);
+    if (INT4.UsePLReceipt == 1) {
+        w.Ctl(INT4_PRICEIDRECEIPT).SetProp(prop::ReadOnly, 0);
+        w.Ctl(CALLLOOKUP_11).Enable();
+        w.Post(ev::Accepted, INT4_USEPLRECEIPT);
+        w.Ctl(INT4_TOP_ID2).Enable();
+    }
+}
+
 void Form::RefreshApprovers() {
     approverList_.ResetRows();
     approverList_.SelectBrowse(1);
@@ -1145,7 +1187,8 @@ int LineList::Insert() {
 
 int LineList::Change() {
     if (!form_.Has(LineRight(form_, FENTU::ChangeRecord))) return RefuseListRequestWithoutRight();
-    if (INT4.Void_ == 0 && !form_.LockedDocument()) form_.WriteHeader();
+    const bool viewing = form_.Request() == FENTU::ViewRecord;
+    if (!viewing && INT4.Void_ == 0 && !form_.LockedDocument()) form_.WriteHeader();
     return VLBSQL1::Change();
 }
 
@@ -1160,6 +1203,12 @@ int LineList::Delete() {
 }
 
 std::uint8_t LineList::CallUpdate(std::uint8_t action) {
+    if (form_.Request() == FENTU::ViewRecord) {
+        // A viewed document's line is only shown: nothing it answers changes the header.
+        FENTU::GLOBALREQUEST = FENTU::ViewRecord;
+        FDPRODBUDGET(form_.LOC.ComponentTab, form_.LOC.FormRequest);
+        return FENTU::GLOBALRESPONSE;
+    }
     FENTU::GLOBALREQUEST = action;
     FDPRODBUDGET(form_.LOC.ComponentTab, form_.LOC.FormRequest);
     const std::uint8_t response = FENTU::GLOBALRESPONSE;
@@ -1172,6 +1221,8 @@ std::uint8_t LineList::CallUpdate(std::uint8_t action) {
         form_.RefreshApprovers();
     }
     form_.ComputeTotal();
+    form_.RuleLineDependentControls();
+    form_.CheckCurrencyRate();
     form_.Reset(true);
     return response;
 }

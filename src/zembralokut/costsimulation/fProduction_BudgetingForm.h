@@ -289,6 +289,7 @@ class Form final : public GuardedWindow {
     int TakeAcceptedAfter(int field);
     void CheckHeaderComplete();
     void CheckCurrencyRate();
+    void RuleLineDependentControls();
     enum class RateChoice { None, Unchanged, Changed };
     RateChoice ChooseRatePeriod();
     void CustomerPriceList(bool clearWithoutBudget);

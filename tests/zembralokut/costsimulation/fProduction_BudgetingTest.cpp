@@ -385,6 +385,88 @@ TEST_F(fProduction_BudgetingTest, AComponentPriceListForcesAReceiptOneAndBothNee
               "11|PL1|T30|PL2|T30");
 }
 
+// The first priced line fixes what priced it: currency, price lists and their terms lock, the
+// type stays, and the components may be copied; deleting the last line opens the component
+// price list again.
+TEST_F(fProduction_BudgetingTest, TheFirstLineLocksThePricingInputsAndTheLastOneFreesThem) {
+    sql::Connection& c = FENTU::Connection();
+    c.Execute("INSERT INTO ZQTOPID (TOP_ID, Description) VALUES ('T30', '30 days')");
+    c.Execute("INSERT INTO INPRICEMASTER (PriceID, VersionNo, FromDate, ToDate) VALUES ('PL1', 1, "
+              "?, ?)",
+              {Days(-40), Days(40)});
+    c.Execute("INSERT INTO INPRICELIST (PriceID, TOP_ID, ItemID, UnitID, Qty, Price, CurrencyID, "
+              "VersionNo) VALUES ('PL1', 'T30', 'ITEM1', 'PCS', 1, 10, 'IDR', 1)");
+    rights::SetMask(c, "TESTER", "fINProdComponentBudget", 0xFFFFFFFFu);
+    FENTU::GLOBALRESPONSE = 0;
+    const std::string header = Window(kAdd);
+    const Outcome o = Play(
+        1, header +
+               "press INT4:USEPLCOMP\n"
+               "type INT4:PRICEID \"PL1\"\nchoose INT4:TOP_ID \"T30\"\n"
+               "type INT4:PRICEIDRECEIPT \"PL1\"\nchoose INT4:TOP_ID2 \"T30\"\n"
+               "expect enabled INT4:CURRENCYID\nexpect disabled COPYCOMP\n"
+               "press INSERT\n"
+               "window \"Update Product Components\"\n"
+               "type INT2:ITEMID \"ITEM1\"\ntype INT2:LOCATIONID \"L1\"\ntype INT2:QT \"2\"\n"
+               "press OK\n" +
+               header +
+               "expect disabled INT4:CURRENCYID\nexpect disabled INT4:USEPLCOMP\n"
+               "expect disabled INT4:TOP_ID\nexpect disabled CALLLOOKUP:10\n"
+               "expect readonly INT4:PRICEID\nexpect disabled INT4:TOP_ID2\n"
+               "expect readonly INT4:PRICEIDRECEIPT\nexpect enabled COPYCOMP\n"
+               // the document's lines keep its type, and the drop shows the kept one
+               "choose LOC:TRTYPE \"Cost Simulation for a project\"\n"
+               "expect message \"Transaction Type cannot be changed.\"\nanswer OK\n"
+               "expect LOC:TRTYPE \"Cost Simulation\"\n"
+               "select LIST 1\npress DELETE\n"
+               "window \"fINProdComponentBudget\"\n"
+               "press OK\n"
+               "expect message \"Are you sure you want to delete this record?\"\nanswer Yes\n" +
+               header +
+               "expect enabled INT4:USEPLCOMP\nexpect disabled INT4:USEPLRECEIPT\n"
+               "expect enabled INT4:TOP_ID\nexpect enabled CALLLOOKUP:10\n"
+               "expect enabled INT4:CURRENCYID\nexpect disabled COPYCOMP\n" +
+               kCancelYes);
+    EXPECT_EQ(o.response, FENTU::RequestCancelled) << o.transcript;
+}
+
+// Without the "TrDate" right the date of a new document stays open while the server's date is
+// not enforced, whatever events follow; a stored one's date is read-only.
+TEST_F(fProduction_BudgetingTest, WithoutTheDateRightOnlyANewDocumentsDateIsOpen) {
+    As(kAllRights & ~256u);
+    for (auto [enforce, state] : {std::pair{"0", "enabled"}, std::pair{"1", "readonly"}}) {
+        SCOPED_TRACE(enforce);
+        FENTU::Connection().Execute("DELETE FROM ZQCONFIG WHERE ConfigKey = 'IN_ENFORCE_SERVER_DATE'");
+        Config("IN_ENFORCE_SERVER_DATE", enforce);
+        const bool open = std::string(enforce) == "0";
+        const Outcome o = Play(1, Window(kAdd) + "type INT4:TRMANUALREF \"R\"\n" +
+                                      (open ? "expect enabled INT4:TRDATE\n"
+                                              "type INT4:TRDATE \"" + FormDate(Days(1)) + "\"\n"
+                                              "expect INT4:TRDATE \"" + FormDate(Days(1)) + "\"\n"
+                                            : std::string("expect readonly INT4:TRDATE\n")) +
+                                      kCancelYes);
+        EXPECT_EQ(o.response, FENTU::RequestCancelled) << o.transcript << state;
+    }
+    Header(5);
+    OpenStored(5);
+    Play(2, Window(kChanged) + "expect readonly INT4:TRDATE\n" + kCancelYes);
+}
+
+// A viewer opens a line to look at it: the line form comes up with the view request.
+TEST_F(fProduction_BudgetingTest, AViewerOpensALineToView) {
+    Header(5);
+    Line(5, 1, 8, "10");
+    OpenStored(5);
+    rights::SetMask(FENTU::Connection(), "TESTER", "fINProdComponentBudget", 0xFFFFFFFFu);
+    const Outcome o = Play(6, Window("View Record") +
+                                  "expect enabled LIST\nselect LIST 1\npress CHANGE\n"
+                                  "window \"View Record\"\nexpect INT2:ITEMID \"ITEM1\"\n"
+                                  "close\n" +
+                                  Window("View Record") + "close\n");
+    EXPECT_EQ(o.response, FENTU::RequestCancelled) << o.transcript;
+    EXPECT_EQ(Scalar("SELECT count(*) FROM INTransDtl WHERE Sys = 5"), "1");
+}
+
 // --- Kept values ------------------------------------------------------------------------------
 
 TEST_F(fProduction_BudgetingTest, RefusedChangesPutTheKeptValuesBack) {
