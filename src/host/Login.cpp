@@ -8,6 +8,7 @@
 #include "platform/values/Date.h"
 #include "suite/database/Demo.h"
 #include "suite/fentu/Globals.h"
+#include "suite/fentu/TRANSLATORCLASS.h"
 #include "suite/rights/Rights.h"
 
 namespace host {
@@ -86,6 +87,11 @@ std::string ReadPassword(const std::optional<std::string>& passwordFile) {
 void SignInUser(sql::Connection& conn, std::string_view login, std::string_view password) {
     if (!rights::SignIn(conn, login, password)) throw LoginRefused();
     rights::SetCurrentUser(login);
+    // The windows speak the user's language, as they do in the browser.
+    const auto user = rights::FindUser(conn, rights::NormalLogin(login));
+    FENTU::SetUserLanguage(user && user->language == rights::Language::Indonesian
+                               ? FENTU::Language::Indonesian
+                               : FENTU::Language::English);
 }
 
 void FillLoginGlobals(sql::Connection& conn, const LoginChoice& choice, std::string_view dsn) {

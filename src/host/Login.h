@@ -26,7 +26,8 @@ inline constexpr const char* kPasswordVariable = "ZEMBRALOKUT_PASSWORD";
 // std::runtime_error when neither gives a password.
 std::string ReadPassword(const std::optional<std::string>& passwordFile);
 
-// Checks the password and makes the login the rights library's current user; throws LoginRefused.
+// Checks the password, makes the login the rights library's current user and its language the
+// windows' language; throws LoginRefused.
 void SignInUser(sql::Connection& conn, std::string_view login, std::string_view password);
 
 // What the user may pick at sign-in; unset choices take the login's defaults.

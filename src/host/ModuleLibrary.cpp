@@ -36,6 +36,8 @@ ModuleLibrary::ModuleLibrary(const std::filesystem::path& file) {
         kill_ = EntryPoint<void (*)()>(handle_, "ZEMBRALOKUT_KILL");
         translator_ = EntryPoint<void (*)()>(handle_, "INPRODTRANSLATOR");
         procedure_ = EntryPoint<const void* (*)(const char*)>(handle_, "ZEMBRALOKUT_Procedure");
+        setValue_ =
+            EntryPoint<const char* (*)(const char*, const char*)>(handle_, "ZEMBRALOKUT_SetValue");
     } catch (...) {
         Unload();
         throw;
@@ -53,6 +55,11 @@ void ModuleLibrary::Unload() {
 const ZEMBRALOKUT::ExportedProcedure* ModuleLibrary::Procedure(std::string_view name) const {
     const std::string n(name);
     return static_cast<const ZEMBRALOKUT::ExportedProcedure*>(procedure_(n.c_str()));
+}
+
+void ModuleLibrary::SetValue(std::string_view name, std::string_view text) const {
+    const std::string n(name), t(text);
+    if (const char* why = setValue_(n.c_str(), t.c_str())) throw std::invalid_argument(why);
 }
 
 }  // namespace host

@@ -27,6 +27,10 @@ class ModuleLibrary {
     void InProdTranslator() { translator_(); }
     // Null when the module exports no procedure of that name.
     const ZEMBRALOKUT::ExportedProcedure* Procedure(std::string_view name) const;
+    // Sets a module hand-over value ("INGlo:ItemID", "LookupEntityID", ...) from text; throws
+    // std::invalid_argument with the module's reason when it is no such value or the text does
+    // not fit.
+    void SetValue(std::string_view name, std::string_view text) const;
 
     void Unload();
 
@@ -36,6 +40,7 @@ class ModuleLibrary {
     void (*kill_)() = nullptr;
     void (*translator_)() = nullptr;
     const void* (*procedure_)(const char*) = nullptr;
+    const char* (*setValue_)(const char*, const char*) = nullptr;
 };
 
 }  // namespace host

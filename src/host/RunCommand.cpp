@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/Commands.h"
@@ -17,6 +18,7 @@
 #include "host/SuiteProcedures.h"
 #include "platform/data/RowBinding.h"
 #include "platform/sql/Connection.h"
+#include "platform/values/Text.h"
 #include "platform/window/Display.h"
 #include "platform/window/ScriptedDisplay.h"
 #include "platform/window/WindowScript.h"
@@ -40,26 +42,84 @@ struct RunOptions {
     std::optional<std::string> site, entity;
     std::optional<std::int32_t> period;
     std::optional<int> request;
-    // "PRE:Field=value": record-buffer fields the caller of the procedure would have filled
-    // (the document line a lookup reads, the key a form opens on).
+    // "PRE:Field=value": record-buffer fields, login globals (GLO:) and module values (INGlo:,
+    // LookupEntityID) the caller of the procedure would have filled (the document line a lookup
+    // reads, the key a form opens on, the production direction).
     std::vector<std::string> buffers;
 };
 
-// Puts each "PRE:Field=value" into the calling thread's buffer of the table with that prefix.
-// Only described fields of known tables are accepted, and the value goes through the field's type.
-void SetBufferFields(const std::vector<std::string>& settings) {
+// The login globals a run may set with --set: the switches and hand-over values a calling window
+// or the suite's setup would have left. Who the user is, what the login may choose (site, entity,
+// period: --site, --entity, --period check those) and the report logon are not among them.
+bool SettableLoginGlobal(std::string_view name) {
+    for (const char* fixed :
+         {"CURRENTLOGIN", "LOGIN", "CURRENTUSERGROUP", "CURRENTSITEID", "CURRENTENTITYID",
+          "CURRENTPERIOD", "SITEID1", "SITEID2", "ENTITY1", "ENTITY2", "DSN", "UID", "PWD"})
+        if (values::SameNoCase(name, fixed)) return false;
+    return true;
+}
+
+template <class T>
+void SetGlobalText(FENTU::Global<T>& global, std::string_view name, std::string_view text) {
+    FENTU::SetFromText(global, name, text);
+}
+// A password never comes from the command line.
+template <std::size_t N>
+void SetGlobalText(FENTU::Global<FENTU::Secret<N>>&, std::string_view name, std::string_view) {
+    throw std::invalid_argument("--set: " + std::string(name) + " cannot be set");
+}
+
+void SetLoginGlobal(std::string_view name, std::string_view text) {
+    if (!SettableLoginGlobal(name))
+        throw std::invalid_argument("--set: GLO:" + std::string(name) +
+                                    " comes from the sign-in and cannot be set");
+#define ZK_SET_GLOBAL(global, type)                             \
+    if (values::SameNoCase(name, #global)) {                    \
+        SetGlobalText(FENTU::GLO.global, "GLO:" #global, text); \
+        return;                                                 \
+    }
+    FENTU_LOGIN_GLOBALS(ZK_SET_GLOBAL)
+#undef ZK_SET_GLOBAL
+    throw std::invalid_argument("--set: there is no login global GLO:" + std::string(name));
+}
+
+// Puts each "PRE:Field=value" into the calling thread's buffer of the table with that prefix,
+// "GLO:NAME=value" into a login global and "INGlo:Name=value", "LookupEntityID=value" into the
+// module's hand-over values: what the calling window would have left. Only described fields of
+// known tables are accepted, and the value goes through the field's (or value's) type.
+void SetCallerValue(const std::string& s, const ModuleLibrary& module);
+
+void SetCallerValues(const std::vector<std::string>& settings, const ModuleLibrary& module) {
     for (const std::string& s : settings) {
-        const auto colon = s.find(':');
-        const auto equals = s.find('=');
-        if (colon == std::string::npos || equals == std::string::npos || equals < colon)
-            throw std::invalid_argument("--set takes PRE:Field=value, not \"" + s + "\"");
-        const std::string prefix = s.substr(0, colon);
-        const std::string field = s.substr(colon + 1, equals - colon - 1);
-        const data::TableDesc* table = tables::FindPrefix(prefix);
-        if (!table) throw std::invalid_argument("--set: no table has the prefix " + prefix);
+        try {
+            SetCallerValue(s, module);
+        } catch (const std::invalid_argument& e) {
+            const std::string why = e.what();
+            if (why.compare(0, 5, "--set") == 0) throw;
+            throw std::invalid_argument("--set: " + why);
+        }
+    }
+}
+
+void SetCallerValue(const std::string& s, const ModuleLibrary& module) {
+    const auto equals = s.find('=');
+    if (equals == std::string::npos || equals == 0)
+        throw std::invalid_argument("--set takes PRE:Field=value, not \"" + s + "\"");
+    const std::string name = s.substr(0, equals), value = s.substr(equals + 1);
+    const auto colon = name.find(':');
+    const std::string prefix = colon == std::string::npos ? "" : name.substr(0, colon);
+    const std::string field = colon == std::string::npos ? name : name.substr(colon + 1);
+    if (values::SameNoCase(prefix, "GLO")) {
+        SetLoginGlobal(field, value);
+    } else if (const data::TableDesc* table =
+                   prefix.empty() ? nullptr : tables::FindPrefix(prefix)) {
         const auto index = table->FieldIndex(field);
         if (!index) throw std::invalid_argument("--set: " + prefix + " has no field " + field);
-        tables::ThreadBuffer(*table).Set(*index, sql::Value(s.substr(equals + 1)));
+        tables::ThreadBuffer(*table).Set(*index, sql::Value(value));
+    } else if (prefix.empty() || values::SameNoCase(prefix, "INGlo")) {
+        module.SetValue(name, value);
+    } else {
+        throw std::invalid_argument("--set: no table has the prefix " + prefix);
     }
 }
 
@@ -176,13 +236,14 @@ int RunCommand(const std::vector<std::string>& args) {
     window::ScriptedDisplay display(script);
     display.SetSqlHook([&conn](const std::string& sql) { return ReadOnlyCheck(conn, sql); });
     std::optional<std::string> stopped;
+    std::optional<std::string> answer;
     {
         window::ScopedDisplay shown(display);
         FENTU::GLOBALREQUEST = static_cast<std::uint8_t>(o.request.value_or(0));
         FENTU::GLOBALRESPONSE = 0;
         try {
-            SetBufferFields(o.buffers);
-            procedure->Call(o.arguments);
+            SetCallerValues(o.buffers, module);
+            answer = procedure->Call(o.arguments);
             display.Finish();
         } catch (const window::ScriptError& e) {
             stopped = e.what();
@@ -193,6 +254,7 @@ int RunCommand(const std::vector<std::string>& args) {
 
     std::fputs(display.TranscriptText().c_str(), stdout);
     std::printf("GLOBALRESPONSE = %d\n", static_cast<int>(FENTU::GLOBALRESPONSE));
+    if (answer) std::printf("%s = %s\n", procedure->name, answer->c_str());
     const int checks = CountChecks(display.Transcript());
     if (checks > 0)
         std::printf("checks: %d passed, %d failed\n", checks - display.FailedChecks(),

@@ -3,9 +3,11 @@
 // only into libZEMBRALOKUT.so; the life cycle itself is frame/Library.cpp's.
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "zembralokut/frame/Exports.h"
 #include "zembralokut/frame/Library.h"
+#include "zembralokut/frame/ModuleValues.h"
 
 namespace {
 
@@ -62,6 +64,21 @@ __attribute__((visibility("default"))) void INPRODTRANSLATOR() {
 __attribute__((visibility("default"))) const void* ZEMBRALOKUT_Procedure(const char* name) {
     ZEMBRALOKUT::EnterLibrary();
     return name ? ZEMBRALOKUT::FindExportedProcedure(name) : nullptr;
+}
+
+// Sets a module hand-over value by name (ZEMBRALOKUT::SetModuleValue): null when set, otherwise
+// why not, in a text that stays valid until the thread's next call.
+__attribute__((visibility("default"))) const char* ZEMBRALOKUT_SetValue(const char* name,
+                                                                        const char* text) {
+    thread_local std::string why;
+    ZEMBRALOKUT::EnterLibrary();
+    try {
+        if (ZEMBRALOKUT::SetModuleValue(name ? name : "", text ? text : "")) return nullptr;
+        why = std::string("no module value ") + (name ? name : "");
+    } catch (const std::exception& e) {
+        why = e.what();
+    }
+    return why.c_str();
 }
 
 }  // extern "C"

@@ -268,5 +268,69 @@ TEST(RunCommand, SetFillsTheCallersBuffersBeforeTheProcedureRuns) {
     }
 }
 
+// --set also fills the login globals and the module's hand-over values a header form leaves for
+// its location lookups; what the sign-in decides and values that do not fit are refused.
+TEST(RunCommand, SetFillsLoginGlobalsAndModuleValuesForAHeaderLocationLookup) {
+    TempFolder dir;
+    const std::string env = std::string("ZEMBRALOKUT_PASSWORD=") + DemoPassword("ADMIN");
+    const values::Date today = values::Date::Today();
+    auto args = [&](const std::string& item, const std::string& direction) {
+        return std::vector<std::string>{
+            "run",       "IN_CHOOSE_LOCATIONPRD",
+            "--login",   "ADMIN",
+            "--request", "4",
+            "--script",  ScriptPath("header-location-rows.txt"),
+            "--set",     "INT4:SiteID=S1",
+            "--set",     "INT4:PeriodID=" + std::to_string(today.Year() * 100 + today.Month()),
+            "--set",     "INGlo:ItemID=" + item,
+            "--set",     "INGlo:ConvertType=" + direction,
+            "--set",     "GLO:CALCULATENETSTOCK=0"};
+    };
+    const Outcome two = RunProgram(dir.Path(), args("SCREW", "2"), {env});
+    EXPECT_EQ(two.code, 0) << two.out << two.err;
+    EXPECT_TRUE(Has(two.out, "(SelectLocation_ItemBalPrdComp2_NC)")) << two.out;
+    const Outcome none = RunProgram(dir.Path(), args("NOSUCH", "2"), {env});
+    EXPECT_EQ(none.code, 1) << "no balance rows without the item";
+    const Outcome assembling = RunProgram(dir.Path(), args("SCREW", "1"), {env});
+    EXPECT_TRUE(Has(assembling.out, "(SelectLocation_PrdResult2_NC)")) << assembling.out;
+
+    for (const char* bad :
+         {"GLO:CURRENTLOGIN=CLERK", "GLO:SITEID2=S9", "GLO:PWD=x", "GLO:NOPE=1", "GLO:RANGE1=x",
+          "INGlo:ConvertType=3", "LookupEntityID=ENTITY-TOO-LONG", "NoSuchValue=1"}) {
+        auto wrong = args("SCREW", "2");
+        wrong.insert(wrong.end(), {"--set", bad});
+        const Outcome o = RunProgram(dir.Path(), wrong, {env});
+        EXPECT_EQ(o.code, 1) << bad;
+        EXPECT_TRUE(Has(o.err, "--set: ")) << bad << ": " << o.err;
+        EXPECT_FALSE(Has(o.out, "open ")) << "no window opens for " << bad;
+    }
+}
+
+// The windows of a run speak the user's language, as in the browser; a service's answer is
+// printed after the response.
+TEST(RunCommand, WindowsSpeakTheUsersLanguageAndServicesPrintTheirAnswer) {
+    TempFolder dir;
+    const std::string env = std::string("ZEMBRALOKUT_PASSWORD=") + DemoPassword("ADMIN");
+    const std::vector<std::string> lookup{"run",       "SelectZQProjects3",
+                                          "--login",   "ADMIN",
+                                          "--request", "4",
+                                          "--script",  ScriptPath("project-lookup-indonesian.txt")};
+    const Outcome english = RunProgram(dir.Path(), lookup, {env});
+    EXPECT_EQ(english.code, 1) << "an English user sees \"Select Project\"";
+    {
+        auto conn = sql::OpenSqlite((dir / "zembralokut.db").string());
+        conn->Execute("update SEC_Users set Language = 'Indonesian' where Login = 'ADMIN'");
+    }
+    const Outcome indonesian = RunProgram(dir.Path(), lookup, {env});
+    EXPECT_EQ(indonesian.code, 0) << indonesian.out << indonesian.err;
+    EXPECT_TRUE(Has(indonesian.out, "open \"Pilih Proyek\" (SelectZQProjects3)")) << indonesian.out;
+
+    const Outcome answer = RunProgram(dir.Path(),
+                                      {"run", "INDETAILS", "S1", "23", "--login", "ADMIN",
+                                       "--script", ScriptPath("project-lookup-indonesian.txt")},
+                                      {env});
+    EXPECT_TRUE(Has(answer.out, "GLOBALRESPONSE = 0\nINDETAILS = 1\n")) << answer.out;
+}
+
 }  // namespace
 }  // namespace host::testing

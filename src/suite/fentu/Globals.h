@@ -3,11 +3,14 @@
 // per-thread request and response of window calls. How the suite fills them at login is not here.
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <iosfwd>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "platform/values/Strings.h"
@@ -64,6 +67,28 @@ class Secret {
 
 template <std::size_t N>
 std::ostream& operator<<(std::ostream&, const Secret<N>&) = delete;
+
+// Puts a typed text into a global, as a caller that has only text would (a headless run): whole
+// numbers in decimal, texts up to the global's width. A text that does not fit throws
+// std::invalid_argument naming `name`, and the global keeps its value.
+template <class T>
+void SetFromText(Global<T>& global, std::string_view name, std::string_view text) {
+    auto bad = [&](const char* what) {
+        return std::invalid_argument(std::string(name) + " takes " + what + ", not \"" +
+                                     std::string(text) + "\"");
+    };
+    if constexpr (std::is_integral_v<T>) {
+        T v{};
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+            throw bad("a whole number in range");
+        global = v;
+    } else {
+        if (text.size() > T::Capacity)
+            throw bad(("a text of at most " + std::to_string(T::Capacity) + " characters").c_str());
+        global = T(text);
+    }
+}
 
 // The login globals (GLO:...), listed once: the struct and the diagnostic dump come from here.
 // Set by the suite at login or from its setup; the module writes only the hand-over values

@@ -98,7 +98,7 @@ std::optional<std::string> Invoke(const char* name, const ProcedureArguments& ar
     if (args.size() != Sig::arity)
         throw std::invalid_argument(std::string(name) + " takes " + std::to_string(Sig::arity) +
                                     " argument(s), " + std::to_string(args.size()) + " given");
-    return [&]<std::size_t... I>(std::index_sequence<I...>) -> std::optional<std::string> {
+    return [&]<std::size_t... I>(std::index_sequence<I...>)->std::optional<std::string> {
         // Converted in full before the call, so a bad argument never half-runs the procedure.
         std::tuple<std::remove_cvref_t<std::tuple_element_t<I, typename Sig::Params>>...> converted{
             FromText<std::remove_cvref_t<std::tuple_element_t<I, typename Sig::Params>>>(
@@ -110,7 +110,8 @@ std::optional<std::string> Invoke(const char* name, const ProcedureArguments& ar
         } else {
             return std::to_string(Fn(std::get<I>(converted)...));
         }
-    }(std::make_index_sequence<Sig::arity>{});
+    }
+    (std::make_index_sequence<Sig::arity>{});
 }
 
 inline void NoEnter() {}

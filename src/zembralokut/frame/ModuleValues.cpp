@@ -2,8 +2,11 @@
 #include "zembralokut/frame/ModuleValues.h"
 
 #include <random>
+#include <stdexcept>
+#include <string>
 
 #include "platform/sql/Connection.h"
+#include "platform/values/Text.h"
 #include "suite/fentu/Database.h"
 
 namespace ZEMBRALOKUT {
@@ -11,6 +14,25 @@ namespace ZEMBRALOKUT {
 INGloValues INGlo;
 FENTU::Global<values::CString<11>> LastLocationID;
 FENTU::Global<values::CString<11>> LookupEntityID;
+
+bool SetModuleValue(std::string_view name, std::string_view text) {
+    using values::SameNoCase;
+    if (SameNoCase(name, "INGlo:ConvertType")) {
+        // Only the two directions exist; any other value would send the lookups nowhere.
+        if (text != "1" && text != "2")
+            throw std::invalid_argument("INGlo:ConvertType takes 1 (assemble) or 2 (disassemble)");
+        FENTU::SetFromText(INGlo.ConvertType, name, text);
+    } else if (SameNoCase(name, "INGlo:ItemID")) {
+        FENTU::SetFromText(INGlo.ItemID, name, text);
+    } else if (SameNoCase(name, "LastLocationID")) {
+        FENTU::SetFromText(LastLocationID, name, text);
+    } else if (SameNoCase(name, "LookupEntityID")) {
+        FENTU::SetFromText(LookupEntityID, name, text);
+    } else {
+        return false;
+    }
+    return true;
+}
 
 std::int32_t DrawBOMRunKey() {
     thread_local std::mt19937 generator{std::random_device{}()};

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "platform/values/Strings.h"
 #include "suite/fentu/Globals.h"
@@ -46,6 +47,12 @@ inline auto& ResultRowStored = INGlo.CountResultStored;
 
 extern FENTU::Global<values::CString<11>> LastLocationID;
 extern FENTU::Global<values::CString<11>> LookupEntityID;
+
+// Sets a hand-over value by the name its callers use ("INGlo:ConvertType", "INGlo:ItemID",
+// "LastLocationID", "LookupEntityID"; letter case ignored) from text, as a calling window would
+// have left it: how a headless run stands in for that window. False for a name that is none of
+// these; a text the value cannot take throws std::invalid_argument and changes nothing.
+bool SetModuleValue(std::string_view name, std::string_view text);
 
 // Draws a fresh bill-of-materials run key from 1 to 900000000, drawing again while BOMLIST rows
 // with that key exist, and keeps it in INGlo.BOMRunKey. Throws sql::SqlError when the test fails.

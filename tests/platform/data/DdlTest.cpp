@@ -69,8 +69,9 @@ TEST(SqliteDdl, TextsCompareAndSortWithoutLetterCase) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
     for (const auto& s : data::SqliteDdl(SAMPLE_Record::Desc())) ASSERT_EQ(Exec(db, s), SQLITE_OK);
-    ASSERT_EQ(Exec(db, "INSERT INTO Sample (Code, Flag, Day) VALUES ('SCREW', 'a', '2026-01-02'), "
-                       "('bolt', 'b', '2026-01-01'), ('Washer', 'c', '2026-01-03')"),
+    ASSERT_EQ(Exec(db,
+                   "INSERT INTO Sample (Code, Flag, Day) VALUES ('SCREW', 'a', '2026-01-02'), "
+                   "('bolt', 'b', '2026-01-01'), ('Washer', 'c', '2026-01-03')"),
               SQLITE_OK);
     auto text = [&](const char* sql) {
         sqlite3_stmt* st = nullptr;

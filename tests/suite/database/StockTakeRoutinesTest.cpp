@@ -264,8 +264,8 @@ TEST_F(StockTakeRoutinesTest, ALotItemSettlesItsCountAgainstTheBookEvenWithStock
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const char* t : {"INTransLot", "INTransDtl", "INTransHdr", "INCountResult",
-                              "INCountResultLot"})
+        for (const char* t :
+             {"INTransLot", "INTransDtl", "INTransHdr", "INCountResult", "INCountResultLot"})
             fx.Conn().Execute(std::string("delete from ") + t);
         fx.Conn().Execute("update INCountOrder set Process = 0");
         fx.Insert("INCOUNTRESULT", {{"OrderNo", "ST1"},
@@ -282,13 +282,12 @@ TEST_F(StockTakeRoutinesTest, ALotItemSettlesItsCountAgainstTheBookEvenWithStock
                                        {"CountQty", D(c.counted)}});
         Process();
         auto sum = [&](const char* table, int code) {
-            return sql::AsDecimal(
-                       fx.Conn().Scalar(std::string("select coalesce(sum(x.Qty), 0) from ") +
-                                            table +
-                                            " x join INTransDtl d on d.SiteID = x.SiteID and "
-                                            "d.Sys = x.Sys and d.LineNo = x.LineNo where "
-                                            "d.TransCode = ?",
-                                        {std::int64_t{code}}))
+            return sql::AsDecimal(fx.Conn().Scalar(
+                                      std::string("select coalesce(sum(x.Qty), 0) from ") + table +
+                                          " x join INTransDtl d on d.SiteID = x.SiteID and "
+                                          "d.Sys = x.Sys and d.LineNo = x.LineNo where "
+                                          "d.TransCode = ?",
+                                      {std::int64_t{code}}))
                 .ToString();
         };
         EXPECT_EQ(sum("INTransDtl", 5), D(c.debitQty).ToString());

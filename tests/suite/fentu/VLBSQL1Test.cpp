@@ -369,11 +369,10 @@ TEST_F(VLBSQL1Test, LocatorPositionsOnTheCurrentSortColumn) {
         std::string typed;
         std::string current;
     } cases[] = {
-        {1, false, "L06", "L06"},  {1, false, "L04", "L06"},  // not listed: the next one
+        {1, false, "L06", "L06"},  {1, false, "L04", "L06"},    // not listed: the next one
         {1, false, "l06", "L06"},  {2, false, "bay a", "L01"},  // letter case does not count
-        {2, false, "d", "L11"},
-        {2, false, "C", "L11"},    {2, false, "O'B", "L02"},
-        {2, false, "50_", "L09"},  // '_' and '%' are plain characters
+        {2, false, "d", "L11"},    {2, false, "C", "L11"},
+        {2, false, "O'B", "L02"},  {2, false, "50_", "L09"},  // '_' and '%' are plain characters
         {2, false, "50%", "L08"},  {2, false, "Bay A", "L01"},
         {2, true, "Bay A", "L06"},  // reversed: the first at or below
         {2, false, "zzz", "L02"},   // past the end: the last row

@@ -391,11 +391,13 @@ TEST_F(fProduction_BudgetingTest, AComponentPriceListForcesAReceiptOneAndBothNee
 TEST_F(fProduction_BudgetingTest, TheFirstLineLocksThePricingInputsAndTheLastOneFreesThem) {
     sql::Connection& c = FENTU::Connection();
     c.Execute("INSERT INTO ZQTOPID (TOP_ID, Description) VALUES ('T30', '30 days')");
-    c.Execute("INSERT INTO INPRICEMASTER (PriceID, VersionNo, FromDate, ToDate) VALUES ('PL1', 1, "
-              "?, ?)",
-              {Days(-40), Days(40)});
-    c.Execute("INSERT INTO INPRICELIST (PriceID, TOP_ID, ItemID, UnitID, Qty, Price, CurrencyID, "
-              "VersionNo) VALUES ('PL1', 'T30', 'ITEM1', 'PCS', 1, 10, 'IDR', 1)");
+    c.Execute(
+        "INSERT INTO INPRICEMASTER (PriceID, VersionNo, FromDate, ToDate) VALUES ('PL1', 1, "
+        "?, ?)",
+        {Days(-40), Days(40)});
+    c.Execute(
+        "INSERT INTO INPRICELIST (PriceID, TOP_ID, ItemID, UnitID, Qty, Price, CurrencyID, "
+        "VersionNo) VALUES ('PL1', 'T30', 'ITEM1', 'PCS', 1, 10, 'IDR', 1)");
     rights::SetMask(c, "TESTER", "fINProdComponentBudget", 0xFFFFFFFFu);
     FENTU::GLOBALRESPONSE = 0;
     const std::string header = Window(kAdd);
@@ -436,13 +438,17 @@ TEST_F(fProduction_BudgetingTest, WithoutTheDateRightOnlyANewDocumentsDateIsOpen
     As(kAllRights & ~256u);
     for (auto [enforce, state] : {std::pair{"0", "enabled"}, std::pair{"1", "readonly"}}) {
         SCOPED_TRACE(enforce);
-        FENTU::Connection().Execute("DELETE FROM ZQCONFIG WHERE ConfigKey = 'IN_ENFORCE_SERVER_DATE'");
+        FENTU::Connection().Execute(
+            "DELETE FROM ZQCONFIG WHERE ConfigKey = 'IN_ENFORCE_SERVER_DATE'");
         Config("IN_ENFORCE_SERVER_DATE", enforce);
         const bool open = std::string(enforce) == "0";
         const Outcome o = Play(1, Window(kAdd) + "type INT4:TRMANUALREF \"R\"\n" +
                                       (open ? "expect enabled INT4:TRDATE\n"
-                                              "type INT4:TRDATE \"" + FormDate(Days(1)) + "\"\n"
-                                              "expect INT4:TRDATE \"" + FormDate(Days(1)) + "\"\n"
+                                              "type INT4:TRDATE \"" +
+                                                  FormDate(Days(1)) +
+                                                  "\"\n"
+                                                  "expect INT4:TRDATE \"" +
+                                                  FormDate(Days(1)) + "\"\n"
                                             : std::string("expect readonly INT4:TRDATE\n")) +
                                       kCancelYes);
         EXPECT_EQ(o.response, FENTU::RequestCancelled) << o.transcript << state;

@@ -585,8 +585,8 @@ TEST_F(DocumentLookupsTest, SalesQuotationsMatchTheParametersExactly) {
         const char* item;
         Rows listed;
     } cases[] = {
-        {"E'1", kDay, "IT'1", {"SQ-1"}},     // not later, other-site, spent or other-item lines
-        {"E'1", kDay, "IT'1   ", {"SQ-1"}},  // the item's trailing blanks do not count
+        {"E'1", kDay, "IT'1", {"SQ-1"}},        // not later, other-site, spent or other-item lines
+        {"E'1", kDay, "IT'1   ", {"SQ-1"}},     // the item's trailing blanks do not count
         {"E'1      ", kDay, "IT'1", {"SQ-1"}},  // nor the entity's
         {"E'1", Days(1), "IT'1", {"SQ-1", "SQ-LATE"}},
         {"E'1", Days(-1), "IT'1", {}},
