@@ -2,6 +2,7 @@
 // buffer: the lot ID with its attributes from the lot master, the counted quantity with the
 // serial-number rule, and the count result's totals that follow the lots once it is saved.
 #include <string>
+#include <vector>
 
 #include "platform/sql/Connection.h"
 #include "platform/values/Text.h"
@@ -248,6 +249,7 @@ int LotForm::TakeAccepted() {
 
 int LotForm::TakeCompleted() {
     window::Window& w = Win();
+    std::vector<const char*> unusedUniqueIDs;
     if (Request() == FENTU::ViewRecord) {
         w.Post(ev::CloseWindow);
         return FENTU::GoOn;
@@ -272,17 +274,20 @@ int LotForm::TakeCompleted() {
             bool named;
             values::CString<31>& value;
             int control;
+            const char* column;
         };
-        for (Unique u :
-             {Unique{!ZQS.Unique1Name.SqlText().empty(), INC4.UniqueID1, INC4_UNIQUEID1},
-              Unique{!ZQS.Unique2Name.SqlText().empty(), INC4.UniqueID2, INC4_UNIQUEID2}}) {
+        for (Unique u : {Unique{!ZQS.Unique1Name.SqlText().empty(), INC4.UniqueID1,
+                                INC4_UNIQUEID1, "UniqueID1"},
+                         Unique{!ZQS.Unique2Name.SqlText().empty(), INC4.UniqueID2,
+                                INC4_UNIQUEID2, "UniqueID2"}}) {
             if (u.named && serial) {
                 if (u.value.SqlText().empty()) {
                     w.Select(u.control);
                     return FENTU::Refused;
                 }
             } else {
-                u.value.Clear();  // stored as NULL
+                u.value.Clear();
+                unusedUniqueIDs.push_back(u.column);
             }
         }
         INC4.DiscreQty = Discrepancy(INC4.CountQty, INC4.BalanceQty);
@@ -290,6 +295,13 @@ int LotForm::TakeCompleted() {
     const std::string order = Clip(INC4.OrderNo.View()), item = Clip(INC4.ItemID.View()),
                       location = Clip(INC4.LocationID.View());
     if (int rc = WINDOWMANAGER::TakeCompleted()) return rc;
+    // A unique ID the lot does not use is no value at all: NULL, not an empty text (the buffer
+    // holds no NULL, so the saved row is corrected here).
+    for (const char* column : unusedUniqueIDs)
+        Execute(NumberCarrier(), FileErrorChecks,
+                std::string("update DBA.INCountResultLot set ") + column +
+                    " = NULL where OrderNo = ? and ItemID = ? and LocationID = ? and LotID = ?",
+                {order, item, location, Clip(INC4.LotID.View())});
     // The count result follows its lots.
     Execute(NumberCarrier(), FileErrorChecks, "NoResultCall DBA.IN_CountResult_LotTotal(?, ?, ?)",
             {order, item, location});

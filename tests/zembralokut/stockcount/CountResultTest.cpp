@@ -495,6 +495,24 @@ TEST_F(CountResultTest, TheLotWindowSavesALotRowIntoItsLot) {
     EXPECT_EQ(Decimal::Parse(Value("select CountQty " + kRow + "'LOTITEM'")), D("3"));
 }
 
+// A lot that is not a serial number keeps no unique IDs: they are stored as NULL.
+TEST_F(CountResultTest, ANewLotOfANonSerialItemStoresNoUniqueIDs) {
+    FENTU::Connection().Execute(
+        "NoResultCall DBA.Insert_INCountResultLot('ST1', 'LOTITEM', 'LOTS')");
+    Run(TCountResult,
+        "window \"Count Result\"\n"
+        "select LIST 5\n"  // LOTITEM in LOTS
+        "press INSERTLOT\n"
+        "window \"fINCountResultLot\"\n"
+        "type INC4:LOTID \"C\"\n"
+        "type INC4:COUNTQTY \"1\"\n"
+        "press OK\n"
+        "window \"Count Result\"\n"
+        "check sql \"select count(*) from DBA.INCountResultLot where LotID = 'C' and UniqueID1 is "
+        "null and UniqueID2 is null\" 1\n"
+        "press EXIT\n");
+}
+
 // In the lot window the lot buttons act on the lot of the selected row, not the item's first.
 TEST_F(CountResultTest, TheLotWindowsLotChangeActsOnTheSelectedLot) {
     FENTU::Connection().Execute(
