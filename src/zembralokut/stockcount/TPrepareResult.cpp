@@ -3,11 +3,13 @@
 // (TPrepareResult only) the order's one-lot-per-row choice. What the list holds is the database's.
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/values/Text.h"
 #include "platform/window/Window.h"
 #include "suite/duvek/Browses.h"
+#include "suite/fentu/FILEDROPCLASS.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
 #include "suite/fentu/WINDOWMANAGER.h"
@@ -51,15 +53,16 @@ std::string Clip(std::string_view s) { return std::string(values::ClipRight(s));
 
 // One of the seven ranges: its table, key and browse, and its two bounds.
 struct Range {
-    const char* prompt;  // fixed prompt; the four levels take theirs from INTABLENAMES
-    const char* table;   // in SQL
-    const char* key;
-    const char* name;  // in the warning: "To <name> must be greater than or equal with From <name>"
-    bool numeric;
+    const char* prompt = "";  // fixed prompt; the four levels take theirs from INTABLENAMES
+    const char* table = "";   // in SQL
+    const char* key = "";
+    const char* name = "";  // in the warning: "To <name> must be greater than or equal with From <name>"
+    bool numeric = false;
     std::function<void()> browse;
     std::function<void(const std::string&)> toKey;  // the value into the table's key field
     std::function<std::string()> fromKey;           // the chosen row's key
     std::function<int()> fetch;
+    std::function<data::RecordRef()> record;  // the table's buffer, for the second dialog's lists
     std::int32_t lowN = 0, highN = 0;
     values::CString<11> lowT, highT;
     bool hidden = false;
@@ -82,7 +85,13 @@ struct Range {
 template <class Rec, class F>
 Range MakeRange(const char* prompt, const char* table, const char* key, const char* name,
                 bool numeric, void (*browse)(), Rec& rec, F Rec::*field) {
-    Range r{prompt, table, key, name, numeric, browse, {}, {}, {}};
+    Range r;
+    r.prompt = prompt;
+    r.table = table;
+    r.key = key;
+    r.name = name;
+    r.numeric = numeric;
+    r.browse = browse;
     r.toKey = [&rec, field, numeric](const std::string& v) {
         rec.Clear();
         if constexpr (std::is_same_v<F, std::int32_t>)
@@ -98,6 +107,7 @@ Range MakeRange(const char* prompt, const char* table, const char* key, const ch
             return Clip((rec.*field).View());
     };
     r.fetch = [&rec] { return FENTU::Access(rec).TryFetch("KEY1"); };
+    r.record = [&rec] { return data::Ref(rec); };
     return r;
 }
 
@@ -168,7 +178,8 @@ class PrepareDialog final : public FENTU::WINDOWMANAGER {
                 const std::string& name = names ? levelNames[r] : std::string(g.prompt);
                 w.Ctl(g.Prompt(r)).SetText(name);
                 g.hidden = name.empty();
-                for (int c = 0; c < 5; ++c) w.Ctl(g.Prompt(r) + c).Hide(g.hidden);
+                for (int c = 0; c < 5; ++c)
+                    if (window::Control* part = w.Find(g.Prompt(r) + c)) part->Hide(g.hidden);
                 if (g.hidden) continue;
             }
             if (r == 6) {
@@ -194,6 +205,7 @@ class PrepareDialog final : public FENTU::WINDOWMANAGER {
                 g.highT = Clip(DUM.TextResult.View()).substr(0, 10);
             }
         }
+        if (!guarded_) SetupRangeLists();
         ONELOTONROW = 1;
         if (guarded_) {
             w.Ctl(PR_GROUP5).Enable();
@@ -208,6 +220,7 @@ class PrepareDialog final : public FENTU::WINDOWMANAGER {
         const int field = Field();
         if (field >= PR_RANGES && !InAcceptAllPass()) {
             const int r = (field - PR_RANGES) / 10, part = (field - PR_RANGES) % 10;
+            if (!guarded_ && r < 6) return WINDOWMANAGER::TakeAccepted();  // a list: no test
             if (r < 7 && (part == 1 || part == 3)) return RangeAccepted(r, part == 3);
             if (r < 7 && (part == 2 || part == 4)) return RangeLookup(r, part == 4);
         }
@@ -247,6 +260,25 @@ class PrepareDialog final : public FENTU::WINDOWMANAGER {
 
   private:
     int Bound(int r, bool high) const { return ranges[r].Prompt(r) + (high ? 3 : 1); }
+
+    // The second dialog's classification bounds are drop lists of all the table's rows in key
+    // order, showing the description and holding the ID; a list starts on its bound's row.
+    void SetupRangeLists() {
+        for (int r = 0; r < 6; ++r) {
+            Range& g = ranges[r];
+            if (g.hidden) continue;
+            const data::RecordRef rec = g.record();
+            const std::string prefix(rec.Desc().prefix);
+            views_[r] = std::make_unique<FENTU::VIEWMANAGER>(rec);
+            views_[r]->SetOrder("KEY1");
+            for (int side = 0; side < 2; ++side) {
+                FENTU::FILEDROPCLASS& drop = drops_[2 * r + side];
+                drop.Init(Bound(r, side == 1), *views_[r], prefix + ":Description",
+                          prefix + ":" + g.key);
+                AddItem(drop);
+            }
+        }
+    }
 
     // A typed bound that its table does not hold is cleared and taken again.
     int RangeAccepted(int r, bool high) {
@@ -339,6 +371,8 @@ class PrepareDialog final : public FENTU::WINDOWMANAGER {
     std::string orderNo_;
     std::int32_t orderDate_;
     bool guarded_;
+    std::array<std::unique_ptr<FENTU::VIEWMANAGER>, 6> views_;
+    std::array<FENTU::FILEDROPCLASS, 12> drops_;
 };
 
 void RunPrepare(const std::string& orderNo, std::int32_t orderDate, bool guarded) {
@@ -364,6 +398,20 @@ void RunPrepare(const std::string& orderNo, std::int32_t orderDate, bool guarded
         const int p = g.Prompt(r);
         const std::string use = std::string("?LOC:") + uses[r];
         w.Add(Kind::Prompt, p).SetText(g.prompt);
+        if (!guarded && r < 6) {
+            const std::string format = "|M~Description~@s" + std::string(r == 5 ? "40" : "25") + "@";
+            window::Control& from = w.Add(Kind::DropList, p + 1, std::string("?") + uses[r] + "1");
+            w.Add(Kind::Prompt, p + 2).SetText("to");
+            window::Control& to = w.Add(Kind::DropList, p + 3, std::string("?") + uses[r] + "2");
+            for (window::Control* c : {&from, &to}) {
+                c->SetFormat((r == 5 ? "160L(2)" : "100L(2)") + format);
+                if (g.numeric)
+                    c->SetPicture("@n-14").Bind(*(c == &from ? &g.lowN : &g.highN));
+                else
+                    c->SetPicture("@s10").Bind(*(c == &from ? &g.lowT : &g.highT));
+            }
+            continue;
+        }
         window::Control& from = w.Add(Kind::Entry, p + 1, use + "1");
         w.Add(Kind::Button, p + 2, "?CALLLOOKUP:" + std::string(uses[r]) + "1").SetText("...");
         window::Control& to = w.Add(Kind::Entry, p + 3, use + "2");

@@ -304,5 +304,23 @@ TEST_F(StockTakeTest, SecondPreparationSendsWithoutRangeTests) {
         "check sql \"select OneLotOneRow_ from INCountOrder where OrderNo = 'ST7'\" 1\n");
 }
 
+// Its classification bounds are drop lists of the tables' rows, showing the description and
+// starting on the bound's row; a chosen row's ID becomes the bound.
+TEST_F(StockTakeTest, SecondPreparationPicksTheClassificationBoundsFromDropLists) {
+    Sql("insert into INCountOrder (OrderNo, OrderDate, PeriodID, SiteID, EntityID, Revalue_) "
+        "values ('ST7', '2026-01-15', 202601, 'S1', 'E1', 0)");
+    LoadOrder("ST7");
+    Run([] { TPrepareResult_2("ST7", INC3.OrderDate.Day()); },
+        "window \"TPrepareResult_2\"\n"
+        "expect GROUP1 \"General\"\n"
+        "expect GROUP2 \"Spare\"\n"
+        "expect CLASS1 \"Fast movers\"\n"
+        "expect GL2 \"Stock\"\n"
+        "choose GROUP2 \"General\"\n"
+        "choose GROUP1 \"Spare\"\n"  // reversed: sent as chosen, so nothing is listed
+        "press OK\n"
+        "check sql \"select count(*) from INCountResult where OrderNo = 'ST7'\" 0\n");
+}
+
 }  // namespace
 }  // namespace ZEMBRALOKUT
