@@ -1,14 +1,18 @@
 // TCountResultValue: the browse "Count Result" of one revaluation order's lines, with its line
 // form, processing and the cancel of a processing. The line form and the processing dialog are
 // their own files; taking the documents back is CancelRevaluation's.
+#include <iterator>
 #include <string>
 
 #include "platform/values/Picture.h"
 #include "platform/window/Window.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Managers.h"
+#include "suite/fentu/VLBLOCMANAGER.h"
+#include "suite/fentu/VLBSQL1.h"
 #include "suite/fentu/WINDOWMANAGER.h"
 #include "suite/fentu/tables/CountTables.h"
+#include "zembralokut/frame/Library.h"
 #include "zembralokut/frame/WindowProtocol.h"
 #include "zembralokut/stockcount/Revaluation.h"
 
@@ -28,47 +32,48 @@ enum Controls {
     CANCELPROCESS,
     ORDERNO,
     SUPERVISOR,
-    ORDERDATE
+    ORDERDATE,
+    SEARCHPROMPT,
+    LOCATOR,
+    BUTTONLOCATORCLEAR,
+    SORTLIST,
+    SORTBUTTON,
+    SELECT,
 };
 
-class LineList final : public FENTU::QueueList {
+struct SortEntry {
+    const char* text;
+    const char* field;
+};
+constexpr SortEntry kSortEntries[] = {
+    {"Tag No", "INC2:TagNo"},
+    {"Revalue No", "INC2:OrderNo"},
+    {"Item ID", "INC2:ItemID"},
+    {"Old Standard Cost", "INC2:oldStdCost"},
+    {"New Standard Cost", "INC2:newStdCost"},
+};
+
+// The order's lines on the browse kit: paged, with its locator and header sort.
+class LineList final : public FENTU::VLBSQL1 {
   public:
-    explicit LineList(std::string orderNo)
-        : QueueList(
-              LIST, [this] { return Fill(); }, [](const window::ListRow& r) { Load(r); }),
-          orderNo_(std::move(orderNo)) {}
+    explicit LineList(std::string orderNo) : orderNo_(std::move(orderNo)) {}
+    FENTU::BrowseQueue queue;
     bool Empty() const { return empty_; }
+
+    void BrowseRecordsFound() override { empty_ = false; }
+    void BrowseNoRecordsFound() override { empty_ = true; }
     std::uint8_t CallUpdate(std::uint8_t action) override {
         if (action == FENTU::InsertRecord) {
             INC2.Clear();
             INC2.OrderNo = orderNo_;
         }
-        return CallForm(action, fCountResultValue, [this] { RefillKeepingPosition(); });
+        const std::uint8_t response =
+            CallForm(action, fCountResultValue, [this] { RefillKeepingPosition(); });
+        if (!(action == FENTU::ChangeRecord && response == FENTU::RequestCompleted)) ResetQueue();
+        return response;
     }
 
   private:
-    std::vector<window::ListRow> Fill() {
-        std::vector<window::ListRow> rows;
-        const sql::Result r = FENTU::Connection().Execute(
-            "select TagNo, OrderNo, ItemID, coalesce(oldStdCost, 0), coalesce(newStdCost, 0), "
-            "LocationID from DBA.INCountResult where OrderNo = ? order by TagNo, ItemID",
-            {orderNo_});
-        const values::Picture cost("@n-21.2");
-        for (const sql::Row& row : r.rows)
-            rows.push_back(
-                {{sql::AsText(row[0]), sql::AsText(row[1]), sql::AsText(row[2]),
-                  cost.Format(sql::AsDecimal(row[3])), cost.Format(sql::AsDecimal(row[4]))},
-                 {sql::AsText(row[1]), sql::AsText(row[2]), sql::AsText(row[5])}});
-        empty_ = rows.empty();
-        return rows;
-    }
-    static void Load(const window::ListRow& r) {
-        INC2.Clear();
-        INC2.OrderNo = r.hidden.at(0);
-        INC2.ItemID = r.hidden.at(1);
-        INC2.LocationID = r.hidden.at(2);
-        FENTU::Access(INC2).TryFetch("KEY1");
-    }
     std::string orderNo_;
     bool empty_ = true;
 };
@@ -76,9 +81,7 @@ class LineList final : public FENTU::QueueList {
 class LinesBrowse final : public FENTU::WINDOWMANAGER {
   public:
     LinesBrowse(window::Window& w, std::string orderNo)
-        : WINDOWMANAGER(w), orderNo_(orderNo), list_(orderNo) {
-        AddItem(list_);
-    }
+        : WINDOWMANAGER(w), orderNo_(orderNo), list_(orderNo) {}
 
   protected:
     int InitFiles() override {
@@ -88,10 +91,27 @@ class LinesBrowse final : public FENTU::WINDOWMANAGER {
     }
     int InitWindow() override {
         ReadOrder();
+        SetupList();
+        list_.SetUpdateProcedure(fCountResultValue);
         list_.InitUpdate(INSERT, CHANGE, DELETE);
+        list_.InitSelect(SELECT);
+        list_.InitClose(EXIT);
+        list_.InitLocator(locatorText_, LOCATOR, BUTTONLOCATORCLEAR, SEARCHPROMPT, 6, "@D6-", 0,
+                          locator_);
+        list_.ApplyOrder(0);
+        list_.SelectBrowse(1);
         Win().Ctl(PROCESS).Disable(processed_);
         Win().Ctl(CANCELPROCESS).Disable(!processed_);
         return GoOn;
+    }
+    int TakeWindowEvent() override {
+        const int rc = WINDOWMANAGER::TakeWindowEvent();
+        if (Event() == window::ev::OpenWindow) {
+            window::Control& sort = Win().Ctl(SORTLIST);
+            sort.ClearEntries();
+            for (const SortEntry& e : kSortEntries) sort.AddEntry(Translate(e.text));
+        }
+        return rc;
     }
     int TakeEvent() override {
         const int rc = WINDOWMANAGER::TakeEvent();
@@ -99,10 +119,13 @@ class LinesBrowse final : public FENTU::WINDOWMANAGER {
         return rc;
     }
     int TakeAccepted() override {
-        switch (Field()) {
+        const int field = Field();
+        if (!InAcceptAllPass())
+            if (int rc = list_.TakeAccepted(field, Event())) return rc;
+        switch (field) {
             case PROCESS:
                 TProcessAdj_Revalue(orderNo_, orderDate_.Day());
-                list_.RefillKeepingPosition();
+                list_.ResetQueue();
                 ReadOrder();
                 if (processed_) {
                     Win().Ctl(PROCESS).Disable();
@@ -112,13 +135,42 @@ class LinesBrowse final : public FENTU::WINDOWMANAGER {
             case CANCELPROCESS:
                 CancelProcess();
                 break;
-            case EXIT:
-                Win().Post(window::ev::CloseWindow);
+            case SORTBUTTON: {
+                Update();
+                const int entry = Win().Ctl(SORTLIST).CurrentEntry();
+                if (entry >= 1 && entry <= static_cast<int>(std::size(kSortEntries)))
+                    list_.ForceHeaderClick(kSortEntries[entry - 1].field);
+                Reset(true);
                 break;
+            }
             default:
                 break;
         }
-        return WINDOWMANAGER::TakeAccepted();
+        return GoOn;
+    }
+
+  private:
+    void SetupList() {
+        list_.Init(*this, "TCountResultValue", "SQL1");
+        list_.SetActiveInvisible(true);
+        list_.SetSettings(CurrentSettings());
+        list_.SaveBrowseFormat(false);
+        list_.SetView(FENTU::BrowseView(INCOUNTRESULT_Record::Desc()));
+        list_.SetQueue(list_.queue);
+        list_.SetList(LIST);
+        list_.SetAlert(true);
+        list_.ResetRows();
+        list_.AddSelectField("INC2:OrderNo", "INC2:KEY1");
+        for (const char* f :
+             {"INC2:ItemID", "INC2:LocationID", "INC2:TagNo", "INC2:oldStdCost", "INC2:newStdCost"})
+            list_.AddSelectField(f);
+        int column = 1;
+        for (const char* f : {"INC2:TagNo", "INC2:OrderNo", "INC2:ItemID", "INC2:oldStdCost",
+                              "INC2:newStdCost"})
+            list_.AddQueueField(f, column++);
+        list_.AddQueueField("INC2:LocationID", 0);
+        list_.SetGlobalFilter(R"(INC2."OrderNo" = ?)", {orderNo_});
+        list_.AllowSwapping(1);
     }
 
   private:
@@ -150,6 +202,8 @@ class LinesBrowse final : public FENTU::WINDOWMANAGER {
     values::Date orderDate_;
     bool processed_ = false;
     LineList list_;
+    FENTU::VLBLOCMANAGER locator_;
+    values::String<200> locatorText_;
 };
 
 }  // namespace
@@ -164,6 +218,17 @@ void TCountResultValue() {
     w.Add(Kind::String, SUPERVISOR, "?INC3:SUPERVISOR").SetPicture("@s25").Bind(INC3.Supervisor);
     w.Add(Kind::Prompt, 92).SetText("Revalue Date:");
     w.Add(Kind::String, ORDERDATE, "?INC3:ORDERDATE").SetPicture("@d6-").Bind(INC3.OrderDate);
+    w.Add(Kind::Prompt, SEARCHPROMPT, "?SEARCHPROMPT").SetText("&Search:");
+    w.Add(Kind::Entry, LOCATOR, "?LOCATOR")
+        .SetPicture("@s25")
+        .SetProp(window::prop::Tip, "Enter search data and press tab...");
+    w.Add(Kind::Button, BUTTONLOCATORCLEAR, "?BUTTONLOCATORCLEAR")
+        .SetProp(window::prop::Tip, "Clear Locator");
+    w.Add(Kind::Prompt, 93).SetText("Sort By:");
+    w.Add(Kind::DropList, SORTLIST, "?SORTLIST").SetFormat("160L(2)|~Sort Text~@s40@");
+    w.Add(Kind::Button, SORTBUTTON, "?SORTBUTTON")
+        .SetProp(window::prop::Tip,
+                 "Click again for reverse sorting,\nwithout changing the sort by.");
     w.Add(Kind::List, LIST, "?LIST")
         .SetFormat(
             "44L(2)|M~Tag No~@s10@44L(2)|M~Revalue No~@s10@80L(2)|M~Item ID~@s30@"
@@ -178,6 +243,7 @@ void TCountResultValue() {
         .SetProp(window::prop::Icon, "delete.gif")
         .SetProp(window::prop::Tip, "Delete current record.");
     w.Add(Kind::Button, PROCESS, "?PROCESS").SetText("&Process");
+    w.Add(Kind::Button, SELECT, "?SELECT").SetText("&Select").Hide();
     w.Add(Kind::Button, EXIT, "?EXIT").SetText("E&xit");
     w.Add(Kind::Button, CANCELPROCESS, "?CANCELPROCESS").SetText("&Cancel Process").Disable();
     RunWindow("TCountResultValue", wm);

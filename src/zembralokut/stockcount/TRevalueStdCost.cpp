@@ -9,8 +9,11 @@
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
+#include "suite/fentu/VLBLOCMANAGER.h"
+#include "suite/fentu/VLBSQL1.h"
 #include "suite/fentu/WINDOWMANAGER.h"
 #include "suite/fentu/tables/CountTables.h"
+#include "zembralokut/frame/Library.h"
 #include "zembralokut/frame/Printing.h"
 #include "zembralokut/frame/WindowProtocol.h"
 #include "zembralokut/stockcount/Revaluation.h"
@@ -32,58 +35,36 @@ enum Controls {
     VIEWRESULT,
     PRINT,
     EXIT,
+    SEARCHPROMPT,
+    LOCATOR,
+    BUTTONLOCATORCLEAR,
 };
 
-const char* const kSortColumns[] = {"OrderNo", "OrderDate", "Supervisor"};
+const char* const kSortFields[] = {"INC3:OrderNo", "INC3:OrderDate", "INC3:Supervisor"};
 
-class OrderList final : public FENTU::QueueList {
+// The orders on the browse kit: paged, with its locator and header sort like every other list.
+class OrderList final : public FENTU::VLBSQL1 {
   public:
-    explicit OrderList(std::int32_t period)
-        : QueueList(
-              LIST, [this] { return Fill(); }, [](const window::ListRow& r) { Load(r); }),
-          period_(period) {}
-
-    std::string order = "OrderNo";
+    FENTU::BrowseQueue queue;
     bool Empty() const { return empty_; }
 
+    void BrowseRecordsFound() override { empty_ = false; }
+    void BrowseNoRecordsFound() override { empty_ = true; }
     std::uint8_t CallUpdate(std::uint8_t action) override {
         const std::uint8_t response =
             CallForm(action, fRevalueStdCost, [this] { RefillKeepingPosition(); });
+        if (!(action == FENTU::ChangeRecord && response == FENTU::RequestCompleted)) ResetQueue();
+        Win().Post(window::ev::NewSelection, Control());
         return response;
     }
 
   private:
-    std::vector<window::ListRow> Fill() {
-        std::vector<window::ListRow> rows;
-        const sql::Result r = FENTU::Connection().Execute(
-            "select OrderNo, OrderDate, Supervisor from DBA.INCountOrder where "
-            "coalesce(Revalue_, 0) = 1 and PeriodID = ? order by " +
-                order + ", OrderNo",
-            {std::int64_t{period_}});
-        const values::Picture d6("@d6-");
-        for (const sql::Row& row : r.rows)
-            rows.push_back(
-                {{sql::AsText(row[0]), d6.Format(sql::AsDate(row[1])), sql::AsText(row[2])},
-                 {sql::AsText(row[0])}});
-        empty_ = rows.empty();
-        return rows;
-    }
-    static void Load(const window::ListRow& r) {
-        INC3.Clear();
-        INC3.OrderNo = r.hidden.at(0);
-        FENTU::Access(INC3).TryFetch("KEY1");
-    }
-
-    std::int32_t period_;
     bool empty_ = true;
 };
 
 class RevalueBrowse final : public FENTU::WINDOWMANAGER {
   public:
-    explicit RevalueBrowse(window::Window& w)
-        : WINDOWMANAGER(w), list_(FENTU::GLO.CURRENTPERIOD.Get()) {
-        AddItem(list_);
-    }
+    explicit RevalueBrowse(window::Window& w) : WINDOWMANAGER(w) {}
 
   protected:
     int InitFiles() override {
@@ -92,14 +73,21 @@ class RevalueBrowse final : public FENTU::WINDOWMANAGER {
         return GoOn;
     }
     int InitWindow() override {
+        SetupList();
+        list_.SetUpdateProcedure(fRevalueStdCost);
         list_.InitUpdate(INSERT, CHANGE, DELETE);
+        list_.InitClose(EXIT);
+        list_.InitLocator(locatorText_, LOCATOR, BUTTONLOCATORCLEAR, SEARCHPROMPT, 6, "@D6-", 0,
+                          locator_);
+        list_.ApplyOrder(0);
+        list_.SelectBrowse(1);
         window::Control& sort = Win().Ctl(SORTLIST);
         for (const char* e : {"Order No", "Order Date", "Supervisor"}) sort.AddEntry(Translate(e));
         return GoOn;
     }
     int TakeWindowEvent() override {
         ReportEntryWindowEvent(Event());
-        if (Event() == window::ev::RefreshLists) list_.RefillKeepingPosition();
+        if (Event() == window::ev::RefreshLists) list_.ResetQueue();
         return WINDOWMANAGER::TakeWindowEvent();
     }
     int TakeEvent() override {
@@ -108,36 +96,60 @@ class RevalueBrowse final : public FENTU::WINDOWMANAGER {
         return rc;
     }
     int TakeAccepted() override {
-        switch (Field()) {
+        const int field = Field();
+        if (!InAcceptAllPass())
+            if (int rc = list_.TakeAccepted(field, Event())) return rc;
+        switch (field) {
             case PREPARE:
                 Update();
                 TPrepareRevalue(INC3.OrderNo.View(), INC3.OrderDate.Day());
-                list_.RefillKeepingPosition();
+                list_.ResetQueue();
                 break;
             case VIEWRESULT:
                 Update();
                 TCountResultValue();
-                list_.RefillKeepingPosition();
+                list_.ResetQueue();
                 break;
             case PRINT:
                 PrintRevalueStdCost(INC3.OrderNo.View());
                 break;
             case SORTBUTTON: {
+                Update();
                 const int entry = Win().Ctl(SORTLIST).CurrentEntry();
-                if (entry >= 1 && entry <= 3) list_.order = kSortColumns[entry - 1];
-                list_.Reset(true);
+                if (entry >= 1 && entry <= 3) list_.ForceHeaderClick(kSortFields[entry - 1]);
+                Reset(true);
                 break;
             }
-            case EXIT:
-                Win().Post(window::ev::CloseWindow);
-                break;
             default:
                 break;
         }
-        return WINDOWMANAGER::TakeAccepted();
+        return GoOn;
     }
 
   private:
+    void SetupList() {
+        list_.Init(*this, "TRevalueStdCost", "SQL1");
+        list_.SetActiveInvisible(true);
+        list_.SetSettings(CurrentSettings());
+        list_.SaveBrowseFormat(false);
+        list_.SetView(FENTU::BrowseView(INCOUNTORDER_Record::Desc()));
+        list_.SetQueue(list_.queue);
+        list_.SetList(LIST);
+        list_.SetAlert(true);
+        list_.ResetRows();
+        for (const char* f :
+             {"INC3:OrderNo", "INC3:OrderDate", "INC3:Supervisor", "INC3:PeriodID", "INC3:Revalue_"})
+            list_.AddSelectField(f, std::string_view(f) == "INC3:OrderNo" ? "INC3:KEY1" : "");
+        int column = 1;
+        for (const char* f : {"INC3:OrderNo", "INC3:OrderDate", "INC3:Supervisor"})
+            list_.AddQueueField(f, column++);
+        for (const char* f : {"INC3:PeriodID", "INC3:Revalue_"}) list_.AddQueueField(f, 0);
+        // The period as it was when the browse opened; a null Revalue_ is no revaluation.
+        list_.SetGlobalFilter(R"(INC3."Revalue_" = 1 AND INC3."PeriodID" = ?)",
+                              {std::int64_t{FENTU::GLO.CURRENTPERIOD.Get()}});
+        list_.AllowSwapping(1);
+    }
+
     void SetButtons() {
         const bool empty = list_.Empty();
         Win().Ctl(PREPARE).Disable(empty);
@@ -150,6 +162,8 @@ class RevalueBrowse final : public FENTU::WINDOWMANAGER {
     }
 
     OrderList list_;
+    FENTU::VLBLOCMANAGER locator_;
+    values::String<200> locatorText_;
 };
 
 }  // namespace
@@ -157,6 +171,12 @@ class RevalueBrowse final : public FENTU::WINDOWMANAGER {
 void TRevalueStdCost() {
     window::Window w("Revalue with Standard Cost", "TRevalueStdCost");
     RevalueBrowse wm(w);
+    w.Add(Kind::Prompt, SEARCHPROMPT, "?SEARCHPROMPT").SetText("&Search:");
+    w.Add(Kind::Entry, LOCATOR, "?LOCATOR")
+        .SetPicture("@s25")
+        .SetProp(window::prop::Tip, "Enter search data and press tab...");
+    w.Add(Kind::Button, BUTTONLOCATORCLEAR, "?BUTTONLOCATORCLEAR")
+        .SetProp(window::prop::Tip, "Clear Locator");
     w.Add(Kind::Prompt, 100).SetText("Sort By:");
     w.Add(Kind::DropList, SORTLIST, "?SORTLIST");
     w.Add(Kind::Button, SORTBUTTON, "?SORTBUTTON")

@@ -165,6 +165,46 @@ close
               "RV2 202603 1 0 | ");
 }
 
+// Both revaluation browses are lists of the browse kit: a locator on the sort column (letter
+// case does not count) and sorting by any column of the "Sort By:" list.
+TEST_F(RevaluationWindows, TheBrowsesLocateAndSortLikeEveryList) {
+    Order("RV1");
+    Order("RV2");
+    FENTU::Connection().Execute(
+        "update INCountOrder set Supervisor = 'Zed' where OrderNo = 'RV1'");
+    Play(R"(
+window "Revalue with Standard Cost"
+expect row LIST 1 "RV1|10-03-2026|Zed"
+type LOCATOR "rv2"
+expect LIST "RV2|10-03-2026|Sup"
+choose SORTLIST "Supervisor"
+press SORTBUTTON
+expect row LIST 1 "RV2|10-03-2026|Sup"
+close
+)",
+         TRevalueStdCost);
+
+    for (const char* line : {"('RV2', 'A', '', '1', 10, 12)", "('RV2', 'B', '', '2', 10, 9)",
+                             "('RV2', 'C', '', '3', 10, 15)"})
+        FENTU::Connection().Execute(
+            std::string("insert into INCountResult (OrderNo, ItemID, LocationID, TagNo, "
+                        "oldStdCost, newStdCost) values ") +
+            line);
+    INC3.Clear();
+    INC3.OrderNo = "RV2";
+    Play(R"(
+window "Count Result"
+expect row LIST 1 "1|RV2|A|10.00|12.00"
+choose SORTLIST "New Standard Cost"
+press SORTBUTTON
+expect row LIST 1 "2|RV2|B|10.00|9.00"
+type LOCATOR "13"
+expect LIST "3|RV2|C|10.00|15.00"
+close
+)",
+         TCountResultValue);
+}
+
 TEST_F(RevaluationWindows, TheLineFormRefusesWhatWouldCorruptTheOrder) {
     Order("RV3");
     INC3.OrderNo = "RV3";
