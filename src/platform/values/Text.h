@@ -22,6 +22,12 @@ inline std::string_view ClipRight(std::string_view s) {
     return s;
 }
 
+// Two key values as the database compares them: without letter case and trailing blanks, so a
+// typed "p1 " is the stored "P1".
+inline bool SameKey(std::string_view a, std::string_view b) {
+    return SameNoCase(ClipRight(a), ClipRight(b));
+}
+
 inline std::string_view TrimBlanks(std::string_view s) {
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
     return ClipRight(s);

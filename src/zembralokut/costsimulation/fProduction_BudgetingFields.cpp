@@ -248,7 +248,8 @@ void Form::CheckHeaderComplete() {
         if (LOC.AUTOPOPULATE == 1) {
             ExplodeBOMToLines();
             LOC.AUTOPOPULATE = 0;
-        } else if (!AnyLine() || INT4.CurrencyID.SqlText() == LOC.PrevCurrencyID.SqlText()) {
+        } else if (!AnyLine() ||
+                   values::SameKey(INT4.CurrencyID.SqlText(), LOC.PrevCurrencyID.SqlText())) {
             SetLineControls(true);
         } else {
             SetLineControls(false);
@@ -360,7 +361,7 @@ int Form::TrNoAccepted() {
 
 int Form::EntityAccepted() {
     window::Window& w = Win();
-    if (Clip(INT4.EntityID.View()) != Clip(LOC.PrevEntityID.View()) && AnyLine()) {
+    if (!values::SameKey(INT4.EntityID.View(), LOC.PrevEntityID.View()) && AnyLine()) {
         INT4.EntityID = LOC.PrevEntityID.View();
         Warn(w, "Cannot change entity. This transaction has detail(s)");
         Reset(false);
@@ -420,7 +421,7 @@ int Form::TrDateAccepted() {
 
 int Form::TrTypeAccepted() {
     window::Window& w = Win();
-    if (HasLines() && INT4.TRType.SqlText() != LOC.PrevTRType.SqlText()) {
+    if (HasLines() && !values::SameKey(INT4.TRType.SqlText(), LOC.PrevTRType.SqlText())) {
         Warn(w, "Transaction Type cannot be changed.");
         INT4.TRType = LOC.PrevTRType.SqlText();
         Reset(true);
@@ -479,7 +480,7 @@ int Form::ProjectAccepted() {
         Read(ZQP2, [](auto& r) { r.ProjectID = INT4.ProjectID.View(); });
         w.Redisplay(ZQP2_DESCRIPTION);
     };
-    if (Clip(INT4.ProjectID.View()) == Clip(LOC.PrevProjectID.View())) {
+    if (values::SameKey(INT4.ProjectID.View(), LOC.PrevProjectID.View())) {
         Read(ZQP2, [](auto& r) { r.ProjectID = INT4.ProjectID.View(); });
         w.Redisplay(ZQP2_DESCRIPTION);
         return GoOn;
@@ -496,7 +497,7 @@ int Form::ProjectAccepted() {
     if (GLO.LOCATIONID_IS_PROJECTID.Get() == 1) {
         const bool fits = Read(INL, [](auto& r) { r.LocationID = INT4.ProjectID.View(); }) &&
                           Read(INW, [](auto& r) { r.ID = INL.WarehouseID.View(); }) &&
-                          Clip(INW.EntityID.View()) == Clip(INT4.EntityID.View());
+                          values::SameKey(INW.EntityID.View(), INT4.EntityID.View());
         if (!fits) {
             putBack();
             return Refused;
@@ -582,7 +583,8 @@ int Form::PriceListAccepted(bool receipt) {
 }
 
 int Form::CurrencyAccepted() {
-    if (!INT4.CurrencyID.Empty() && INT4.CurrencyID.SqlText() != LOC.PrevCurrencyID.SqlText()) {
+    if (!INT4.CurrencyID.Empty() &&
+        !values::SameKey(INT4.CurrencyID.SqlText(), LOC.PrevCurrencyID.SqlText())) {
         CheckCurrencyRate();
         CheckHeaderComplete();
     }

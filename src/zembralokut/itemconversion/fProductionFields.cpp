@@ -325,7 +325,7 @@ int ProductionForm::TrDateAccepted() {
 
 int ProductionForm::TrTypeAccepted() {
     window::Window& w = Win();
-    if (HasLines() && INT4.TRType.SqlText() != LOC.PrevTRType.SqlText()) {
+    if (HasLines() && !values::SameKey(INT4.TRType.SqlText(), LOC.PrevTRType.SqlText())) {
         Warn(w, "Transaction Type cannot be changed.");
         INT4.TRType = LOC.PrevTRType.SqlText();
         Reset(true);
@@ -414,7 +414,7 @@ int ProductionForm::ProjectAccepted() {
         readProject();
         w.Redisplay();
     };
-    if (INT4.ProjectID == LOC.PrevProjectID) {
+    if (values::SameKey(INT4.ProjectID.View(), LOC.PrevProjectID.View())) {
         readProject();
         w.Redisplay();
         return GoOn;
@@ -433,7 +433,7 @@ int ProductionForm::ProjectAccepted() {
         // entity's.
         const bool located = Read(INL, [](auto& r) { r.LocationID = INT4.ProjectID.View(); }) &&
                              Read(INW, [](auto& r) { r.ID = INL.WarehouseID.View(); }) &&
-                             INW.EntityID == INT4.EntityID;
+                             values::SameKey(INW.EntityID.View(), INT4.EntityID.View());
         if (!located) {
             setBack();
             return Refused;
@@ -493,7 +493,7 @@ int ProductionForm::XRPeriodAccepted() {
 
 int ProductionForm::EntityAccepted() {
     window::Window& w = Win();
-    if (INT4.EntityID != LOC.PrevEntityID) {
+    if (!values::SameKey(INT4.EntityID.View(), LOC.PrevEntityID.View())) {
         const bool lines = Exists(StopChecks,
                                   "select 1 where exists (select 1 from DBA.INTransDtl where "
                                   "SiteID = ? and Sys = ?)",

@@ -458,6 +458,25 @@ TEST_F(fProduction_BudgetingTest, WithoutTheDateRightOnlyANewDocumentsDateIsOpen
     Play(2, Window(kChanged) + "expect readonly INT4:TRDATE\n" + kCancelYes);
 }
 
+// Keys compare as the database compares them: the project typed in other letters is the same
+// project, so a document with lines takes it without a refusal; another project is refused.
+TEST_F(fProduction_BudgetingTest, AProjectTypedInOtherLettersIsTheSameProject) {
+    FENTU::Connection().Execute(
+        "INSERT INTO ZQPROJECTS (ProjectID, Description) VALUES ('P2', 'Other project')");
+    rights::SetMask(FENTU::Connection(), "TESTER", "fINProdComponentBudget", 0xFFFFFFFFu);
+    GLO.INTRTYPE = "CSP";
+    const Outcome o = Play(
+        1, Window(kAdd) +
+               "type INT4:PROJECTID \"P1\"\n"
+               "press INSERT\n"
+               "window \"Update Product Components\"\n"
+               "type INT2:ITEMID \"ITEM1\"\ntype INT2:LOCATIONID \"L1\"\ntype INT2:QT \"1\"\n"
+               "press OK\n" +
+               Window(kAdd) + "type INT4:PROJECTID \"p1\"\n" + "type INT4:PROJECTID \"P2\"\n" +
+               "expect message \"It cannot be changed\"\nanswer OK\n" + kCancelYes);
+    EXPECT_EQ(o.response, FENTU::RequestCancelled) << o.transcript;
+}
+
 // A viewer opens a line to look at it: the line form comes up with the view request.
 TEST_F(fProduction_BudgetingTest, AViewerOpensALineToView) {
     Header(5);
