@@ -7,6 +7,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "platform/values/Text.h"
 #include "platform/window/Window.h"
 
 namespace window {
@@ -292,9 +293,10 @@ void Control::AddEntry(std::string_view text, std::string_view value) {
 }
 
 int Control::CurrentEntry() const {
+    // A value matches its entry as the database matches keys: "box" is the entry of "BOX".
     const std::string held(Trimmed(binding_->Text(Picture())));
     for (std::size_t i = 0; i < entries_.size(); ++i)
-        if (Trimmed(binding::FormatText(entries_[i].value, Picture())) == held)
+        if (values::SameNoCase(Trimmed(binding::FormatText(entries_[i].value, Picture())), held))
             return static_cast<int>(i) + 1;
     return 0;
 }

@@ -106,6 +106,8 @@ TEST(Window, DropListShowsTheEntryOfItsValue) {
     unit = "BOX";  // the field changed by code: the list follows
     EXPECT_EQ(d.CurrentEntry(), 2);
     EXPECT_EQ(d.DisplayText(), "Box of 12");
+    unit = "box";  // a key in other letters is the same key
+    EXPECT_EQ(d.CurrentEntry(), 2);
     EXPECT_FALSE(d.SetCurrentEntry(1));
     EXPECT_EQ(unit.View(), "PCS");
 }
