@@ -1111,10 +1111,10 @@ int Form::TakeFieldEvent() {
     return GoOn;
 }
 
-// After every line change: copying components needs lines of an editable manual document, and on
-// a new document the price lists, their terms and (through CheckCurrencyRate) the currency lock
-// with the first line, so that they stay those that priced the lines, and open with the last
-// line's deletion.
+// After every line change: copying components needs lines of an editable document whose lines
+// are not to come from a bill of materials; and on a new document the price lists, their terms
+// and (through CheckCurrencyRate) the currency lock with the first line, so that they stay those
+// that priced the lines, and open again when the last line is deleted.
 void Form::RuleLineDependentControls() {
     window::Window& w = Win();
     const bool lines = HasLines();
