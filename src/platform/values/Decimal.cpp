@@ -274,6 +274,14 @@ void Decimal::Assign(const Decimal& other, std::string_view columnName) {
     SetUnits(other.units_, other.scale_, columnName);
 }
 
+void Decimal::AssignStored(const Decimal& other) {
+    try {
+        SetUnits(other.units_, other.scale_, {});
+    } catch (const DecimalOverflow&) {
+        units_ = other.Rounded(scale_).units_;
+    }
+}
+
 Decimal Decimal::MaxValue() const {
     return Decimal(static_cast<Int>(kPow10[Digits()] - 1), bytes_, scale_, true);
 }

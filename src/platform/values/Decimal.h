@@ -50,6 +50,10 @@ class Decimal {
     void Assign(const Decimal& other, std::string_view columnName = {});
     void Assign(std::int64_t v);
     void Assign(double v);
+    // A value read from the database, rounded to the column's scale but kept whole when it has
+    // more digits than the column (a database written by other means): a window shows what is
+    // stored instead of stopping, and only a new assignment is checked against the limit.
+    void AssignStored(const Decimal& other);
 
     int Bytes() const { return bytes_; }
     int Scale() const { return scale_; }
