@@ -227,6 +227,38 @@ TEST_F(CountResultTest, QuickUpdateComputesTheDifferencesInBothUnits) {
     }
 }
 
+// A count typed in the list is stored as typed, or refused with a sentence when the database
+// cannot hold it exactly; it is never stored changed.
+TEST_F(CountResultTest, ATypedCountIsStoredExactlyOrRefused) {
+    const struct {
+        const char* count;
+        bool stored;
+    } cases[] = {
+        {"12345678901.2345", true},     // 15 significant digits
+        {"123456789012.3456", true},    // 16
+        {"-98765432109.8765", true},    // negative
+        {"999999999999999", true},      // the column's largest whole number
+        {"1234567890123.4567", false},  // 17
+        {"99999999999999.9999", false}, // 18
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        Sql("update DBA.INCountResult set CountQty = 0 where ItemID = 'PLAIN'");
+        Order();
+        const std::string refused =
+            c.stored ? ""
+                     : "expect message \"The number " + Decimal::Parse(c.count).ToString() +
+                           " has more digits than the database can hold exactly (15 significant "
+                           "digits when it has decimals); it was not stored.\"\nanswer OK\n";
+        Run(TCountResult, std::string("window \"Count Result\"\n"
+                                      "select LIST 1\n"
+                                      "type LOC:COUNT \"") +
+                              c.count + "\"\npress SAVE\n" + refused + "press EXIT\n");
+        EXPECT_EQ(Decimal::Parse(Value("select CountQty " + kRow + "'PLAIN'")),
+                  c.stored ? D(c.count) : D("0"));
+    }
+}
+
 // Replacing a stored count asks first; No keeps the stored one.
 TEST_F(CountResultTest, ReplacingAStoredCountAsksAndNoKeepsIt) {
     Run(TCountResult,
