@@ -145,6 +145,10 @@ TEST(RowBinding, ValuesThatDoNotFitAreRefusedAndNameTheColumn) {
     // shows it; only assigning it anew is refused.
     ref.Set(9, values::Decimal::Parse("1000.00005"));
     EXPECT_EQ(r.Pct.ToString(), "1000.0001");
+    values::DecimalOf<4, 4> shown;
+    shown = r.Pct;  // the window's copy of what is stored
+    EXPECT_EQ(shown.ToString(), "1000.0001");
+    EXPECT_THROW(shown = r.Pct + values::Decimal::Parse("1"), values::DecimalOverflow);
     try {
         r.Pct = values::Decimal::Parse("1000");
         FAIL() << "DECIMAL(4,4) took 1000";

@@ -259,6 +259,26 @@ TEST_F(CountResultTest, ATypedCountIsStoredExactlyOrRefused) {
     }
 }
 
+// A count beyond its column, stored by other means (a database written before its columns were
+// checked), is shown in the window (as its picture shows a number too wide for it) instead of
+// stopping it; saving it again is refused with the column's limit.
+TEST_F(CountResultTest, ACountBeyondItsColumnIsShownAndNotSavedAgain) {
+    Sql("pragma ignore_check_constraints = 1");
+    Sql("update DBA.INCountResult set CountQty = 1000000000000000 where ItemID = 'PLAIN'");
+    Sql("pragma ignore_check_constraints = 0");
+    Order();
+    const std::string t = Run(TCountResult,
+                              "window \"Count Result\"\n"
+                              "select LIST 1\n"
+                              "expect LOC:COUNT \"#########################\"\n"
+                              "press SAVE\n"
+                              "expect message \"INCountResult.CountQty cannot hold a number "
+                              "above 999999999999999.9999 or below -999999999999999.9999.\"\n"
+                              "press EXIT\n");
+    EXPECT_EQ(t.find("stopped"), std::string::npos) << t;
+    EXPECT_EQ(Value("select CountQty " + kRow + "'PLAIN'"), "1000000000000000");
+}
+
 // Replacing a stored count asks first; No keeps the stored one.
 TEST_F(CountResultTest, ReplacingAStoredCountAsksAndNoKeepsIt) {
     Run(TCountResult,
