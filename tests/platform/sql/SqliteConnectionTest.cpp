@@ -543,6 +543,19 @@ TEST(SqliteConnection, FailuresReadAsSentences) {
                 EXPECT_EQ(std::string(e.what()), c.message);
             }
         }
+        // A full disk: the file may not grow.
+        other->Execute("pragma max_page_count = " +
+                       std::to_string(AsInt(other->Scalar("pragma page_count"))));
+        try {
+            other->Execute(
+                "insert into T with recursive n(i) as (select 1 union all select i + 1 from n "
+                "where i < 100000) select i, 1, 0 from n");
+            FAIL() << "the file grew";
+        } catch (const SqlError& e) {
+            EXPECT_EQ(std::string(e.what()), "The disk that holds " + path.string() +
+                                                 " is full: nothing more can be written to it "
+                                                 "until space is freed.");
+        }
     }
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path.string() + suffix);
     { std::ofstream(path) << "this is no database, only text that is long enough to be read\n"; }
