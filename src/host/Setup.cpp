@@ -88,6 +88,10 @@ void CreateDatabase(const std::string& path, bool demo,
                     const std::optional<Supervisor>& supervisor) {
     if (std::filesystem::exists(path))
         throw std::runtime_error(path + " already exists; remove it or name another file");
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty() && !std::filesystem::is_directory(folder))
+        throw std::runtime_error("The folder " + folder.string() + " of " + path +
+                                 " does not exist");
     // Found before the file is made, so a missing users file leaves nothing behind.
     const std::filesystem::path users = demo ? DemoUsersFile() : std::filesystem::path();
     // What an interrupted run left under the working name is never a database of anyone's.
