@@ -124,7 +124,8 @@ void CheckDatabase(const std::string& path) {
     std::error_code error;
     if (!std::filesystem::exists(path, error))
         throw std::runtime_error("There is no database " + path + make);
-    if (std::filesystem::is_regular_file(path, error) && std::filesystem::file_size(path, error) == 0)
+    if (std::filesystem::is_regular_file(path, error) &&
+        std::filesystem::file_size(path, error) == 0)
         throw std::runtime_error(path + " is an empty file, not a database" + make);
     auto conn = sql::OpenSqlite(path);
     if (const auto missing = database::MissingTables(*conn); !missing.empty())

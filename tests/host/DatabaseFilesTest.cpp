@@ -27,9 +27,11 @@ bool Has(const std::string& text, const std::string& part) {
 }
 
 std::vector<std::string> CloseEditor(const std::string& db) {
-    return {"run",      "ds_SetAccess", "Access|Price", "TStockTake", "--login",
-            "ADMIN",    "--script",     ScriptPath("close-editor.txt"),
-            "--db",     db};
+    return {"run",          "ds_SetAccess",
+            "Access|Price", "TStockTake",
+            "--login",      "ADMIN",
+            "--script",     ScriptPath("close-editor.txt"),
+            "--db",         db};
 }
 
 std::string AdminPassword() { return "ZEMBRALOKUT_PASSWORD=" + DemoPassword("ADMIN"); }
@@ -49,8 +51,9 @@ TEST(DatabaseFiles, RunAndServeRefuseWhatIsNoDatabaseOfTheModuleAndChangeNothing
         const char* db;
         std::string message;
     } cases[] = {
-        {"mistyped.db", "There is no database mistyped.db; create one with: zembralokut init "
-                        "--demo mistyped.db"},
+        {"mistyped.db",
+         "There is no database mistyped.db; create one with: zembralokut init "
+         "--demo mistyped.db"},
         {"empty.db", "empty.db is an empty file, not a database"},
         {"notes.db", "notes.db is not a database file."},
         {"other.db", "other.db is not a database of this module: it has no table"},
@@ -64,8 +67,8 @@ TEST(DatabaseFiles, RunAndServeRefuseWhatIsNoDatabaseOfTheModuleAndChangeNothing
         EXPECT_EQ(run.code, 1);
         EXPECT_TRUE(Has(run.err, c.message)) << run.err;
         EXPECT_FALSE(Has(run.err, "wrong password")) << run.err;
-        const Outcome serve = RunProgram(
-            dir.Path(), {"serve", "--db", c.db, "--listen", "127.0.0.1:0"});
+        const Outcome serve =
+            RunProgram(dir.Path(), {"serve", "--db", c.db, "--listen", "127.0.0.1:0"});
         EXPECT_EQ(serve.code, 1);
         EXPECT_TRUE(Has(serve.err, c.message)) << serve.err;
         EXPECT_EQ(fs::exists(dir / c.db), existed) << "nothing is made";
@@ -139,11 +142,11 @@ TEST(DatabaseFiles, InitMakesTheFirstSupervisorFromAFileOrTheEnvironmentOnly) {
         EXPECT_EQ(sql::AsInt(c->Scalar("SELECT count(*) FROM INITEM")), 0);
     }
     // The supervisor signs in; the empty database then says what it lacks.
-    const Outcome signedIn = RunProgram(dir.Path(),
-                                        {"run", "ds_SetAccess", "Access", "TStockTake", "--login",
-                                         "BOSS", "--script", ScriptPath("close-editor.txt"),
-                                         "--db", "plain.db"},
-                                        {"ZEMBRALOKUT_PASSWORD=" + password});
+    const Outcome signedIn =
+        RunProgram(dir.Path(),
+                   {"run", "ds_SetAccess", "Access", "TStockTake", "--login", "BOSS", "--script",
+                    ScriptPath("close-editor.txt"), "--db", "plain.db"},
+                   {"ZEMBRALOKUT_PASSWORD=" + password});
     EXPECT_EQ(signedIn.code, 1);
     EXPECT_TRUE(Has(signedIn.err, "Login BOSS has no site")) << signedIn.err;
 
@@ -165,14 +168,13 @@ TEST(DatabaseFiles, AReadingRunDoesNotWaitForAnotherUsersSave) {
     writer->Execute("update SEC_Users set Level = Level");
     const values::Date today = values::Date::Today();
     const auto start = std::chrono::steady_clock::now();
-    const Outcome o = RunProgram(dir.Path(),
-                                 {"run", "IN_CHOOSE_LOCATIONPRDCOMP", "--login", "ADMIN",
-                                  "--request", "4", "--script", ScriptPath("location-first-row.txt"),
-                                  "--set", "INT2:SiteID=S1", "--set", "INT2:ItemID=SCREW",
-                                  "--set", "INT2:TransCode=8", "--set",
-                                  "INT2:PeriodID=" + std::to_string(today.Year() * 100 +
-                                                                    today.Month())},
-                                 {AdminPassword()});
+    const Outcome o =
+        RunProgram(dir.Path(),
+                   {"run", "IN_CHOOSE_LOCATIONPRDCOMP", "--login", "ADMIN", "--request", "4",
+                    "--script", ScriptPath("location-first-row.txt"), "--set", "INT2:SiteID=S1",
+                    "--set", "INT2:ItemID=SCREW", "--set", "INT2:TransCode=8", "--set",
+                    "INT2:PeriodID=" + std::to_string(today.Year() * 100 + today.Month())},
+                   {AdminPassword()});
     const auto took = std::chrono::steady_clock::now() - start;
     writer->Rollback();
     EXPECT_EQ(o.code, 0) << o.out << o.err;

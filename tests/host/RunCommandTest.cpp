@@ -60,7 +60,6 @@ TEST(RunCommand, RunsTheProcedureUnderTheScriptOnTheDemoDatabase) {
                      "SELECT Mask FROM SEC_Rights WHERE Login = 'CLERK' AND "
                      "RightsName = 'TStockTake'"),
               2);
-
 }
 
 TEST(RunCommand, AWrongPasswordAndAnUnknownLoginAreRefusedAlike) {

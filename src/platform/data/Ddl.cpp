@@ -19,8 +19,8 @@ namespace {
 // value as an integer and a fraction as a number, so sums and comparisons work as numbers, and
 // every read into a buffer rounds back to the column's scale. SQLite does not enforce the
 // precision, so each DECIMAL column checks its range: a routine's result beyond it is refused with
-// the check's name as the message, instead of being stored as a number no window can hold. Dates are 'YYYY-MM-DD' and times 'HH:MM:SS' texts, which
-// sort and compare in calendar order.
+// the check's name as the message, instead of being stored as a number no window can hold. Dates
+// are 'YYYY-MM-DD' and times 'HH:MM:SS' texts, which sort and compare in calendar order.
 std::string SqliteType(const FieldDesc& f) {
     switch (f.kind) {
         case Kind::CSTRING:

@@ -44,7 +44,8 @@ void StoreDecimal(const values::Decimal& d, auto& sink) {
     const values::Decimal::Int unit = Pow10(d.Scale());
     if (d.Units() % unit == 0) {
         const values::Decimal::Int whole = d.Units() / unit;
-        if (whole >= INT64_MIN && whole <= INT64_MAX) return sink.Int(static_cast<std::int64_t>(whole));
+        if (whole >= INT64_MIN && whole <= INT64_MAX)
+            return sink.Int(static_cast<std::int64_t>(whole));
     }
     const values::Decimal target = d.Scale() > kStoredScale ? d.Rounded(kStoredScale) : d;
     const double real = d.ToDouble();
@@ -127,7 +128,8 @@ struct ResultSink {
 // the sentence they should show (see the DDL).
 std::string After(std::string_view text, std::string_view prefix) {
     const auto at = text.find(prefix);
-    return at == std::string_view::npos ? std::string() : std::string(text.substr(at + prefix.size()));
+    return at == std::string_view::npos ? std::string()
+                                        : std::string(text.substr(at + prefix.size()));
 }
 
 SqlError HumanError(int rc, const std::string& engine, const std::string& path) {
@@ -135,9 +137,10 @@ SqlError HumanError(int rc, const std::string& engine, const std::string& path) 
     switch (rc & 0xFF) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
-            return SqlError("Another user is saving to the database right now, so it could not "
-                            "be used. Try again in a moment.",
-                            90, true);
+            return SqlError(
+                "Another user is saving to the database right now, so it could not "
+                "be used. Try again in a moment.",
+                90, true);
         case SQLITE_FULL:
             return SqlError("The disk that holds " + file +
                             " is full: nothing more can be written to it until space is freed.");

@@ -25,10 +25,9 @@ constexpr int kAllocationAttempts = 5;
 bool RetryWhenBusy(const std::exception& e) {
     const auto* failure = dynamic_cast<const sql::SqlError*>(&e);
     if (!failure || !failure->Busy() || Connection().InTransaction()) return false;
-    return window::CurrentPrompter().Message(
-               e.what(), "Database Busy", window::Icon::Exclamation,
-               window::BUTTON_RETRY + window::BUTTON_CANCEL, window::BUTTON_RETRY) ==
-           window::BUTTON_RETRY;
+    return window::CurrentPrompter().Message(e.what(), "Database Busy", window::Icon::Exclamation,
+                                             window::BUTTON_RETRY + window::BUTTON_CANCEL,
+                                             window::BUTTON_RETRY) == window::BUTTON_RETRY;
 }
 
 std::string Column(const data::TableDesc& d, int field) {

@@ -270,16 +270,16 @@ TEST(SqliteConnection, DecimalsReadBackExactlyOrAreRefused) {
         bool stored;
     };
     const Case cases[] = {
-        {"12345678901.2345", true},       // 15 significant digits
-        {"-12345678901.2345", true},      // negative
-        {"123456789012.3456", true},      // 16, held by a REAL
-        {"999999999999999", true},        // the column's largest whole number
-        {"-999999999999999", true},       //
-        {"0.0001", true},                 //
-        {"1234567890123.4567", false},    // 17: no REAL reads back as it
-        {"12345678901234.5678", false},   // 18
-        {"999999999999999.9999", false},  // 19: the column's maximum
-        {"-123456789012345.6789", false}, //
+        {"12345678901.2345", true},        // 15 significant digits
+        {"-12345678901.2345", true},       // negative
+        {"123456789012.3456", true},       // 16, held by a REAL
+        {"999999999999999", true},         // the column's largest whole number
+        {"-999999999999999", true},        //
+        {"0.0001", true},                  //
+        {"1234567890123.4567", false},     // 17: no REAL reads back as it
+        {"12345678901234.5678", false},    // 18
+        {"999999999999999.9999", false},   // 19: the column's maximum
+        {"-123456789012345.6789", false},  //
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);

@@ -46,15 +46,19 @@ close)");
 TEST(ScriptedForm, ATypedTextLongerThanItsFieldIsCutBetweenCharactersWithAWord) {
     TestForm f;
     const std::string fits(29, 'K');  // the field holds 30 bytes: "é" would take the 30th and 31st
-    f.Run("type INT2:ITEMID \"" + fits + "\xC3\xA9\"\n"
-          "expect message \"The text is longer than the field holds; only \\\"" + fits +
+    f.Run("type INT2:ITEMID \"" + fits +
+          "\xC3\xA9\"\n"
+          "expect message \"The text is longer than the field holds; only \\\"" +
+          fits +
           "\\\" was kept.\"\n"
           "answer OK\n"
           "type INT2:ITEMID \"SHORT\"\n"
           "close\n");
     EXPECT_EQ(f.line.ItemID.View(), "SHORT");
-    EXPECT_TRUE(Has(f.transcript, "message \"Text cut\": The text is longer than the field holds; "
-                                  "only \"" + fits + "\" was kept. -> OK"))
+    EXPECT_TRUE(Has(f.transcript,
+                    "message \"Text cut\": The text is longer than the field holds; "
+                    "only \"" +
+                        fits + "\" was kept. -> OK"))
         << ::testing::PrintToString(f.transcript);
 }
 

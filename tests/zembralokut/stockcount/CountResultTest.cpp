@@ -234,12 +234,12 @@ TEST_F(CountResultTest, ATypedCountIsStoredExactlyOrRefused) {
         const char* count;
         bool stored;
     } cases[] = {
-        {"12345678901.2345", true},     // 15 significant digits
-        {"123456789012.3456", true},    // 16
-        {"-98765432109.8765", true},    // negative
-        {"999999999999999", true},      // the column's largest whole number
-        {"1234567890123.4567", false},  // 17
-        {"99999999999999.9999", false}, // 18
+        {"12345678901.2345", true},      // 15 significant digits
+        {"123456789012.3456", true},     // 16
+        {"-98765432109.8765", true},     // negative
+        {"999999999999999", true},       // the column's largest whole number
+        {"1234567890123.4567", false},   // 17
+        {"99999999999999.9999", false},  // 18
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
