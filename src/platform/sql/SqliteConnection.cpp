@@ -37,13 +37,17 @@ values::Decimal::Int Pow10(int n) {
 }
 
 // NUMERIC affinity keeps an INTEGER exactly but turns every numeric text into a REAL, so a
-// decimal goes in as a whole number when it is one, else as the REAL nearest to it when that REAL
-// reads back as the same decimal. Any other value (more than about 15 significant digits with
-// decimals) is refused: storing it would change it.
+// decimal goes in as the REAL nearest to it when that REAL reads back as the same decimal, else
+// as an INTEGER when it is a whole number. A REAL keeps the arithmetic of a parameter a number
+// with decimals (5 / 2 is 2.5); a column stores a whole REAL as an INTEGER anyway. Any other value
+// (more than about 15 significant digits with decimals) is refused: storing it would change it.
 void StoreDecimal(const values::Decimal& d, auto& sink) {
     const values::Decimal::Int unit = Pow10(d.Scale());
+    constexpr values::Decimal::Int kExactReal = values::Decimal::Int{1} << 53;
     if (d.Units() % unit == 0) {
         const values::Decimal::Int whole = d.Units() / unit;
+        if (whole > -kExactReal && whole < kExactReal)
+            return sink.Real(static_cast<double>(static_cast<std::int64_t>(whole)));
         if (whole >= INT64_MIN && whole <= INT64_MAX)
             return sink.Int(static_cast<std::int64_t>(whole));
     }

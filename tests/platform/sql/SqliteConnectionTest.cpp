@@ -247,14 +247,16 @@ TEST(SqliteConnection, BindsDecimalsAsRealsUnlessTooLongForOne) {
     auto db = OpenSqlite(":memory:");
     db->Execute("create table T (v)");
     db->Execute("insert into T values (?), (?), (?)",
-                {Decimal::Parse("12.34"), Decimal::Parse("123456789012345", 16, 4),
+                {Decimal::Parse("12.34"), Decimal::Parse("12345678901234567", 16, 4),
                  values::Time::FromHms(9, 8, 7)});
     Result r = db->Execute("select v, typeof(v) from T order by rowid");
     ASSERT_EQ(r.rows.size(), 3u);
     EXPECT_EQ(AsText(r.rows[0][1]), "real");
     EXPECT_EQ(AsDecimal(r.rows[0][0]), Decimal::Parse("12.34"));
-    EXPECT_EQ(AsText(r.rows[1][1]), "integer");
-    EXPECT_EQ(AsDecimal(r.rows[1][0], 16, 4).ToString(), "123456789012345.0000");
+    EXPECT_EQ(AsText(r.rows[1][1]), "integer");  // beyond what a REAL holds exactly
+    EXPECT_EQ(AsDecimal(r.rows[1][0], 16, 4).ToString(), "12345678901234567.0000");
+    // A whole decimal stays a number with decimals to SQL's arithmetic.
+    EXPECT_EQ(AsDecimal(db->Scalar("select ? / 2", {Decimal::Parse("5")})), Decimal::Parse("2.5"));
     EXPECT_EQ(AsText(r.rows[2][0]), "09:08:07");
     EXPECT_EQ(db->Execute("select ?", {Value(1.5)}).columns.size(), 1u);
     EXPECT_THROW(db->Execute("select ?, ?", {Value(1.5)}), SqlError);
