@@ -190,15 +190,11 @@ RunOptions ParseRun(const std::vector<std::string>& args) {
     return o;
 }
 
+// Opens the database for reading and writing without writing anything itself, so a run of a
+// script that only reads does not wait for another user's save.
 void OpenDatabase(const std::string& path) {
-    if (!std::filesystem::exists(path)) {
-        CreateDatabase(path, true);
-        std::printf("created %s with demo data; %s\n", path.c_str(), DemoLoginsText().c_str());
-    }
+    CheckDatabase(path);
     FENTU::SetConnectionFactory([path] { return FENTU::OpenSuiteDatabase(path); });
-    // A database made before the rights library had its tables gets them (empty) here, so the
-    // sign-in below refuses instead of failing on a missing table.
-    rights::CreateSchema(FENTU::Connection());
 }
 
 int CountChecks(const std::vector<std::string>& transcript) {

@@ -18,9 +18,8 @@ namespace host {
 
 int ServeCommand(const std::vector<std::string>& args) {
     web::ServeHooks hooks;
-    hooks.prepareDatabase = [](const std::string& db) {
-        if (!std::filesystem::exists(db)) CreateDatabase(db, true);
-    };
+    // A mistyped path is refused, never made into a new demo database.
+    hooks.prepareDatabase = [](const std::string& db) { CheckDatabase(db); };
     hooks.setupWorker = [](const std::string& db, web::SessionHooks& session) {
         // One library per worker process; it stays loaded until the worker ends.
         static ModuleLibrary* module = new ModuleLibrary(ModuleLibrary::BesideProgram());

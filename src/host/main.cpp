@@ -22,8 +22,12 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr,
                  "usage:\n"
-                 "  zembralokut init [--demo] [DB]     create the schema (and demo data) in DB\n"
-                 "                                     (default zembralokut.db)\n"
+                 "  zembralokut init [--demo] [--supervisor-file FILE] [DB]\n"
+                 "                                     create the schema (and demo data) in DB\n"
+                 "                                     (default zembralokut.db) with the first\n"
+                 "                                     supervisor from FILE or from\n"
+                 "                                     ZEMBRALOKUT_SUPERVISOR and\n"
+                 "                                     ZEMBRALOKUT_SUPERVISOR_PASSWORD\n"
                  "  zembralokut run PROCEDURE [ARGS...] --login NAME --script FILE [--db DB]\n"
                  "                  [--password-file FILE] [--site S] [--entity E] [--period P]\n"
                  "                  [--request N] [--set PRE:Field=value ...]\n"

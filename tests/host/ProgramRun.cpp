@@ -89,4 +89,9 @@ std::string DemoPassword(const std::string& login) {
     return p;
 }
 
+void MakeDemoDatabase(const std::filesystem::path& folder, const std::string& name) {
+    const Outcome o = RunProgram(folder, {"init", "--demo", name});
+    if (o.code != 0) throw std::runtime_error("init --demo failed: " + o.err);
+}
+
 }  // namespace host::testing

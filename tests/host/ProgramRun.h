@@ -32,6 +32,10 @@ class TempFolder {
 Outcome RunProgram(const std::filesystem::path& folder, const std::vector<std::string>& args,
                    const std::vector<std::string>& env = {});
 
+// `zembralokut init --demo NAME` in `folder`: run and serve open only a database that exists.
+void MakeDemoDatabase(const std::filesystem::path& folder,
+                      const std::string& name = "zembralokut.db");
+
 // A script of tests/scripts/host.
 std::string ScriptPath(const std::string& name);
 // A demo user's password, read from the shipped config/demo-users.ini.

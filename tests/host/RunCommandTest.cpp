@@ -37,17 +37,14 @@ std::vector<std::string> EditorRun(const std::string& login, const std::string& 
             login, "--script",     ScriptPath(script)};
 }
 
-TEST(RunCommand, OnAFreshFolderMakesTheDemoDatabaseAndRunsTheProcedureUnderTheScript) {
+TEST(RunCommand, RunsTheProcedureUnderTheScriptOnTheDemoDatabase) {
     TempFolder dir;
+    MakeDemoDatabase(dir.Path());
     const std::string password = DemoPassword("ADMIN");
     const Outcome o = RunProgram(dir.Path(), EditorRun("admin", "grant-clerk-price.txt"),
                                  {PasswordEnv(password)});
     EXPECT_EQ(o.code, 0) << o.out << o.err;
-    EXPECT_TRUE(fs::exists(dir / "zembralokut.db"));
     EXPECT_EQ(o.out,
-              "created zembralokut.db with demo data; demo logins: ADMIN (supervisor, level 3) "
-              "and CLERK (level 1); their passwords are in " ZK_SOURCE_DIR
-              "/config/demo-users.ini\n"
               "login ADMIN: site S1 (S1..S2), entity E1 (E1..E2), period " +
                   std::to_string(database::PeriodOf(values::Date::Today())) +
                   ", group ADMIN\n"
@@ -63,16 +60,11 @@ TEST(RunCommand, OnAFreshFolderMakesTheDemoDatabaseAndRunsTheProcedureUnderTheSc
                      "SELECT Mask FROM SEC_Rights WHERE Login = 'CLERK' AND "
                      "RightsName = 'TStockTake'"),
               2);
-
-    // The database is made once: a second run signs in to it as it is.
-    const Outcome again =
-        RunProgram(dir.Path(), EditorRun("ADMIN", "close-editor.txt"), {PasswordEnv(password)});
-    EXPECT_EQ(again.code, 0) << again.err;
-    EXPECT_FALSE(Has(again.out, "created"));
 }
 
 TEST(RunCommand, AWrongPasswordAndAnUnknownLoginAreRefusedAlike) {
     TempFolder dir;
+    MakeDemoDatabase(dir.Path());
     const std::string admin = DemoPassword("ADMIN"), clerk = DemoPassword("CLERK");
     struct Case {
         const char* login;
@@ -100,6 +92,7 @@ TEST(RunCommand, AWrongPasswordAndAnUnknownLoginAreRefusedAlike) {
 
 TEST(RunCommand, TakesThePasswordOnlyFromTheEnvironmentOrAFile) {
     TempFolder dir;
+    MakeDemoDatabase(dir.Path());
     const std::string clerk = DemoPassword("CLERK");
 
     const Outcome none = RunProgram(dir.Path(), EditorRun("CLERK", "clerk-restricted.txt"));
@@ -108,7 +101,6 @@ TEST(RunCommand, TakesThePasswordOnlyFromTheEnvironmentOrAFile) {
                     "No password given: set ZEMBRALOKUT_PASSWORD or name a file with "
                     "--password-file FILE"))
         << none.err;
-    EXPECT_FALSE(fs::exists(dir / "zembralokut.db")) << "nothing is made without a password";
 
     auto withOption = EditorRun("CLERK", "clerk-restricted.txt");
     withOption.insert(withOption.end(), {"--password", clerk});
@@ -132,6 +124,7 @@ TEST(RunCommand, TakesThePasswordOnlyFromTheEnvironmentOrAFile) {
 
 TEST(RunCommand, AStoppedScriptOrAFailedCheckEndsWithOne) {
     TempFolder dir;
+    MakeDemoDatabase(dir.Path());
     const std::string admin = DemoPassword("ADMIN");
 
     const Outcome stopped =
@@ -160,6 +153,7 @@ TEST(RunCommand, AStoppedScriptOrAFailedCheckEndsWithOne) {
 
 TEST(RunCommand, LoginChoicesStayWithinWhatTheLoginMayUse) {
     TempFolder dir;
+    MakeDemoDatabase(dir.Path());
     const std::string admin = DemoPassword("ADMIN"), clerk = DemoPassword("CLERK");
     struct Case {
         const char* login;
@@ -191,6 +185,7 @@ TEST(RunCommand, LoginChoicesStayWithinWhatTheLoginMayUse) {
 
 TEST(RunCommand, NamesAProcedureThatNobodyExports) {
     TempFolder dir;
+    MakeDemoDatabase(dir.Path());
     const Outcome o = RunProgram(
         dir.Path(),
         {"run", "TNoSuchWindow", "--login", "ADMIN", "--script", ScriptPath("close-editor.txt")},
@@ -222,11 +217,6 @@ TEST(InitCommand, MakesTheDemoDatabaseWithItsUsersAndRefusesAFileThatExists) {
     const Outcome twice = RunProgram(dir.Path(), {"init", "--demo", "demo.db"});
     EXPECT_EQ(twice.code, 1);
     EXPECT_TRUE(Has(twice.err, "demo.db already exists")) << twice.err;
-
-    const Outcome plain = RunProgram(dir.Path(), {"init", "plain.db"});
-    EXPECT_EQ(plain.code, 0) << plain.err;
-    EXPECT_EQ(Number(dir / "plain.db", "SELECT count(*) FROM SEC_Users"), 0);
-    EXPECT_EQ(Number(dir / "plain.db", "SELECT count(*) FROM INITEM"), 0);
 }
 
 }  // namespace
@@ -245,6 +235,7 @@ std::string CurrentPeriodSetting() {
 // does not exist is refused before the procedure runs.
 TEST(RunCommand, SetFillsTheCallersBuffersBeforeTheProcedureRuns) {
     TempFolder dir;
+    MakeDemoDatabase(dir.Path());
     const std::string env = std::string("ZEMBRALOKUT_PASSWORD=") + DemoPassword("ADMIN");
     std::vector<std::string> args{"run",       "IN_CHOOSE_LOCATIONPRDCOMP",
                                   "--login",   "ADMIN",

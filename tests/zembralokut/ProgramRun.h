@@ -32,11 +32,22 @@ inline std::string DemoPassword(const std::string& login) {
 
 // `words` are quoted one by one (none of the tests' words holds a quote); `rawArguments`, when
 // given, follows as the shell splits it.
+// A run on a database that does not exist yet makes the demo database first, as a user would with
+// `zembralokut init --demo`: the program itself opens only a database that exists.
 inline ProgramOutcome RunProgram(const std::filesystem::path& folder,
                                  const std::vector<std::string>& words,
                                  const std::string& rawArguments = {},
                                  const std::string& login = "ADMIN") {
-    std::string command = "cd '" + folder.string() + "' && ZEMBRALOKUT_PASSWORD='" +
+    std::string db = "zembralokut.db";
+    for (std::size_t i = 0; i + 1 < words.size(); ++i)
+        if (words[i] == "--db") db = words[i + 1];
+    if (const auto at = rawArguments.find("--db "); at != std::string::npos)
+        db = rawArguments.substr(at + 5, rawArguments.find(' ', at + 5) - at - 5);
+    std::string init;
+    if (!words.empty() && words[0] == "run" && !std::filesystem::exists(folder / db))
+        init = "'" + std::string(ZK_BINARY_DIR) + "/zembralokut' init --demo '" + db +
+               "' >/dev/null && ";
+    std::string command = "cd '" + folder.string() + "' && " + init + "ZEMBRALOKUT_PASSWORD='" +
                           DemoPassword(login) + "' '" + ZK_BINARY_DIR + "/zembralokut'";
     for (const std::string& w : words) command += " '" + w + "'";
     if (!rawArguments.empty()) command += " " + rawArguments;

@@ -19,9 +19,10 @@ namespace {
 // sort orders take "screw" for "SCREW" (NOCASE folds ASCII letters only). Whole
 // numbers are INTEGER. DECIMAL(b,s) is NUMERIC(2b-1,s): NUMERIC affinity stores an exact whole
 // value as an integer and a fraction as a number, so sums and comparisons work as numbers, and
-// every read into a buffer rounds back to the column's scale; the precision is written for the
-// reader, SQLite does not enforce it. Dates are 'YYYY-MM-DD' and times 'HH:MM:SS' texts, which
-// sort and compare in calendar order.
+// every read into a buffer rounds back to the column's scale. SQLite does not enforce the
+// precision, so each DECIMAL column checks its range: a routine's result beyond it is refused with
+// the check's name as the message, instead of being stored as a number no window can hold. Dates
+// are 'YYYY-MM-DD' and times 'HH:MM:SS' texts, which sort and compare in calendar order.
 std::string SqliteType(const FieldDesc& f) {
     switch (f.kind) {
         case Kind::CSTRING:
@@ -42,6 +43,18 @@ std::string SqliteType(const FieldDesc& f) {
     }
     assert(false && "unknown field kind");
     return "TEXT";
+}
+
+// "CONSTRAINT "T.C cannot hold ..." CHECK (abs("C") < 1e15)": integer and REAL compare exactly.
+std::string RangeCheck(std::string_view table, const FieldDesc& f) {
+    const int whole = f.size * 2 - 1 - f.scale;
+    std::string largest(static_cast<std::size_t>(whole), '9');
+    if (largest.empty()) largest = "0";
+    if (f.scale > 0) largest += "." + std::string(static_cast<std::size_t>(f.scale), '9');
+    const std::string name = std::string(table) + "." + std::string(f.name) +
+                             " cannot hold a number above " + largest + " or below -" + largest;
+    return " CONSTRAINT " + sql::QuotedName(name) + " CHECK (abs(" + sql::QuotedName(f.name) +
+           ") < 1e" + std::to_string(whole) + ")";
 }
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -92,6 +105,7 @@ std::vector<std::string> SqliteDdl(const TableDesc& t) {
         const auto& f = t.fields[i];
         create += (i ? ", " : "") + sql::QuotedName(f.name) + " " + SqliteType(f);
         if (Contains(pk, f.name)) create += " NOT NULL";
+        if (f.kind == Kind::DECIMAL) create += RangeCheck(t.sqlName, f);
     }
     if (primary) create += ", PRIMARY KEY (" + ColumnList(t, pk) + ")";
     create += ")";

@@ -44,10 +44,10 @@ void FromSql(std::uint8_t& m, const FieldDesc& f, const sql::Value& v) {
 }
 void FromSql(double& m, const FieldDesc&, const sql::Value& v) { m = sql::AsDouble(v); }
 
-void FromSql(values::Decimal& m, const FieldDesc& f, const sql::Value& v) {
-    // Read wide at the column's scale (so the rounding is the column's), then let the column
-    // check its digits and name itself when the value is too large.
-    m.Assign(sql::AsDecimal(v, 16, m.Scale()), f.name);
+void FromSql(values::Decimal& m, const FieldDesc&, const sql::Value& v) {
+    // Read wide at the column's scale (so the rounding is the column's); a stored value beyond
+    // the column's digits is kept as it is, so the window that reads it can show it.
+    m.AssignStored(sql::AsDecimal(v, 16, m.Scale()));
 }
 
 void FromSql(values::Date& m, const FieldDesc&, const sql::Value& v) { m = sql::AsDate(v); }

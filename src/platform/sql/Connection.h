@@ -18,15 +18,19 @@
 namespace sql {
 
 // Every driver failure: open, prepare, execute, fetch. Code 90 is the driver's error number that
-// callers test for; the message is the driver's own text.
+// callers test for; the message is written for the user (the backend puts the engine's texts
+// into words). Busy: another connection held the database past the wait, so the same operation
+// may succeed when tried again.
 class SqlError : public std::runtime_error {
   public:
-    explicit SqlError(const std::string& message, int code = 90)
-        : std::runtime_error(message), code_(code) {}
+    explicit SqlError(const std::string& message, int code = 90, bool busy = false)
+        : std::runtime_error(message), code_(code), busy_(busy) {}
     int Code() const { return code_; }
+    bool Busy() const { return busy_; }
 
   private:
     int code_;
+    bool busy_;
 };
 
 using Row = std::vector<Value>;

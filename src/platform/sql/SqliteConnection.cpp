@@ -5,6 +5,7 @@
 
 #include <cassert>
 #include <cctype>
+#include <cstdint>
 #include <list>
 #include <string>
 #include <unordered_map>
@@ -25,13 +26,37 @@ std::string Upper(std::string_view s) {
     return out;
 }
 
-// Up to 15 significant digits a REAL holds exactly enough; longer values travel as their text.
-bool FitsReal(const values::Decimal& d) {
-    values::Decimal::Int u = d.Units() < 0 ? -d.Units() : d.Units();
-    while (u != 0 && u % 10 == 0) u /= 10;
-    int digits = 0;
-    for (; u != 0; u /= 10) ++digits;
-    return digits <= 15;
+// The columns keep 4 decimals; a value of more (a quotient on its way into a column) is held to
+// those 4.
+constexpr int kStoredScale = 4;
+
+values::Decimal::Int Pow10(int n) {
+    values::Decimal::Int p = 1;
+    while (n-- > 0) p *= 10;
+    return p;
+}
+
+// NUMERIC affinity keeps an INTEGER exactly but turns every numeric text into a REAL, so a
+// decimal goes in as the REAL nearest to it when that REAL reads back as the same decimal, else
+// as an INTEGER when it is a whole number. A REAL keeps the arithmetic of a parameter a number
+// with decimals (5 / 2 is 2.5); a column stores a whole REAL as an INTEGER anyway. Any other value
+// (more than about 15 significant digits with decimals) is refused: storing it would change it.
+void StoreDecimal(const values::Decimal& d, auto& sink) {
+    const values::Decimal::Int unit = Pow10(d.Scale());
+    constexpr values::Decimal::Int kExactReal = values::Decimal::Int{1} << 53;
+    if (d.Units() % unit == 0) {
+        const values::Decimal::Int whole = d.Units() / unit;
+        if (whole > -kExactReal && whole < kExactReal)
+            return sink.Real(static_cast<double>(static_cast<std::int64_t>(whole)));
+        if (whole >= INT64_MIN && whole <= INT64_MAX)
+            return sink.Int(static_cast<std::int64_t>(whole));
+    }
+    const values::Decimal target = d.Scale() > kStoredScale ? d.Rounded(kStoredScale) : d;
+    const double real = d.ToDouble();
+    if (values::Decimal::FromDoubleAt(real, target.Scale()) == target) return sink.Real(real);
+    throw SqlError("The number " + target.ToString() +
+                   " has more digits than the database can hold exactly (15 significant digits "
+                   "when it has decimals); it was not stored.");
 }
 
 Value ReadValue(sqlite3_value* v) {
@@ -73,12 +98,7 @@ void Store(const Value& v, Sink&& sink) {
         void operator()(std::int64_t i) { s.Int(i); }
         void operator()(double d) { s.Real(d); }
         void operator()(const std::string& t) { s.Text(t); }
-        void operator()(const values::Decimal& d) {
-            if (FitsReal(d))
-                s.Real(d.ToDouble());
-            else
-                s.Text(d.ToString());
-        }
+        void operator()(const values::Decimal& d) { StoreDecimal(d, s); }
         void operator()(const values::Date& d) { d.IsNull() ? s.Null() : s.Text(d.ToIso()); }
         void operator()(const values::Time& t) { t.IsNull() ? s.Null() : s.Text(t.ToIso()); }
     };
@@ -106,6 +126,75 @@ struct ResultSink {
         sqlite3_result_text64(ctx, t.data(), t.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
     }
 };
+
+// The engine's texts put into words for the person who sees them. The constraint texts name the
+// table and columns ("UNIQUE constraint failed: INCountOrder.OrderNo"); range checks are named by
+// the sentence they should show (see the DDL).
+std::string After(std::string_view text, std::string_view prefix) {
+    const auto at = text.find(prefix);
+    return at == std::string_view::npos ? std::string()
+                                        : std::string(text.substr(at + prefix.size()));
+}
+
+SqlError HumanError(int rc, const std::string& engine, const std::string& path) {
+    const std::string file = path.empty() || path == ":memory:" ? "the database" : path;
+    switch (rc & 0xFF) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return SqlError(
+                "Another user is saving to the database right now, so it could not "
+                "be used. Try again in a moment.",
+                90, true);
+        case SQLITE_FULL:
+            return SqlError("The disk that holds " + file +
+                            " is full: nothing more can be written to it until space is freed.");
+        case SQLITE_IOERR:
+            return SqlError("The disk that holds " + file +
+                            " could not be read or written (a disk input/output error).");
+        case SQLITE_CANTOPEN:
+            return SqlError("The database file " + file +
+                            " cannot be opened: its folder does not exist or may not be written "
+                            "to.");
+        case SQLITE_READONLY:
+            return SqlError("The database file " + file + " may only be read, not written to.");
+        case SQLITE_NOTADB:
+            return SqlError(file + " is not a database file.");
+        case SQLITE_CORRUPT:
+            return SqlError("The database file " + file + " is damaged.");
+        case SQLITE_CONSTRAINT:
+            break;
+        default:
+            return SqlError(engine);
+    }
+    if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY) {
+        // "T.A, T.B": the table once, then the columns.
+        const std::string columns = After(engine, "constraint failed: ");
+        const auto dot = columns.find('.');
+        if (dot != std::string::npos) {
+            const std::string table = columns.substr(0, dot);
+            std::string names;
+            for (std::size_t at = 0; at < columns.size();) {
+                std::size_t end = columns.find(", ", at);
+                if (end == std::string::npos) end = columns.size();
+                std::string one = columns.substr(at, end - at);
+                if (const auto d = one.find('.'); d != std::string::npos) one.erase(0, d + 1);
+                names += (names.empty() ? "" : ", ") + one;
+                at = end + 2;
+            }
+            return SqlError("A record of " + table + " with this " + names +
+                            " already exists; it cannot be stored twice.");
+        }
+    }
+    if (rc == SQLITE_CONSTRAINT_CHECK) {
+        const std::string name = After(engine, "constraint failed: ");
+        if (!name.empty()) return SqlError(name + ".");
+    }
+    if (rc == SQLITE_CONSTRAINT_NOTNULL) {
+        const std::string column = After(engine, "constraint failed: ");
+        if (!column.empty()) return SqlError(column + " must have a value.");
+    }
+    return SqlError(engine);
+}
 
 class SqliteConnection;
 
@@ -138,6 +227,9 @@ class SqliteConnection final : public Connection {
     sqlite3_stmt* Checkout(const std::string& sql);
     void Return(const std::string& sql, sqlite3_stmt* st);
     [[noreturn]] void Fail(sqlite3_stmt* st = nullptr);
+    [[noreturn]] void Throw(int rc, const std::string& engine) const {
+        throw HumanError(rc, engine, path_);
+    }
     void Finished(sqlite3_stmt* st);
     const TranslatedText& Translated(std::string_view statement);
     void Exec(const char* sql);
@@ -147,6 +239,7 @@ class SqliteConnection final : public Connection {
     void CallProcedure(const TranslatedStatement& st, std::span<const Value> params);
 
     sqlite3* db_ = nullptr;
+    std::string path_;
     int depth_ = 0;
     bool doomed_ = false;  // an inner level rolled back: the outer levels can only end
     std::int64_t changes_ = 0;
@@ -216,19 +309,21 @@ class ResultCursor final : public Cursor {
     std::size_t next_ = 0;
 };
 
-SqliteConnection::SqliteConnection(const std::string& path) {
+SqliteConnection::SqliteConnection(const std::string& path) : path_(path) {
     int rc =
         sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        if (db_) rc = sqlite3_extended_errcode(db_);
         sqlite3_close_v2(db_);
         db_ = nullptr;
-        throw SqlError(message);
+        Throw(rc, message);
     }
     try {
         sqlite3_extended_result_codes(db_, 1);
         Exec("PRAGMA foreign_keys = OFF");
-        Exec("PRAGMA busy_timeout = 5000");
+        // A save of many rows can hold the database for seconds; a user's save waits for it.
+        Exec("PRAGMA busy_timeout = 20000");
         if (path != ":memory:" && !path.empty()) Exec("PRAGMA journal_mode = WAL");
     } catch (...) {
         sqlite3_close_v2(db_);
@@ -250,16 +345,17 @@ void SqliteConnection::Exec(const char* sql) {
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
         std::string message = error ? error : sqlite3_errmsg(db_);
         sqlite3_free(error);
-        throw SqlError(message);
+        Throw(sqlite3_extended_errcode(db_), message);
     }
 }
 
 [[noreturn]] void SqliteConnection::Fail(sqlite3_stmt* st) {
     std::string message = sqlite3_errmsg(db_);
+    const int rc = sqlite3_extended_errcode(db_);
     // Some failures (disk full, interrupts) end the transaction inside the driver.
     if (depth_ > 0 && sqlite3_get_autocommit(db_)) doomed_ = true;
     if (st) Return(sqlite3_sql(st), st);
-    throw SqlError(message);
+    Throw(rc, message);
 }
 
 void SqliteConnection::CheckUsable() const {
@@ -331,7 +427,12 @@ sqlite3_stmt* SqliteConnection::Prepare(const TranslatedStatement& t,
     }
     for (std::size_t i = 0; i < params.size(); ++i) {
         ParamSink sink{st, static_cast<int>(i + 1)};
-        Store(params[i], sink);
+        try {
+            Store(params[i], sink);
+        } catch (...) {
+            Return(t.sql, st);
+            throw;
+        }
         if (sink.rc != SQLITE_OK) Fail(st);
     }
     return st;
@@ -448,9 +549,10 @@ void SqliteConnection::Commit() {
     char* error = nullptr;
     if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, &error) != SQLITE_OK) {
         std::string message = error ? error : sqlite3_errmsg(db_);
+        const int rc = sqlite3_extended_errcode(db_);
         sqlite3_free(error);
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw SqlError(message);
+        Throw(rc, message);
     }
 }
 

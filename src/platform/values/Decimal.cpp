@@ -263,15 +263,31 @@ Decimal Decimal::FromInt(std::int64_t v, int bytes, int scale) {
     return d;
 }
 
-void Decimal::Assign(std::int64_t v) { SetUnits(v, 0, {}); }
+void Decimal::Assign(std::int64_t v) {
+    SetUnits(v, 0, {});
+    beyond_ = false;
+}
 
 void Decimal::Assign(double v) {
     Decimal d = FromDouble(v, kWideBytes, kDoubleScale);
     SetUnits(d.units_, d.scale_, {});
+    beyond_ = false;
 }
 
 void Decimal::Assign(const Decimal& other, std::string_view columnName) {
+    if (other.beyond_) return AssignStored(other);
     SetUnits(other.units_, other.scale_, columnName);
+    beyond_ = false;
+}
+
+void Decimal::AssignStored(const Decimal& other) {
+    try {
+        SetUnits(other.units_, other.scale_, {});
+        beyond_ = false;
+    } catch (const DecimalOverflow&) {
+        units_ = other.Rounded(scale_).units_;
+        beyond_ = true;
+    }
 }
 
 Decimal Decimal::MaxValue() const {

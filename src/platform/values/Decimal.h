@@ -50,6 +50,11 @@ class Decimal {
     void Assign(const Decimal& other, std::string_view columnName = {});
     void Assign(std::int64_t v);
     void Assign(double v);
+    // A value read from the database, rounded to the column's scale but kept whole when it has
+    // more digits than the column (a database written by other means): a window shows what is
+    // stored instead of stopping. Such a value stays as it is when copied into another column;
+    // any new value (typed, computed) is checked against the limit.
+    void AssignStored(const Decimal& other);
 
     int Bytes() const { return bytes_; }
     int Scale() const { return scale_; }
@@ -92,6 +97,7 @@ class Decimal {
     Int units_ = 0;
     std::uint8_t bytes_ = 10;
     std::uint8_t scale_ = 4;
+    bool beyond_ = false;  // read from the database with more digits than the column holds
 };
 
 // A member of a record buffer declared DECIMAL(B,S).

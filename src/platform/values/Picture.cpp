@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/values/Text.h"
+
 namespace values {
 
 namespace {
@@ -61,10 +63,7 @@ const DateForm* FindDateForm(int number) {
 
 // Cuts at `width` bytes without splitting a UTF-8 sequence.
 std::string Cut(std::string_view s, int width) {
-    std::size_t n = std::min(s.size(), static_cast<std::size_t>(width));
-    if (n < s.size())
-        while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
-    return std::string(s.substr(0, n));
+    return std::string(Utf8Prefix(s, static_cast<std::size_t>(width)));
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/values/Text.h"
+
 namespace values {
 
 template <std::size_t N>
@@ -27,9 +29,9 @@ class CString {
         Set(s);
         return *this;
     }
-    // Text beyond the capacity is cut, as a field of that width would.
+    // Text beyond the capacity is cut, as a field of that width would, between characters.
     void Set(std::string_view s) {
-        len_ = std::min(s.size(), Capacity);
+        len_ = Utf8Prefix(s, Capacity).size();
         std::copy_n(s.data(), len_, data_.data());
         data_[len_] = '\0';
     }
@@ -72,7 +74,8 @@ class String {
     }
     void Set(std::string_view s) {
         data_.fill(' ');
-        std::copy_n(s.data(), std::min(s.size(), N), data_.data());
+        const std::string_view kept = Utf8Prefix(s, N);
+        std::copy_n(kept.data(), kept.size(), data_.data());
     }
     void Clear() { data_.fill(' '); }
     // Full width, blanks included.

@@ -28,6 +28,15 @@ inline bool SameKey(std::string_view a, std::string_view b) {
     return SameNoCase(ClipRight(a), ClipRight(b));
 }
 
+// The longest start of `s` of at most `bytes` bytes that ends between characters: a cut to a
+// field's width never splits a UTF-8 sequence.
+inline std::string_view Utf8Prefix(std::string_view s, std::size_t bytes) {
+    if (s.size() <= bytes) return s;
+    std::size_t n = bytes;
+    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+    return s.substr(0, n);
+}
+
 inline std::string_view TrimBlanks(std::string_view s) {
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
     return ClipRight(s);

@@ -140,6 +140,13 @@ std::string TypedText(std::string_view typed, const Picture* p) {
     return p->Format(typed);
 }
 
+std::optional<std::string> CutNotice(std::string_view typed, std::string_view kept) {
+    while (!typed.empty() && typed.back() == ' ') typed.remove_suffix(1);
+    while (!kept.empty() && kept.back() == ' ') kept.remove_suffix(1);
+    if (kept.size() >= typed.size()) return std::nullopt;
+    return "The text is longer than the field holds; only \"" + std::string(kept) + "\" was kept.";
+}
+
 }  // namespace binding
 
 namespace detail {

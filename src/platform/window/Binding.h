@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "platform/values/Date.h"
 #include "platform/values/Decimal.h"
@@ -29,6 +30,12 @@ class Binding {
                                            const values::Picture* picture) = 0;
     // Zero, no date, blank text or false: what a required field refuses.
     virtual bool IsEmpty() const = 0;
+    // After a Set that kept only the start of a typed text (longer than the field): what the user
+    // is told. Taking it clears it.
+    std::optional<std::string> TakeCutNotice() { return std::exchange(cutNotice_, std::nullopt); }
+
+  protected:
+    std::optional<std::string> cutNotice_;
 };
 
 // Typed conversions behind the bindings; each Parse* leaves `out` alone on refusal.
@@ -48,6 +55,8 @@ std::optional<std::string> ParseTime(values::Time& out, std::string_view typed,
 std::string FormatText(std::string_view v, const values::Picture* p);
 // Text pictures take at most their width; the caller's field may cut further.
 std::string TypedText(std::string_view typed, const values::Picture* p);
+// What the user is told when `kept` is only the start of `typed`; none when nothing was cut.
+std::optional<std::string> CutNotice(std::string_view typed, std::string_view kept);
 }  // namespace binding
 
 namespace detail {
@@ -130,6 +139,7 @@ class TextBinding final : public RefBinding<T> {
     std::optional<std::string> Set(std::string_view t, const values::Picture* p) override {
         const std::string typed = binding::TypedText(t, p);
         this->v_ = std::string_view(typed);
+        this->cutNotice_ = binding::CutNotice(t, View());
         return std::nullopt;
     }
     bool IsEmpty() const override {

@@ -197,6 +197,10 @@ std::optional<std::string> Control::TypeText(std::string_view typed) {
     return why;
 }
 
+std::optional<std::string> Control::TakeCutNotice() {
+    return binding_ ? binding_->TakeCutNotice() : std::nullopt;
+}
+
 Control& Control::SetFormat(std::string_view format) {
     assert(kind_ == Kind::List);
     columns_ = ParseListFormat(format);

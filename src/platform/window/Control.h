@@ -127,6 +127,8 @@ class Control {
     bool IsEmpty() const;
     // Stores typed text through the picture; the reason when it is refused.
     std::optional<std::string> TypeText(std::string_view typed);
+    // Set when the last typed text was longer than the field and only its start was kept.
+    std::optional<std::string> TakeCutNotice();
 
     // Alerted keys of this control arrive as ev::AlertKey for it while it has the focus.
     void Alert(int keyCode) { alerts_.insert(keyCode); }

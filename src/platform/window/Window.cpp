@@ -276,6 +276,8 @@ void Window::Do(const Action& a) {
                 if (display_) display_->Refused(*this, a.control, *why);
                 return;
             }
+            if (auto cut = Ctl(a.control).TakeCutNotice())
+                Message(*cut, "Text cut", Icon::Exclamation);
             Post(ev::Accepted, a.control);
             return;
         case Act::Press:

@@ -33,6 +33,20 @@ void CreateSchema(sql::Connection& conn) {
     });
 }
 
+std::vector<std::string> MissingTables(sql::Connection& conn) {
+    std::vector<std::string> out;
+    for (const data::TableDesc* t : tables::AllTables()) {
+        if (!IsTable(*t)) continue;
+        try {
+            conn.Execute("SELECT 1 FROM " + sql::QuotedName(t->sqlName) + " WHERE 0 = 1");
+        } catch (const sql::SqlError& e) {
+            if (e.Busy()) throw;
+            out.emplace_back(t->sqlName);
+        }
+    }
+    return out;
+}
+
 std::vector<std::pair<std::string, std::int64_t>> RowCounts(sql::Connection& conn) {
     std::vector<std::pair<std::string, std::int64_t>> out;
     for (const data::TableDesc* t : tables::AllTables())

@@ -17,6 +17,10 @@ namespace database {
 // was when a statement fails.
 void CreateSchema(sql::Connection& conn);
 
+// The data model's tables the database lacks, by their names in SQL; empty for a complete
+// schema. Reads only.
+std::vector<std::string> MissingTables(sql::Connection& conn);
+
 // Rows per table (not views), in the data model's order, by declared name.
 std::vector<std::pair<std::string, std::int64_t>> RowCounts(sql::Connection& conn);
 

@@ -10,6 +10,7 @@
 
 #include "platform/sql/Connection.h"
 #include "platform/sql/Literal.h"
+#include "platform/window/Prompts.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/ERRORCLASS.h"
 #include "suite/fentu/Globals.h"
@@ -18,6 +19,16 @@ namespace FENTU {
 namespace {
 
 constexpr int kAllocationAttempts = 5;
+
+// Another user's save held the database past the wait: the user chooses whether to try again.
+// Inside a transaction the caller's whole operation must be tried again, not this statement.
+bool RetryWhenBusy(const std::exception& e) {
+    const auto* failure = dynamic_cast<const sql::SqlError*>(&e);
+    if (!failure || !failure->Busy() || Connection().InTransaction()) return false;
+    return window::CurrentPrompter().Message(e.what(), "Database Busy", window::Icon::Exclamation,
+                                             window::BUTTON_RETRY + window::BUTTON_CANCEL,
+                                             window::BUTTON_RETRY) == window::BUTTON_RETRY;
+}
 
 std::string Column(const data::TableDesc& d, int field) {
     return sql::QuotedName(d.fields[field].name);
@@ -296,15 +307,18 @@ int FILEMANAGER::DoInsert(bool show) {
     }
     std::string marks;
     for (std::size_t i = 0; i < Desc().fields.size(); ++i) marks += i ? ", ?" : "?";
-    try {
-        Connection().Execute(
-            "INSERT INTO " + Table(Desc()) + " (" + SelectList(Desc()) + ") VALUES (" + marks + ")",
-            buffer_.Values());
-        savedKey_ = PrimaryKeyValues();
-    } catch (const std::exception& e) {
-        return Failed(e, show);
+    for (;;) {
+        try {
+            Connection().Execute("INSERT INTO " + Table(Desc()) + " (" + SelectList(Desc()) +
+                                     ") VALUES (" + marks + ")",
+                                 buffer_.Values());
+            savedKey_ = PrimaryKeyValues();
+            return Succeeded();
+        } catch (const std::exception& e) {
+            if (show && RetryWhenBusy(e)) continue;
+            return Failed(e, show);
+        }
     }
-    return Succeeded();
 }
 
 int FILEMANAGER::DoUpdate(bool show) {
@@ -320,19 +334,22 @@ int FILEMANAGER::UpdateWhere(const Values& key, bool show) {
         set += (i ? ", " : "") + Column(Desc(), i) + " = ?";
     std::string statement = "UPDATE " + Table(Desc()) + " SET " + set + " WHERE " +
                             Equal(Desc(), primaryFields_, key, params, key.size());
-    try {
-        sql::Connection& c = Connection();
-        c.Execute(statement, params);
-        if (c.Changes() == 0) {
-            errorCode_ = RecordNotFound;
-            errorText_ = "Record Not Found";
-            return RecordNotFound;
+    for (;;) {
+        try {
+            sql::Connection& c = Connection();
+            c.Execute(statement, params);
+            if (c.Changes() == 0) {
+                errorCode_ = RecordNotFound;
+                errorText_ = "Record Not Found";
+                return RecordNotFound;
+            }
+            savedKey_ = PrimaryKeyValues();
+            return Succeeded();
+        } catch (const std::exception& e) {
+            if (show && RetryWhenBusy(e)) continue;
+            return Failed(e, show);
         }
-        savedKey_ = PrimaryKeyValues();
-    } catch (const std::exception& e) {
-        return Failed(e, show);
     }
-    return Succeeded();
 }
 
 int FILEMANAGER::DoDelete(bool show) {
@@ -342,20 +359,23 @@ int FILEMANAGER::DoDelete(bool show) {
     std::vector<sql::Value> params;
     std::string statement = "DELETE FROM " + Table(Desc()) + " WHERE " +
                             Equal(Desc(), primaryFields_, key, params, key.size());
-    try {
-        sql::Connection& c = Connection();
-        c.Execute(statement, params);
-        if (c.Changes() == 0) {
-            errorCode_ = RecordNotFound;
-            errorText_ = "Record Not Found";
-            return RecordNotFound;
+    for (;;) {
+        try {
+            sql::Connection& c = Connection();
+            c.Execute(statement, params);
+            if (c.Changes() == 0) {
+                errorCode_ = RecordNotFound;
+                errorText_ = "Record Not Found";
+                return RecordNotFound;
+            }
+            if (primedKey_ && *primedKey_ == key) primedKey_.reset();
+            savedKey_.reset();
+            return Succeeded();
+        } catch (const std::exception& e) {
+            if (show && RetryWhenBusy(e)) continue;
+            return Failed(e, show);
         }
-        if (primedKey_ && *primedKey_ == key) primedKey_.reset();
-        savedKey_.reset();
-    } catch (const std::exception& e) {
-        return Failed(e, show);
     }
-    return Succeeded();
 }
 
 // --- Priming and numbering --------------------------------------------------------------------

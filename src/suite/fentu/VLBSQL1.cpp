@@ -49,7 +49,8 @@ void Normalize(const data::FieldDesc& f, sql::Value& v) {
             if (!std::holds_alternative<double>(v)) v = sql::AsDouble(v);
             return;
         case data::Kind::DECIMAL:
-            v = sql::AsDecimal(v, f.size, f.scale);
+            // Wide, so a stored value beyond the column is listed as it is, not a failure.
+            v = sql::AsDecimal(v, 16, f.scale);
             return;
         case data::Kind::DATE:
             v = sql::AsDate(v);

@@ -50,8 +50,10 @@ std::string NormalLogin(std::string_view login);
 // ---- Storage ---------------------------------------------------------------------------------
 
 // Creates the rights tables under the current prefix when they are missing; running it again
-// changes nothing.
+// changes nothing and writes nothing (so it does not wait for another user's save).
 void CreateSchema(sql::Connection& conn);
+// The rights tables exist under the current prefix. Reads only.
+bool HasSchema(sql::Connection& conn);
 
 struct User {
     std::string login;

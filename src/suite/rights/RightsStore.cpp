@@ -7,6 +7,7 @@
 
 #include "platform/data/Ddl.h"
 #include "platform/data/Description.h"
+#include "platform/sql/Literal.h"
 #include "platform/values/Text.h"
 #include "suite/rights/Rights.h"
 #include "suite/rights/RightsTables.h"
@@ -169,7 +170,21 @@ std::string TablePrefix() {
     return prefix;
 }
 
+bool HasSchema(sql::Connection& conn) {
+    const detail::TableNames names = detail::Tables();
+    for (const std::string& table : {names.users, names.rights, names.lists}) {
+        try {
+            conn.Execute("SELECT 1 FROM " + sql::QuotedName(table) + " WHERE 0 = 1");
+        } catch (const sql::SqlError& e) {
+            if (e.Busy()) throw;
+            return false;
+        }
+    }
+    return true;
+}
+
 void CreateSchema(sql::Connection& conn) {
+    if (HasSchema(conn)) return;
     if (conn.Backend() != "sqlite")
         throw std::runtime_error("The rights tables have no definition for the " +
                                  std::string(conn.Backend()) + " database");

@@ -28,8 +28,11 @@ TEST(SqliteDdl, TableWithPrimaryKeyAndIndexes) {
               "CREATE TABLE IF NOT EXISTS \"Sample\" (\"Code\" TEXT COLLATE NOCASE NOT NULL, "
               "\"Flag\" TEXT COLLATE NOCASE, "
               "\"Count\" INTEGER, \"Small\" INTEGER, \"Tiny\" INTEGER, \"Ratio\" REAL, \"Day\" "
-              "TEXT, \"At\" TEXT, \"Amount\" NUMERIC(19,4), \"Pct\" NUMERIC(7,4), \"Group\" "
-              "INTEGER, PRIMARY KEY (\"Code\"))");
+              "TEXT, \"At\" TEXT, \"Amount\" NUMERIC(19,4) CONSTRAINT \"Sample.Amount cannot hold "
+              "a number above 999999999999999.9999 or below -999999999999999.9999\" CHECK "
+              "(abs(\"Amount\") < 1e15), \"Pct\" NUMERIC(7,4) CONSTRAINT \"Sample.Pct cannot "
+              "hold a number above 999.9999 or below -999.9999\" CHECK (abs(\"Pct\") < 1e3), "
+              "\"Group\" INTEGER, PRIMARY KEY (\"Code\"))");
     EXPECT_EQ(
         ddl[1],
         "CREATE INDEX IF NOT EXISTS \"Sample_CODE_COUNT\" ON \"Sample\" (\"Code\", \"Count\")");

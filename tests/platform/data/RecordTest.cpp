@@ -139,15 +139,22 @@ TEST(RowBinding, ValuesThatDoNotFitAreRefusedAndNameTheColumn) {
     r.Small = 5;
     r.Tiny = 9;
     auto ref = data::Ref(r);
-    try {
-        ref.Set(9, values::Decimal::Parse("1000"));
-        FAIL() << "DECIMAL(4,4) stored 1000";
-    } catch (const values::DecimalOverflow& e) {
-        EXPECT_NE(std::string(e.what()).find("Pct"), std::string::npos) << e.what();
-    }
-    EXPECT_EQ(r.Pct.ToString(), "12.5000");
-    ref.Set(9, values::Decimal::Parse("999.9999"));
+    ref.Set(9, values::Decimal::Parse("999.99994"));
     EXPECT_EQ(r.Pct.ToString(), "999.9999");
+    // A stored number beyond the column (written by other means) is read as it is, so a window
+    // shows it; only assigning it anew is refused.
+    ref.Set(9, values::Decimal::Parse("1000.00005"));
+    EXPECT_EQ(r.Pct.ToString(), "1000.0001");
+    values::DecimalOf<4, 4> shown;
+    shown = r.Pct;  // the window's copy of what is stored
+    EXPECT_EQ(shown.ToString(), "1000.0001");
+    EXPECT_THROW(shown = r.Pct + values::Decimal::Parse("1"), values::DecimalOverflow);
+    try {
+        r.Pct = values::Decimal::Parse("1000");
+        FAIL() << "DECIMAL(4,4) took 1000";
+    } catch (const values::DecimalOverflow& e) {
+        EXPECT_NE(std::string(e.what()).find("above 999.9999"), std::string::npos) << e.what();
+    }
 
     EXPECT_THROW(ref.Set(3, std::int64_t{70000}), std::out_of_range);
     EXPECT_EQ(r.Small, 5);

@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/sql/Connection.h"
 #include "platform/sql/Literal.h"
@@ -246,17 +247,70 @@ TEST(SqliteConnection, BindsDecimalsAsRealsUnlessTooLongForOne) {
     auto db = OpenSqlite(":memory:");
     db->Execute("create table T (v)");
     db->Execute("insert into T values (?), (?), (?)",
-                {Decimal::Parse("12.34"), Decimal::Parse("123456789012345.6789", 16, 4),
+                {Decimal::Parse("12.34"), Decimal::Parse("12345678901234567", 16, 4),
                  values::Time::FromHms(9, 8, 7)});
     Result r = db->Execute("select v, typeof(v) from T order by rowid");
     ASSERT_EQ(r.rows.size(), 3u);
     EXPECT_EQ(AsText(r.rows[0][1]), "real");
     EXPECT_EQ(AsDecimal(r.rows[0][0]), Decimal::Parse("12.34"));
-    EXPECT_EQ(AsText(r.rows[1][1]), "text");
-    EXPECT_EQ(AsDecimal(r.rows[1][0], 16, 4).ToString(), "123456789012345.6789");
+    EXPECT_EQ(AsText(r.rows[1][1]), "integer");  // beyond what a REAL holds exactly
+    EXPECT_EQ(AsDecimal(r.rows[1][0], 16, 4).ToString(), "12345678901234567.0000");
+    // A whole decimal stays a number with decimals to SQL's arithmetic.
+    EXPECT_EQ(AsDecimal(db->Scalar("select ? / 2", {Decimal::Parse("5")})), Decimal::Parse("2.5"));
     EXPECT_EQ(AsText(r.rows[2][0]), "09:08:07");
     EXPECT_EQ(db->Execute("select ?", {Value(1.5)}).columns.size(), 1u);
     EXPECT_THROW(db->Execute("select ?, ?", {Value(1.5)}), SqlError);
+}
+
+// What is stored reads back as it was written, or is refused with a sentence; it is never
+// changed. A fraction goes in as the REAL that reads back the same, a whole number as an INTEGER.
+TEST(SqliteConnection, DecimalsReadBackExactlyOrAreRefused) {
+    auto db = OpenSqlite(":memory:");
+    db->Execute("create table T (v NUMERIC(19,4))");
+    struct Case {
+        const char* value;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"12345678901.2345", true},        // 15 significant digits
+        {"-12345678901.2345", true},       // negative
+        {"123456789012.3456", true},       // 16, held by a REAL
+        {"999999999999999", true},         // the column's largest whole number
+        {"-999999999999999", true},        //
+        {"0.0001", true},                  //
+        {"1234567890123.4567", false},     // 17: no REAL reads back as it
+        {"12345678901234.5678", false},    // 18
+        {"999999999999999.9999", false},   // 19: the column's maximum
+        {"-123456789012345.6789", false},  //
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const Decimal d = Decimal::Parse(c.value);
+        db->Execute("delete from T");
+        if (!c.stored) {
+            try {
+                db->Execute("insert into T values (?)", {d});
+                FAIL() << "stored";
+            } catch (const SqlError& e) {
+                EXPECT_EQ(std::string(e.what()), "The number " + d.ToString() +
+                                                     " has more digits than the database can "
+                                                     "hold exactly (15 significant digits when "
+                                                     "it has decimals); it was not stored.");
+            }
+            EXPECT_EQ(AsInt(db->Scalar("select count(*) from T")), 0);
+            continue;
+        }
+        db->Execute("insert into T values (?)", {d});
+        EXPECT_EQ(AsDecimal(db->Scalar("select v from T")), d);
+        // It stays a number to SQL: compared, summed and ordered as one.
+        EXPECT_EQ(AsInt(db->Scalar("select count(*) from T where v > 0")), d.Sign() > 0 ? 1 : 0);
+        EXPECT_EQ(AsDecimal(db->Scalar("select sum(v) from T")), d);
+    }
+    // A quotient of many decimals on its way into a column is held to the column's 4.
+    const Decimal third = Decimal::Parse("1") / Decimal::Parse("3");
+    db->Execute("delete from T");
+    db->Execute("insert into T values (?)", {third});
+    EXPECT_EQ(AsDecimal(db->Scalar("select v from T")).ToString(), "0.3333");
 }
 
 TEST(SqliteConnection, FailedBatchLeavesNothingAndReportsTheDriversMessage) {
@@ -267,8 +321,8 @@ TEST(SqliteConnection, FailedBatchLeavesNothingAndReportsTheDriversMessage) {
         FAIL() << "the batch should fail";
     } catch (const SqlError& e) {
         EXPECT_EQ(e.Code(), 90);
-        EXPECT_NE(std::string(e.what()).find("UNIQUE constraint failed"), std::string::npos)
-            << e.what();
+        EXPECT_EQ(std::string(e.what()),
+                  "A record of T with this id already exists; it cannot be stored twice.");
     }
     EXPECT_EQ(AsInt(db->Scalar("select count(*) from T")), 0);
     EXPECT_FALSE(db->InTransaction());
@@ -434,7 +488,7 @@ TEST(SqliteConnection, OpensFilesWithTheirPragmasAndReportsOpenFailures) {
         auto db = OpenSqlite(path.string());
         EXPECT_EQ(AsText(db->Scalar("pragma journal_mode")), "wal");
         EXPECT_EQ(AsInt(db->Scalar("pragma foreign_keys")), 0);
-        EXPECT_EQ(AsInt(db->Scalar("pragma busy_timeout")), 5000);
+        EXPECT_EQ(AsInt(db->Scalar("pragma busy_timeout")), 20000);
         EXPECT_EQ(db->Backend(), "sqlite");
     }
     std::filesystem::remove(path);
@@ -445,8 +499,75 @@ TEST(SqliteConnection, OpensFilesWithTheirPragmasAndReportsOpenFailures) {
         FAIL();
     } catch (const SqlError& e) {
         EXPECT_EQ(e.Code(), 90);
-        EXPECT_FALSE(std::string(e.what()).empty());
+        EXPECT_EQ(std::string(e.what()),
+                  "The database file /nonexistent-folder/x.db cannot be opened: its folder does "
+                  "not exist or may not be written to.");
     }
+}
+
+// The engine's texts reach the user as sentences; a database held by another writer past the
+// wait says so and is marked busy, so a window can offer to try again.
+TEST(SqliteConnection, FailuresReadAsSentences) {
+    auto path = std::filesystem::path(ZK_BINARY_DIR) / "sql-busy-test.db";
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path.string() + suffix);
+    {
+        auto writer = OpenSqlite(path.string());
+        writer->Execute(
+            "create table T (id integer primary key, n integer not null, v NUMERIC(19,4) "
+            "CONSTRAINT \"T.v is too large\" CHECK (abs(v) < 1e15))");
+        auto other = OpenSqlite(path.string());
+        other->Execute("pragma busy_timeout = 50");
+        writer->Begin();
+        writer->Execute("insert into T values (1, 1, 0)");
+        try {
+            other->Execute("insert into T values (2, 2, 0)");
+            FAIL() << "the second writer got in";
+        } catch (const SqlError& e) {
+            EXPECT_TRUE(e.Busy());
+            EXPECT_EQ(std::string(e.what()),
+                      "Another user is saving to the database right now, so it could not be "
+                      "used. Try again in a moment.");
+        }
+        writer->Rollback();
+        const struct {
+            const char* statement;
+            const char* message;
+        } cases[] = {
+            {"insert into T values (1, null, 0)", "T.n must have a value."},
+            {"insert into T values (1, 1, 1e15)", "T.v is too large."},
+        };
+        for (const auto& c : cases) {
+            try {
+                other->Execute(c.statement);
+                FAIL() << c.statement;
+            } catch (const SqlError& e) {
+                EXPECT_FALSE(e.Busy());
+                EXPECT_EQ(std::string(e.what()), c.message);
+            }
+        }
+        // A full disk: the file may not grow.
+        other->Execute("pragma max_page_count = " +
+                       std::to_string(AsInt(other->Scalar("pragma page_count"))));
+        try {
+            other->Execute(
+                "insert into T with recursive n(i) as (select 1 union all select i + 1 from n "
+                "where i < 100000) select i, 1, 0 from n");
+            FAIL() << "the file grew";
+        } catch (const SqlError& e) {
+            EXPECT_EQ(std::string(e.what()), "The disk that holds " + path.string() +
+                                                 " is full: nothing more can be written to it "
+                                                 "until space is freed.");
+        }
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path.string() + suffix);
+    { std::ofstream(path) << "this is no database, only text that is long enough to be read\n"; }
+    try {
+        OpenSqlite(path.string())->Execute("select 1 from T");
+        FAIL();
+    } catch (const SqlError& e) {
+        EXPECT_EQ(std::string(e.what()), path.string() + " is not a database file.");
+    }
+    std::filesystem::remove(path);
 }
 
 }  // namespace

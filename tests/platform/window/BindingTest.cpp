@@ -86,6 +86,11 @@ TEST(Binding, DatesTimesAndTexts) {
     const Picture s10("@s10");
     EXPECT_FALSE(Bind(unit)->Set("PIECES-LONG", &s10));
     EXPECT_EQ(unit.View(), "PIECE");
+    // Cut between characters: "Ü" is two bytes and would end past the field.
+    EXPECT_FALSE(Bind(unit)->Set("ABCD\xC3\x9C", &s10));
+    EXPECT_EQ(unit.View(), "ABCD");
+    values::String<3> code("\xE2\x82\xAC\xE2\x82\xAC");  // two euro signs of three bytes each
+    EXPECT_EQ(code.SqlText(), "\xE2\x82\xAC");
     values::String<8> padded;
     auto bp = Bind(padded);
     EXPECT_TRUE(bp->IsEmpty());

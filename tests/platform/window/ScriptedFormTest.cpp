@@ -42,6 +42,26 @@ close)");
     EXPECT_EQ(f.transcript.back(), "close \"Update Component\" (fTestComponent)");
 }
 
+// A text longer than its field keeps what fits, never half a character, and the user is told.
+TEST(ScriptedForm, ATypedTextLongerThanItsFieldIsCutBetweenCharactersWithAWord) {
+    TestForm f;
+    const std::string fits(29, 'K');  // the field holds 30 bytes: "é" would take the 30th and 31st
+    f.Run("type INT2:ITEMID \"" + fits +
+          "\xC3\xA9\"\n"
+          "expect message \"The text is longer than the field holds; only \\\"" +
+          fits +
+          "\\\" was kept.\"\n"
+          "answer OK\n"
+          "type INT2:ITEMID \"SHORT\"\n"
+          "close\n");
+    EXPECT_EQ(f.line.ItemID.View(), "SHORT");
+    EXPECT_TRUE(Has(f.transcript,
+                    "message \"Text cut\": The text is longer than the field holds; "
+                    "only \"" +
+                        fits + "\" was kept. -> OK"))
+        << ::testing::PrintToString(f.transcript);
+}
+
 TEST(ScriptedForm, FocusMovesBeforeTheTypedValueArrives) {
     // A form keeps the value it had when the field was entered (to restore it on a refusal), so
     // ev::Selected must come while the field still holds its old value.

@@ -300,6 +300,34 @@ TEST_F(StockTakeRoutinesTest, ALotItemSettlesItsCountAgainstTheBookEvenWithStock
     }
 }
 
+// The adjustment lines carry the differences exactly; an amount beyond its column is refused with
+// the column's name, and the processing leaves the database as it was.
+TEST_F(StockTakeRoutinesTest, ProcessingKeepsLargeDifferencesExactAndRefusesAmountsBeyondAColumn) {
+    Prepare("ST1", {});
+    for (const char* at : {"A@L2", "B@L1", "SCREW@L2"}) {
+        const std::string s(at);
+        const std::string qty = s == "B@L1" ? "4" : (s == "SCREW@L2" ? "24" : "0");
+        Count(s.substr(0, s.find('@')), s.substr(s.find('@') + 1), qty.c_str());
+    }
+    Count("A", "L1", "999999999999999");  // 999999999999989 more at 2 each: beyond NetAmt
+    try {
+        Process();
+        FAIL() << "an amount beyond its column was stored";
+    } catch (const sql::SqlError& e) {
+        EXPECT_NE(std::string(e.what()).find("cannot hold a number above 999999999999999.9999"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(Int("select count(*) from INTransHdr"), 0);
+    EXPECT_EQ(Int("select count(*) from INTransDtl"), 0);
+    EXPECT_EQ(Int("select coalesce(Process, 0) from INCountOrder"), 0);
+
+    Count("A", "L1", "12345678901.2345");
+    Process();
+    EXPECT_EQ(sql::AsDecimal(fx.Conn().Scalar("select QTY from INTransDtl where TransCode = 5")),
+              D("12345678891.2345"));
+}
+
 TEST_F(StockTakeRoutinesTest, ProcessingSplitsDocumentsAtTheLineMaximum) {
     Prepare("ST1", {});
     Process("ADJ+", "ADJ-", "5100", 2);

@@ -87,6 +87,7 @@ TEST(TINITEMRun, TheProgramRunsTheBrowseUnderAScriptAndReportsTheResponse) {
         "ADMIN", "Password", "", std::string(ZK_SOURCE_DIR) + "/config/demo-users.ini");
     ASSERT_FALSE(password.empty());
     Folder dir;
+    ASSERT_EQ(RunProgram(dir.Path(), {"init", "--demo", "zembralokut.db"}, password).code, 0);
     struct Case {
         std::vector<std::string> request;
         std::string script;

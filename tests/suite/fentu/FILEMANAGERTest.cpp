@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <thread>
 #include <vector>
@@ -239,6 +240,49 @@ TEST_F(FileManagerTest, DriverFailuresGoToTheStopPromptUnlessTried) {
     EXPECT_EQ(Access(INT4).Fetch("KEY1"), FileSystemErr);
     EXPECT_EQ(prompter_.Stops().size(), 2u);
     Access(INT4).SetErrors(nullptr);
+}
+
+// A save held up by another user's past the wait says so and offers to try again: Retry tries
+// the same write again, Cancel gives up with nothing stored.
+TEST_F(FileManagerTest, ASaveHeldUpByAnotherUserOffersRetry) {
+    struct ReleasingPrompter : window::RecordingPrompter {
+        std::function<void()> onMessage;
+        int Message(std::string_view text, std::string_view caption, window::Icon icon,
+                    window::Buttons buttons, int defaultButton) override {
+            if (onMessage) onMessage();
+            return RecordingPrompter::Message(text, caption, icon, buttons, defaultButton);
+        }
+    } prompter;
+    window::ScopedPrompter scope(prompter);
+    db_.Conn().Execute("pragma busy_timeout = 50");
+    auto other = sql::OpenSqlite(db_.Path());
+    other->Begin();
+    other->Execute("delete from INTransHdr");
+
+    INT4.Clear();
+    INT4.SiteID = "S1";
+    INT4.Sys = 1;
+    prompter.PlanAnswer(window::BUTTON_RETRY);
+    prompter.PlanAnswer(window::BUTTON_CANCEL);
+    EXPECT_EQ(Access(INT4).Insert(), FileSystemErr);
+    ASSERT_EQ(prompter.Messages().size(), 2u);
+    for (const auto& m : prompter.Messages()) {
+        EXPECT_EQ(m.text,
+                  "Another user is saving to the database right now, so it could not be used. "
+                  "Try again in a moment.");
+        EXPECT_EQ(m.caption, "Database Busy");
+        EXPECT_EQ(m.buttons, window::BUTTON_RETRY + window::BUTTON_CANCEL);
+    }
+
+    // The other user finishes while the box is showing: Retry then stores the row.
+    prompter.Clear();
+    prompter.onMessage = [&] {
+        if (other->InTransaction()) other->Rollback();
+    };
+    prompter.PlanAnswer(window::BUTTON_RETRY);
+    EXPECT_EQ(Access(INT4).Insert(), Level_Benign) << Access(INT4).ErrorText();
+    EXPECT_EQ(prompter.Messages().size(), 1u);
+    EXPECT_EQ(sql::AsInt(db_.Conn().Scalar("select count(*) from INTransHdr")), 1);
 }
 
 TEST_F(FileManagerTest, OpensNestAndFindByNameGivesTheSameManager) {

@@ -40,6 +40,7 @@ class TestDatabase {
         for (auto suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path_ + suffix);
     }
     sql::Connection& Conn() { return FENTU::Connection(); }
+    const std::string& Path() const { return path_; }
 
   private:
     std::string path_;

@@ -626,7 +626,8 @@ TEST(ItemLookupRun, LookupsUnderTheirScriptsThroughTheProgram) {
         std::filesystem::create_directories(dir);
         ::setenv("ZEMBRALOKUT_PASSWORD", password.c_str(), 1);
         const std::string command =
-            "cd " + Quoted(dir.string()) + " && " + Quoted(program) + " run " + c.arguments +
+            "cd " + Quoted(dir.string()) + " && " + Quoted(program) +
+            " init --demo zembralokut.db >/dev/null && " + Quoted(program) + " run " + c.arguments +
             " --login ADMIN --request 4 --script " +
             Quoted(std::string(ZK_SOURCE_DIR) + "/tests/scripts/lookups/" + c.script + ".script") +
             " 2>&1";

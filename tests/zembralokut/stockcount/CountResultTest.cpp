@@ -227,6 +227,58 @@ TEST_F(CountResultTest, QuickUpdateComputesTheDifferencesInBothUnits) {
     }
 }
 
+// A count typed in the list is stored as typed, or refused with a sentence when the database
+// cannot hold it exactly; it is never stored changed.
+TEST_F(CountResultTest, ATypedCountIsStoredExactlyOrRefused) {
+    const struct {
+        const char* count;
+        bool stored;
+    } cases[] = {
+        {"12345678901.2345", true},      // 15 significant digits
+        {"123456789012.3456", true},     // 16
+        {"-98765432109.8765", true},     // negative
+        {"999999999999999", true},       // the column's largest whole number
+        {"1234567890123.4567", false},   // 17
+        {"99999999999999.9999", false},  // 18
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        Sql("update DBA.INCountResult set CountQty = 0 where ItemID = 'PLAIN'");
+        Order();
+        const std::string refused =
+            c.stored ? ""
+                     : "expect message \"The number " + Decimal::Parse(c.count).ToString() +
+                           " has more digits than the database can hold exactly (15 significant "
+                           "digits when it has decimals); it was not stored.\"\nanswer OK\n";
+        Run(TCountResult, std::string("window \"Count Result\"\n"
+                                      "select LIST 1\n"
+                                      "type LOC:COUNT \"") +
+                              c.count + "\"\npress SAVE\n" + refused + "press EXIT\n");
+        EXPECT_EQ(Decimal::Parse(Value("select CountQty " + kRow + "'PLAIN'")),
+                  c.stored ? D(c.count) : D("0"));
+    }
+}
+
+// A count beyond its column, stored by other means (a database written before its columns were
+// checked), is shown in the window (as its picture shows a number too wide for it) instead of
+// stopping it; saving it again is refused with the column's limit.
+TEST_F(CountResultTest, ACountBeyondItsColumnIsShownAndNotSavedAgain) {
+    Sql("pragma ignore_check_constraints = 1");
+    Sql("update DBA.INCountResult set CountQty = 1000000000000000 where ItemID = 'PLAIN'");
+    Sql("pragma ignore_check_constraints = 0");
+    Order();
+    const std::string t = Run(TCountResult,
+                              "window \"Count Result\"\n"
+                              "select LIST 1\n"
+                              "expect LOC:COUNT \"#########################\"\n"
+                              "press SAVE\n"
+                              "expect message \"INCountResult.CountQty cannot hold a number "
+                              "above 999999999999999.9999 or below -999999999999999.9999.\"\n"
+                              "press EXIT\n");
+    EXPECT_EQ(t.find("stopped"), std::string::npos) << t;
+    EXPECT_EQ(Value("select CountQty " + kRow + "'PLAIN'"), "1000000000000000");
+}
+
 // Replacing a stored count asks first; No keeps the stored one.
 TEST_F(CountResultTest, ReplacingAStoredCountAsksAndNoKeepsIt) {
     Run(TCountResult,
