@@ -263,6 +263,7 @@ TEST(RunCommand, SetFillsTheCallersBuffersBeforeTheProcedureRuns) {
 // its location lookups; what the sign-in decides and values that do not fit are refused.
 TEST(RunCommand, SetFillsLoginGlobalsAndModuleValuesForAHeaderLocationLookup) {
     TempFolder dir;
+    MakeDemoDatabase(dir.Path());
     const std::string env = std::string("ZEMBRALOKUT_PASSWORD=") + DemoPassword("ADMIN");
     const values::Date today = values::Date::Today();
     auto args = [&](const std::string& item, const std::string& direction) {
@@ -301,6 +302,7 @@ TEST(RunCommand, SetFillsLoginGlobalsAndModuleValuesForAHeaderLocationLookup) {
 // printed after the response.
 TEST(RunCommand, WindowsSpeakTheUsersLanguageAndServicesPrintTheirAnswer) {
     TempFolder dir;
+    MakeDemoDatabase(dir.Path());
     const std::string env = std::string("ZEMBRALOKUT_PASSWORD=") + DemoPassword("ADMIN");
     const std::vector<std::string> lookup{"run",       "SelectZQProjects3",
                                           "--login",   "ADMIN",
