@@ -33,9 +33,11 @@ class TProductionActions : public ProductionDb {
             "SELECT group_concat(ItemID || '=' || EndQty, ' ') FROM (SELECT ItemID, "
             "EndQty FROM INItemBalance WHERE PeriodID = 202603 ORDER BY ItemID)");
     }
-    bool Post() {
+    bool Post() { return Press(false); }
+    bool Unpost() { return Press(true); }
+    bool Press(bool unpost) {
         took_ = 0;
-        return PostOrUnpostDocument([this] { ++took_; });
+        return PostOrUnpostDocument(unpost, [this] { ++took_; });
     }
     int took_ = 0;
 };
@@ -51,7 +53,7 @@ TEST_F(TProductionActions, WithoutJournalsOnlyTheFlagMoves) {
     EXPECT_EQ(Stock(), "A1=10 P1=0") << "no stock moves";
     EXPECT_EQ(took_, 0);
     Exec("INSERT INTO GLTrHdr (TrNo, Posted) VALUES ('IC-1', 1)");
-    EXPECT_TRUE(Post());
+    EXPECT_TRUE(Unpost());
     EXPECT_EQ(Posted(), 0);
     EXPECT_EQ(Boxes(), Shown{});
 }
@@ -83,13 +85,13 @@ TEST_F(TProductionActions, PostThenUnpostPutsTheStockBack) {
 
     Load("S1", 1);
     Exec("INSERT INTO GLTrHdr (TrNo, Posted) VALUES ('IC-1', 1)");
-    EXPECT_FALSE(Post());
+    EXPECT_FALSE(Unpost());
     EXPECT_EQ(Boxes(), Shown{"Unposting IN Production: Error : Cannot unpost because computer "
                              "generated journal in G/L has been posted."});
     EXPECT_EQ(Posted(), 1);
 
     Exec("UPDATE GLTrHdr SET Posted = 0");  // a journal not yet posted does not hold it
-    EXPECT_TRUE(Post());
+    EXPECT_TRUE(Unpost());
     EXPECT_EQ(Posted(), 0);
     EXPECT_EQ(Stock(), "A1=10 P1=0");
     EXPECT_EQ(Boxes(), Shown{});

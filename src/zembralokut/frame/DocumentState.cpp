@@ -1,0 +1,58 @@
+// The lock rule as a table of facts per kind, and the state read that state operations make in
+// their own transaction.
+#include "zembralokut/frame/DocumentState.h"
+
+#include "platform/sql/Connection.h"
+#include "suite/fentu/Database.h"
+
+namespace ZEMBRALOKUT {
+namespace {
+
+// A fact that could not be read counts as locking.
+bool Locks(const std::optional<bool>& fact) { return !fact || *fact; }
+
+bool PeriodLocks(const std::optional<std::int16_t>& status) {
+    return !status || *status == 1 || *status == 2;
+}
+
+bool Flag(const sql::Value& v) { return !sql::IsNull(v) && sql::AsInt(v) == 1; }
+
+}  // namespace
+
+bool DocumentLocked(DocumentKind kind, const LockFacts& f) {
+    if (f.viewRequest) return true;
+    switch (kind) {
+        case DocumentKind::ItemConversion:
+            return Locks(f.approved) || Locks(f.approvalBegun) || Locks(f.voided) ||
+                   PeriodLocks(f.periodStatus);
+        case DocumentKind::CostSimulation:
+            return Locks(f.approved) || Locks(f.approvalBegun) || Locks(f.voided);
+        case DocumentKind::CountOrder:
+            return Locks(f.processed) || PeriodLocks(f.periodStatus);
+    }
+    return true;
+}
+
+std::optional<DocumentState> ReadDocumentState(std::string_view site, std::int32_t sys) {
+    sql::Result r = FENTU::Connection().Execute(
+        "SELECT Approved, Posted, Void_, RO_ FROM INTransHdr WHERE SiteID = ? AND Sys = ?",
+        {std::string(site), std::int64_t{sys}});
+    if (r.rows.empty()) return std::nullopt;
+    const sql::Row& row = r.rows.front();
+    return DocumentState{Flag(row[0]), Flag(row[1]), Flag(row[2]), Flag(row[3])};
+}
+
+std::string ChangedByAnotherUser(std::string_view what) {
+    return "This record was changed by another user.|" + std::string(what);
+}
+
+std::optional<std::string> PostingRefusal(bool unpost, const std::optional<DocumentState>& now) {
+    if (!now) return ChangedByAnotherUser("It is no longer available.");
+    if (now->voided) return ChangedByAnotherUser("It has been voided.");
+    if (!now->approved) return ChangedByAnotherUser("It is not approved any more.");
+    if (unpost && !now->posted) return ChangedByAnotherUser("It has been unposted already.");
+    if (!unpost && now->posted) return ChangedByAnotherUser("It has been posted already.");
+    return std::nullopt;
+}
+
+}  // namespace ZEMBRALOKUT
