@@ -144,6 +144,28 @@ void FILEMANAGER::RememberWritten() {
     asRead_ = std::move(now);
 }
 
+int FILEMANAGER::TakeStoredState() {
+    if (!savedKey_) return errorCode_ = RecordNotFound;
+    if (stateFields_.empty()) return Succeeded();
+    std::string list;
+    for (int f : stateFields_) list += (list.empty() ? "" : ", ") + Column(Desc(), f);
+    std::vector<sql::Value> params;
+    std::string statement = "SELECT " + list + " FROM " + Table(Desc()) + " WHERE " +
+                            Equal(Desc(), primaryFields_, *savedKey_, params, savedKey_->size());
+    try {
+        sql::Result r = Connection().Execute(statement, params);
+        if (r.rows.empty()) return errorCode_ = RecordNotFound;
+        for (std::size_t i = 0; i < stateFields_.size(); ++i) {
+            buffer_.Set(stateFields_[i], r.rows.front()[i]);
+            if (asRead_) (*asRead_)[static_cast<std::size_t>(stateFields_[i])] =
+                buffer_.Get(stateFields_[i]);
+        }
+    } catch (const std::exception& e) {
+        return Failed(e, false);
+    }
+    return Succeeded();
+}
+
 sql::Value FILEMANAGER::AsRead(std::string_view column) const {
     auto f = Desc().FieldIndex(column);
     if (!f || !asRead_) return sql::Null{};

@@ -100,6 +100,10 @@ class FILEMANAGER {
     // state columns differ from the row as this buffer last read it (or the row is gone). A
     // driver failure counts as moved: a state that cannot be read allows nothing.
     bool StateMovedSinceRead();
+    // After an operation of this thread set a state: the stored state columns into the buffer
+    // and into the reading, so the window goes on from the state it caused. Answers 0,
+    // RecordNotFound or FileSystemErr (not shown).
+    int TakeStoredState();
     // A column's value as the row was last read or written here; null when nothing was read.
     sql::Value AsRead(std::string_view column) const;
 
