@@ -17,6 +17,9 @@ namespace database {
 // was when a statement fails.
 void CreateSchema(sql::Connection& conn);
 
+// The unique indexes beyond the tables' described keys (run by CreateSchema after the tables).
+std::vector<std::string> IntegrityDdl();
+
 // Rows per table (not views), in the data model's order, by declared name.
 std::vector<std::pair<std::string, std::int64_t>> RowCounts(sql::Connection& conn);
 

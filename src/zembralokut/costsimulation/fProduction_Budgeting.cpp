@@ -25,6 +25,7 @@
 #include "zembralokut/costsimulation/CostSimulationApproval.h"
 #include "zembralokut/costsimulation/fProduction_BudgetingForm.h"
 #include "zembralokut/frame/DirectSql.h"
+#include "zembralokut/frame/DocumentState.h"
 #include "zembralokut/frame/ModuleValues.h"
 #include "zembralokut/itemconversion/DocumentHeaderForm.h"
 #include "zembralokut/itemconversion/INDETAILS.h"
@@ -770,6 +771,11 @@ int Form::TakeCompleted() {
                 INT4.TrNo = KORVELANTI::INGETNEWTRNO(INT4.TRType.SqlText(), INT4.PeriodID);
                 Win().Redisplay(INT4_TRNO);
             }
+            // Tested where it is stored: another user may have saved the number since it
+            // was typed.
+            if (inserting && INT4.Void_ == 0 && !INT4.TrNo.Empty() &&
+                DocumentNumberTaken(INT4.TrNo.View(), INT4.SiteID.View(), INT4.Sys))
+                throw std::runtime_error("Transaction No already exists");
             const int done = GuardedWindow::TakeCompleted();
             if (done != GoOn) throw std::runtime_error("");  // the manager has shown why
             return done;

@@ -55,4 +55,12 @@ std::optional<std::string> PostingRefusal(bool unpost, const std::optional<Docum
     return std::nullopt;
 }
 
+bool DocumentNumberTaken(std::string_view trNo, std::string_view site, std::int32_t sys) {
+    const sql::Value taken = FENTU::Connection().Scalar(
+        "SELECT 1 WHERE EXISTS (SELECT 1 FROM INTransHdr WHERE rtrim(TrNo) = rtrim(?) AND NOT "
+        "(SiteID = ? AND Sys = ?))",
+        {std::string(trNo), std::string(site), std::int64_t{sys}});
+    return !sql::IsNull(taken);
+}
+
 }  // namespace ZEMBRALOKUT

@@ -54,4 +54,9 @@ std::string ChangedByAnotherUser(std::string_view what);
 // text, or empty when the operation may go on.
 std::optional<std::string> PostingRefusal(bool unpost, const std::optional<DocumentState>& now);
 
+// Whether another document than (`site`, `sys`) carries the number `trNo` (trailing blanks
+// aside), on any site and of any kind: the test a save makes in its own transaction, so that two
+// users who typed the same number cannot both store it. Throws sql::SqlError.
+bool DocumentNumberTaken(std::string_view trNo, std::string_view site, std::int32_t sys);
+
 }  // namespace ZEMBRALOKUT

@@ -22,6 +22,7 @@
 #include "suite/fentu/tables/Views.h"
 #include "suite/korvelanti/Lookups.h"
 #include "suite/korvelanti/Numbering.h"
+#include "zembralokut/frame/DocumentState.h"
 #include "zembralokut/frame/Library.h"
 #include "zembralokut/frame/ModuleValues.h"
 #include "zembralokut/itemconversion/DocumentHeaderForm.h"
@@ -852,6 +853,11 @@ int ProductionForm::TakeCompleted() {
                 }
                 if (INT4.Saved_ == 0) INT4.Saved_ = 1;
             }
+            // Tested where it is stored: another user may have saved the number since it
+            // was typed.
+            if (inserting && INT4.Void_ == 0 && !INT4.TrNo.Empty() &&
+                DocumentNumberTaken(INT4.TrNo.View(), INT4.SiteID.View(), INT4.Sys))
+                throw std::runtime_error("Transaction No already exists");
             const int done = GuardedWindow::TakeCompleted();
             if (done != GoOn) throw std::runtime_error("");  // the manager has shown why
             return done;
