@@ -115,4 +115,15 @@ bool DeleteDocument(sql::Connection& c, std::string_view site, std::int64_t sys)
     });
 }
 
+int SweepUnsavedDrafts(sql::Connection& c) {
+    return sql::InTransaction(c, [&] {
+        sql::Result drafts = c.Execute(
+            "SELECT SiteID, Sys FROM INTransHdr WHERE coalesce(TrNo, '') = '' AND "
+            "coalesce(Saved_, 0) = 0 AND coalesce(Approved, 0) = 0 AND coalesce(Posted, 0) = 0");
+        for (const sql::Row& row : drafts.rows)
+            DeleteDocument(c, sql::AsText(row[0]), sql::AsInt(row[1]));
+        return static_cast<int>(drafts.rows.size());
+    });
+}
+
 }  // namespace FENTU

@@ -25,4 +25,10 @@ std::vector<std::string_view> DependentTables(std::string_view table);
 // was there.
 bool DeleteDocument(sql::Connection& c, std::string_view site, std::int64_t sys);
 
+// Removes the new documents that no save completed (no number, never saved, neither approved nor
+// posted) with all their rows: what a session that died while entering one left behind. Only
+// for a moment when no session can be entering one, such as before a server takes its first.
+// Answers how many went. Throws sql::SqlError, and then removes none.
+int SweepUnsavedDrafts(sql::Connection& c);
+
 }  // namespace FENTU

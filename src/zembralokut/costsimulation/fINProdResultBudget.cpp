@@ -68,6 +68,16 @@ void DeleteLineChildren(sql::Connection& db, std::string_view site, std::int32_t
 
 }  // namespace
 
+// A form that goes away with its new line primed (a session that ended, a run that unwound)
+// leaves no empty line in the document.
+BudgetResultForm::~BudgetResultForm() {
+    try {
+        lineFile_.CancelAutoInc();
+    } catch (...) {
+        // Nothing can be shown while the window goes away.
+    }
+}
+
 BudgetResultForm::BudgetResultForm(window::Window& w)
     : GuardedWindow(w, kProcName, kRightList,
                     {{GROUP1, R_PRICE, RightEffect::Hide},

@@ -102,6 +102,16 @@ void UnitDropList::ResetQueue(bool force) {
 
 // --- The form ---------------------------------------------------------------------------------
 
+// A form that goes away with its new line primed (a session that ended, a run that unwound)
+// leaves no empty line in the document.
+ResultForm::~ResultForm() {
+    try {
+        lineFile_.CancelAutoInc();
+    } catch (...) {
+        // Nothing can be shown while the window goes away.
+    }
+}
+
 ResultForm::ResultForm(window::Window& w)
     : GuardedWindow(w, kProcName, kRightList,
                     {{GROUP1, R_PRICE, RightEffect::Hide},

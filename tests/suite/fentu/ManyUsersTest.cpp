@@ -148,5 +148,18 @@ TEST_F(ManyUsers, ALaterCountOrderOfTheSameNumberInheritsNoResults) {
     EXPECT_EQ(Count("INCountResult", "OrderNo = 'SO-1'"), 0);
 }
 
+// A worker that died while entering documents: at the next start the numberless, never saved
+// drafts go with their rows; every document that was saved or numbered stays.
+TEST_F(ManyUsers, TheStartUpSweepRemovesOnlyUnsavedDrafts) {
+    Exec("INSERT INTO INTransHdr (SiteID, Sys, TrNo, TransCode, Saved_) VALUES "
+         "('S1', 2, '', 0, NULL), ('S1', 3, '', 7, 0), ('S1', 4, '', 7, 1), "
+         "('S1', 5, 'CS-9', 7, 0)");
+    Exec("INSERT INTO INTransDtl (SiteID, Sys, LineNo) VALUES ('S1', 3, 1), ('S1', 4, 1)");
+    EXPECT_EQ(SweepUnsavedDrafts(db_.Conn()), 2);
+    EXPECT_EQ(Text("SELECT group_concat(Sys) FROM (SELECT Sys FROM INTransHdr ORDER BY Sys)"),
+              "1,4,5");
+    EXPECT_EQ(Text("SELECT group_concat(Sys) FROM INTransDtl"), "4");
+}
+
 }  // namespace
 }  // namespace FENTU
