@@ -10,6 +10,7 @@
 
 #include "platform/sql/Connection.h"
 #include "platform/sql/Literal.h"
+#include "platform/window/Prompts.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Dependents.h"
 #include "suite/fentu/ERRORCLASS.h"
@@ -452,12 +453,30 @@ int FILEMANAGER::DeleteWhere(const Values& key, bool show) {
     std::string_view base = Desc().aliasOf.empty() ? Desc().name : Desc().aliasOf;
     try {
         sql::Connection& c = Connection();
+        // A document read here is deleted only in the state it was read in: another user may
+        // have approved, posted or processed it meanwhile.
+        const bool guarded = !stateFields_.empty() && savedKey_ && *savedKey_ == key && asRead_;
+        bool changed = false;
         const bool found = sql::InTransaction(c, [&] {
+            errorCode_ = Level_Benign;
+            if (guarded && StateMovedSinceRead()) {
+                if (errorCode_ == FileSystemErr) throw sql::SqlError(errorText_);
+                changed = true;
+                return true;
+            }
             c.Execute(statement, params);
             if (c.Changes() == 0) return false;
             DeleteDependents(c, base, columns);
             return true;
         });
+        if (changed) {
+            errorCode_ = RecordChanged;
+            errorText_ = "This record was changed by another user.";
+            if (show)
+                window::CurrentPrompter().Message(errorText_, "Warning", window::Icon::Exclamation,
+                                                  window::BUTTON_OK, window::BUTTON_OK);
+            return RecordChanged;
+        }
         if (!found) {
             errorCode_ = RecordNotFound;
             errorText_ = "Record Not Found";

@@ -24,6 +24,7 @@ enum FileResult : int {
     Level_Benign = 0,         // done; the buffer holds the row
     RecordNotAvailable = 33,  // Next after the last row of a Set or of an SQL result
     RecordNotFound = 35,      // Fetch by key found nothing; Update or Delete found no row
+    RecordChanged = 89,       // Delete of a document whose state another user moved meanwhile
     FileSystemErr = 90,       // the driver failed; ErrorText() holds its message
 };
 
@@ -67,8 +68,10 @@ class FILEMANAGER {
     // ever writes a document's state columns (approved, posted, void, processed, closed): those
     // change only in the operation that sets them. Update and Delete find the row by the primary
     // key the buffer had when the row was read or written (so a changed key column moves the
-    // row); Delete takes the row's dependent rows along in the same transaction. The plain forms
-    // show a driver error on the stop prompt, the Try forms only answer it.
+    // row); Delete takes the row's dependent rows along in the same transaction, and refuses
+    // (RecordChanged, "This record was changed by another user.") a document whose state moved
+    // since it was read here. The plain forms show a driver error on the stop prompt and that
+    // refusal in a box, the Try forms only answer them.
     int Insert();
     int TryInsert();
     int Update();

@@ -636,9 +636,7 @@ void Form::ChangeSetUp() {
     w.Post(ev::Accepted, INT4_USEPLRECEIPT);
 }
 
-bool Form::LockedDocument() const {
-    return DocumentLocked(INT4.Approved == 1, 0, INT4.Void_ == 1, ApprovalBegun());
-}
+bool Form::LockedDocument() const { return HeaderLocked(DocumentKind::CostSimulation, 0); }
 
 // The header controls an approved, void or approval-begun document may not change.
 void Form::LockHeader(bool locked) {
@@ -899,13 +897,8 @@ bool Form::ReadType() {
 
 bool Form::HasLines() const { return INDETAILS(INT4.SiteID.View(), INT4.Sys) == 1; }
 
-bool Form::ApprovalBegun() const {
-    try {
-        return FENTU::GETDETAILAPPROVED("IN", INT4.Sys, INT4.SiteID.View()) == 1;
-    } catch (const std::exception&) {
-        return true;  // a state that cannot be read allows no change
-    }
-}
+// A state that cannot be read allows no change.
+bool Form::ApprovalBegun() const { return HeaderApprovalBegun().value_or(true); }
 
 }  // namespace budgeting
 

@@ -3,7 +3,10 @@
 #include "zembralokut/frame/DocumentState.h"
 
 #include "platform/sql/Connection.h"
+#include "platform/values/Text.h"
 #include "suite/fentu/Database.h"
+#include "suite/fentu/GETDETAILAPPROVED.h"
+#include "suite/fentu/tables/DocumentTables.h"
 
 namespace ZEMBRALOKUT {
 namespace {
@@ -31,6 +34,32 @@ bool DocumentLocked(DocumentKind kind, const LockFacts& f) {
             return Locks(f.processed) || PeriodLocks(f.periodStatus);
     }
     return true;
+}
+
+std::optional<bool> HeaderApprovalBegun(std::string* failure) {
+    try {
+        return FENTU::GETDETAILAPPROVED("IN", INT4.Sys, values::ClipRight(INT4.SiteID.View())) ==
+               1;
+    } catch (const std::exception& e) {
+        if (failure) *failure = e.what();
+        return std::nullopt;
+    }
+}
+
+bool HeaderLocked(DocumentKind kind, std::optional<std::int16_t> periodStatus,
+                  std::string* failure) {
+    LockFacts f;
+    f.approved = INT4.Approved == 1;
+    f.voided = INT4.Void_ == 1;
+    f.posted = INT4.Posted == 1;
+    f.closed = INT4.RO_ == 1;
+    f.periodStatus = periodStatus;
+    // The approval is read only when nothing the buffer holds locks already.
+    if (DocumentLocked(kind, {f.approved, false, f.voided, f.posted, f.closed, false,
+                              periodStatus}))
+        return true;
+    f.approvalBegun = HeaderApprovalBegun(failure);
+    return DocumentLocked(kind, f);
 }
 
 std::optional<DocumentState> ReadDocumentState(std::string_view site, std::int32_t sys) {

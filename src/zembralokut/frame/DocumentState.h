@@ -35,6 +35,17 @@ struct LockFacts {
 enum class DocumentKind { ItemConversion, CostSimulation, CountOrder };
 bool DocumentLocked(DocumentKind kind, const LockFacts& facts);
 
+// Whether the approval of the document in the INT4 buffer has begun (an approver line of it is
+// approved); empty when that cannot be read, with the driver's message in `failure` if given.
+std::optional<bool> HeaderApprovalBegun(std::string* failure = nullptr);
+
+// The one question every form and list of a document asks: is the document in the INT4 buffer
+// locked for `kind`, its approval read now and `periodStatus` as the caller read the current
+// period (0 for a caller that does not ask the period)? A read that fails locks; its message is
+// put into `failure` for the caller to show as it shows failures.
+bool HeaderLocked(DocumentKind kind, std::optional<std::int16_t> periodStatus,
+                  std::string* failure = nullptr);
+
 // The state columns of a stored document header, as read now.
 struct DocumentState {
     bool approved = false;

@@ -1,6 +1,7 @@
 // The lists on the tabs of the production line forms: their views, fields and where clauses, the
 // remark rights, the approval guard of lots and lot details, and the line quantities that follow
 // the lots after each lot form. The forms' own field rules are not here.
+#include "zembralokut/frame/DocumentState.h"
 #include "zembralokut/itemconversion/LineLists.h"
 
 #include <cassert>
@@ -396,15 +397,8 @@ void LotList::FollowLots() {
 // locked document, where nothing was written, keeps Cancel.
 void LotList::SetCancelByDocument() {
     if (link_.form.Request() == FENTU::InsertRecord || controls_.cancel == 0) return;
-    bool locked = INT4.Approved == 1 || INT4.Void_ == 1;
-    if (!locked) {
-        try {
-            locked = FENTU::GETDETAILAPPROVED("IN", INT4.Sys, Clip(INT4.SiteID.View())) == 1;
-        } catch (const sql::SqlError&) {
-            locked = false;
-        }
-    }
-    Win().Ctl(controls_.cancel).Disable(!locked);
+    // Unknown counts as locked: Cancel stays, nothing is lost by it.
+    Win().Ctl(controls_.cancel).Disable(!HeaderLocked(DocumentKind::ItemConversion, 0));
 }
 
 bool LotList::RefreshDetails(values::CString<31>& lastLotID) {

@@ -1,6 +1,7 @@
 // The product-receipt line form: its window, what it does at opening for each request (priming a
 // new line, preparing a stored one, the read-only rule), its numbered lookups, the checks of OK,
 // saving, deleting and the next line of a quick form. The field rules are fINProdResultFields.cpp.
+#include "zembralokut/frame/DocumentState.h"
 #include "zembralokut/itemconversion/fINProdResult.h"
 
 #include <string>
@@ -274,13 +275,10 @@ int ResultForm::Run(int number, int request) { return lookups_.Run(*this, number
 bool ResultForm::ReadDocumentLock() {
     ZQP.PeriodID = GLO.CURRENTPERIOD.Get();
     periodStatus_ = FENTU::Access(ZQP).TryFetch("KEY1") == FENTU::Level_Benign ? ZQP.INStatus : 0;
-    bool begun = true;
-    try {
-        begun = FENTU::GETDETAILAPPROVED("IN", INT4.Sys, INT4.SiteID.View()) == 1;
-    } catch (const sql::SqlError& e) {
-        FileError(Win(), e);
-    }
-    return ReceiptLineLocked(INT4.Approved == 1, INT4.Void_ == 1, begun, periodStatus_);
+    std::string failure;
+    const bool locked = HeaderLocked(DocumentKind::ItemConversion, periodStatus_, &failure);
+    if (!failure.empty()) Win().Message(failure, "File Error", window::Icon::Error);
+    return locked;
 }
 
 int ResultForm::InitWindow() {

@@ -745,16 +745,10 @@ void ProductionForm::ChangeSetUp() {
 void ProductionForm::ApplyReadOnlyRule() {
     window::Window& w = Win();
     const std::int16_t status = ReadPeriodStatus();
-    const bool begun = [&] {
-        try {
-            return FENTU::GETDETAILAPPROVED("IN", INT4.Sys, INT4.SiteID.View()) == 1;
-        } catch (const std::exception& e) {
-            // A state that cannot be read is treated as approved: nothing may change then.
-            w.Message(e.what(), "File Error", window::Icon::Error);
-            return true;
-        }
-    }();
-    if (DocumentLocked(INT4.Approved == 1, status, INT4.Void_ == 1, begun)) {
+    std::string failure;
+    const bool locked = HeaderLocked(DocumentKind::ItemConversion, status, &failure);
+    if (!failure.empty()) w.Message(failure, "File Error", window::Icon::Error);
+    if (locked) {
         LockHeaderControls(true);
         w.Ctl(LIST).Enable();
         w.Ctl(CHANGE).Enable();

@@ -132,6 +132,22 @@ TEST_F(ManyUsers, ADeleteThatCannotTakeItsRowsAlongDeletesNothing) {
     EXPECT_EQ(Count("INTransDtl"), 1);
 }
 
+// One user deletes the count order while another processes it: the delete sees the processed
+// order and refuses, and the results stay with the order.
+TEST_F(ManyUsers, ADeleteRefusesAnOrderProcessedSinceItWasRead) {
+    Exec("INSERT INTO INCountOrder (OrderNo, Process) VALUES ('SO-2', 0)");
+    Exec("INSERT INTO INCountResult (OrderNo, ItemID, LocationID) VALUES ('SO-2', 'I', 'L')");
+    INC3.Clear();
+    INC3.OrderNo = "SO-2";
+    ASSERT_EQ(Access(INC3).Fetch("KEY1"), Level_Benign);
+    AsOtherSession([] { Connection().Execute("UPDATE INCountOrder SET Process = 1"); });
+    EXPECT_EQ(Access(INC3).Delete(), RecordChanged);
+    ASSERT_EQ(prompter_.Calls().size(), 1u);
+    EXPECT_EQ(prompter_.Calls()[0].text, "This record was changed by another user.");
+    EXPECT_EQ(Count("INCountOrder"), 1);
+    EXPECT_EQ(Count("INCountResult"), 1);
+}
+
 TEST_F(ManyUsers, ALaterCountOrderOfTheSameNumberInheritsNoResults) {
     Exec("INSERT INTO INCountOrder (OrderNo) VALUES ('SO-1')");
     Exec("INSERT INTO INCountResult (OrderNo, ItemID, LocationID) VALUES ('SO-1', 'I', 'L')");
