@@ -180,6 +180,16 @@ bool VoidSelectedDocument() {
             "Void", window::Icon::Question, window::BUTTON_YES | window::BUTTON_NO,
             window::BUTTON_NO) != window::BUTTON_YES)
         return false;
+    // Another user may have approved, posted or voided it while the question was open; the
+    // routine decides once more in its own transaction.
+    const std::optional<DocumentState> now = ReadDocumentState(INT4.SiteID.View(), INT4.Sys);
+    if (!now || now->approved || now->posted || now->voided) {
+        Box(ChangedByAnotherUser(!now           ? "It is no longer available."
+                                 : now->voided ? "It has been voided already."
+                                               : "It is approved or posted now."),
+            "Warning");
+        return true;
+    }
     Execute(NumberCarrier(), FileErrorChecks, "NoResultCall DBA.IN_Void(?, ?, ?)",
             {INT4.SiteID.Str(), std::int64_t{INT4.Sys}, Login()});
     return true;

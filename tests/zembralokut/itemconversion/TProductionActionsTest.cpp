@@ -136,12 +136,14 @@ TEST_F(TProductionActions, VoidOnlyOpensDocumentsAndOnlyOnYes) {
                               "can not be restored.",
                               "Void: Are you sure you want to void this record ?|Voided records "
                               "can not be restored."}));
-    // A second void (the buffer still says open) is the routine's to refuse.
+    // A second user's void from the same selection (their buffer still says open) is refused
+    // with the reason, and the list refreshed.
     prompter.PlanAnswer(window::BUTTON_YES);
     EXPECT_TRUE(VoidSelectedDocument());
     const Shown boxes = Boxes();
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1].rfind("File Error: ", 0), 0u) << boxes[1];
+    EXPECT_EQ(boxes[1],
+              "Warning: This record was changed by another user.|It has been voided already.");
 }
 
 // Two users with IC-1 selected: the second user's step comes between the first user's selection
