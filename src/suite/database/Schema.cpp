@@ -27,10 +27,6 @@ std::vector<std::string> IntegrityDdl() {
     };
 }
 
-namespace {
-
-}  // namespace
-
 void CreateSchema(sql::Connection& conn) {
     // Only SQLite DDL exists so far; another backend would get tables it cannot read.
     if (conn.Backend() != "sqlite")

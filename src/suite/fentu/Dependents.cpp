@@ -43,9 +43,7 @@ const std::vector<Parent>& Parents() {
           {"ZQAdditionalRemarksDetail", 3, "App = 'IN'"}}},
         {"INTRANSLOT", {"SiteID", "Sys", "LineNo", "LotID"}, {{"INTransLotDtl", 4, ""}}},
         {"INCOUNTORDER", {"OrderNo"}, {{"INCountResultLot", 1, ""}, {"INCountResult", 1, ""}}},
-        {"INCOUNTRESULT",
-         {"OrderNo", "ItemID", "LocationID"},
-         {{"INCountResultLot", 3, ""}}},
+        {"INCOUNTRESULT", {"OrderNo", "ItemID", "LocationID"}, {{"INCountResultLot", 3, ""}}},
     };
     return parents;
 }
@@ -76,8 +74,8 @@ void DeleteDependents(sql::Connection& c, std::string_view table,
         std::string where;
         std::vector<sql::Value> params;
         for (int i = 0; i < child.keyColumns; ++i) {
-            where += (i ? " AND " : "") + std::string(parent->key[static_cast<std::size_t>(i)]) +
-                     " = ?";
+            where +=
+                (i ? " AND " : "") + std::string(parent->key[static_cast<std::size_t>(i)]) + " = ?";
             params.push_back(values[static_cast<std::size_t>(i)]);
         }
         if (!child.condition.empty()) where += " AND " + std::string(child.condition);
@@ -107,8 +105,7 @@ std::vector<std::string_view> DependentTables(std::string_view table) {
 
 bool DeleteDocument(sql::Connection& c, std::string_view site, std::int64_t sys) {
     return sql::InTransaction(c, [&] {
-        c.Execute("DELETE FROM INTransHdr WHERE SiteID = ? AND Sys = ?",
-                  {std::string(site), sys});
+        c.Execute("DELETE FROM INTransHdr WHERE SiteID = ? AND Sys = ?", {std::string(site), sys});
         const bool found = c.Changes() > 0;
         DeleteDependents(c, "INTRANSHDR", {{"SiteID", std::string(site)}, {"Sys", sys}});
         return found;

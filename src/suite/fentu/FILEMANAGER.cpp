@@ -23,8 +23,8 @@ constexpr int kAllocationAttempts = 5;
 
 // A document's state, set only by the operation that sets it (posting, approval, voiding,
 // closing, processing), never by a window writing its buffer back.
-constexpr std::string_view kStateColumns[] = {"Approved", "Posted", "Void_", "Process", "RO_",
-                                              "Closed"};
+constexpr std::string_view kStateColumns[] = {"Approved", "Posted", "Void_",
+                                              "Process",  "RO_",    "Closed"};
 // The tables whose rows are documents with such a state: headers and count orders.
 constexpr std::string_view kDocumentTables[] = {"INTRANSHDR", "INCOUNTORDER"};
 
@@ -158,8 +158,9 @@ int FILEMANAGER::TakeStoredState() {
         if (r.rows.empty()) return errorCode_ = RecordNotFound;
         for (std::size_t i = 0; i < stateFields_.size(); ++i) {
             buffer_.Set(stateFields_[i], r.rows.front()[i]);
-            if (asRead_) (*asRead_)[static_cast<std::size_t>(stateFields_[i])] =
-                buffer_.Get(stateFields_[i]);
+            if (asRead_)
+                (*asRead_)[static_cast<std::size_t>(stateFields_[i])] =
+                    buffer_.Get(stateFields_[i]);
         }
     } catch (const std::exception& e) {
         return Failed(e, false);
@@ -418,9 +419,9 @@ int FILEMANAGER::UpdateWhere(const Values& key, bool show) {
         params.push_back(now[static_cast<std::size_t>(i)]);
     }
     std::string where = Equal(Desc(), primaryFields_, key, params, key.size());
-    std::string statement = set.empty() ? "SELECT 1 FROM " + Table(Desc()) + " WHERE " + where
-                                        : "UPDATE " + Table(Desc()) + " SET " + set + " WHERE " +
-                                              where;
+    std::string statement = set.empty()
+                                ? "SELECT 1 FROM " + Table(Desc()) + " WHERE " + where
+                                : "UPDATE " + Table(Desc()) + " SET " + set + " WHERE " + where;
     try {
         sql::Connection& c = Connection();
         sql::Result r = c.Execute(statement, params);

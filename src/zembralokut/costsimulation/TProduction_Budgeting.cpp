@@ -227,11 +227,12 @@ void BudgetingWindow::Close() {
         return;
     // Approved is tested again in the statement: the row may have changed since the selection.
     const bool done =
-        Execute(NumberCarrier(), FileErrorChecks,
-        "update DBA.INTransHdr set RO_ = 1, Changed_by = ? where SiteID = ? and Sys = ? and "
-        "coalesce(RO_, 0) = 0 and Approved = 1 and coalesce(Void_, 0) = 0",
-                {std::string(GLO.CURRENTLOGIN.Get().SqlText()), INT4.SiteID.Str(),
-                 std::int64_t{INT4.Sys}}) == 0;
+        Execute(
+            NumberCarrier(), FileErrorChecks,
+            "update DBA.INTransHdr set RO_ = 1, Changed_by = ? where SiteID = ? and Sys = ? and "
+            "coalesce(RO_, 0) = 0 and Approved = 1 and coalesce(Void_, 0) = 0",
+            {std::string(GLO.CURRENTLOGIN.Get().SqlText()), INT4.SiteID.Str(),
+             std::int64_t{INT4.Sys}}) == 0;
     if (done && FENTU::Connection().Changes() != 1)
         window::CurrentPrompter().Message(
             ChangedByAnotherUser("It is closed already or no longer approved."), "Warning",

@@ -38,8 +38,7 @@ bool DocumentLocked(DocumentKind kind, const LockFacts& f) {
 
 std::optional<bool> HeaderApprovalBegun(std::string* failure) {
     try {
-        return FENTU::GETDETAILAPPROVED("IN", INT4.Sys, values::ClipRight(INT4.SiteID.View())) ==
-               1;
+        return FENTU::GETDETAILAPPROVED("IN", INT4.Sys, values::ClipRight(INT4.SiteID.View())) == 1;
     } catch (const std::exception& e) {
         if (failure) *failure = e.what();
         return std::nullopt;
@@ -55,8 +54,8 @@ bool HeaderLocked(DocumentKind kind, std::optional<std::int16_t> periodStatus,
     f.closed = INT4.RO_ == 1;
     f.periodStatus = periodStatus;
     // The approval is read only when nothing the buffer holds locks already.
-    if (DocumentLocked(kind, {f.approved, false, f.voided, f.posted, f.closed, false,
-                              periodStatus}))
+    if (DocumentLocked(kind,
+                       {f.approved, false, f.voided, f.posted, f.closed, false, periodStatus}))
         return true;
     f.approvalBegun = HeaderApprovalBegun(failure);
     return DocumentLocked(kind, f);

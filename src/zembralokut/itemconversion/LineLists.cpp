@@ -1,7 +1,6 @@
 // The lists on the tabs of the production line forms: their views, fields and where clauses, the
 // remark rights, the approval guard of lots and lot details, and the line quantities that follow
 // the lots after each lot form. The forms' own field rules are not here.
-#include "zembralokut/frame/DocumentState.h"
 #include "zembralokut/itemconversion/LineLists.h"
 
 #include <cassert>
@@ -20,6 +19,7 @@
 #include "suite/korvelanti/Conversion.h"
 #include "suite/korvelanti/LotForms.h"
 #include "suite/korvelanti/RemarkForms.h"
+#include "zembralokut/frame/DocumentState.h"
 #include "zembralokut/frame/Library.h"
 
 namespace ZEMBRALOKUT {

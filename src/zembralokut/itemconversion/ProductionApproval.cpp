@@ -251,8 +251,7 @@ void RefuseWhenChangedMeanwhile(sql::Connection& c) {
         "and ApproverNo = ?",
         {Site(), Sys(), std::int64_t{INT6.ApproverNo}});
     const sql::Value read = FENTU::Access(INT6).AsRead("Approved");
-    if (sql::IsNull(now) ||
-        sql::AsInt(now) != (sql::IsNull(read) ? 0 : sql::AsInt(read)))
+    if (sql::IsNull(now) || sql::AsInt(now) != (sql::IsNull(read) ? 0 : sql::AsInt(read)))
         throw ChangedMeanwhile{ChangedByAnotherUser("Its approval has changed since you read it.")};
 }
 

@@ -184,7 +184,7 @@ bool VoidSelectedDocument() {
     // routine decides once more in its own transaction.
     const std::optional<DocumentState> now = ReadDocumentState(INT4.SiteID.View(), INT4.Sys);
     if (!now || now->approved || now->posted || now->voided) {
-        Box(ChangedByAnotherUser(!now           ? "It is no longer available."
+        Box(ChangedByAnotherUser(!now          ? "It is no longer available."
                                  : now->voided ? "It has been voided already."
                                                : "It is approved or posted now."),
             "Warning");

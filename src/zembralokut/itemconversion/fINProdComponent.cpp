@@ -1,7 +1,6 @@
 // The component line form: its window, rights, opening steps, the priming of a new line (stored
 // at once, so that lots can refer to it), the extra-field set-up, the lists on its tabs and the
 // save. What each field does when the user leaves it is fINProdComponentFields.cpp.
-#include "zembralokut/frame/DocumentState.h"
 #include "zembralokut/itemconversion/fINProdComponent.h"
 
 #include <string>
@@ -23,6 +22,7 @@
 #include "suite/fentu/tables/WorkTables.h"
 #include "suite/korvelanti/Lookups.h"
 #include "zembralokut/frame/DirectSql.h"
+#include "zembralokut/frame/DocumentState.h"
 #include "zembralokut/frame/ModuleValues.h"
 #include "zembralokut/itemconversion/FDPROD.h"
 #include "zembralokut/itemconversion/LineForm.h"

@@ -1,7 +1,6 @@
 // The product-receipt line form: its window, what it does at opening for each request (priming a
 // new line, preparing a stored one, the read-only rule), its numbered lookups, the checks of OK,
 // saving, deleting and the next line of a quick form. The field rules are fINProdResultFields.cpp.
-#include "zembralokut/frame/DocumentState.h"
 #include "zembralokut/itemconversion/fINProdResult.h"
 
 #include <string>
@@ -28,6 +27,7 @@
 #include "suite/rights/Rights.h"
 #include "zembralokut/frame/DirectSql.h"
 #include "zembralokut/frame/DocumentApproval.h"
+#include "zembralokut/frame/DocumentState.h"
 #include "zembralokut/frame/ModuleValues.h"
 #include "zembralokut/itemconversion/LineForm.h"
 #include "zembralokut/itemconversion/LineQuantities.h"

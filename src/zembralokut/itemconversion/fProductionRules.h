@@ -1,6 +1,6 @@
 // The item-conversion header form's rules that need no window (whether a document is locked is
-// frame/DocumentState's): the date limits of the period and of a new document's server-date window, who is
-// bound by that window, and when the header counts as complete. The form applies them to its
+// frame/DocumentState's): the date limits of the period and of a new document's server-date window,
+// who is bound by that window, and when the header counts as complete. The form applies them to its
 // controls; tests call them directly.
 #pragma once
 

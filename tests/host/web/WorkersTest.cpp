@@ -46,8 +46,9 @@ void Stocktake() {
     }
 }
 
-// The menu's Item Conversion entry opens, in these tests, a header form for a new document: the header is stored when primed, and a line entered
-// against it at once, as the document forms do before the first save.
+// The menu's Item Conversion entry opens, in these tests, a header form for a new document: the
+// header is stored when primed, and a line entered against it at once, as the document forms do
+// before the first save.
 class NewDocumentForm final : public FENTU::WINDOWMANAGER {
   public:
     using WINDOWMANAGER::WINDOWMANAGER;
@@ -187,8 +188,8 @@ TEST_F(WorkersTest, SigningOutRemovesAHalfEnteredNewDocument) {
     Reply r =
         b.Post("/api/context", {{"site", "S1"}, {"entity", "E1"}, {"period", db.CurrentPeriod()}});
     ASSERT_EQ(r.status, 200) << r.body.dump();
-    r = b.Act(json::array(
-        {{{"type", "press"}, {"control", TopControl(r.body, "TProduction")["id"]}}}));
+    r = b.Act(
+        json::array({{{"type", "press"}, {"control", TopControl(r.body, "TProduction")["id"]}}}));
     ASSERT_EQ(r.status, 200) << r.body.dump();
     ASSERT_EQ(r.body["windows"].back()["caption"], "New Document") << r.body.dump();
     auto rows = [&] {

@@ -32,8 +32,9 @@ class ManyUsers : public ::testing::Test {
   protected:
     void SetUp() override {
         prompts_ = std::make_unique<window::ScopedPrompter>(prompter_);
-        Exec("INSERT INTO INTransHdr (SiteID, Sys, TrNo, Approved, Posted, Void_) VALUES "
-             "('S1', 1, 'IC-1', 1, 0, 0)");
+        Exec(
+            "INSERT INTO INTransHdr (SiteID, Sys, TrNo, Approved, Posted, Void_) VALUES "
+            "('S1', 1, 'IC-1', 1, 0, 0)");
         INT4.Clear();
         INT4.SiteID = "S1";
         INT4.Sys = 1;
@@ -151,8 +152,9 @@ TEST_F(ManyUsers, ADeleteRefusesAnOrderProcessedSinceItWasRead) {
 TEST_F(ManyUsers, ALaterCountOrderOfTheSameNumberInheritsNoResults) {
     Exec("INSERT INTO INCountOrder (OrderNo) VALUES ('SO-1')");
     Exec("INSERT INTO INCountResult (OrderNo, ItemID, LocationID) VALUES ('SO-1', 'I', 'L')");
-    Exec("INSERT INTO INCountResultLot (OrderNo, ItemID, LocationID, LotID) VALUES "
-         "('SO-1', 'I', 'L', 'A')");
+    Exec(
+        "INSERT INTO INCountResultLot (OrderNo, ItemID, LocationID, LotID) VALUES "
+        "('SO-1', 'I', 'L', 'A')");
     INC3.Clear();
     INC3.OrderNo = "SO-1";
     ASSERT_EQ(Access(INC3).Fetch("KEY1"), Level_Benign);
@@ -167,9 +169,10 @@ TEST_F(ManyUsers, ALaterCountOrderOfTheSameNumberInheritsNoResults) {
 // A worker that died while entering documents: at the next start the numberless, never saved
 // drafts go with their rows; every document that was saved or numbered stays.
 TEST_F(ManyUsers, TheStartUpSweepRemovesOnlyUnsavedDrafts) {
-    Exec("INSERT INTO INTransHdr (SiteID, Sys, TrNo, TransCode, Saved_) VALUES "
-         "('S1', 2, '', 0, NULL), ('S1', 3, '', 7, 0), ('S1', 4, '', 7, 1), "
-         "('S1', 5, 'CS-9', 7, 0)");
+    Exec(
+        "INSERT INTO INTransHdr (SiteID, Sys, TrNo, TransCode, Saved_) VALUES "
+        "('S1', 2, '', 0, NULL), ('S1', 3, '', 7, 0), ('S1', 4, '', 7, 1), "
+        "('S1', 5, 'CS-9', 7, 0)");
     Exec("INSERT INTO INTransDtl (SiteID, Sys, LineNo) VALUES ('S1', 3, 1), ('S1', 4, 1)");
     EXPECT_EQ(SweepUnsavedDrafts(db_.Conn()), 2);
     EXPECT_EQ(Text("SELECT group_concat(Sys) FROM (SELECT Sys FROM INTransHdr ORDER BY Sys)"),

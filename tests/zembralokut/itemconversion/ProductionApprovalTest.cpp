@@ -167,7 +167,8 @@ TEST_F(ProductionApproval, AVanishedApproverLineWritesNothing) {
     EXPECT_EQ(Text("SELECT HeaderNote FROM INTransHdr WHERE Sys = 1"), "");
 }
 
-// The window read the document; another user changed its state before the approval is written: nothing is written and the window goes on from the row as it is now.
+// The window read the document; another user changed its state before the approval is written:
+// nothing is written and the window goes on from the row as it is now.
 TEST_F(ProductionApproval, AnApprovalRefusesWhatAnotherUserChangedMeanwhile) {
     const std::string changed = "Warning: This record was changed by another user.|";
     Load("S1", 1);

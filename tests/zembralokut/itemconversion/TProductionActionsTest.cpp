@@ -149,14 +149,16 @@ TEST_F(TProductionActions, VoidOnlyOpensDocumentsAndOnlyOnYes) {
 // Two users with IC-1 selected: the second user's step comes between the first user's selection
 // (the caption they see) and their press. Whatever the other did, the stock moves once.
 TEST_F(TProductionActions, AStalePostOrUnpostIsRefusedAndMovesNothing) {
-    const std::string posted = "Warning: This record was changed by another user.|It has been "
-                               "posted already.";
-    const std::string unposted = "Warning: This record was changed by another user.|It has been "
-                                 "unposted already.";
+    const std::string posted =
+        "Warning: This record was changed by another user.|It has been "
+        "posted already.";
+    const std::string unposted =
+        "Warning: This record was changed by another user.|It has been "
+        "unposted already.";
     Approved();
     Exec("UPDATE INTransHdr SET EntityID = 'E9'");
-    Load("S1", 1);                          // user 1 sees "&Post"
-    KORVELANTI::IN_POST("S1", 1);           // user 2 posts
+    Load("S1", 1);                 // user 1 sees "&Post"
+    KORVELANTI::IN_POST("S1", 1);  // user 2 posts
     EXPECT_TRUE(Post()) << "the list refreshes to show the posted row";
     EXPECT_EQ(Boxes(), Shown{posted});
     EXPECT_EQ(took_, 0);

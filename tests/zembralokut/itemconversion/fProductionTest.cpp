@@ -149,20 +149,22 @@ class fProductionTest : public ::testing::Test {
     // A stored item conversion of site S1 dated today in rate period 11; numbers are one
     // document's, so the second and later ones carry their Sys.
     static void Header(std::int32_t sys, const database::Columns& more = {}) {
-        database::detail::InsertRow(FENTU::Connection(), "INTRANSHDR",
-                                    database::detail::Merge({{"SiteID", "S1"},
-                                                             {"Sys", std::int64_t{sys}},
-                                                             {"TransCode", 7},
-                                                             {"TrNo", sys == 5 ? std::string("IC-OLD") : "IC-OLD-" + std::to_string(sys)},
-                                                             {"TRType", "IC"},
-                                                             {"TrDate", kToday},
-                                                             {"XRPeriod", 11},
-                                                             {"PeriodID", 1},
-                                                             {"EntityID", "E1"},
-                                                             {"CurrencyID", "IDR"},
-                                                             {"EntryStatus", "N"},
-                                                             {"Saved_", 1}},
-                                                            more));
+        database::detail::InsertRow(
+            FENTU::Connection(), "INTRANSHDR",
+            database::detail::Merge(
+                {{"SiteID", "S1"},
+                 {"Sys", std::int64_t{sys}},
+                 {"TransCode", 7},
+                 {"TrNo", sys == 5 ? std::string("IC-OLD") : "IC-OLD-" + std::to_string(sys)},
+                 {"TRType", "IC"},
+                 {"TrDate", kToday},
+                 {"XRPeriod", 11},
+                 {"PeriodID", 1},
+                 {"EntityID", "E1"},
+                 {"CurrencyID", "IDR"},
+                 {"EntryStatus", "N"},
+                 {"Saved_", 1}},
+                more));
     }
     static std::string Scalar(const std::string& statement, std::vector<sql::Value> params = {}) {
         return sql::AsText(FENTU::Connection().Scalar(statement, params));
@@ -313,10 +315,15 @@ TEST_F(fProductionTest, ATypedNumberTakenMeanwhileIsRefusedWhenSaved) {
     GLO.INTRTYPE = "ICM";
     const Outcome o = Play(
         1,
-        Window(kAdd) + "type INT4:TRNO \"HAND-1\"\npress OK\n"
-                       "expect message \"Transaction No already exists\"\nanswer OK\n" +
+        Window(kAdd) +
+            "type INT4:TRNO \"HAND-1\"\npress OK\n"
+            "expect message \"Transaction No already exists\"\nanswer OK\n" +
             kCancelYes,
-        0, [] { Header(7, {{"TrNo", "HAND-1"}, {"TRType", "ICM"}}); }, 2);
+        0,
+        [] {
+            Header(7, {{"TrNo", "HAND-1"}, {"TRType", "ICM"}});
+        },
+        2);
     EXPECT_EQ(o.response, FENTU::RequestCancelled) << o.transcript;
     EXPECT_EQ(Scalar("SELECT group_concat(Sys) FROM INTransHdr WHERE TrNo = 'HAND-1'"), "7");
     EXPECT_EQ(Scalar("SELECT count(*) FROM INTransHdr"), "1") << "nothing of the refused one";
