@@ -12,6 +12,7 @@
 #include "host/web/WebServer.h"
 #include "platform/sql/Connection.h"
 #include "suite/fentu/Database.h"
+#include "suite/fentu/Dependents.h"
 #include "suite/fentu/SuiteDatabase.h"
 #include "suite/rights/Rights.h"
 
@@ -118,6 +119,13 @@ int ServeCommand(const std::vector<std::string>& args, const ServeHooks& hooks) 
 
     auto conn = sql::OpenSqlite(db);
     rights::CreateSchema(*conn);
+    // Workers that died while a new document was half entered left it behind; no session of
+    // this server can be entering one yet.
+    try {
+        FENTU::SweepUnsavedDrafts(*conn);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zembralokut serve: unsaved drafts not removed: %s\n", e.what());
+    }
     if (rights::ActiveUsers(*conn).empty())
         std::fprintf(stderr, "zembralokut serve: %s has no active users; nobody can sign in\n",
                      db.c_str());

@@ -17,6 +17,9 @@ namespace {
 
 using nlohmann::json;
 
+// How long an ending session's windows may take to unwind.
+constexpr unsigned kUnwindSeconds = 10;
+
 bool WriteAll(int fd, std::string_view data) {
     while (!data.empty()) {
         const ssize_t n = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
@@ -90,7 +93,12 @@ class LineReader {
             reply = session->Handle(request);
         if (!WriteAll(fd, JsonLine(reply))) break;
     }
-    // The window thread may be inside a procedure; the database undoes what it left open.
+    // The session's windows unwind first, so a new document still half-entered goes as its
+    // Cancel would take it (sign-out, idle timeout, the server gone). A window thread that does
+    // not come back in time is cut off; the database undoes its open transaction and the next
+    // start-up sweeps its draft.
+    ::alarm(kUnwindSeconds);
+    session.reset();
     std::fflush(nullptr);
     ::_exit(0);
 }

@@ -17,6 +17,16 @@ bool IsTable(const data::TableDesc& t) { return !t.isView && t.aliasOf.empty(); 
 
 }  // namespace
 
+// What the tables' own keys cannot say. A document number is one document's: a numbered
+// document of a site and type is unique even when two users store the same typed number at
+// once; drafts without a number yet are many.
+std::vector<std::string> IntegrityDdl() {
+    return {
+        "CREATE UNIQUE INDEX IF NOT EXISTS INTransHdr_SiteTypeNo ON INTransHdr (SiteID, TRType, "
+        "TrNo) WHERE TrNo IS NOT NULL AND TrNo <> ''",
+    };
+}
+
 void CreateSchema(sql::Connection& conn) {
     // Only SQLite DDL exists so far; another backend would get tables it cannot read.
     if (conn.Backend() != "sqlite")
@@ -25,6 +35,7 @@ void CreateSchema(sql::Connection& conn) {
         for (const data::TableDesc* t : tables::AllTables())
             if (IsTable(*t))
                 for (const std::string& statement : data::SqliteDdl(*t)) conn.Execute(statement);
+        for (const std::string& statement : IntegrityDdl()) conn.Execute(statement);
         for (const data::TableDesc* t : tables::AllTables()) {
             if (!t->isView) continue;
             conn.Execute("DROP VIEW IF EXISTS " + sql::QuotedName(t->sqlName));

@@ -21,6 +21,9 @@ void CreateSchema(sql::Connection& conn);
 // schema. Reads only.
 std::vector<std::string> MissingTables(sql::Connection& conn);
 
+// The unique indexes beyond the tables' described keys (run by CreateSchema after the tables).
+std::vector<std::string> IntegrityDdl();
+
 // Rows per table (not views), in the data model's order, by declared name.
 std::vector<std::pair<std::string, std::int64_t>> RowCounts(sql::Connection& conn);
 

@@ -499,7 +499,8 @@ void IN_CancelStockTake(sql::Connection& c, std::span<const sql::Value> values) 
             c.Execute(
                 std::string("update ") + table + " set Approved = 0 where (SiteID, Sys) IN " + mine,
                 {mark});
-        for (const char* table : {"INTransLot", "INTransDtl", "INTransHdrApproval"})
+        for (const char* table : {"INTransLotDtl", "INTransLot", "INTransDtl", "INTransHdrApproval",
+                                  "INTransApprovalSet"})
             c.Execute(std::string("delete from ") + table + " where (SiteID, Sys) IN " + mine,
                       {mark});
         c.Execute("delete from INTransHdr where TrManualRef2 = ? and TransCode in (5, 6)", {mark});

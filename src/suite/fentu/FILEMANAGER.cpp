@@ -12,6 +12,7 @@
 #include "platform/sql/Literal.h"
 #include "platform/window/Prompts.h"
 #include "suite/fentu/Database.h"
+#include "suite/fentu/Dependents.h"
 #include "suite/fentu/ERRORCLASS.h"
 #include "suite/fentu/Globals.h"
 
@@ -29,6 +30,13 @@ bool RetryWhenBusy(const std::exception& e) {
                                              window::BUTTON_RETRY + window::BUTTON_CANCEL,
                                              window::BUTTON_RETRY) == window::BUTTON_RETRY;
 }
+
+// A document's state, set only by the operation that sets it (posting, approval, voiding,
+// closing, processing), never by a window writing its buffer back.
+constexpr std::string_view kStateColumns[] = {"Approved", "Posted", "Void_",
+                                              "Process",  "RO_",    "Closed"};
+// The tables whose rows are documents with such a state: headers and count orders.
+constexpr std::string_view kDocumentTables[] = {"INTRANSHDR", "INCOUNTORDER"};
 
 std::string Column(const data::TableDesc& d, int field) {
     return sql::QuotedName(d.fields[field].name);
@@ -122,6 +130,84 @@ FILEMANAGER::FILEMANAGER(data::RecordRef buffer) : buffer_(buffer) {
     // Documents and the buffers over them count `Sys` per site.
     std::string_view base = Desc().aliasOf.empty() ? Desc().name : Desc().aliasOf;
     if (base == "INTRANSHDR" && Desc().FieldIndex("Sys")) SetAutoNumber("Sys");
+    if (std::find(std::begin(kDocumentTables), std::end(kDocumentTables), base) !=
+        std::end(kDocumentTables))
+        for (std::string_view column : kStateColumns)
+            if (auto f = Desc().FieldIndex(column)) stateFields_.push_back(*f);
+}
+
+bool FILEMANAGER::IsStateColumn(int field) const {
+    return std::find(stateFields_.begin(), stateFields_.end(), field) != stateFields_.end();
+}
+
+void FILEMANAGER::RememberRead() {
+    savedKey_ = PrimaryKeyValues();
+    asRead_ = buffer_.Values();
+}
+
+// After a write the stored row holds the buffer's columns, except the state columns, which the
+// write left as they were.
+void FILEMANAGER::RememberWritten() {
+    Values now = buffer_.Values();
+    if (asRead_ && asRead_->size() == now.size())
+        for (int f : stateFields_) now[static_cast<std::size_t>(f)] = (*asRead_)[f];
+    savedKey_ = PrimaryKeyValues();
+    asRead_ = std::move(now);
+}
+
+int FILEMANAGER::TakeStoredState() {
+    if (!savedKey_) return errorCode_ = RecordNotFound;
+    if (stateFields_.empty()) return Succeeded();
+    std::string list;
+    for (int f : stateFields_) list += (list.empty() ? "" : ", ") + Column(Desc(), f);
+    std::vector<sql::Value> params;
+    std::string statement = "SELECT " + list + " FROM " + Table(Desc()) + " WHERE " +
+                            Equal(Desc(), primaryFields_, *savedKey_, params, savedKey_->size());
+    try {
+        sql::Result r = Connection().Execute(statement, params);
+        if (r.rows.empty()) return errorCode_ = RecordNotFound;
+        for (std::size_t i = 0; i < stateFields_.size(); ++i) {
+            buffer_.Set(stateFields_[i], r.rows.front()[i]);
+            if (asRead_)
+                (*asRead_)[static_cast<std::size_t>(stateFields_[i])] =
+                    buffer_.Get(stateFields_[i]);
+        }
+    } catch (const std::exception& e) {
+        return Failed(e, false);
+    }
+    return Succeeded();
+}
+
+sql::Value FILEMANAGER::AsRead(std::string_view column) const {
+    auto f = Desc().FieldIndex(column);
+    if (!f || !asRead_) return sql::Null{};
+    return (*asRead_)[static_cast<std::size_t>(*f)];
+}
+
+bool FILEMANAGER::StateMovedSinceRead() {
+    if (!asRead_ || !savedKey_) return true;
+    if (stateFields_.empty()) return false;
+    std::string list;
+    for (int f : stateFields_) list += (list.empty() ? "" : ", ") + Column(Desc(), f);
+    std::vector<sql::Value> params;
+    std::string statement = "SELECT " + list + " FROM " + Table(Desc()) + " WHERE " +
+                            Equal(Desc(), primaryFields_, *savedKey_, params, savedKey_->size());
+    try {
+        sql::Result r = Connection().Execute(statement, params);
+        if (r.rows.empty()) return true;
+        for (std::size_t i = 0; i < stateFields_.size(); ++i) {
+            // An empty flag reads as 0, however the row was stored.
+            const sql::Value& stored = r.rows.front()[i];
+            const sql::Value& read = (*asRead_)[static_cast<std::size_t>(stateFields_[i])];
+            const std::int64_t a = sql::IsNull(stored) ? 0 : sql::AsInt(stored);
+            const std::int64_t b = sql::IsNull(read) ? 0 : sql::AsInt(read);
+            if (a != b) return true;
+        }
+    } catch (const std::exception& e) {
+        Failed(e, false);
+        return true;
+    }
+    return false;
 }
 
 ERRORCLASS& FILEMANAGER::Errors() const { return errors_ ? *errors_ : DefaultErrors(); }
@@ -201,7 +287,7 @@ int FILEMANAGER::DoFetch(std::string_view keyName, bool show) {
             return RecordNotFound;
         }
         buffer_.SetValues(r.rows.front());
-        savedKey_ = PrimaryKeyValues();
+        RememberRead();
     } catch (const std::exception& e) {
         return Failed(e, show);
     }
@@ -281,7 +367,7 @@ int FILEMANAGER::Next() {
         for (int f : orderFields_) last.push_back(row[f]);
         lastValues_ = std::move(last);
         buffer_.SetValues(row);
-        savedKey_ = PrimaryKeyValues();
+        RememberRead();
     } catch (const std::exception& e) {
         return Failed(e, false);
     }
@@ -312,7 +398,7 @@ int FILEMANAGER::DoInsert(bool show) {
             Connection().Execute("INSERT INTO " + Table(Desc()) + " (" + SelectList(Desc()) +
                                      ") VALUES (" + marks + ")",
                                  buffer_.Values());
-            savedKey_ = PrimaryKeyValues();
+            RememberRead();
             return Succeeded();
         } catch (const std::exception& e) {
             if (show && RetryWhenBusy(e)) continue;
@@ -328,22 +414,37 @@ int FILEMANAGER::DoUpdate(bool show) {
 int FILEMANAGER::UpdateWhere(const Values& key, bool show) {
     if (primaryFields_.empty() || Desc().isView)
         return Failed(std::logic_error(std::string(Desc().name) + " cannot be changed"), show);
-    std::vector<sql::Value> params = buffer_.Values();
+    const Values now = buffer_.Values();
+    // Only what this buffer changed since it read the row, when it read this row.
+    bool sameRow = false;
+    if (asRead_) {
+        sameRow = true;
+        for (std::size_t i = 0; i < primaryFields_.size(); ++i)
+            if ((*asRead_)[static_cast<std::size_t>(primaryFields_[i])] != key[i]) sameRow = false;
+    }
+    std::vector<sql::Value> params;
     std::string set;
-    for (int i = 0; i < static_cast<int>(Desc().fields.size()); ++i)
-        set += (i ? ", " : "") + Column(Desc(), i) + " = ?";
-    std::string statement = "UPDATE " + Table(Desc()) + " SET " + set + " WHERE " +
-                            Equal(Desc(), primaryFields_, key, params, key.size());
+    for (int i = 0; i < static_cast<int>(now.size()); ++i) {
+        if (IsStateColumn(i)) continue;
+        if (sameRow && (*asRead_)[static_cast<std::size_t>(i)] == now[static_cast<std::size_t>(i)])
+            continue;
+        set += (set.empty() ? "" : ", ") + Column(Desc(), i) + " = ?";
+        params.push_back(now[static_cast<std::size_t>(i)]);
+    }
+    std::string where = Equal(Desc(), primaryFields_, key, params, key.size());
+    std::string statement = set.empty()
+                                ? "SELECT 1 FROM " + Table(Desc()) + " WHERE " + where
+                                : "UPDATE " + Table(Desc()) + " SET " + set + " WHERE " + where;
     for (;;) {
         try {
             sql::Connection& c = Connection();
-            c.Execute(statement, params);
-            if (c.Changes() == 0) {
+            sql::Result r = c.Execute(statement, params);
+            if (set.empty() ? r.rows.empty() : c.Changes() == 0) {
                 errorCode_ = RecordNotFound;
                 errorText_ = "Record Not Found";
                 return RecordNotFound;
             }
-            savedKey_ = PrimaryKeyValues();
+            RememberWritten();
             return Succeeded();
         } catch (const std::exception& e) {
             if (show && RetryWhenBusy(e)) continue;
@@ -353,23 +454,57 @@ int FILEMANAGER::UpdateWhere(const Values& key, bool show) {
 }
 
 int FILEMANAGER::DoDelete(bool show) {
+    return DeleteWhere(savedKey_ ? *savedKey_ : PrimaryKeyValues(), show);
+}
+
+// The row and the rows that depend on it go together or not at all.
+int FILEMANAGER::DeleteWhere(const Values& key, bool show) {
     if (primaryFields_.empty() || Desc().isView)
         return Failed(std::logic_error(std::string(Desc().name) + " cannot be changed"), show);
-    Values key = savedKey_ ? *savedKey_ : PrimaryKeyValues();
     std::vector<sql::Value> params;
     std::string statement = "DELETE FROM " + Table(Desc()) + " WHERE " +
                             Equal(Desc(), primaryFields_, key, params, key.size());
+    std::vector<std::pair<std::string_view, sql::Value>> columns;
+    for (std::size_t i = 0; i < primaryFields_.size(); ++i)
+        columns.emplace_back(Desc().fields[primaryFields_[i]].name, key[i]);
+    std::string_view base = Desc().aliasOf.empty() ? Desc().name : Desc().aliasOf;
     for (;;) {
         try {
             sql::Connection& c = Connection();
-            c.Execute(statement, params);
-            if (c.Changes() == 0) {
+            // A document read here is deleted only in the state it was read in: another user may
+            // have approved, posted or processed it meanwhile.
+            const bool guarded = !stateFields_.empty() && savedKey_ && *savedKey_ == key && asRead_;
+            bool changed = false;
+            const bool found = sql::InTransaction(c, [&] {
+                errorCode_ = Level_Benign;
+                if (guarded && StateMovedSinceRead()) {
+                    if (errorCode_ == FileSystemErr) throw sql::SqlError(errorText_);
+                    changed = true;
+                    return true;
+                }
+                c.Execute(statement, params);
+                if (c.Changes() == 0) return false;
+                DeleteDependents(c, base, columns);
+                return true;
+            });
+            if (changed) {
+                errorCode_ = RecordChanged;
+                errorText_ = "This record was changed by another user.";
+                if (show)
+                    window::CurrentPrompter().Message(errorText_, "Warning", window::Icon::Exclamation,
+                                                      window::BUTTON_OK, window::BUTTON_OK);
+                return RecordChanged;
+            }
+            if (!found) {
                 errorCode_ = RecordNotFound;
                 errorText_ = "Record Not Found";
                 return RecordNotFound;
             }
             if (primedKey_ && *primedKey_ == key) primedKey_.reset();
-            savedKey_.reset();
+            if (!savedKey_ || *savedKey_ == key) {
+                savedKey_.reset();
+                asRead_.reset();
+            }
             return Succeeded();
         } catch (const std::exception& e) {
             if (show && RetryWhenBusy(e)) continue;
@@ -390,6 +525,7 @@ void FILEMANAGER::SetAutoNumber(std::string_view column) {
 int FILEMANAGER::PrimeRecord(bool suppressClear) {
     if (!suppressClear) buffer_.Clear();
     savedKey_.reset();
+    asRead_.reset();
     primedKey_.reset();
     if (!autoNumberField_) return Succeeded();
     return AllocateAndStore();
@@ -435,7 +571,7 @@ int FILEMANAGER::AllocateAndStore() {
                 buffer_.Set(*autoNumberField_, c->Scalar(next, scopeParams));
                 c->Execute(insert, buffer_.Values());
             });
-            savedKey_ = PrimaryKeyValues();
+            RememberRead();
             primedKey_ = savedKey_;
             return Succeeded();
         } catch (const std::exception& e) {
@@ -457,18 +593,14 @@ int FILEMANAGER::AllocateAndStore() {
 
 int FILEMANAGER::CancelAutoInc() {
     if (!primedKey_) return Succeeded();
-    Values key = *primedKey_;
-    std::vector<sql::Value> params;
-    std::string statement = "DELETE FROM " + Table(Desc()) + " WHERE " +
-                            Equal(Desc(), primaryFields_, key, params, key.size());
-    try {
-        Connection().Execute(statement, params);
+    const Values key = *primedKey_;
+    // Gone already (a session's clean-up got there first) is as good as cancelled.
+    const int rc = DeleteWhere(key, true);
+    if (rc == RecordNotFound) {
         primedKey_.reset();
-        if (savedKey_ && *savedKey_ == key) savedKey_.reset();
-    } catch (const std::exception& e) {
-        return Failed(e, true);
+        return Succeeded();
     }
-    return Succeeded();
+    return rc;
 }
 
 // --- SQL property -----------------------------------------------------------------------------

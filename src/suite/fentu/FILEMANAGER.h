@@ -1,7 +1,8 @@
 // The class library's file manager: one per table (or view) and thread, over that thread's record
 // buffer. It fetches by key, walks a key in order a page at a time, inserts, changes and deletes
 // rows, primes new rows (numbering a new document), and carries the table's SQL property. Lists
-// with their own SELECT are VLBSQL1's; cascades between tables are not done here.
+// with their own SELECT are VLBSQL1's. A delete takes the row's dependent rows along
+// (Dependents.h); which rows depend on which is not this file's concern.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,7 @@ enum FileResult : int {
     Level_Benign = 0,         // done; the buffer holds the row
     RecordNotAvailable = 33,  // Next after the last row of a Set or of an SQL result
     RecordNotFound = 35,      // Fetch by key found nothing; Update or Delete found no row
+    RecordChanged = 89,       // Delete of a document whose state another user moved meanwhile
     FileSystemErr = 90,       // the driver failed; ErrorText() holds its message
 };
 
@@ -60,10 +62,16 @@ class FILEMANAGER {
     // FileSystemErr on a driver failure (not shown: the caller's call site decides).
     int Next();
 
-    // Writes: all described columns. Update and Delete find the row by the primary key the buffer
-    // had when the row was read or written (so a changed key column moves the row); columns that
-    // the description does not name are left as they are. The plain forms show a driver error on
-    // the stop prompt, the Try forms only answer it.
+    // Writes. Insert writes all described columns. Update writes only the columns whose buffer
+    // value differs from the row as it was last read or written here, so that another user's
+    // change of another column survives; without such a reading it writes every column. Neither
+    // ever writes a document's state columns (approved, posted, void, processed, closed): those
+    // change only in the operation that sets them. Update and Delete find the row by the primary
+    // key the buffer had when the row was read or written (so a changed key column moves the
+    // row); Delete takes the row's dependent rows along in the same transaction, and refuses
+    // (RecordChanged, "This record was changed by another user.") a document whose state moved
+    // since it was read here. The plain forms show a driver error on the stop prompt and that
+    // refusal in a box, the Try forms only answer them.
     int Insert();
     int TryInsert();
     int Update();
@@ -77,6 +85,8 @@ class FILEMANAGER {
     // removes it.
     int PrimeRecord(bool suppressClear = false);
     int CancelAutoInc();
+    // The new row primed here and not yet inserted (key values), if any.
+    bool HasPrimedRow() const { return primedKey_.has_value(); }
     // Numbers new rows in `column` within the primary key's columns before it; used for
     // documents, whose `Sys` counts per site.
     void SetAutoNumber(std::string_view column);
@@ -86,6 +96,19 @@ class FILEMANAGER {
     // into the projected fields. Answers 0 or FileSystemErr; nothing is shown.
     int SetSQL(std::string_view text, std::span<const sql::Value> params = {},
                std::span<const int> projection = {});
+
+    // The document's state columns, which Update never writes.
+    bool IsStateColumn(int field) const;
+    // Called inside the transaction of an operation that sets a state: whether the stored row's
+    // state columns differ from the row as this buffer last read it (or the row is gone). A
+    // driver failure counts as moved: a state that cannot be read allows nothing.
+    bool StateMovedSinceRead();
+    // After an operation of this thread set a state: the stored state columns into the buffer
+    // and into the reading, so the window goes on from the state it caused. Answers 0,
+    // RecordNotFound or FileSystemErr (not shown).
+    int TakeStoredState();
+    // A column's value as the row was last read or written here; null when nothing was read.
+    sql::Value AsRead(std::string_view column) const;
 
     int ErrorCode() const { return errorCode_; }
     const std::string& ErrorText() const { return errorText_; }
@@ -108,6 +131,9 @@ class FILEMANAGER {
     void StartSet(std::string_view keyName, int prefixColumns, bool fromBuffer);
     void ReadPage();
     Values PrimaryKeyValues() const;
+    void RememberRead();
+    void RememberWritten();
+    int DeleteWhere(const Values& key, bool show);
     Values ValuesOf(const std::vector<int>& fields) const;
     std::vector<int> Fields(const data::KeyDesc& key) const;
 
@@ -120,6 +146,8 @@ class FILEMANAGER {
 
     std::vector<int> primaryFields_;
     std::optional<Values> savedKey_;  // primary key of the row last read or written
+    std::optional<Values> asRead_;    // that row's columns as read or written here
+    std::vector<int> stateFields_;
     std::optional<int> autoNumberField_;
     std::optional<Values> primedKey_;  // a primed row already stored, not yet inserted
 

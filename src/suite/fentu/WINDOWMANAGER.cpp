@@ -139,7 +139,16 @@ WINDOWMANAGER::WINDOWMANAGER(window::Window& w)
 
 // Lists, drop lists and the guard are members of the derived window (or of its procedure) and
 // are gone or going by now: nothing of theirs is touched here.
-WINDOWMANAGER::~WINDOWMANAGER() = default;
+// A window that goes away with its new row still primed (a session that ended, a run that
+// unwound) leaves what Cancel would: nothing of that row nor of its dependents.
+WINDOWMANAGER::~WINDOWMANAGER() {
+    if (!primed_ || !updateFile_) return;
+    try {
+        updateFile_->CancelAutoInc();
+    } catch (...) {
+        // Nothing can be shown while the window goes away; a start-up sweep finds the draft.
+    }
+}
 
 ERRORCLASS& WINDOWMANAGER::Errors() const { return errors_ ? *errors_ : CurrentErrors(); }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/window/Prompts.h"
+#include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
 #include "suite/fentu/tables/CoreTables.h"
@@ -16,6 +17,7 @@
 #include "zembralokut/costsimulation/IN_PostCS.h"
 #include "zembralokut/costsimulation/fProduction_Budgeting.h"
 #include "zembralokut/frame/DirectSql.h"
+#include "zembralokut/frame/DocumentState.h"
 #include "zembralokut/frame/WindowProtocol.h"
 #include "zembralokut/itemconversion/DocumentBrowseWindow.h"
 
@@ -153,7 +155,7 @@ class BudgetingWindow final : public DocumentBrowseWindow {
     }
 
     int Approve() override;
-    bool Post() override;
+    bool Post(bool unpost) override;
     void TakeOwnButton(int field) override {
         if (field == TPB_CLOSE) Close();
         if (field == TPB_COPY) Copy();
@@ -195,9 +197,16 @@ int BudgetingWindow::Approve() {
     return FENTU::GoOn;
 }
 
-bool BudgetingWindow::Post() {
+bool BudgetingWindow::Post(bool unpost) {
     FENTU::Access(INT4).Fetch("KEY1");
-    if (INT4.Approved == 1 && INT4.Posted == 1) {
+    // What the caption offered, against the row as it is now; the routines decide again in
+    // their own transactions.
+    if (auto why = PostingRefusal(unpost, ReadDocumentState(INT4.SiteID.View(), INT4.Sys))) {
+        window::CurrentPrompter().Message(*why, "Warning", window::Icon::Error, window::BUTTON_OK,
+                                          window::BUTTON_OK);
+        return true;
+    }
+    if (unpost) {
         Execute(NumberCarrier(), FileErrorChecks, "NoResultCall DBA.IN_UnPostingCS(?, ?, ?)",
                 {INT4.SiteID.Str(), std::int64_t{INT4.Sys},
                  std::string(GLO.CURRENTLOGIN.Get().SqlText())});
@@ -217,11 +226,17 @@ void BudgetingWindow::Close() {
             window::BUTTON_NO) != window::BUTTON_YES)
         return;
     // Approved is tested again in the statement: the row may have changed since the selection.
-    Execute(
-        NumberCarrier(), FileErrorChecks,
-        "update DBA.INTransHdr set RO_ = 1, Changed_by = ? where SiteID = ? and Sys = ? and "
-        "coalesce(RO_, 0) = 0 and Approved = 1",
-        {std::string(GLO.CURRENTLOGIN.Get().SqlText()), INT4.SiteID.Str(), std::int64_t{INT4.Sys}});
+    const bool done =
+        Execute(
+            NumberCarrier(), FileErrorChecks,
+            "update DBA.INTransHdr set RO_ = 1, Changed_by = ? where SiteID = ? and Sys = ? and "
+            "coalesce(RO_, 0) = 0 and Approved = 1 and coalesce(Void_, 0) = 0",
+            {std::string(GLO.CURRENTLOGIN.Get().SqlText()), INT4.SiteID.Str(),
+             std::int64_t{INT4.Sys}}) == 0;
+    if (done && FENTU::Connection().Changes() != 1)
+        window::CurrentPrompter().Message(
+            ChangedByAnotherUser("It is closed already or no longer approved."), "Warning",
+            window::Icon::Error, window::BUTTON_OK, window::BUTTON_OK);
     RefreshDocumentBrowse();
 }
 

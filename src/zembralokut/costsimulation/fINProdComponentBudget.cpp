@@ -20,6 +20,7 @@
 #include "suite/korvelanti/Lookups.h"
 #include "zembralokut/costsimulation/BudgetLinePricing.h"
 #include "zembralokut/costsimulation/fINProdComponentBudgetForm.h"
+#include "zembralokut/frame/DocumentState.h"
 #include "zembralokut/frame/ModuleValues.h"
 #include "zembralokut/lookups/LocationLookups.h"
 
@@ -312,15 +313,9 @@ int ComponentBudgetForm::InitWindow() {
     v.SecondaryQtyTyped = 0;
     w.Ctl(CHANGEPRICE).Hide(INT4.UsePLComp != 1);
 
-    bool locked = INT4.Approved == 1 || INT4.Void_ == 1;
-    if (!locked) {
-        try {
-            locked = FENTU::GETDETAILAPPROVED("IN", INT4.Sys, Clip(INT4.SiteID.View())) == 1;
-        } catch (const sql::SqlError& e) {
-            w.Message(e.what(), "File Error", window::Icon::Error);
-            locked = true;  // a state that cannot be read is not one to change
-        }
-    }
+    std::string failure;
+    const bool locked = HeaderLocked(DocumentKind::CostSimulation, 0, &failure);
+    if (!failure.empty()) w.Message(failure, "File Error", window::Icon::Error);
     locked_ = locked && Request() != FENTU::InsertRecord;
     discountLocked_ = locked;
     remarksLocked_ = INT4.Posted == 1 || INT4.Void_ == 1;

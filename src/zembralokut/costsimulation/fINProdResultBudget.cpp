@@ -27,6 +27,7 @@
 #include "suite/rights/Rights.h"
 #include "zembralokut/costsimulation/fINProdResultBudgetForm.h"
 #include "zembralokut/frame/DirectSql.h"
+#include "zembralokut/frame/DocumentState.h"
 #include "zembralokut/frame/ModuleValues.h"
 #include "zembralokut/frame/WindowProtocol.h"
 #include "zembralokut/itemconversion/LineForm.h"
@@ -68,6 +69,16 @@ void DeleteLineChildren(sql::Connection& db, std::string_view site, std::int32_t
 }
 
 }  // namespace
+
+// A form that goes away with its new line primed (a session that ended, a run that unwound)
+// leaves no empty line in the document.
+BudgetResultForm::~BudgetResultForm() {
+    try {
+        lineFile_.CancelAutoInc();
+    } catch (...) {
+        // Nothing can be shown while the window goes away.
+    }
+}
 
 BudgetResultForm::BudgetResultForm(window::Window& w)
     : GuardedWindow(w, kProcName, kRightList,
@@ -304,13 +315,12 @@ void BudgetResultForm::SetLineItemState() {
 }
 
 bool DocumentLockedNow() {
-    if (INT4.Approved == 1 || INT4.Void_ == 1) return true;
-    try {
-        return FENTU::GETDETAILAPPROVED("IN", INT4.Sys, Clip(INT4.SiteID.View())) == 1;
-    } catch (const sql::SqlError& e) {
-        if (window::Window* w = window::TopWindow()) FileError(*w, e);
-        return true;  // a state that cannot be seen takes no change
-    }
+    std::string failure;
+    const bool locked = HeaderLocked(DocumentKind::CostSimulation, 0, &failure);
+    if (!failure.empty())
+        if (window::Window* w = window::TopWindow())
+            w->Message(failure, "File Error", window::Icon::Error);
+    return locked;
 }
 
 void BudgetResultForm::PrepareChange() {

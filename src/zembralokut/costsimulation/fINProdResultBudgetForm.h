@@ -127,6 +127,7 @@ inline constexpr std::string_view kRightList =
 class BudgetResultForm final : public GuardedWindow {
   public:
     explicit BudgetResultForm(window::Window& w);
+    ~BudgetResultForm() override;
 
     values::String<10> QTY_UNIT;
     values::DecimalOf<4, 4> OtherPercentTotal;

@@ -16,6 +16,7 @@
 #include "suite/fentu/tables/Views.h"
 #include "suite/korvelanti/LotForms.h"
 #include "zembralokut/frame/DocumentApproval.h"
+#include "zembralokut/frame/DocumentState.h"
 #include "zembralokut/frame/RightsGuard.h"
 #include "zembralokut/frame/WindowProtocol.h"
 #include "zembralokut/itemconversion/LineQuantities.h"
@@ -240,13 +241,10 @@ class LinkForm final : public GuardedWindow {
     }
 
     bool DocumentLocked() {
-        if (INT4.Approved == 1 || INT4.Void_ == 1) return true;
-        try {
-            return FENTU::GETDETAILAPPROVED("IN", INT4.Sys, Clip(INT4.SiteID.View())) == 1;
-        } catch (const std::exception& e) {
-            Win().Message(e.what(), "File Error", window::Icon::Error);
-            return true;  // a state that cannot be seen takes no link
-        }
+        std::string failure;
+        const bool locked = HeaderLocked(DocumentKind::CostSimulation, 0, &failure);
+        if (!failure.empty()) Win().Message(failure, "File Error", window::Icon::Error);
+        return locked;
     }
 
     int LookupPressed() {

@@ -25,6 +25,7 @@
 #include "zembralokut/costsimulation/CostSimulationApproval.h"
 #include "zembralokut/costsimulation/fProduction_BudgetingForm.h"
 #include "zembralokut/frame/DirectSql.h"
+#include "zembralokut/frame/DocumentState.h"
 #include "zembralokut/frame/ModuleValues.h"
 #include "zembralokut/itemconversion/DocumentHeaderForm.h"
 #include "zembralokut/itemconversion/INDETAILS.h"
@@ -639,9 +640,7 @@ void Form::ChangeSetUp() {
     w.Post(ev::Accepted, INT4_USEPLRECEIPT);
 }
 
-bool Form::LockedDocument() const {
-    return DocumentLocked(INT4.Approved == 1, 0, INT4.Void_ == 1, ApprovalBegun());
-}
+bool Form::LockedDocument() const { return HeaderLocked(DocumentKind::CostSimulation, 0); }
 
 // The header controls an approved, void or approval-begun document may not change.
 void Form::LockHeader(bool locked) {
@@ -777,6 +776,11 @@ int Form::TakeCompleted() {
                 INT4.TrNo = KORVELANTI::INGETNEWTRNO(INT4.TRType.SqlText(), INT4.PeriodID);
                 Win().Redisplay(INT4_TRNO);
             }
+            // Tested where it is stored: another user may have saved the number since it
+            // was typed.
+            if (inserting && INT4.Void_ == 0 && !INT4.TrNo.Empty() &&
+                DocumentNumberTaken(INT4.TrNo.View(), INT4.SiteID.View(), INT4.Sys))
+                throw std::runtime_error("Transaction No already exists");
             const int done = GuardedWindow::TakeCompleted();
             if (done != GoOn) throw std::runtime_error("");  // the manager has shown why
             return done;
@@ -900,13 +904,8 @@ bool Form::ReadType() {
 
 bool Form::HasLines() const { return INDETAILS(INT4.SiteID.View(), INT4.Sys) == 1; }
 
-bool Form::ApprovalBegun() const {
-    try {
-        return FENTU::GETDETAILAPPROVED("IN", INT4.Sys, INT4.SiteID.View()) == 1;
-    } catch (const std::exception&) {
-        return true;  // a state that cannot be read allows no change
-    }
-}
+// A state that cannot be read allows no change.
+bool Form::ApprovalBegun() const { return HeaderApprovalBegun().value_or(true); }
 
 }  // namespace budgeting
 

@@ -266,7 +266,7 @@ void Form::CheckHeaderComplete() {
 
 void Form::CheckCurrencyRate() {
     window::Window& w = Win();
-    if (INT4.Approved != 0 || INT4.Void_ != 0 || ApprovalBegun()) return;
+    if (LockedDocument()) return;
     if (INT4.ManualCalc_ == 1) {
         w.Ctl(INT4_CURRENCYID).Enable();
         w.Ctl(INT4_MANUALCALC_).Enable();
@@ -871,7 +871,7 @@ int Form::ApproveAccepted() {
     if (verdict != ApprovalVerdict::Pass)
         return verdict == ApprovalVerdict::RefusedNotify ? Refused : GoOn;
     FENTU::Access(INT4).TryFetch("KEY1");
-    const bool locked = INT4.Approved == 1 || ApprovalBegun();
+    const bool locked = LockedDocument();
     LockHeader(locked);
     w.Ctl(TAB9).SetText(INT4.Approved == 1 ? "Approved" : "Approval");
     if (!locked) {

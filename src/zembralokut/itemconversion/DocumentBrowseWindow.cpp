@@ -417,7 +417,10 @@ void DocumentBrowseWindow::ApplyButtons(
     if (b.printHidden) Win().Ctl(c.print).Hide(*b.printHidden);
     if (b.reprintCaption)
         Win().Ctl(c.print).SetText(*b.reprintCaption ? reprintCaption_ : printCaption_);
-    if (b.unpostCaption) Win().Ctl(c.post).SetText(*b.unpostCaption ? "&Unpost" : "&Post");
+    if (b.unpostCaption) {
+        Win().Ctl(c.post).SetText(*b.unpostCaption ? "&Unpost" : "&Post");
+        unpostShown_ = *b.unpostCaption;
+    }
     Win().Redisplay();
 }
 
@@ -435,7 +438,7 @@ int DocumentBrowseWindow::TakeAccepted() {
     } else if (field == c.print) {
         if (Print(ReportButton::Print)) RefreshDocumentBrowse();
     } else if (field == c.post) {
-        if (Post()) RefreshDocumentBrowse();
+        if (Post(unpostShown_)) RefreshDocumentBrowse();
     } else if (field >= c.print2 && field < c.print2 + 4) {
         Print(static_cast<ReportButton>(static_cast<int>(ReportButton::Print2) + field - c.print2));
     } else if (field == c.voidDoc) {

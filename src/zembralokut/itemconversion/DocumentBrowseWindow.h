@@ -132,8 +132,9 @@ class DocumentBrowseWindow : public GuardedWindow {
     virtual void ReadOwnFlags() {}
     virtual void ApplySelection(const SelectedDocument& d) = 0;
     virtual int Approve() = 0;
-    // ?POST; answers whether the list is to be refreshed.
-    virtual bool Post() = 0;
+    // ?POST as its caption offered it (`unpost`: "&Unpost"); answers whether the list is to be
+    // refreshed.
+    virtual bool Post(bool unpost) = 0;
     // A button the shared rules do not know.
     virtual void TakeOwnButton(int /*field*/) {}
 
@@ -171,6 +172,7 @@ class DocumentBrowseWindow : public GuardedWindow {
     values::String<200> locatorText_;
     std::string printCaption_;
     std::string reprintCaption_;
+    bool unpostShown_ = false;  // ?POST last read "&Unpost": what a press of it asks for
 };
 
 }  // namespace ZEMBRALOKUT

@@ -6,6 +6,7 @@
 
 #include "platform/values/Text.h"
 #include "suite/fentu/Database.h"
+#include "suite/fentu/Dependents.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/tables/DocumentTables.h"
 #include "zembralokut/itemconversion/LineLists.h"
@@ -66,6 +67,11 @@ int DeleteStoredLine(FENTU::WINDOWMANAGER& form, const LineChildrenEraser& erase
             eraseChildren(db, site, INT2.Sys, INT2.LineNo);
             db.Execute("delete from DBA.INTransDtl where SiteID = ? and Sys = ? and LineNo = ?",
                        {site, std::int64_t{INT2.Sys}, std::int64_t{INT2.LineNo}});
+            // And whatever else hangs on the line (quotation links, remarks), as every delete.
+            FENTU::DeleteDependents(db, "INTRANSDTL",
+                                    {{"SiteID", site},
+                                     {"Sys", std::int64_t{INT2.Sys}},
+                                     {"LineNo", std::int64_t{INT2.LineNo}}});
         });
     } catch (const sql::SqlError& e) {
         return FileError(w, e);

@@ -19,6 +19,7 @@
 #include "suite/korvelanti/Conversion.h"
 #include "suite/korvelanti/LotForms.h"
 #include "suite/korvelanti/RemarkForms.h"
+#include "zembralokut/frame/DocumentState.h"
 #include "zembralokut/frame/Library.h"
 
 namespace ZEMBRALOKUT {
@@ -396,15 +397,8 @@ void LotList::FollowLots() {
 // locked document, where nothing was written, keeps Cancel.
 void LotList::SetCancelByDocument() {
     if (link_.form.Request() == FENTU::InsertRecord || controls_.cancel == 0) return;
-    bool locked = INT4.Approved == 1 || INT4.Void_ == 1;
-    if (!locked) {
-        try {
-            locked = FENTU::GETDETAILAPPROVED("IN", INT4.Sys, Clip(INT4.SiteID.View())) == 1;
-        } catch (const sql::SqlError&) {
-            locked = false;
-        }
-    }
-    Win().Ctl(controls_.cancel).Disable(!locked);
+    // Unknown counts as locked: Cancel stays, nothing is lost by it.
+    Win().Ctl(controls_.cancel).Disable(!HeaderLocked(DocumentKind::ItemConversion, 0));
 }
 
 bool LotList::RefreshDetails(values::CString<31>& lastLotID) {

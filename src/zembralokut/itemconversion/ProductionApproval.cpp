@@ -23,6 +23,7 @@
 #include "suite/korvelanti/Conversion.h"
 #include "suite/rights/Rights.h"
 #include "zembralokut/frame/DirectSql.h"
+#include "zembralokut/frame/DocumentState.h"
 
 namespace ZEMBRALOKUT {
 namespace {
@@ -231,16 +232,37 @@ bool ReadApproverLine(std::int16_t approverNo) {
 // result, so a later write of the header does not put the old flag back.
 void TakeApprovedFromDatabase(sql::Connection& c) {
     c.Execute("NoResultCall DBA.INUpdate_INTransHdr_Approved(?, ?)", {Site(), Sys()});
-    INT4.Approved = static_cast<std::int16_t>(sql::AsInt(c.Scalar(
-        "select Approved from DBA.INTransHdr where SiteID = ? and Sys = ?", {Site(), Sys()})));
+    if (FENTU::Access(INT4).TakeStoredState() != FENTU::Level_Benign)
+        INT4.Approved = static_cast<std::int16_t>(sql::AsInt(c.Scalar(
+            "select Approved from DBA.INTransHdr where SiteID = ? and Sys = ?", {Site(), Sys()})));
+}
+
+// Another user's change of the document's state, or of this approver line, since the window
+// read them: the approval then writes nothing.
+struct ChangedMeanwhile {
+    std::string text;
+};
+
+void RefuseWhenChangedMeanwhile(sql::Connection& c) {
+    if (FENTU::Access(INT4).StateMovedSinceRead())
+        throw ChangedMeanwhile{ChangedByAnotherUser("Its state has changed since you read it.")};
+    const sql::Value now = c.Scalar(
+        "select coalesce(Approved, 0) from DBA.INTransHdrApproval where SiteID = ? and Sys = ? "
+        "and ApproverNo = ?",
+        {Site(), Sys(), std::int64_t{INT6.ApproverNo}});
+    const sql::Value read = FENTU::Access(INT6).AsRead("Approved");
+    if (sql::IsNull(now) || sql::AsInt(now) != (sql::IsNull(read) ? 0 : sql::AsInt(read)))
+        throw ChangedMeanwhile{ChangedByAnotherUser("Its approval has changed since you read it.")};
 }
 
 // One write of the approver line (and, for an approval, of the header before it) in one
-// transaction, so a failure leaves the document as it was.
+// transaction, so a failure leaves the document as it was; a state another user moved since
+// the window read it refuses the write.
 bool WriteLine(bool writeHeader, const std::function<void()>& change) {
     sql::Connection& c = FENTU::Connection();
     try {
         return sql::InTransaction(c, [&] {
+            RefuseWhenChangedMeanwhile(c);
             if (writeHeader && FENTU::Access(INT4).TryUpdate() != FENTU::Level_Benign)
                 throw sql::SqlError(FENTU::Access(INT4).ErrorText());
             change();
@@ -251,6 +273,11 @@ bool WriteLine(bool writeHeader, const std::function<void()>& change) {
         });
     } catch (const sql::SqlError& e) {
         window::CurrentPrompter().Stop(e.what());
+        return false;
+    } catch (const ChangedMeanwhile& e) {
+        Warning(e.text);
+        // The window goes on from the document as it is now.
+        FENTU::Access(INT4).Fetch("KEY1");
         return false;
     }
 }

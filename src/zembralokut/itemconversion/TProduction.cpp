@@ -113,8 +113,8 @@ class TProductionWindow final : public DocumentBrowseWindow {
         return FENTU::GoOn;
     }
 
-    bool Post() override {
-        return PostOrUnpostDocument([this] { Update(); });
+    bool Post(bool unpost) override {
+        return PostOrUnpostDocument(unpost, [this] { Update(); });
     }
 
   private:

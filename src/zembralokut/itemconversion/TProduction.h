@@ -76,11 +76,14 @@ struct BrowseButtons {
 
 BrowseButtons DecideBrowseButtons(const SelectedDocument& d);
 
-// ?POST on the INT4 document: unposts an approved, posted one, posts any other. With
-// "EOP_IN_PostWithoutJurnal" only the Posted flag is written; otherwise the journal test, or the
-// error-account and minus-line tests and KORVELANTI's IN_POST (after `takeFieldValues`).
-// Answers false when a refusal ended it (no refresh follows).
-bool PostOrUnpostDocument(const std::function<void()>& takeFieldValues);
+// ?POST on the INT4 document: `unpost` is what the button's caption offered. The request is
+// refused with a message, and the list refreshed, when the document's state no longer allows it
+// (another user posted, unposted, unapproved or voided it); that is decided again in the
+// transaction that posts or unposts. With "EOP_IN_PostWithoutJurnal" only the Posted flag is
+// written; otherwise the journal test, or the error-account and minus-line tests and
+// KORVELANTI's IN_POST (after `takeFieldValues`). Answers false when a refusal of those tests
+// ended it (no refresh follows).
+bool PostOrUnpostDocument(bool unpost, const std::function<void()>& takeFieldValues);
 
 // The posting test both document browses share: when INT4's entity exists, its system error
 // account must be an account, else the "Post Inventory Transaction" box and false.

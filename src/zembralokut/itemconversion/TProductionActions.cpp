@@ -3,7 +3,9 @@
 // calls them is TProduction.cpp.
 #include <string>
 
+#include "platform/sql/Connection.h"
 #include "platform/window/Prompts.h"
+#include "suite/fentu/Database.h"
 #include "suite/fentu/GETCONFIG.h"
 #include "suite/fentu/GETDETAILAPPROVED.h"
 #include "suite/fentu/Globals.h"
@@ -13,6 +15,7 @@
 #include "suite/fentu/tables/LedgerTables.h"
 #include "suite/korvelanti/Posting.h"
 #include "zembralokut/frame/DirectSql.h"
+#include "zembralokut/frame/DocumentState.h"
 #include "zembralokut/itemconversion/TProduction.h"
 
 namespace ZEMBRALOKUT {
@@ -31,10 +34,18 @@ bool PostsWithoutJournal() {
 
 std::string Login() { return std::string(GLO.CURRENTLOGIN.Get().SqlText()); }
 
-// Only the flag, for sites that keep no journals of their stock documents.
+// Only the flag, for sites that keep no journals of their stock documents; decided from the row
+// as it is when the flag moves, so a second user's stale Post or Unpost moves nothing.
 void WritePostedFlag(std::int16_t posted) {
-    INT4.Posted = posted;
-    FENTU::Access(INT4).Update();
+    sql::Connection& c = FENTU::Connection();
+    c.Execute(
+        "UPDATE INTransHdr SET Posted = ?, Changed_by = ? WHERE SiteID = ? AND Sys = ? "
+        "AND Approved = 1 AND coalesce(Void_, 0) = 0 AND coalesce(Posted, 0) = ?",
+        {std::int64_t{posted}, Login(), INT4.SiteID.Str(), std::int64_t{INT4.Sys},
+         std::int64_t{posted ? 0 : 1}});
+    if (c.Changes() != 1)
+        Box(*PostingRefusal(posted == 0, ReadDocumentState(INT4.SiteID.View(), INT4.Sys)),
+            "Warning");
 }
 
 bool Unpost() {
@@ -49,6 +60,7 @@ bool Unpost() {
             "Unposting IN Production");
         return false;
     }
+    // The routine refuses, in its own transaction, a document that is not posted any more.
     Execute(NumberCarrier(), FileErrorChecks, "NoResultCall DBA.IN_UnPosting(?, ?, ?)",
             {INT4.SiteID.Str(), std::int64_t{INT4.Sys}, Login()});
     return true;
@@ -89,7 +101,12 @@ bool Post(const std::function<void()>& takeFieldValues) {
     }
     if (takeFieldValues) takeFieldValues();
     try {
-        KORVELANTI::IN_POST(INT4.SiteID.View(), INT4.Sys);
+        // The state that allows posting is read in the transaction that posts.
+        sql::InTransaction(FENTU::Connection(), [&] {
+            if (auto why = PostingRefusal(false, ReadDocumentState(INT4.SiteID.View(), INT4.Sys)))
+                throw KORVELANTI::PostingRefused(*why);
+            KORVELANTI::IN_POST(INT4.SiteID.View(), INT4.Sys);
+        });
     } catch (const std::exception& e) {
         // Posting's own refusals (a closed period, a document posted meanwhile) are the user's
         // to read; nothing was posted.
@@ -139,10 +156,14 @@ BrowseButtons DecideBrowseButtons(const SelectedDocument& d) {
     return b;
 }
 
-bool PostOrUnpostDocument(const std::function<void()>& takeFieldValues) {
+bool PostOrUnpostDocument(bool unpost, const std::function<void()>& takeFieldValues) {
     FENTU::Access(INT4).Fetch("KEY1");
-    if (INT4.Approved == 1 && INT4.Posted == 1) return Unpost();
-    return Post(takeFieldValues);
+    // The caption said what the user asked for; a row that moved since asks for nothing else.
+    if (auto why = PostingRefusal(unpost, ReadDocumentState(INT4.SiteID.View(), INT4.Sys))) {
+        Box(*why, "Warning");
+        return true;  // the refreshed row shows what it is now
+    }
+    return unpost ? Unpost() : Post(takeFieldValues);
 }
 
 bool VoidSelectedDocument() {
@@ -159,6 +180,16 @@ bool VoidSelectedDocument() {
             "Void", window::Icon::Question, window::BUTTON_YES | window::BUTTON_NO,
             window::BUTTON_NO) != window::BUTTON_YES)
         return false;
+    // Another user may have approved, posted or voided it while the question was open; the
+    // routine decides once more in its own transaction.
+    const std::optional<DocumentState> now = ReadDocumentState(INT4.SiteID.View(), INT4.Sys);
+    if (!now || now->approved || now->posted || now->voided) {
+        Box(ChangedByAnotherUser(!now          ? "It is no longer available."
+                                 : now->voided ? "It has been voided already."
+                                               : "It is approved or posted now."),
+            "Warning");
+        return true;
+    }
     Execute(NumberCarrier(), FileErrorChecks, "NoResultCall DBA.IN_Void(?, ?, ?)",
             {INT4.SiteID.Str(), std::int64_t{INT4.Sys}, Login()});
     return true;

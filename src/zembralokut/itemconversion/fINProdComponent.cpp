@@ -22,6 +22,7 @@
 #include "suite/fentu/tables/WorkTables.h"
 #include "suite/korvelanti/Lookups.h"
 #include "zembralokut/frame/DirectSql.h"
+#include "zembralokut/frame/DocumentState.h"
 #include "zembralokut/frame/ModuleValues.h"
 #include "zembralokut/itemconversion/FDPROD.h"
 #include "zembralokut/itemconversion/LineForm.h"
@@ -509,14 +510,10 @@ void ComponentLineForm::OpenStoredLine() {
 bool ComponentLineForm::DocumentReadOnly() {
     ZQP.PeriodID = FENTU::GLO.CURRENTPERIOD.Get();
     if (FENTU::Access(ZQP).TryFetch("KEY1") != FENTU::Level_Benign) ZQP.INStatus = 0;
-    if (INT4.Approved == 1 || ZQP.INStatus == 1 || ZQP.INStatus == 2 || INT4.Void_ == 1)
-        return true;
-    try {
-        return FENTU::GETDETAILAPPROVED("IN", INT4.Sys, Clip(INT4.SiteID.View())) == 1;
-    } catch (const sql::SqlError& e) {
-        Win().Message(e.what(), "File Error", window::Icon::Error);
-        return true;  // a state that cannot be read is not one to change
-    }
+    std::string failure;
+    const bool locked = HeaderLocked(DocumentKind::ItemConversion, ZQP.INStatus, &failure);
+    if (!failure.empty()) Win().Message(failure, "File Error", window::Icon::Error);
+    return locked;
 }
 
 // What the form itself has decided about controls that rights govern too; given back after the

@@ -18,6 +18,7 @@
 #include "suite/korvelanti/ExtraFields.h"
 #include "suite/korvelanti/LotForms.h"
 #include "zembralokut/frame/DirectSql.h"
+#include "zembralokut/frame/DocumentState.h"
 #include "zembralokut/frame/ModuleValues.h"
 #include "zembralokut/itemconversion/ChangeQT.h"
 #include "zembralokut/itemconversion/LineForm.h"
@@ -366,15 +367,7 @@ int ComponentLineForm::AcceptLocation() {
         }
         // A stored line whose lots are about to go can no longer be cancelled back.
         if (Request() != FENTU::InsertRecord && (LotLine == 1 || wasLotLine)) {
-            bool locked = INT4.Approved == 1 || INT4.Void_ == 1;
-            if (!locked) {
-                try {
-                    locked =
-                        FENTU::GETDETAILAPPROVED("IN", INT4.Sys, Clip(INT4.SiteID.View())) == 1;
-                } catch (const sql::SqlError&) {
-                }
-            }
-            w.Ctl(CANCEL).Disable(!locked);
+            w.Ctl(CANCEL).Disable(!HeaderLocked(DocumentKind::ItemConversion, 0));
         }
         ApplyFormState();
         RemoveLineLots();

@@ -27,6 +27,7 @@
 #include "suite/rights/Rights.h"
 #include "zembralokut/frame/DirectSql.h"
 #include "zembralokut/frame/DocumentApproval.h"
+#include "zembralokut/frame/DocumentState.h"
 #include "zembralokut/frame/ModuleValues.h"
 #include "zembralokut/itemconversion/LineForm.h"
 #include "zembralokut/itemconversion/LineQuantities.h"
@@ -101,6 +102,16 @@ void UnitDropList::ResetQueue(bool force) {
 }
 
 // --- The form ---------------------------------------------------------------------------------
+
+// A form that goes away with its new line primed (a session that ended, a run that unwound)
+// leaves no empty line in the document.
+ResultForm::~ResultForm() {
+    try {
+        lineFile_.CancelAutoInc();
+    } catch (...) {
+        // Nothing can be shown while the window goes away.
+    }
+}
 
 ResultForm::ResultForm(window::Window& w)
     : GuardedWindow(w, kProcName, kRightList,
@@ -264,13 +275,10 @@ int ResultForm::Run(int number, int request) { return lookups_.Run(*this, number
 bool ResultForm::ReadDocumentLock() {
     ZQP.PeriodID = GLO.CURRENTPERIOD.Get();
     periodStatus_ = FENTU::Access(ZQP).TryFetch("KEY1") == FENTU::Level_Benign ? ZQP.INStatus : 0;
-    bool begun = true;
-    try {
-        begun = FENTU::GETDETAILAPPROVED("IN", INT4.Sys, INT4.SiteID.View()) == 1;
-    } catch (const sql::SqlError& e) {
-        FileError(Win(), e);
-    }
-    return ReceiptLineLocked(INT4.Approved == 1, INT4.Void_ == 1, begun, periodStatus_);
+    std::string failure;
+    const bool locked = HeaderLocked(DocumentKind::ItemConversion, periodStatus_, &failure);
+    if (!failure.empty()) Win().Message(failure, "File Error", window::Icon::Error);
+    return locked;
 }
 
 int ResultForm::InitWindow() {

@@ -104,11 +104,6 @@ std::optional<std::string> LocationForItem(bool locationIsProject, std::string_v
 // Leaves the location in INL and its warehouse in INW.
 bool ReceiptLocationQualifies(std::string_view location, std::string_view siteId);
 
-// A document whose lines may no longer change: approved, approval begun, void, or the login's
-// current period closed (status 1 or 2).
-bool ReceiptLineLocked(bool approved, bool voided, bool approvalBegun,
-                       std::int16_t currentPeriodStatus);
-
 // "Warning! Production qty (12 PCS) exceeds outstanding ordered qty (10 PCS)." or nullopt when
 // the quantity stays within the order's outstanding quantity.
 std::optional<std::string> OrderQuantityWarning(const values::Decimal& quantity,

@@ -19,6 +19,7 @@
 #include "suite/fentu/tables/WorkTables.h"
 #include "suite/korvelanti/ExtraFields.h"
 #include "zembralokut/frame/DirectSql.h"
+#include "zembralokut/frame/DocumentState.h"
 #include "zembralokut/frame/ModuleValues.h"
 #include "zembralokut/itemconversion/IN_CalcItemConv.h"
 #include "zembralokut/itemconversion/LineQuantities.h"
@@ -305,15 +306,8 @@ int ResultForm::LocationAccepted() {
 // A stored line whose lots are rewritten can no longer be cancelled back, unless nothing can be
 // written to its document anyway.
 void ResultForm::SetCancelByDocument() {
-    bool locked = INT4.Approved == 1 || INT4.Void_ == 1;
-    if (!locked) {
-        try {
-            locked = FENTU::GETDETAILAPPROVED("IN", INT4.Sys, Clip(INT4.SiteID.View())) == 1;
-        } catch (const sql::SqlError&) {
-            locked = true;  // unknown: Cancel stays, nothing is lost by it
-        }
-    }
-    Win().Ctl(CANCEL).Disable(!locked);
+    // Unknown counts as locked: Cancel stays, nothing is lost by it.
+    Win().Ctl(CANCEL).Disable(!HeaderLocked(DocumentKind::ItemConversion, 0));
 }
 
 void ResultForm::ShowLotTabs(bool newLots) {

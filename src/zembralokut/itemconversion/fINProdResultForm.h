@@ -177,6 +177,7 @@ class UnitDropList final : public FENTU::FILEDROPCLASS {
 class ResultForm final : public GuardedWindow {
   public:
     explicit ResultForm(window::Window& w);
+    ~ResultForm() override;
 
     // --- Form state (one set per open window) -------------------------------------------------
     values::CString<31> PreviousItemID;

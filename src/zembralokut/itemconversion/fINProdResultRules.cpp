@@ -127,12 +127,6 @@ std::optional<std::string> LocationForItem(bool locationIsProject, std::string_v
     return std::nullopt;
 }
 
-bool ReceiptLineLocked(bool approved, bool voided, bool approvalBegun,
-                       std::int16_t currentPeriodStatus) {
-    return approved || voided || approvalBegun || currentPeriodStatus == 1 ||
-           currentPeriodStatus == 2;
-}
-
 std::optional<std::string> OrderQuantityWarning(const Decimal& quantity, const Decimal& outstanding,
                                                 std::string_view unit) {
     if (!(outstanding < quantity)) return std::nullopt;

@@ -22,6 +22,7 @@
 #include "suite/fentu/tables/Views.h"
 #include "suite/korvelanti/Lookups.h"
 #include "suite/korvelanti/Numbering.h"
+#include "zembralokut/frame/DocumentState.h"
 #include "zembralokut/frame/Library.h"
 #include "zembralokut/frame/ModuleValues.h"
 #include "zembralokut/itemconversion/DocumentHeaderForm.h"
@@ -744,16 +745,10 @@ void ProductionForm::ChangeSetUp() {
 void ProductionForm::ApplyReadOnlyRule() {
     window::Window& w = Win();
     const std::int16_t status = ReadPeriodStatus();
-    const bool begun = [&] {
-        try {
-            return FENTU::GETDETAILAPPROVED("IN", INT4.Sys, INT4.SiteID.View()) == 1;
-        } catch (const std::exception& e) {
-            // A state that cannot be read is treated as approved: nothing may change then.
-            w.Message(e.what(), "File Error", window::Icon::Error);
-            return true;
-        }
-    }();
-    if (DocumentLocked(INT4.Approved == 1, status, INT4.Void_ == 1, begun)) {
+    std::string failure;
+    const bool locked = HeaderLocked(DocumentKind::ItemConversion, status, &failure);
+    if (!failure.empty()) w.Message(failure, "File Error", window::Icon::Error);
+    if (locked) {
         LockHeaderControls(true);
         w.Ctl(LIST).Enable();
         w.Ctl(CHANGE).Enable();
@@ -852,6 +847,11 @@ int ProductionForm::TakeCompleted() {
                 }
                 if (INT4.Saved_ == 0) INT4.Saved_ = 1;
             }
+            // Tested where it is stored: another user may have saved the number since it
+            // was typed.
+            if (inserting && INT4.Void_ == 0 && !INT4.TrNo.Empty() &&
+                DocumentNumberTaken(INT4.TrNo.View(), INT4.SiteID.View(), INT4.Sys))
+                throw std::runtime_error("Transaction No already exists");
             const int done = GuardedWindow::TakeCompleted();
             if (done != GoOn) throw std::runtime_error("");  // the manager has shown why
             return done;

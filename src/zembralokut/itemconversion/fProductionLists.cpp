@@ -15,6 +15,7 @@
 #include "suite/fentu/tables/Views.h"
 #include "zembralokut/frame/DirectSql.h"
 #include "zembralokut/frame/DocumentApproval.h"
+#include "zembralokut/frame/DocumentState.h"
 #include "zembralokut/frame/Library.h"
 #include "zembralokut/itemconversion/FDPROD.h"
 #include "zembralokut/itemconversion/fProductionForm.h"
@@ -40,13 +41,7 @@ bool Read(Rec& rec, SetKey setKey, std::string_view key = "KEY1") {
     return FENTU::Access(rec).TryFetch(key) == FENTU::Level_Benign;
 }
 
-bool DetailApproved() {
-    try {
-        return FENTU::GETDETAILAPPROVED("IN", INT4.Sys, INT4.SiteID.View()) == 1;
-    } catch (const std::exception&) {
-        return true;
-    }
-}
+bool DetailApproved() { return HeaderApprovalBegun().value_or(true); }
 
 // The value and quantity of one kind of the document's lines: services count their taxable
 // amount and rounding, stock items their quantity at cost (receipts with their rounding).

@@ -6,12 +6,6 @@
 
 namespace ZEMBRALOKUT {
 
-bool DocumentLocked(bool approved, std::int16_t currentPeriodStatus, bool voided,
-                    bool approvalBegun) {
-    return approved || currentPeriodStatus == 1 || currentPeriodStatus == 2 || voided ||
-           approvalBegun;
-}
-
 bool RemarkEditsBlocked(bool posted, bool voided, std::int16_t currentPeriodStatus) {
     return posted || voided || currentPeriodStatus != 0;
 }

@@ -1,6 +1,6 @@
-// The item-conversion header form's rules that need no window: when a stored document opens
-// read-only, the date limits of the period and of a new document's server-date window, who is
-// bound by that window, and when the header counts as complete. The form applies them to its
+// The item-conversion header form's rules that need no window (whether a document is locked is
+// frame/DocumentState's): the date limits of the period and of a new document's server-date window,
+// who is bound by that window, and when the header counts as complete. The form applies them to its
 // controls; tests call them directly.
 #pragma once
 
@@ -11,11 +11,6 @@
 #include "platform/values/Date.h"
 
 namespace ZEMBRALOKUT {
-
-// A stored document opens locked when it is approved, its approval has begun, it is void, or the
-// login's current period is closed (status 1 or 2).
-bool DocumentLocked(bool approved, std::int16_t currentPeriodStatus, bool voided,
-                    bool approvalBegun);
 
 // Posted, void and non-open current periods lose the Insert and Delete buttons of the remarks.
 bool RemarkEditsBlocked(bool posted, bool voided, std::int16_t currentPeriodStatus);

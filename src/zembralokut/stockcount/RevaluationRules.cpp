@@ -6,6 +6,7 @@
 #include "platform/values/Picture.h"
 #include "platform/values/Text.h"
 #include "suite/fentu/Database.h"
+#include "suite/fentu/Dependents.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
 #include "suite/fentu/tables/CoreTables.h"
@@ -43,13 +44,12 @@ std::optional<std::string> CancelRevaluation(const std::string& orderNo) {
                                     " and coalesce(Posted, 0) = 1",
                                 key)) > 0)
             return std::string("Cannot cancel: a revalue document has been posted.");
-        c.Execute(std::string("delete from DBA.INTransDtl where exists (select 1 from "
-                              "DBA.INTransHdr h where h.SiteID = INTransDtl.SiteID and h.Sys = "
-                              "INTransDtl.Sys and h.") +
-                      own + ")",
-                  key);
         c.Execute(std::string("update DBA.INTransHdr set Approved = 0 where ") + own, key);
-        c.Execute(std::string("delete from DBA.INTransHdr where ") + own, key);
+        // Each document with its lines, lots, approver lines and remarks.
+        const sql::Result docs =
+            c.Execute(std::string("select SiteID, Sys from DBA.INTransHdr where ") + own, key);
+        for (const sql::Row& d : docs.rows)
+            FENTU::DeleteDocument(c, sql::AsText(d[0]), sql::AsInt(d[1]));
         c.Execute(
             "update DBA.INItem set StdCost = (select round(coalesce(r.oldStdCost, 0), 4) from "
             "DBA.INCountResult r where r.OrderNo = ? and r.ItemID = INItem.ItemID) where exists "

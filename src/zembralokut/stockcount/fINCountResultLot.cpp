@@ -19,6 +19,7 @@
 #include "suite/fentu/tables/Views.h"
 #include "suite/fentu/tables/WorkTables.h"
 #include "zembralokut/frame/DirectSql.h"
+#include "zembralokut/frame/DocumentState.h"
 #include "zembralokut/frame/WindowProtocol.h"
 #include "zembralokut/stockcount/CountResult.h"
 #include "zembralokut/stockcount/CountResultRules.h"
@@ -130,7 +131,10 @@ class LotForm final : public FENTU::WINDOWMANAGER {
             ZQP.Clear();
             ZQP.PeriodID = FENTU::GLO.CURRENTPERIOD.Get();
             const bool found = FENTU::Access(ZQP).TryFetch("KEY1") == FENTU::Level_Benign;
-            if ((found && (ZQP.INStatus == 1 || ZQP.INStatus == 2)) || INC3.Process != 0) {
+            LockFacts facts;
+            facts.processed = INC3.Process != 0;
+            facts.periodStatus = found ? ZQP.INStatus : std::int16_t{0};
+            if (DocumentLocked(DocumentKind::CountOrder, facts)) {
                 w.Ctl(OK).Disable();
                 SetCancelAction(CancelAction::Plain);
             }

@@ -12,8 +12,12 @@
 #include "host/web/WebServer.h"
 #include "host/web/Workers.h"
 #include "platform/window/Window.h"
+#include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
+#include "suite/fentu/Managers.h"
+#include "suite/fentu/WINDOWMANAGER.h"
 #include "suite/fentu/tables/CoreTables.h"
+#include "suite/fentu/tables/DocumentTables.h"
 #include "suite/rights/Rights.h"
 
 namespace host::web {
@@ -42,6 +46,34 @@ void Stocktake() {
     }
 }
 
+// The menu's Item Conversion entry opens, in these tests, a header form for a new document: the
+// header is stored when primed, and a line entered against it at once, as the document forms do
+// before the first save.
+class NewDocumentForm final : public FENTU::WINDOWMANAGER {
+  public:
+    using WINDOWMANAGER::WINDOWMANAGER;
+
+  protected:
+    int InitFiles() override {
+        AddUpdateFile(FENTU::Access(INT4));
+        return FENTU::GoOn;
+    }
+    void PrimeFields() override {
+        FENTU::Connection().Execute(
+            "INSERT INTO INTransDtl (SiteID, Sys, LineNo, ItemID) VALUES (?, ?, 1, 'X')",
+            {INT4.SiteID.Str(), std::int64_t{INT4.Sys}});
+        WINDOWMANAGER::PrimeFields();
+    }
+};
+
+void NewDocument() {
+    window::Window w("New Document", "fNewDocument");
+    w.Add(window::Kind::Entry, 1, "?INT4:TRNO").SetPicture("@s15").Bind(INT4.TrNo);
+    NewDocumentForm f(w);
+    FENTU::GLOBALREQUEST = FENTU::InsertRecord;
+    f.Run();
+}
+
 bool Alive(pid_t pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
 
 class WorkersTest : public ::testing::Test {
@@ -51,8 +83,15 @@ class WorkersTest : public ::testing::Test {
         // The spawner is forked before this process starts the server's threads.
         spawner = std::make_unique<WorkerSpawner>(
             DatabaseWorkerSetup(db.Path(), [](const std::string&, SessionHooks& hooks) {
-                hooks.procedures.exists = [](const std::string& p) { return p == "TStockTake"; };
-                hooks.procedures.run = [](const std::string&) { Stocktake(); };
+                hooks.procedures.exists = [](const std::string& p) {
+                    return p == "TStockTake" || p == "TProduction";
+                };
+                hooks.procedures.run = [](const std::string& p) {
+                    if (p == "TProduction")
+                        NewDocument();
+                    else
+                        Stocktake();
+                };
             }));
         conn = db.Open();
         ServerOptions o;
@@ -139,6 +178,29 @@ TEST_F(WorkersTest, AWorkerThatDiesEndsOnlyItsOwnSession) {
     EXPECT_EQ(gone.Get("/api/state").status, 401);
     EXPECT_EQ(stays.Get("/api/state").status, 200);
     EXPECT_EQ(server->SessionCount(), 1u);
+}
+
+// Sign-out while a new document is half entered: the worker unwinds its windows, which take the
+// stored header and its line away as Cancel would.
+TEST_F(WorkersTest, SigningOutRemovesAHalfEnteredNewDocument) {
+    Browser b(port);
+    ASSERT_EQ(b.SignIn("CLERK", "clerk-pass").status, 200);
+    Reply r =
+        b.Post("/api/context", {{"site", "S1"}, {"entity", "E1"}, {"period", db.CurrentPeriod()}});
+    ASSERT_EQ(r.status, 200) << r.body.dump();
+    r = b.Act(
+        json::array({{{"type", "press"}, {"control", TopControl(r.body, "TProduction")["id"]}}}));
+    ASSERT_EQ(r.status, 200) << r.body.dump();
+    ASSERT_EQ(r.body["windows"].back()["caption"], "New Document") << r.body.dump();
+    auto rows = [&] {
+        return sql::AsInt(conn->Scalar("SELECT count(*) FROM INTransHdr")) +
+               sql::AsInt(conn->Scalar("SELECT count(*) FROM INTransDtl"));
+    };
+    ASSERT_EQ(rows(), 2) << "the header and its line are stored before the first save";
+    ASSERT_EQ(b.Post("/api/signout", json::object()).status, 200);
+    for (int i = 0; i < 300 && rows() != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(rows(), 0);
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST_F(DetailApproved, OtherApplicationsKeepTheirDocumentsElsewhere) {
 }
 
 TEST(DetailApprovedFailure, ADriverFailureIsNotAZero) {
-    testing_db::TestDatabase db({"INTRANSHDR"});  // no approver table
+    testing_db::TestDatabase db({"INTRANSDTL"});  // no header, no approver table
     EXPECT_THROW(GETDETAILAPPROVED("IN", 1, "S1"), sql::SqlError);
 }
 

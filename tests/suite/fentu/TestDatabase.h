@@ -1,5 +1,6 @@
 // A scratch database file for class-library and module tests: the named tables created from
-// their descriptions, every thread's FENTU connection opening this file. Removed at the end.
+// their descriptions (and the tables of their dependent rows, which a delete reaches), every
+// thread's FENTU connection opening this file. Removed at the end.
 #pragma once
 
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include "platform/sql/Connection.h"
 #include "platform/window/Prompts.h"
 #include "suite/fentu/Database.h"
+#include "suite/fentu/Dependents.h"
 #include "suite/fentu/tables/Registry.h"
 
 namespace testing_db {
@@ -28,7 +30,13 @@ class TestDatabase {
         std::filesystem::remove(path_);
         {
             auto c = sql::OpenSqlite(path_);
-            for (const auto& name : tableNames)
+            std::vector<std::string> names = tableNames;
+            for (const auto& name : tableNames) {
+                const data::TableDesc* t = tables::FindTable(name);
+                std::string_view base = t->aliasOf.empty() ? t->name : t->aliasOf;
+                for (std::string_view d : FENTU::DependentTables(base)) names.emplace_back(d);
+            }
+            for (const auto& name : names)
                 for (const auto& s : data::SqliteDdl(*tables::FindTable(name))) c->Execute(s);
         }
         std::string path = path_;

@@ -167,6 +167,26 @@ TEST_F(ProductionApproval, AVanishedApproverLineWritesNothing) {
     EXPECT_EQ(Text("SELECT HeaderNote FROM INTransHdr WHERE Sys = 1"), "");
 }
 
+// The window read the document; another user changed its state before the approval is written:
+// nothing is written and the window goes on from the row as it is now.
+TEST_F(ProductionApproval, AnApprovalRefusesWhatAnotherUserChangedMeanwhile) {
+    const std::string changed = "Warning: This record was changed by another user.|";
+    Load("S1", 1);
+    Exec("UPDATE INTransHdr SET Void_ = 1");  // another user voids it
+    EXPECT_FALSE(WriteApproval({1, 1, 0, 0}));
+    EXPECT_EQ(Boxes(), Shown{changed + "Its state has changed since you read it."});
+    EXPECT_EQ(Line(1), "ADMIN=0");
+    EXPECT_EQ(INT4.Void_, 1) << "the buffer shows the current row";
+
+    // Posted by another user after this window read it: the same.
+    Exec("UPDATE INTransHdr SET Void_ = 0");
+    Load("S1", 1);
+    Exec("UPDATE INTransHdr SET Approved = 1, Posted = 1");
+    EXPECT_FALSE(WriteApproval({1, 1, 0, 0}));
+    EXPECT_EQ(Boxes(), Shown{changed + "Its state has changed since you read it."});
+    EXPECT_EQ(Line(1), "ADMIN=0");
+}
+
 TEST_F(ProductionApproval, TheFormChecksTheLineIsStillTheLogins) {
     Load("S1", 1);
     Exec("UPDATE INTransHdrApproval SET ApproverID = 'CLERK' WHERE ApproverNo = 1");

@@ -172,15 +172,7 @@ TEST(ReceiptRules, DefaultLocations) {
             << i.project << "/" << i.config;
 }
 
-TEST(ReceiptRules, LockedDocumentsAndLineEntryMode) {
-    EXPECT_FALSE(ReceiptLineLocked(false, false, false, 0));
-    EXPECT_TRUE(ReceiptLineLocked(true, false, false, 0));
-    EXPECT_TRUE(ReceiptLineLocked(false, true, false, 0));
-    EXPECT_TRUE(ReceiptLineLocked(false, false, true, 0));
-    EXPECT_TRUE(ReceiptLineLocked(false, false, false, 1));
-    EXPECT_TRUE(ReceiptLineLocked(false, false, false, 2));
-    EXPECT_FALSE(ReceiptLineLocked(false, false, false, 3));
-
+TEST(ReceiptRules, LineEntryMode) {
     EXPECT_EQ(LineEntryMode(7, 0, 2, 1), 2);
     EXPECT_EQ(LineEntryMode(7, 1, 2, 1), 1);
     EXPECT_EQ(LineEntryMode(8, 0, 2, 2), 0);

@@ -1,4 +1,4 @@
-// The header form's window-free rules: when a stored document locks, the date limits and who is
+// The header form's window-free rules: the remark edits, the date limits and who is
 // bound by the server-date window, the header-complete test and the manual-number check.
 #include <gtest/gtest.h>
 
@@ -9,20 +9,7 @@ namespace {
 
 using values::Date;
 
-TEST(fProductionRulesTest, ADocumentLocksWhenApprovedBegunVoidOrInAClosedCurrentPeriod) {
-    struct Case {
-        bool approved;
-        std::int16_t status;
-        bool voided, begun, locked;
-    } cases[] = {
-        {false, 0, false, false, false}, {true, 0, false, false, true},
-        {false, 1, false, false, true},  {false, 2, false, false, true},
-        {false, 3, false, false, false},  // only 1 and 2 are closed
-        {false, 0, true, false, true},   {false, 0, false, true, true},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(DocumentLocked(c.approved, c.status, c.voided, c.begun), c.locked)
-            << c.approved << c.status << c.voided << c.begun;
+TEST(fProductionRulesTest, RemarkEditsCloseForPostedVoidOrNotOpenPeriods) {
     // Posted, void or any period that is not open keep the remark Insert and Delete shut.
     EXPECT_FALSE(RemarkEditsBlocked(false, false, 0));
     EXPECT_TRUE(RemarkEditsBlocked(true, false, 0));

@@ -40,13 +40,14 @@ constexpr const char* kCancelYes =
 // user: the moment a test changes the database behind the open form.
 class HookedDisplay final : public window::Display {
   public:
-    HookedDisplay(window::Display& inner, std::function<void()> first)
-        : inner_(inner), first_(std::move(first)) {}
+    // `first` runs before the user's `at`-th action (1: when the form first waits).
+    HookedDisplay(window::Display& inner, std::function<void()> first, int at = 1)
+        : inner_(inner), first_(std::move(first)), at_(at) {}
     void Opened(window::Window& w) override { inner_.Opened(w); }
     void Closed(window::Window& w) override { inner_.Closed(w); }
     void Changed(window::Window& w, int control) override { inner_.Changed(w, control); }
     window::Action NextAction(window::Window& w) override {
-        if (first_) std::exchange(first_, nullptr)();
+        if (first_ && --at_ <= 0) std::exchange(first_, nullptr)();
         return inner_.NextAction(w);
     }
     int Message(const window::MessageBox& box, window::Window* owner) override {
@@ -61,6 +62,7 @@ class HookedDisplay final : public window::Display {
   private:
     window::Display& inner_;
     std::function<void()> first_;
+    int at_;
 };
 
 class fProductionTest : public ::testing::Test {
@@ -144,22 +146,25 @@ class fProductionTest : public ::testing::Test {
             "INSERT INTO ZQCONFIG (Scope1, Scope2, ConfigKey, ConfigValue) VALUES ('G', 'G', ?, ?)",
             {key, value});
     }
-    // A stored item conversion of site S1 dated today in rate period 11.
+    // A stored item conversion of site S1 dated today in rate period 11; numbers are one
+    // document's, so the second and later ones carry their Sys.
     static void Header(std::int32_t sys, const database::Columns& more = {}) {
-        database::detail::InsertRow(FENTU::Connection(), "INTRANSHDR",
-                                    database::detail::Merge({{"SiteID", "S1"},
-                                                             {"Sys", std::int64_t{sys}},
-                                                             {"TransCode", 7},
-                                                             {"TrNo", "IC-OLD"},
-                                                             {"TRType", "IC"},
-                                                             {"TrDate", kToday},
-                                                             {"XRPeriod", 11},
-                                                             {"PeriodID", 1},
-                                                             {"EntityID", "E1"},
-                                                             {"CurrencyID", "IDR"},
-                                                             {"EntryStatus", "N"},
-                                                             {"Saved_", 1}},
-                                                            more));
+        database::detail::InsertRow(
+            FENTU::Connection(), "INTRANSHDR",
+            database::detail::Merge(
+                {{"SiteID", "S1"},
+                 {"Sys", std::int64_t{sys}},
+                 {"TransCode", 7},
+                 {"TrNo", sys == 5 ? std::string("IC-OLD") : "IC-OLD-" + std::to_string(sys)},
+                 {"TRType", "IC"},
+                 {"TrDate", kToday},
+                 {"XRPeriod", 11},
+                 {"PeriodID", 1},
+                 {"EntityID", "E1"},
+                 {"CurrencyID", "IDR"},
+                 {"EntryStatus", "N"},
+                 {"Saved_", 1}},
+                more));
     }
     static std::string Scalar(const std::string& statement, std::vector<sql::Value> params = {}) {
         return sql::AsText(FENTU::Connection().Scalar(statement, params));
@@ -171,9 +176,9 @@ class fProductionTest : public ::testing::Test {
     };
     // Runs the form with `request` under the script; `first` runs when the form first waits.
     static Outcome Play(std::uint8_t request, const std::string& script, std::int16_t voiding = 0,
-                        std::function<void()> first = {}) {
+                        std::function<void()> first = {}, int at = 1) {
         window::ScriptedDisplay d(window::WindowScript::Parse(script));
-        HookedDisplay hooked(d, std::move(first));
+        HookedDisplay hooked(d, std::move(first), at);
         Outcome o;
         {
             window::ScopedDisplay scope(hooked);
@@ -303,6 +308,27 @@ TEST_F(fProductionTest, AHandNumberedTypeSavesOnlyAFreeWellFormedTypedNumber) {
                                   "type INT4:TRNO \"HAND-1\"\npress OK\n");
     EXPECT_EQ(o.response, FENTU::RequestCompleted) << o.transcript;
     EXPECT_EQ(Scalar("SELECT TrNo FROM INTransHdr WHERE SiteID = 'S1'"), "HAND-1");
+}
+
+// Two users type the same free number; the other stores it between this user's typing and OK.
+TEST_F(fProductionTest, ATypedNumberTakenMeanwhileIsRefusedWhenSaved) {
+    GLO.INTRTYPE = "ICM";
+    const Outcome o = Play(
+        1,
+        Window(kAdd) +
+            "type INT4:TRNO \"HAND-1\"\npress OK\n"
+            "expect message \"Transaction No already exists\"\nanswer OK\n" +
+            kCancelYes,
+        0,
+        [] {
+            Header(7, {{"TrNo", "HAND-1"}, {"TRType", "ICM"}});
+        },
+        2);
+    EXPECT_EQ(o.response, FENTU::RequestCancelled) << o.transcript;
+    EXPECT_EQ(Scalar("SELECT group_concat(Sys) FROM INTransHdr WHERE TrNo = 'HAND-1'"), "7");
+    EXPECT_EQ(Scalar("SELECT count(*) FROM INTransHdr"), "1") << "nothing of the refused one";
+    // The database's own key refuses a second row of the same site, type and number.
+    EXPECT_THROW(Header(8, {{"TrNo", "HAND-1"}, {"TRType", "ICM"}}), sql::SqlError);
 }
 
 TEST_F(fProductionTest, OkRefusesManualResultsThatDoNotMakeAHundredPercent) {

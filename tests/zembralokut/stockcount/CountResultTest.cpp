@@ -261,22 +261,29 @@ TEST_F(CountResultTest, ATypedCountIsStoredExactlyOrRefused) {
 
 // A count beyond its column, stored by other means (a database written before its columns were
 // checked), is shown in the window (as its picture shows a number too wide for it) instead of
-// stopping it; saving it again is refused with the column's limit.
-TEST_F(CountResultTest, ACountBeyondItsColumnIsShownAndNotSavedAgain) {
+// stopping it; a save that leaves it alone writes nothing, and a new count replaces it.
+TEST_F(CountResultTest, ACountBeyondItsColumnIsShownAndCanBeCountedAgain) {
     Sql("pragma ignore_check_constraints = 1");
     Sql("update DBA.INCountResult set CountQty = 1000000000000000 where ItemID = 'PLAIN'");
     Sql("pragma ignore_check_constraints = 0");
     Order();
-    const std::string t = Run(TCountResult,
-                              "window \"Count Result\"\n"
-                              "select LIST 1\n"
-                              "expect LOC:COUNT \"#########################\"\n"
-                              "press SAVE\n"
-                              "expect message \"INCountResult.CountQty cannot hold a number "
-                              "above 999999999999999.9999 or below -999999999999999.9999.\"\n"
-                              "press EXIT\n");
+    std::string t = Run(TCountResult,
+                        "window \"Count Result\"\n"
+                        "select LIST 1\n"
+                        "expect LOC:COUNT \"#########################\"\n"
+                        "press SAVE\n"
+                        "press EXIT\n");
     EXPECT_EQ(t.find("stopped"), std::string::npos) << t;
     EXPECT_EQ(Value("select CountQty " + kRow + "'PLAIN'"), "1000000000000000");
+    t = Run(TCountResult,
+            "window \"Count Result\"\n"
+            "select LIST 1\n"
+            "type LOC:COUNT \"7\"\n"
+            "press SAVE\n"
+            "expect message \"Do you want to replace the last count | qty with this qty?\"\n"
+            "answer Yes\n"
+            "press EXIT\n");
+    EXPECT_EQ(Decimal::Parse(Value("select CountQty " + kRow + "'PLAIN'")), D("7")) << t;
 }
 
 // Replacing a stored count asks first; No keeps the stored one.
