@@ -1,4 +1,4 @@
-// What preparing a count list of 100,000 balances through IN_StockTake costs beside the bare
+// What preparing a count list of 1,000,000 balances through IN_StockTake costs beside the bare
 // INSERT ... SELECT that writes the same result rows. Both run in turns within one loop on the
 // same database file, so a busy machine slows both alike; the counters give the ratio.
 #include <benchmark/benchmark.h>
@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kItems = 10'000;
+constexpr int kItems = 100'000;
 constexpr int kLocations = 10;  // kItems x kLocations balances
 
 class CountDatabase {

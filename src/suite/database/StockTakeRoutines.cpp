@@ -133,7 +133,31 @@ void IN_StockTake(sql::Connection& c, std::span<const sql::Value> values) {
                      "OrderNo = ?",
                      {orderNo}));
 
-        p = {countDate, o.site, o.entity, a.Text(16), a.Text(17)};
+        // One pass over the balances in key order: a balance is its pair's latest when no
+        // later one of a period begun by the count date exists, and the item and its units are
+        // joined once. The rows come in tag order, so numbering them needs no sort of its own.
+        const std::string periodsBegun = "(SELECT pr.PeriodID FROM ZQPeriod pr WHERE pr.StartDate <= ?)";
+        const std::string q = "round(coalesce(b.EndQty, 0), 4)";
+        std::string pick =
+            "pick AS (SELECT b.ItemID, b.LocationID, " + q + " AS q, " + SecondQty(q) +
+            " AS q2 FROM INItemBalance b CROSS JOIN INItem i" + kUnitJoins +
+            " WHERE i.ItemID = b.ItemID AND b.PeriodID IN " + periodsBegun +
+            " AND NOT EXISTS (SELECT 1 FROM INItemBalance b2 WHERE b2.ItemID = b.ItemID AND "
+            "b2.LocationID = b.LocationID AND b2.PeriodID > b.PeriodID AND b2.PeriodID IN " +
+            periodsBegun +
+            ") AND b.LocationID IN (SELECT l.LocationID FROM INLocation l JOIN INWarehouse w ON "
+            "w.ID = l.WarehouseID WHERE w.SiteID = ? AND w.EntityID = ? AND coalesce(l.Blocked, "
+            "0) = 0 AND l.LocationID BETWEEN ? AND ?) AND coalesce(i.Blocked, 0) = 0 AND "
+            "coalesce(i.ItemType, 0) <> 3" +
+            NumberRange("ItemGroupID") + NumberRange("ItemCategoryID") +
+            NumberRange("ItemBrandID") + NumberRange("ItemModelID") + TextRange("ClassID") +
+            TextRange("GL_GroupID") + " AND NOT (? = 1 AND " + q + " = 0)";
+        p.clear();
+        for (int i = 0; i < 2; ++i) p.push_back(countDate);
+        p.push_back(o.site);
+        p.push_back(o.entity);
+        p.push_back(a.Text(16));
+        p.push_back(a.Text(17));
         numbers(2);
         numbers(4);
         numbers(6);
@@ -141,29 +165,19 @@ void IN_StockTake(sql::Connection& c, std::span<const sql::Value> values) {
         texts(10);
         texts(12);
         p.push_back(a.Int(18));
-        p.push_back(orderNo);
+        // After an overwrite the order has no results left to keep.
+        if (option == "0") {
+            pick +=
+                " AND NOT EXISTS (SELECT 1 FROM INCountResult x WHERE x.OrderNo = ? AND "
+                "x.ItemID = b.ItemID AND x.LocationID = b.LocationID)";
+            p.push_back(orderNo);
+        }
+        pick += ")";
         p.push_back(lastTag);
         const std::string with =
-            "WITH lb AS (SELECT b.ItemID, b.LocationID, max(b.PeriodID) AS PeriodID FROM "
-            "INItemBalance b JOIN ZQPeriod pr ON pr.PeriodID = b.PeriodID WHERE pr.StartDate <= ? "
-            "GROUP BY b.ItemID, b.LocationID), "
-            "pick AS (SELECT b.ItemID, b.LocationID, round(coalesce(b.EndQty, 0), 4) AS q FROM lb "
-            "JOIN INItemBalance b ON b.ItemID = lb.ItemID AND b.LocationID = lb.LocationID AND "
-            "b.PeriodID = lb.PeriodID "
-            "JOIN INLocation l ON l.LocationID = b.LocationID "
-            "JOIN INWarehouse w ON w.ID = l.WarehouseID "
-            "JOIN INItem i ON i.ItemID = b.ItemID "
-            "WHERE w.SiteID = ? AND w.EntityID = ? AND coalesce(l.Blocked, 0) = 0 "
-            "AND b.LocationID BETWEEN ? AND ? AND coalesce(i.Blocked, 0) = 0 AND "
-            "coalesce(i.ItemType, 0) <> 3" +
-            NumberRange("ItemGroupID") + NumberRange("ItemCategoryID") +
-            NumberRange("ItemBrandID") + NumberRange("ItemModelID") + TextRange("ClassID") +
-            TextRange("GL_GroupID") +
-            " AND NOT (? = 1 AND round(coalesce(b.EndQty, 0), 4) = 0) "
-            "AND NOT EXISTS (SELECT 1 FROM INCountResult x WHERE x.OrderNo = ? AND x.ItemID = "
-            "b.ItemID AND x.LocationID = b.LocationID)), "
-            "num AS (SELECT ItemID, LocationID, q, ? + row_number() OVER (ORDER BY ItemID, "
-            "LocationID) AS r FROM pick)";
+            "WITH " + pick +
+            ", num AS (SELECT ItemID, LocationID, q, q2, ? + row_number() OVER (ORDER BY "
+            "ItemID, LocationID) AS r FROM pick)";
         p.push_back(orderNo);  // the OrderNo of the inserted rows
         const std::string insert = detail::InsertSelect(
             "INCOUNTRESULT",
@@ -174,10 +188,10 @@ void IN_StockTake(sql::Connection& c, std::span<const sql::Value> values) {
              {"BalanceQty", "n.q"},
              {"TagNo", Tag10("n.r")},
              {"CountQty2", "0"},
-             {"BalanceQty2", SecondQty("n.q")},
+             {"BalanceQty2", "n.q2"},
              {"DiscreQty", "-n.q"},
-             {"DiscreQty2", "-" + SecondQty("n.q")}},
-            "FROM num n JOIN INItem i ON i.ItemID = n.ItemID" + kUnitJoins, with);
+             {"DiscreQty2", "-n.q2"}},
+            "FROM num n", with);
         c.Execute(insert, p);
 
         // Lot rows of the new results of lot and serial items kept by lot at their location.
