@@ -328,9 +328,8 @@ void CheckType(sql::Connection& c, const std::string& type, int code, const Orde
                             " is numbered by hand.");
 }
 
-// Gains and losses of every count result, one row per result and side:
-// (code, ItemID, LocationID, qty, k) with k the 0-based place of the row on its side.
-const std::string kMovements =
+// Gains and losses of every count result, one row per result (sd: ItemID, LocationID, pos, neg).
+const std::string kDifferences =
     "WITH ld AS (SELECT ItemID, LocationID, round(coalesce(CountQty, 0) - coalesce(BalanceQty, "
     "0), 4) AS d FROM INCountResultLot WHERE OrderNo = ?), "
     "ls AS (SELECT ItemID, LocationID, sum(CASE WHEN d > 0 THEN d ELSE 0 END) AS pos, "
@@ -341,8 +340,12 @@ const std::string kMovements =
     "?), "
     "sd AS (SELECT ItemID, LocationID, CASE WHEN lotItem IS NULL THEN CASE WHEN d > 0 THEN d ELSE "
     "0 END ELSE pos END AS pos, CASE WHEN lotItem IS NULL THEN CASE WHEN d < 0 THEN -d ELSE 0 "
-    "END ELSE neg END AS neg FROM rd), "
-    "mv AS (SELECT 5 AS code, ItemID, LocationID, pos AS qty FROM sd WHERE pos > 0 UNION ALL "
+    "END ELSE neg END AS neg FROM rd)";
+// The movements of the differences, one row per result and side: (code, ItemID, LocationID,
+// qty, k) with k the 0-based place of the row on its side.
+const std::string kMovements =
+    kDifferences +
+    ", mv AS (SELECT 5 AS code, ItemID, LocationID, pos AS qty FROM sd WHERE pos > 0 UNION ALL "
     "SELECT 6, ItemID, LocationID, neg FROM sd WHERE neg > 0), "
     "num AS (SELECT code, ItemID, LocationID, qty, row_number() OVER (PARTITION BY code ORDER BY "
     "ItemID, LocationID) - 1 AS k FROM mv)";
@@ -381,16 +384,51 @@ void IN_ProcessAdjustment(sql::Connection& c, std::span<const sql::Value> values
         CheckType(c, debitType, kDebit, o);
         CheckType(c, creditType, kCredit, o);
 
-        const sql::Result counts = c.Execute(
-            kMovements + " SELECT code, count(*) FROM num GROUP BY code", {orderNo, orderNo});
-        std::int64_t lines[2] = {0, 0};
-        for (const sql::Row& row : counts.rows)
-            lines[sql::AsInt(row[0]) == kDebit ? 0 : 1] = sql::AsInt(row[1]);
-        const std::int64_t docs[2] = {(lines[0] + maxLines - 1) / maxLines,
-                                      (lines[1] + maxLines - 1) / maxLines};
         const std::int64_t base = sql::AsInt(
             c.Scalar("select coalesce(max(Sys), 0) from DBA.INTransHdr where SiteID = ?", {site}));
         const std::string mark = kMarkPrefix + orderNo;
+
+        // The lines, valued at standard cost for "STD" items and the purchase price otherwise.
+        // The movements are evaluated once: the credit lines' documents follow the debit ones,
+        // whose number the statement counts from the same rows.
+        const std::string sys =
+            "? + 1 + CASE n.code WHEN 5 THEN n.k / ? ELSE (SELECT (count(*) + ? - 1) / ? FROM num "
+            "WHERE code = 5) + n.k / ? END";
+        const std::string cost =
+            "(CASE WHEN i.ValueMtd = 'STD' THEN coalesce(i.StdCost, 0) ELSE "
+            "coalesce(i.Purchase_Price, 0) END)";
+        c.Execute(
+            detail::InsertSelect("INTRANSDTL",
+                                 {{"SiteID", "?"},
+                                  {"Sys", sys},
+                                  {"LineNo", "n.k % ? + 1"},
+                                  {"TransCode", "n.code"},
+                                  {"ItemID", "n.ItemID"},
+                                  {"Barcode", "coalesce(i.Barcode, '')"},
+                                  {"PeriodID", "?"},
+                                  {"LocationID", "n.LocationID"},
+                                  {"QT", "n.qty"},
+                                  {"UnitID", "i.Inventory_Unit"},
+                                  {"QTY", "n.qty"},
+                                  {"QTY2", SecondQty("n.qty")},
+                                  {"Description", "i.Description"},
+                                  {"UnitPrice", cost},
+                                  {"GrossAmt", "round(n.qty * " + cost + ", 4)"},
+                                  {"NetAmt", "round(n.qty * " + cost + ", 4)"},
+                                  {"Changed_by", "?"}},
+                                 "FROM num n JOIN INItem i ON i.ItemID = n.ItemID" + kUnitJoins,
+                                 kMovements),
+            {orderNo, orderNo, site, base, maxLines, maxLines, maxLines, maxLines, maxLines, period,
+             login});
+        std::int64_t lines[2] = {0, 0};
+        for (const sql::Row& row :
+             c.Execute("select TransCode, count(*) from DBA.INTransDtl where SiteID = ? and Sys > ? "
+                       "group by TransCode",
+                       {site, base})
+                 .rows)
+            lines[sql::AsInt(row[0]) == kDebit ? 0 : 1] = sql::AsInt(row[1]);
+        const std::int64_t docs[2] = {(lines[0] + maxLines - 1) / maxLines,
+                                      (lines[1] + maxLines - 1) / maxLines};
 
         // The headers: debit documents take the first numbers, credit ones the next.
         std::string firstNo[2];
@@ -416,33 +454,6 @@ void IN_ProcessAdjustment(sql::Connection& c, std::span<const sql::Value> values
                                    {"CounterCOAID", coaId}});
             }
 
-        // The lines, valued at standard cost for "STD" items and the purchase price otherwise.
-        const std::string sys = "? + 1 + CASE n.code WHEN 5 THEN n.k / ? ELSE ? + n.k / ? END";
-        const std::string cost =
-            "(CASE WHEN i.ValueMtd = 'STD' THEN coalesce(i.StdCost, 0) ELSE "
-            "coalesce(i.Purchase_Price, 0) END)";
-        c.Execute(
-            detail::InsertSelect("INTRANSDTL",
-                                 {{"SiteID", "?"},
-                                  {"Sys", sys},
-                                  {"LineNo", "n.k % ? + 1"},
-                                  {"TransCode", "n.code"},
-                                  {"ItemID", "n.ItemID"},
-                                  {"Barcode", "coalesce(i.Barcode, '')"},
-                                  {"PeriodID", "?"},
-                                  {"LocationID", "n.LocationID"},
-                                  {"QT", "n.qty"},
-                                  {"UnitID", "i.Inventory_Unit"},
-                                  {"QTY", "n.qty"},
-                                  {"QTY2", SecondQty("n.qty")},
-                                  {"Description", "i.Description"},
-                                  {"UnitPrice", cost},
-                                  {"GrossAmt", "round(n.qty * " + cost + ", 4)"},
-                                  {"NetAmt", "round(n.qty * " + cost + ", 4)"},
-                                  {"Changed_by", "?"}},
-                                 "FROM num n JOIN INItem i ON i.ItemID = n.ItemID" + kUnitJoins,
-                                 kMovements),
-            {orderNo, orderNo, site, base, maxLines, docs[0], maxLines, maxLines, period, login});
         // The lots of the lines: each lot's gain or loss on the line of its side.
         c.Execute(detail::InsertSelect(
                       "INTRANSLOT",
