@@ -1,13 +1,15 @@
-// What preparing a count list of 100,000 balances through IN_StockTake costs beside the bare
+// What preparing a count list of 1,000,000 balances through IN_StockTake costs beside the bare
 // INSERT ... SELECT that writes the same result rows. Both run in turns within one loop on the
 // same database file, so a busy machine slows both alike; the counters give the ratio.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/sql/Connection.h"
 #include "suite/database/Fixture.h"
@@ -16,7 +18,7 @@
 
 namespace {
 
-constexpr int kItems = 10'000;
+constexpr int kItems = 100'000;
 constexpr int kLocations = 10;  // kItems x kLocations balances
 
 class CountDatabase {
@@ -113,5 +115,158 @@ void BM_PrepareCountList(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(kItems * kLocations);
 }
 BENCHMARK(BM_PrepareCountList)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+
+// --- Processing the differences ---------------------------------------------------------------
+// IN_ProcessAdjustment on 100,000 differences (half gains, half losses, no lots) beside the bare
+// SQL that writes the same documents and lines. Each side runs in a transaction that is rolled
+// back, so every turn starts from the same count list.
+
+constexpr int kDifferences = 100'000;
+
+class AdjustmentDatabase {
+  public:
+    AdjustmentDatabase() {
+        path_ = (std::filesystem::temp_directory_path() /
+                 ("zk_adjust_bench_" + std::to_string(::getpid()) + ".db"))
+                    .string();
+        std::filesystem::remove(path_);
+        fx_ = std::make_unique<database::Fixture>(path_);
+        sql::Connection& c = fx_->Conn();
+        database::RegisterRoutines(c);
+        fx_->Site("S1");
+        fx_->Period(202601, 0,
+                    {{"StartDate", *values::Date::FromIso("2026-01-01")},
+                     {"EndDate", *values::Date::FromIso("2026-01-31")}});
+        fx_->UnitSet("PCS", {{"PCS", "1"}});
+        fx_->Location("L1", "S1");
+        fx_->Insert("ZQTRTYPE", {{"TrType", "ADJ+"}, {"SiteID", "S1"}, {"TransCode", 5}});
+        fx_->Insert("ZQTRTYPE", {{"TrType", "ADJ-"}, {"SiteID", "S1"}, {"TransCode", 6}});
+        fx_->Insert("GLCOA", {{"COAID", 77}, {"Code", "5100"}, {"EntityID", "E1"}});
+        const std::string seq =
+            "WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < " +
+            std::to_string(kDifferences) + ")";
+        c.Execute(database::detail::InsertSelect("INITEM",
+                                                 {{"ItemID", "printf('I%06d', n)"},
+                                                  {"Description", "'Item ' || n"},
+                                                  {"UnitSetID", "'PCS'"},
+                                                  {"Inventory_Unit", "'PCS'"},
+                                                  {"ItemType", "1"},
+                                                  {"Purchase_Price", "2"}},
+                                                 "FROM seq", seq));
+        fx_->Insert("INCOUNTORDER", {{"OrderNo", "ST1"},
+                                     {"OrderDate", *values::Date::FromIso("2026-01-15")},
+                                     {"PeriodID", 202601},
+                                     {"SiteID", "S1"},
+                                     {"EntityID", "E1"}});
+        c.Execute(database::detail::InsertSelect("INCOUNTRESULT",
+                                                 {{"OrderNo", "'ST1'"},
+                                                  {"ItemID", "ItemID"},
+                                                  {"LocationID", "'L1'"},
+                                                  {"CountQty", "CASE WHEN rowid % 2 = 0 THEN 12 "
+                                                                "ELSE 8 END"},
+                                                  {"BalanceQty", "10"},
+                                                  {"TagNo", "''"}},
+                                                 "FROM INItem"));
+    }
+    ~AdjustmentDatabase() {
+        fx_.reset();
+        std::filesystem::remove(path_);
+    }
+    sql::Connection& Conn() { return fx_->Conn(); }
+
+  private:
+    std::string path_;
+    std::unique_ptr<database::Fixture> fx_;
+};
+
+AdjustmentDatabase& Adjustments() {
+    static AdjustmentDatabase db;
+    return db;
+}
+
+void Process(sql::Connection& c) {
+    c.Execute(
+        "NoResultCall DBA.IN_ProcessAdjustment('S1', 202601, 'E1', 'ST1', '2026-01-15', 'ADJ+', "
+        "'ADJ-', '5100', 'ADMIN', 'IDR', '2026-01-16', 500, 'DB', 'CR')");
+}
+
+// The same documents by hand: 100 headers on each side, the lines numbered per side in key
+// order with their items, the headers' totals.
+void BareAdjustment(sql::Connection& c) {
+    c.Execute(database::detail::InsertSelect(
+        "INTRANSHDR",
+        {{"SiteID", "'S1'"},
+         {"Sys", "n"},
+         {"PeriodID", "202601"},
+         {"EntityID", "'E1'"},
+         {"TrNo", "'ADJ-' || n"},
+         {"TrDate", "'2026-01-16'"},
+         {"TRType", "CASE WHEN n <= 100 THEN 'ADJ+' ELSE 'ADJ-' END"},
+         {"TransCode", "CASE WHEN n <= 100 THEN 5 ELSE 6 END"},
+         {"Approved", "1"},
+         {"CounterCOAID", "77"}},
+        "FROM seq", "WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < 200)"));
+    c.Execute(database::detail::InsertSelect(
+        "INTRANSDTL",
+        {{"SiteID", "'S1'"},
+         {"Sys", "1 + CASE m.code WHEN 5 THEN m.k / 500 ELSE 100 + m.k / 500 END"},
+         {"LineNo", "m.k % 500 + 1"},
+         {"TransCode", "m.code"},
+         {"ItemID", "m.ItemID"},
+         {"PeriodID", "202601"},
+         {"LocationID", "m.LocationID"},
+         {"QT", "m.qty"},
+         {"UnitID", "i.Inventory_Unit"},
+         {"QTY", "m.qty"},
+         {"Description", "i.Description"},
+         {"UnitPrice", "i.Purchase_Price"},
+         {"GrossAmt", "m.qty * i.Purchase_Price"},
+         {"NetAmt", "m.qty * i.Purchase_Price"}},
+        "FROM m JOIN INItem i ON i.ItemID = m.ItemID",
+        "WITH d AS (SELECT ItemID, LocationID, CountQty - BalanceQty AS d FROM INCountResult "
+        "WHERE OrderNo = 'ST1'), m AS (SELECT CASE WHEN d > 0 THEN 5 ELSE 6 END AS code, ItemID, "
+        "LocationID, abs(d) AS qty, row_number() OVER (PARTITION BY d > 0 ORDER BY ItemID, "
+        "LocationID) - 1 AS k FROM d WHERE d <> 0)"));
+    c.Execute(
+        "UPDATE INTransHdr SET NetAmt = (SELECT sum(d.NetAmt) FROM INTransDtl d WHERE d.SiteID = "
+        "INTransHdr.SiteID AND d.Sys = INTransHdr.Sys) WHERE SiteID = 'S1' AND Sys BETWEEN 1 AND "
+        "200");
+}
+
+void BM_ProcessAdjustment(benchmark::State& state) {
+    sql::Connection& c = Adjustments().Conn();
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> routine, bare;
+    auto rolledBack = [&](auto&& body) {
+        const auto t0 = Clock::now();
+        c.Begin();
+        body(c);
+        c.Rollback();
+        return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    };
+    bool routineFirst = true;
+    for (auto _ : state) {
+        if (routineFirst) {
+            routine.push_back(rolledBack(Process));
+            bare.push_back(rolledBack(BareAdjustment));
+        } else {
+            bare.push_back(rolledBack(BareAdjustment));
+            routine.push_back(rolledBack(Process));
+        }
+        routineFirst = !routineFirst;
+    }
+    auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2),
+                         v.end());
+        return v[v.size() / 2];
+    };
+    const double r = median(routine), b = median(bare);
+    state.counters["routine_ms"] = r;
+    state.counters["bare_ms"] = b;
+    state.counters["ratio"] = b > 0 ? r / b : 0;
+    state.counters["rows"] = kDifferences;
+}
+BENCHMARK(BM_ProcessAdjustment)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 }  // namespace

@@ -104,13 +104,16 @@ std::int64_t ApprovalKey(sql::Connection& c, const std::string& site, std::int64
         "ON d.PK_ = s.PK_ WHERE s.SiteID = ? AND s.Sys = ?",
         {site, sys});
     if (!kept.Empty()) return sql::AsInt(kept.rows.front()[0]);
+    // The sum is asked by the document's own key: a join to the grouped view would have it
+    // summed over every document first.
     sql::Value banded = c.Scalar(
         "SELECT d.PK_ FROM INTransHdr h JOIN ZQTRType t ON t.TrType = h.TRType "
         "JOIN ZQApprovalSetDtl d ON d.ID = t.ApprovalSetID "
-        "LEFT JOIN VSUMINTRANSDTL2 v ON v.SiteID = h.SiteID AND v.Sys = h.Sys "
-        "WHERE h.SiteID = ? AND h.Sys = ? AND coalesce(v.TotalValue, 0) >= d.FromAmount "
-        "AND coalesce(v.TotalValue, 0) <= d.ToAmount ORDER BY d.PK_ LIMIT 1",
-        {site, sys});
+        "CROSS JOIN (SELECT coalesce((SELECT TotalValue FROM VSUMINTRANSDTL2 "
+        "WHERE SiteID = ? AND Sys = ?), 0) AS TotalValue) v "
+        "WHERE h.SiteID = ? AND h.Sys = ? AND v.TotalValue >= d.FromAmount "
+        "AND v.TotalValue <= d.ToAmount ORDER BY d.PK_ LIMIT 1",
+        {site, sys, site, sys});
     return sql::IsNull(banded) ? 0 : sql::AsInt(banded);
 }
 

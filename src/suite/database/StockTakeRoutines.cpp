@@ -136,7 +136,31 @@ void IN_StockTake(sql::Connection& c, std::span<const sql::Value> values) {
                      "OrderNo = ?",
                      {orderNo}));
 
-        p = {countDate, o.site, o.entity, a.Text(16), a.Text(17)};
+        // One pass over the balances in key order: a balance is its pair's latest when no
+        // later one of a period begun by the count date exists, and the item and its units are
+        // joined once. The rows come in tag order, so numbering them needs no sort of its own.
+        const std::string periodsBegun = "(SELECT pr.PeriodID FROM ZQPeriod pr WHERE pr.StartDate <= ?)";
+        const std::string q = "round(coalesce(b.EndQty, 0), 4)";
+        std::string pick =
+            "pick AS (SELECT b.ItemID, b.LocationID, " + q + " AS q, " + SecondQty(q) +
+            " AS q2 FROM INItemBalance b CROSS JOIN INItem i" + kUnitJoins +
+            " WHERE i.ItemID = b.ItemID AND b.PeriodID IN " + periodsBegun +
+            " AND NOT EXISTS (SELECT 1 FROM INItemBalance b2 WHERE b2.ItemID = b.ItemID AND "
+            "b2.LocationID = b.LocationID AND b2.PeriodID > b.PeriodID AND b2.PeriodID IN " +
+            periodsBegun +
+            ") AND b.LocationID IN (SELECT l.LocationID FROM INLocation l JOIN INWarehouse w ON "
+            "w.ID = l.WarehouseID WHERE w.SiteID = ? AND w.EntityID = ? AND coalesce(l.Blocked, "
+            "0) = 0 AND l.LocationID BETWEEN ? AND ?) AND coalesce(i.Blocked, 0) = 0 AND "
+            "coalesce(i.ItemType, 0) <> 3" +
+            NumberRange("ItemGroupID") + NumberRange("ItemCategoryID") +
+            NumberRange("ItemBrandID") + NumberRange("ItemModelID") + TextRange("ClassID") +
+            TextRange("GL_GroupID") + " AND NOT (? = 1 AND " + q + " = 0)";
+        p.clear();
+        for (int i = 0; i < 2; ++i) p.push_back(countDate);
+        p.push_back(o.site);
+        p.push_back(o.entity);
+        p.push_back(a.Text(16));
+        p.push_back(a.Text(17));
         numbers(2);
         numbers(4);
         numbers(6);
@@ -144,29 +168,19 @@ void IN_StockTake(sql::Connection& c, std::span<const sql::Value> values) {
         texts(10);
         texts(12);
         p.push_back(a.Int(18));
-        p.push_back(orderNo);
+        // After an overwrite the order has no results left to keep.
+        if (option == "0") {
+            pick +=
+                " AND NOT EXISTS (SELECT 1 FROM INCountResult x WHERE x.OrderNo = ? AND "
+                "x.ItemID = b.ItemID AND x.LocationID = b.LocationID)";
+            p.push_back(orderNo);
+        }
+        pick += ")";
         p.push_back(lastTag);
         const std::string with =
-            "WITH lb AS (SELECT b.ItemID, b.LocationID, max(b.PeriodID) AS PeriodID FROM "
-            "INItemBalance b JOIN ZQPeriod pr ON pr.PeriodID = b.PeriodID WHERE pr.StartDate <= ? "
-            "GROUP BY b.ItemID, b.LocationID), "
-            "pick AS (SELECT b.ItemID, b.LocationID, round(coalesce(b.EndQty, 0), 4) AS q FROM lb "
-            "JOIN INItemBalance b ON b.ItemID = lb.ItemID AND b.LocationID = lb.LocationID AND "
-            "b.PeriodID = lb.PeriodID "
-            "JOIN INLocation l ON l.LocationID = b.LocationID "
-            "JOIN INWarehouse w ON w.ID = l.WarehouseID "
-            "JOIN INItem i ON i.ItemID = b.ItemID "
-            "WHERE w.SiteID = ? AND w.EntityID = ? AND coalesce(l.Blocked, 0) = 0 "
-            "AND b.LocationID BETWEEN ? AND ? AND coalesce(i.Blocked, 0) = 0 AND "
-            "coalesce(i.ItemType, 0) <> 3" +
-            NumberRange("ItemGroupID") + NumberRange("ItemCategoryID") +
-            NumberRange("ItemBrandID") + NumberRange("ItemModelID") + TextRange("ClassID") +
-            TextRange("GL_GroupID") +
-            " AND NOT (? = 1 AND round(coalesce(b.EndQty, 0), 4) = 0) "
-            "AND NOT EXISTS (SELECT 1 FROM INCountResult x WHERE x.OrderNo = ? AND x.ItemID = "
-            "b.ItemID AND x.LocationID = b.LocationID)), "
-            "num AS (SELECT ItemID, LocationID, q, ? + row_number() OVER (ORDER BY ItemID, "
-            "LocationID) AS r FROM pick)";
+            "WITH " + pick +
+            ", num AS (SELECT ItemID, LocationID, q, q2, ? + row_number() OVER (ORDER BY "
+            "ItemID, LocationID) AS r FROM pick)";
         p.push_back(orderNo);  // the OrderNo of the inserted rows
         const std::string insert = detail::InsertSelect(
             "INCOUNTRESULT",
@@ -177,10 +191,10 @@ void IN_StockTake(sql::Connection& c, std::span<const sql::Value> values) {
              {"BalanceQty", "n.q"},
              {"TagNo", Tag10("n.r")},
              {"CountQty2", "0"},
-             {"BalanceQty2", SecondQty("n.q")},
+             {"BalanceQty2", "n.q2"},
              {"DiscreQty", "-n.q"},
-             {"DiscreQty2", "-" + SecondQty("n.q")}},
-            "FROM num n JOIN INItem i ON i.ItemID = n.ItemID" + kUnitJoins, with);
+             {"DiscreQty2", "-n.q2"}},
+            "FROM num n", with);
         c.Execute(insert, p);
 
         // Lot rows of the new results of lot and serial items kept by lot at their location.
@@ -317,9 +331,8 @@ void CheckType(sql::Connection& c, const std::string& type, int code, const Orde
                             " is numbered by hand.");
 }
 
-// Gains and losses of every count result, one row per result and side:
-// (code, ItemID, LocationID, qty, k) with k the 0-based place of the row on its side.
-const std::string kMovements =
+// Gains and losses of every count result, one row per result (sd: ItemID, LocationID, pos, neg).
+const std::string kDifferences =
     "WITH ld AS (SELECT ItemID, LocationID, round(coalesce(CountQty, 0) - coalesce(BalanceQty, "
     "0), 4) AS d FROM INCountResultLot WHERE OrderNo = ?), "
     "ls AS (SELECT ItemID, LocationID, sum(CASE WHEN d > 0 THEN d ELSE 0 END) AS pos, "
@@ -333,8 +346,12 @@ const std::string kMovements =
     "sd AS (SELECT ItemID, LocationID, CASE WHEN lotItem IS NULL THEN CASE WHEN d > 0 THEN d ELSE "
     "0 END ELSE pos + CASE WHEN rest > 0 THEN rest ELSE 0 END END AS pos, CASE WHEN lotItem IS "
     "NULL THEN CASE WHEN d < 0 THEN -d ELSE 0 END ELSE neg + CASE WHEN rest < 0 THEN -rest ELSE 0 "
-    "END END AS neg FROM xd), "
-    "mv AS (SELECT 5 AS code, ItemID, LocationID, pos AS qty FROM sd WHERE pos > 0 UNION ALL "
+    "END END AS neg FROM xd)";
+// The movements of the differences, one row per result and side: (code, ItemID, LocationID,
+// qty, k) with k the 0-based place of the row on its side.
+const std::string kMovements =
+    kDifferences +
+    ", mv AS (SELECT 5 AS code, ItemID, LocationID, pos AS qty FROM sd WHERE pos > 0 UNION ALL "
     "SELECT 6, ItemID, LocationID, neg FROM sd WHERE neg > 0), "
     "num AS (SELECT code, ItemID, LocationID, qty, row_number() OVER (PARTITION BY code ORDER BY "
     "ItemID, LocationID) - 1 AS k FROM mv)";
@@ -373,16 +390,51 @@ void IN_ProcessAdjustment(sql::Connection& c, std::span<const sql::Value> values
         CheckType(c, debitType, kDebit, o);
         CheckType(c, creditType, kCredit, o);
 
-        const sql::Result counts = c.Execute(
-            kMovements + " SELECT code, count(*) FROM num GROUP BY code", {orderNo, orderNo});
-        std::int64_t lines[2] = {0, 0};
-        for (const sql::Row& row : counts.rows)
-            lines[sql::AsInt(row[0]) == kDebit ? 0 : 1] = sql::AsInt(row[1]);
-        const std::int64_t docs[2] = {(lines[0] + maxLines - 1) / maxLines,
-                                      (lines[1] + maxLines - 1) / maxLines};
         const std::int64_t base = sql::AsInt(
             c.Scalar("select coalesce(max(Sys), 0) from DBA.INTransHdr where SiteID = ?", {site}));
         const std::string mark = kMarkPrefix + orderNo;
+
+        // The lines, valued at standard cost for "STD" items and the purchase price otherwise.
+        // The movements are evaluated once: the credit lines' documents follow the debit ones,
+        // whose number the statement counts from the same rows.
+        const std::string sys =
+            "? + 1 + CASE n.code WHEN 5 THEN n.k / ? ELSE (SELECT (count(*) + ? - 1) / ? FROM num "
+            "WHERE code = 5) + n.k / ? END";
+        const std::string cost =
+            "(CASE WHEN i.ValueMtd = 'STD' THEN coalesce(i.StdCost, 0) ELSE "
+            "coalesce(i.Purchase_Price, 0) END)";
+        c.Execute(
+            detail::InsertSelect("INTRANSDTL",
+                                 {{"SiteID", "?"},
+                                  {"Sys", sys},
+                                  {"LineNo", "n.k % ? + 1"},
+                                  {"TransCode", "n.code"},
+                                  {"ItemID", "n.ItemID"},
+                                  {"Barcode", "coalesce(i.Barcode, '')"},
+                                  {"PeriodID", "?"},
+                                  {"LocationID", "n.LocationID"},
+                                  {"QT", "n.qty"},
+                                  {"UnitID", "i.Inventory_Unit"},
+                                  {"QTY", "n.qty"},
+                                  {"QTY2", SecondQty("n.qty")},
+                                  {"Description", "i.Description"},
+                                  {"UnitPrice", cost},
+                                  {"GrossAmt", "round(n.qty * " + cost + ", 4)"},
+                                  {"NetAmt", "round(n.qty * " + cost + ", 4)"},
+                                  {"Changed_by", "?"}},
+                                 "FROM num n JOIN INItem i ON i.ItemID = n.ItemID" + kUnitJoins,
+                                 kMovements),
+            {orderNo, orderNo, site, base, maxLines, maxLines, maxLines, maxLines, maxLines, period,
+             login});
+        std::int64_t lines[2] = {0, 0};
+        for (const sql::Row& row :
+             c.Execute("select TransCode, count(*) from DBA.INTransDtl where SiteID = ? and Sys > ? "
+                       "group by TransCode",
+                       {site, base})
+                 .rows)
+            lines[sql::AsInt(row[0]) == kDebit ? 0 : 1] = sql::AsInt(row[1]);
+        const std::int64_t docs[2] = {(lines[0] + maxLines - 1) / maxLines,
+                                      (lines[1] + maxLines - 1) / maxLines};
 
         // The headers: debit documents take the first numbers, credit ones the next.
         std::string firstNo[2];
@@ -408,33 +460,6 @@ void IN_ProcessAdjustment(sql::Connection& c, std::span<const sql::Value> values
                                    {"CounterCOAID", coaId}});
             }
 
-        // The lines, valued at standard cost for "STD" items and the purchase price otherwise.
-        const std::string sys = "? + 1 + CASE n.code WHEN 5 THEN n.k / ? ELSE ? + n.k / ? END";
-        const std::string cost =
-            "(CASE WHEN i.ValueMtd = 'STD' THEN coalesce(i.StdCost, 0) ELSE "
-            "coalesce(i.Purchase_Price, 0) END)";
-        c.Execute(
-            detail::InsertSelect("INTRANSDTL",
-                                 {{"SiteID", "?"},
-                                  {"Sys", sys},
-                                  {"LineNo", "n.k % ? + 1"},
-                                  {"TransCode", "n.code"},
-                                  {"ItemID", "n.ItemID"},
-                                  {"Barcode", "coalesce(i.Barcode, '')"},
-                                  {"PeriodID", "?"},
-                                  {"LocationID", "n.LocationID"},
-                                  {"QT", "n.qty"},
-                                  {"UnitID", "i.Inventory_Unit"},
-                                  {"QTY", "n.qty"},
-                                  {"QTY2", SecondQty("n.qty")},
-                                  {"Description", "i.Description"},
-                                  {"UnitPrice", cost},
-                                  {"GrossAmt", "round(n.qty * " + cost + ", 4)"},
-                                  {"NetAmt", "round(n.qty * " + cost + ", 4)"},
-                                  {"Changed_by", "?"}},
-                                 "FROM num n JOIN INItem i ON i.ItemID = n.ItemID" + kUnitJoins,
-                                 kMovements),
-            {orderNo, orderNo, site, base, maxLines, docs[0], maxLines, maxLines, period, login});
         // The lots of the lines: each lot's gain or loss on the line of its side.
         c.Execute(detail::InsertSelect(
                       "INTRANSLOT",

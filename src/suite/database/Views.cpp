@@ -97,6 +97,13 @@ const std::string kSalesOrderProduction =
     "WHERE h.TransCode = " +
     kSO;
 
+// How a line's quantity is shown: 2 by the item's secondary unit, 1 by its volume unit, 0 by
+// the entry unit; null for a line whose item is missing (shown as by the entry unit).
+const std::string kLineUnitMode =
+    "(SELECT CASE WHEN coalesce(i.PriceByUnit2, 0) = 1 AND coalesce(i.Unit2, '') <> '' THEN 2 "
+    "WHEN coalesce(i.VolumeItem, 0) = 1 THEN 1 ELSE 0 END FROM INItem i "
+    "WHERE i.ItemID = d.ItemID)";
+
 struct ViewBody {
     std::string_view name;
     std::string body;
@@ -190,24 +197,34 @@ const std::vector<ViewBody>& Bodies() {
 
         // A line shows in the unit its quantity is thought in: the secondary unit for items
         // priced by it, the volume unit for volume items, else the entry unit (the inventory
-        // unit when no entry unit was given).
+        // unit when no entry unit was given). The item is read in scalar subqueries, not
+        // joined: a view over one table merges into the lists' left join, so a page reads only
+        // its own lines; a join inside would be built over every line first.
         {"VINTRANSDTLQTYCALC",
          "SELECT d.SiteID, d.Sys, d.LineNo, "
-         "round(coalesce(CASE WHEN coalesce(i.PriceByUnit2, 0) = 1 AND coalesce(i.Unit2, '') <> '' "
-         "THEN d.QTY2 WHEN coalesce(i.VolumeItem, 0) = 1 THEN d.QTY "
-         "WHEN coalesce(d.UnitID, '') <> '' THEN d.QT ELSE d.QTY END, 0), 4) AS QtyCalc, "
-         "CASE WHEN coalesce(i.PriceByUnit2, 0) = 1 AND coalesce(i.Unit2, '') <> '' THEN i.Unit2 "
-         "WHEN coalesce(i.VolumeItem, 0) = 1 THEN i.VolumeUnit "
-         "WHEN coalesce(d.UnitID, '') <> '' THEN d.UnitID ELSE i.Inventory_Unit END AS UnitCalc "
-         "FROM INTransDtl d LEFT JOIN INItem i ON i.ItemID = d.ItemID"},
+         "round(coalesce(CASE " + kLineUnitMode + " WHEN 2 THEN d.QTY2 WHEN 1 THEN d.QTY "
+         "ELSE CASE WHEN coalesce(d.UnitID, '') <> '' THEN d.QT ELSE d.QTY END END, 0), 4) "
+         "AS QtyCalc, "
+         "CASE " + kLineUnitMode + " WHEN 2 THEN (SELECT i.Unit2 FROM INItem i WHERE "
+         "i.ItemID = d.ItemID) WHEN 1 THEN (SELECT i.VolumeUnit FROM INItem i WHERE "
+         "i.ItemID = d.ItemID) ELSE CASE WHEN coalesce(d.UnitID, '') <> '' THEN d.UnitID "
+         "ELSE (SELECT i.Inventory_Unit FROM INItem i WHERE i.ItemID = d.ItemID) END END "
+         "AS UnitCalc "
+         "FROM INTransDtl d"},
 
         // The value of a line: a service item (ItemType 3) is worth its amounts, any other item
-        // its inventory quantity at its cost. Every line of the document counts.
+        // its inventory quantity at its cost. Every line of the document counts; a document
+        // without lines has no row. One row per header with its sum in a subquery, not a grouped
+        // scan, so a key asked of the view searches that document's lines only (a grouped view
+        // over text compared without case cannot take the key).
         {"VSUMINTRANSDTL2",
-         "SELECT d.SiteID, d.Sys, round(sum(CASE WHEN i.ItemType = 3 "
+         "SELECT h.SiteID, h.Sys, (SELECT round(sum(CASE WHEN i.ItemType = 3 "
          "THEN coalesce(d.Taxable, 0) + coalesce(d.Rounding, 0) "
-         "ELSE coalesce(d.QTY, 0) * coalesce(d.COGSUnit, 0) END), 4) AS TotalValue "
-         "FROM INTransDtl d LEFT JOIN INItem i ON i.ItemID = d.ItemID GROUP BY d.SiteID, d.Sys"},
+         "ELSE coalesce(d.QTY, 0) * coalesce(d.COGSUnit, 0) END), 4) "
+         "FROM INTransDtl d LEFT JOIN INItem i ON i.ItemID = d.ItemID "
+         "WHERE d.SiteID = h.SiteID AND d.Sys = h.Sys) AS TotalValue "
+         "FROM INTransHdr h WHERE EXISTS (SELECT 1 FROM INTransDtl d "
+         "WHERE d.SiteID = h.SiteID AND d.Sys = h.Sys)"},
 
         {"VSUMINTRANSLOT",
          "SELECT SiteID, Sys, LineNo, round(sum(coalesce(Qty, 0)), 4) AS LotQty FROM INTransLot "

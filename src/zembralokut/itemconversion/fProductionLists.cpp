@@ -13,6 +13,7 @@
 #include "suite/fentu/tables/DocumentTables.h"
 #include "suite/fentu/tables/MasterTables.h"
 #include "suite/fentu/tables/Views.h"
+#include "suite/fentu/tables/WorkTables.h"
 #include "zembralokut/frame/DirectSql.h"
 #include "zembralokut/frame/DocumentApproval.h"
 #include "zembralokut/frame/DocumentState.h"
@@ -43,21 +44,20 @@ bool Read(Rec& rec, SetKey setKey, std::string_view key = "KEY1") {
 
 bool DetailApproved() { return HeaderApprovalBegun().value_or(true); }
 
-// The value and quantity of one kind of the document's lines: services count their taxable
-// amount and rounding, stock items their quantity at cost (receipts with their rounding).
-const char* const kComponentValue =
-    "select sum(case when i.ItemType = 3 then coalesce(d.Taxable, 0) + coalesce(d.Rounding, 0) "
-    "else coalesce(d.Qty, 0) * coalesce(d.COGSUnit, 0) end) from DBA.INTransDtl d "
-    "join DBA.INItem i on i.ItemID = d.ItemID where d.SiteID = ? and d.Sys = ? and "
-    "d.TransCode = 8";
-const char* const kReceiptValue =
-    "select sum(case when i.ItemType = 3 then coalesce(d.Taxable, 0) + coalesce(d.Rounding, 0) "
-    "else coalesce(d.Qty, 0) * coalesce(d.COGSUnit, 0) + coalesce(d.Rounding, 0) end) from "
-    "DBA.INTransDtl d join DBA.INItem i on i.ItemID = d.ItemID where d.SiteID = ? and "
+// The value and quantity of one kind of the document's lines, in one pass over them: services
+// count their taxable amount and rounding, stock items their quantity at cost (receipts with
+// their rounding); a line whose item is missing counts in the quantity only.
+const char* const kComponentTotals =
+    "select sum(case when i.ItemID is null then null when i.ItemType = 3 then "
+    "coalesce(d.Taxable, 0) + coalesce(d.Rounding, 0) else coalesce(d.Qty, 0) * "
+    "coalesce(d.COGSUnit, 0) end), sum(coalesce(d.QT, 0)) from DBA.INTransDtl d left join "
+    "DBA.INItem i on i.ItemID = d.ItemID where d.SiteID = ? and d.Sys = ? and d.TransCode = 8";
+const char* const kReceiptTotals =
+    "select sum(case when i.ItemID is null then null when i.ItemType = 3 then "
+    "coalesce(d.Taxable, 0) + coalesce(d.Rounding, 0) else coalesce(d.Qty, 0) * "
+    "coalesce(d.COGSUnit, 0) + coalesce(d.Rounding, 0) end), sum(coalesce(d.QT, 0)) from "
+    "DBA.INTransDtl d left join DBA.INItem i on i.ItemID = d.ItemID where d.SiteID = ? and "
     "d.Sys = ? and d.TransCode = 7";
-const char* const kQuantity =
-    "select sum(coalesce(QT, 0)) from DBA.INTransDtl where SiteID = ? and Sys = ? and "
-    "TransCode = ?";
 
 }  // namespace
 
@@ -65,9 +65,10 @@ const char* const kQuantity =
 
 void ProductionForm::ComputeLineTotals() {
     const bool components = LOC.ComponentTab == 1;
-    LOC.GROSSAMT_ = Sum(StopChecks, components ? kComponentValue : kReceiptValue, {Site(), Sys()});
-    LOC.QTYCONTROLTOTAL =
-        Sum(StopChecks, kQuantity, {Site(), Sys(), std::int64_t{components ? 8 : 7}});
+    Execute(Decimal2Carrier(), StopChecks, components ? kComponentTotals : kReceiptTotals,
+            {Site(), Sys()});
+    LOC.GROSSAMT_ = DUM.DecimalResult;
+    LOC.QTYCONTROLTOTAL = DUM.DecimalResult2;
     Win().Redisplay(GROSSAMT_);
     Win().Redisplay(LOC_QTYCONTROLTOTAL);
 }

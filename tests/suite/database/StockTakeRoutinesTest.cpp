@@ -112,6 +112,7 @@ class StockTakeRoutinesTest : public ::testing::Test {
              std::string("")});
     }
     std::int64_t Int(const std::string& q) { return sql::AsInt(fx.Conn().Scalar(q)); }
+    std::string Text(const std::string& q) { return sql::AsText(fx.Conn().Scalar(q)); }
 
     Fixture fx;
 };
@@ -334,6 +335,21 @@ TEST_F(StockTakeRoutinesTest, ProcessingSplitsDocumentsAtTheLineMaximum) {
     EXPECT_EQ(Int("select count(*) from INTransHdr where TransCode = 6"), 2);
     EXPECT_EQ(Int("select count(distinct TrNo) from INTransHdr"), 2);
     EXPECT_EQ(Int("select max(LineNo) from INTransDtl"), 2);
+}
+
+TEST_F(StockTakeRoutinesTest, CreditDocumentsFollowTheDebitOnesAndHoldOnlyLosses) {
+    Prepare("ST1", {});
+    fx.Conn().Execute(
+        "update INCountResult set CountQty = CASE WHEN LocationID = 'L2' AND ItemID = 'A' THEN 5 "
+        "WHEN ItemID = 'B' THEN 6 ELSE 0 END where OrderNo = 'ST1'");
+    Process("ADJ+", "ADJ-", "5100", 1);
+    EXPECT_EQ(Text("select group_concat(TransCode, '') from (select TransCode from INTransHdr "
+                   "order by Sys)"),
+              "5566");
+    EXPECT_EQ(Int("select count(*) from INTransDtl d join INTransHdr h on h.SiteID = d.SiteID "
+                  "and h.Sys = d.Sys and h.TransCode = d.TransCode"),
+              4);
+    EXPECT_EQ(Int("select count(*) from INTransDtl"), 4);
 }
 
 TEST_F(StockTakeRoutinesTest, RefusedProcessingChangesNothing) {
