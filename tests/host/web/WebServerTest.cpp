@@ -1,7 +1,12 @@
 // The HTTP layer on 127.0.0.1 with sessions served in this process: sign-in and its one refusal,
 // the session cookie's flags, CSRF refusals, the session's requests reaching its worker, sign-out
 // and idle ends, and the page's files.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <regex>
 
@@ -30,6 +35,49 @@ void Stocktake() {
         if (e.number == ev::Accepted && e.control == 2) w.Post(ev::CloseWindow);
 }
 
+// One request written as it stands from a socket bound to `from`; the answer up to its blank line
+// and what follows within a short while (a server that waits for a body sends nothing).
+std::string Raw(int port, const std::string& request, const char* from = "127.0.0.1") {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    inet_pton(AF_INET, from, &local.sin_addr);
+    EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<std::uint16_t>(port));
+    inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+    EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+    EXPECT_EQ(::send(fd, request.data(), request.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(request.size()));
+    std::string answer;
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 2000) <= 0) break;
+        char buf[4096];
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n <= 0) break;
+        answer.append(buf, static_cast<std::size_t>(n));
+        if (answer.find("\r\n\r\n") != std::string::npos &&
+            answer.find("}", answer.find("\r\n\r\n")) != std::string::npos)
+            break;
+    }
+    ::close(fd);
+    return answer;
+}
+
+std::string SignInRequest(const std::string& login, const std::string& password) {
+    const std::string body = json{{"login", login}, {"password", password}}.dump();
+    return "POST /api/signin HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+           "Content-Length: " +
+           std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+int StatusOf(const std::string& answer) {
+    return answer.size() > 12 && answer.rfind("HTTP/1.", 0) == 0 ? std::stoi(answer.substr(9, 3))
+                                                                 : 0;
+}
+
 class WebServerTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -49,6 +97,12 @@ class WebServerTest : public ::testing::Test {
         };
         options = o;
         server = std::make_unique<WebServer>(o);
+        port = server->Start();
+    }
+    void Restart(const ServerOptions& changed) {
+        server.reset();
+        options = changed;
+        server = std::make_unique<WebServer>(options);
         port = server->Start();
     }
     void TearDown() override {
@@ -243,6 +297,94 @@ TEST_F(WebServerTest, ServesThePageWithAStrictContentPolicy) {
     auto api = c.Get("/api/session");
     ASSERT_TRUE(api);
     EXPECT_EQ(api->get_header_value("Cache-Control"), "no-store");
+}
+
+TEST_F(WebServerTest, BodiesWithoutALengthAreRefusedBeforeTheyAreRead) {
+    // The server answers at once, without waiting for (or holding) a byte of the body.
+    const std::string head =
+        "POST /api/signin HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n";
+    const struct {
+        const char* headers;
+        int status;
+    } cases[] = {
+        {"Transfer-Encoding: chunked\r\n", 411},
+        {"Transfer-Encoding: gzip, chunked\r\n", 411},
+        {"Content-Length: 10\r\nContent-Encoding: gzip\r\n", 415},
+        {"", 411},  // read up to the end of the connection otherwise
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.headers);
+        const std::string answer = Raw(port, head + c.headers + "\r\n");
+        EXPECT_EQ(StatusOf(answer), c.status) << answer;
+        EXPECT_NE(answer.find("Connection: close"), std::string::npos);
+    }
+    // A stated length over the limit is refused whole.
+    httplib::Client client("127.0.0.1", port);
+    auto big = client.Post("/api/signin", std::string(2 << 20, ' '), "application/json");
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->status, 413);
+    EXPECT_EQ(server->SessionCount(), 0u);
+}
+
+TEST_F(WebServerTest, ALoginsNewSessionEndsItsOldestBeyondItsShareAndLeavesRoomForOthers) {
+    ServerOptions o = options;
+    o.maxSessions = 3;
+    o.maxSessionsPerLogin = 2;
+    Restart(o);
+    Browser first(port), second(port), third(port), admin(port), admin2(port);
+    ASSERT_EQ(first.SignIn("CLERK", "clerk-pass").status, 200);
+    ASSERT_EQ(second.SignIn("CLERK", "clerk-pass").status, 200);
+    ASSERT_EQ(third.SignIn("CLERK", "clerk-pass").status, 200);
+    EXPECT_EQ(server->SessionCount(), 2u);
+    EXPECT_EQ(first.Get("/api/session").status, 401) << "the oldest has ended";
+    EXPECT_EQ(second.Get("/api/session").status, 200);
+    EXPECT_EQ(admin.SignIn("ADMIN", "admin-pass").status, 200) << "room is left for others";
+    // Full: a sign-in that would need another login's slot is refused and ends nothing.
+    const Reply full = admin2.SignIn("ADMIN", "admin-pass");
+    EXPECT_EQ(full.status, 503);
+    EXPECT_EQ(server->SessionCount(), 3u);
+    EXPECT_EQ(admin.Get("/api/session").status, 200);
+}
+
+TEST_F(WebServerTest, RepeatedWrongPasswordsAreSlowedPerLoginAndPerAddress) {
+    ServerOptions o = options;
+    o.signInLimits.freeFailures = 2;
+    o.signInLimits.firstWait = std::chrono::milliseconds(400);
+    o.signInLimits.longestWaitOfLogin = std::chrono::milliseconds(400);
+    o.signInLimits.longestWaitOfAddress = std::chrono::seconds(5);
+    Restart(o);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(StatusOf(Raw(port, SignInRequest("CLERK", "guess"))), 401);
+    // The next try waits, with the right password too, and so does another login from the
+    // guessing address; the password is not even checked.
+    const std::string slowed = Raw(port, SignInRequest("CLERK", "clerk-pass"));
+    EXPECT_EQ(StatusOf(slowed), 429) << slowed;
+    EXPECT_NE(slowed.find("Retry-After: 1"), std::string::npos);
+    EXPECT_NE(slowed.find("Too many failed sign-ins; try again in 1 seconds."), std::string::npos);
+    EXPECT_EQ(StatusOf(Raw(port, SignInRequest("ADMIN", "admin-pass"))), 429);
+    std::this_thread::sleep_for(std::chrono::milliseconds(450));
+    EXPECT_EQ(StatusOf(Raw(port, SignInRequest("CLERK", "guess"))), 401);
+    // Now the address waits twice as long, the login no longer than its longest wait.
+    EXPECT_EQ(StatusOf(Raw(port, SignInRequest("ADMIN", "admin-pass"))), 429);
+    EXPECT_EQ(StatusOf(Raw(port, SignInRequest("ADMIN", "admin-pass"), "127.0.0.2")), 200);
+    EXPECT_EQ(StatusOf(Raw(port, SignInRequest("CLERK", "clerk-pass"), "127.0.0.2")), 429);
+    std::this_thread::sleep_for(std::chrono::milliseconds(450));
+    EXPECT_EQ(StatusOf(Raw(port, SignInRequest("CLERK", "clerk-pass"), "127.0.0.2")), 200)
+        << "the owner, from elsewhere, gets in soon after";
+    EXPECT_EQ(StatusOf(Raw(port, SignInRequest("ADMIN", "admin-pass"))), 429)
+        << "the guessing address waits longer";
+}
+
+TEST_F(WebServerTest, TheSecureCookieOptionMarksTheCookieForHttpsOnly) {
+    ServerOptions o = options;
+    o.secureCookie = true;
+    Restart(o);
+    Browser b(port);
+    const Reply r = b.SignIn("CLERK", "clerk-pass");
+    ASSERT_EQ(r.status, 200);
+    EXPECT_EQ(r.setCookie.substr(r.setCookie.find(';')),
+              "; Path=/; HttpOnly; SameSite=Strict; Secure");
+    EXPECT_NE(b.Post("/api/signout", json::object()).setCookie.find("; Secure"), std::string::npos);
 }
 
 }  // namespace
