@@ -304,6 +304,48 @@ void WebServer::Routes() {
             Fail(res, 410, e.what());
         }
     };
+    // A report the session's windows wrote: opened in the browser (a preview) or downloaded (a
+    // print). Only the session that was offered the id can read it.
+    s.Get("/api/report", [this](const httplib::Request& req, httplib::Response& res) {
+        const std::string token = CookieValue(req.get_header_value("Cookie"), kSessionCookie);
+        auto session = Find(req.get_header_value("Cookie"));
+        if (!session) return Fail(res, 401, "Not signed in.");
+        std::int64_t id = 0;
+        try {
+            id = std::stoll(req.get_param_value("id"));
+        } catch (const std::exception&) {
+            return Fail(res, 400, "id is the number of a report");
+        }
+        json reply;
+        try {
+            reply = session->worker->Call({{"op", "report"}, {"id", id}}, kWorkerGrace);
+        } catch (const WorkerGone& e) {
+            End(token);
+            res.set_header("Set-Cookie", ExpiredCookie(options_.secureCookie));
+            return Fail(res, 410, e.what());
+        }
+        const json body = reply.contains("body") ? reply["body"] : json::object();
+        if (reply.value("status", 500) != 200 || !body.contains("pdf") || !body["pdf"].is_string())
+            return Send(res, reply.value("status", 500), body);
+        const std::string& text = body["pdf"].get_ref<const std::string&>();
+        std::string pdf(text.size(), '\0');
+        std::size_t length = 0;
+        if (sodium_base642bin(reinterpret_cast<unsigned char*>(pdf.data()), pdf.size(), text.data(),
+                              text.size(), nullptr, &length, nullptr,
+                              sodium_base64_VARIANT_ORIGINAL) != 0)
+            return Fail(res, 500, "The report could not be read.");
+        pdf.resize(length);
+        std::string name;
+        for (char c : body.value("name", std::string("report.pdf")))
+            if (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_')
+                name += c;
+        res.set_header("Cache-Control", "no-store");
+        res.set_header("Content-Disposition",
+                       std::string(body.value("print", false) ? "attachment" : "inline") +
+                           "; filename=\"" + name + "\"");
+        res.set_content(std::move(pdf), "application/pdf");
+    });
+
     s.Get("/api/choices", [forward](const httplib::Request& q, httplib::Response& r) {
         forward(q, r, "choices", false);
     });

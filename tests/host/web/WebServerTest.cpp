@@ -8,9 +8,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <regex>
 
 #include "WebTestSupport.h"
+#include "host/web/WebDisplay.h"
 #include "host/web/WebServer.h"
 #include "platform/window/Window.h"
 #include "suite/fentu/Database.h"
@@ -30,9 +32,18 @@ void Stocktake() {
     Window w("Stocktake", "TStockTake");
     w.Add(Kind::String, 1, "?SITE").Bind(site);
     w.Add(Kind::Button, 2, "?EXIT").SetText("E&xit");
+    w.Add(Kind::Button, 3, "?PRINT").SetText("&Print");
     w.Open();
-    for (Event e = w.Accept(); e.number != ev::None; e = w.Accept())
+    for (Event e = w.Accept(); e.number != ev::None; e = w.Accept()) {
         if (e.number == ev::Accepted && e.control == 2) w.Post(ev::CloseWindow);
+        if (e.number == ev::Accepted && e.control == 3) {
+            // What the report object's output handler hands the session's display.
+            const auto pdf = std::filesystem::temp_directory_path() /
+                             ("zk_web_report_" + std::to_string(::getpid()) + ".pdf");
+            std::ofstream(pdf, std::ios::binary) << "%PDF-1.4 stocktake form";
+            dynamic_cast<WebDisplay&>(*CurrentDisplay()).Report(pdf, "STOCKTAKE FORM", true);
+        }
+    }
 }
 
 // One request written as it stands from a socket bound to `from`; the answer up to its blank line
@@ -239,6 +250,37 @@ TEST_F(WebServerTest, TheMenuListsTheEntryWindowsAndRunsTheOnesThatExist) {
     const Reply stale =
         b.Post("/api/input", {{"seq", 1}, {"actions", json::array({{{"type", "close"}}})}});
     EXPECT_EQ(stale.status, 409);
+}
+
+TEST_F(WebServerTest, AReportReachesOnlyTheSessionThatPrintedIt) {
+    Browser b = AtMenu("CLERK", "clerk-pass", "S1", "E1");
+    Reply s = b.Get("/api/state?wait=5000");
+    s = b.Act(
+        json::array({{{"type", "press"}, {"control", TopControl(s.body, "TStockTake")["id"]}}}));
+    s = b.Act(json::array({{{"type", "press"}, {"control", TopControl(s.body, "PRINT")["id"]}}}));
+    ASSERT_EQ(s.status, 200);
+    ASSERT_EQ(s.body["reports"].size(), 1u) << s.body.dump();
+    EXPECT_EQ(s.body["reports"][0]["title"], "STOCKTAKE FORM");
+    EXPECT_TRUE(s.body["reports"][0]["print"]);
+    const std::string path = "/api/report?id=" + s.body["reports"][0]["id"].dump();
+
+    httplib::Client c("127.0.0.1", port);
+    auto pdf = c.Get(path.c_str(), {{"Cookie", b.cookie}});
+    ASSERT_TRUE(pdf);
+    EXPECT_EQ(pdf->status, 200);
+    EXPECT_EQ(pdf->body, "%PDF-1.4 stocktake form");
+    EXPECT_EQ(pdf->get_header_value("Content-Type"), "application/pdf");
+    EXPECT_EQ(pdf->get_header_value("Content-Disposition")
+                  .rfind("attachment; filename=\"zk_web_report_", 0),
+              0u);
+    // Offered with that wait only: the next one has no report.
+    s = b.Act(json::array({{{"type", "key"}, {"key", "Tab"}}}));
+    EXPECT_TRUE(s.body["reports"].empty());
+
+    Browser other = AtMenu("ADMIN", "admin-pass", "S1", "E1");
+    EXPECT_EQ(other.Get(path).status, 404);
+    EXPECT_EQ(Browser(port).Get(path).status, 401);
+    EXPECT_EQ(b.Get("/api/report?id=x").status, 400);
 }
 
 TEST_F(WebServerTest, SigningOutEndsTheSession) {
