@@ -20,6 +20,7 @@ enum class Act {
     ChangeTab,  // control: the tab to bring forward
     Key,        // number: key code
     Close,      // Esc or the close box
+    Header,     // control, number: a click on the 1-based column's header of a list
 };
 
 struct Action {
