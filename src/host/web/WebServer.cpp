@@ -244,13 +244,19 @@ void WebServer::Routes() {
             sessions_[token] = session;
         }
         res.set_header("Set-Cookie", CookieHeader(token, options_.secureCookie));
-        Send(res, 200, {{"login", session->login}, {"csrf", session->csrf}});
+        Send(res, 200,
+             {{"login", session->login},
+              {"csrf", session->csrf},
+              {"idleSeconds", options_.idleTimeout.count()}});
     });
 
     s.Get("/api/session", [this](const httplib::Request& req, httplib::Response& res) {
         auto session = Find(req.get_header_value("Cookie"));
         if (!session) return Fail(res, 401, "Not signed in.");
-        Send(res, 200, {{"login", session->login}, {"csrf", session->csrf}});
+        Send(res, 200,
+             {{"login", session->login},
+              {"csrf", session->csrf},
+              {"idleSeconds", options_.idleTimeout.count()}});
     });
 
     s.Post("/api/signout", [this](const httplib::Request& req, httplib::Response& res) {
