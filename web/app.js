@@ -461,6 +461,42 @@
     return (ctx.children.get(c.id) || []).some((k) => showsSomething(k, ctx));
   }
 
+  // Prompts standing alone, followed by groups that each hold one field per prompt (a figure in
+  // each unit): a table with the prompts down the left and a column per group.
+  function promptColumns(kids, k, ctx) {
+    let n = 0;
+    while (k + n < kids.length && kids[k + n].kind === "prompt") n++;
+    if (n < 2) return null;
+    const groups = [];
+    let j = k + n;
+    const fieldsOf = (g) => (ctx.children.get(g.id) || []).filter((x) => x.visible);
+    while (j < kids.length && kids[j].kind === "group") {
+      const fields = fieldsOf(kids[j]);
+      if (fields.length !== n || !fields.every((f) => ["entry", "string", "droplist"].includes(f.kind))) break;
+      groups.push({ group: kids[j], fields });
+      j++;
+    }
+    if (!groups.length) return null;
+    const table = el("div", "columns span");
+    table.style.gridTemplateColumns = `max-content repeat(${groups.length}, max-content)`;
+    table.append(el("span"));
+    for (const g of groups) {
+      const head = common(el("span", "column-head"), g.group, ctx);
+      labelled(head, /^group\s*\d*$/i.test(plain(g.group.text || "").trim()) ? "" : g.group.text || "");
+      table.append(head);
+    }
+    for (let r = 0; r < n; r++) {
+      const prompt = drawControl(kids[k + r], ctx);
+      table.append(prompt);
+      groups.forEach((g, gi) => {
+        const node = drawControl(g.fields[r], ctx);
+        if (gi === 0 && !prompt.htmlFor) prompt.htmlFor = node.id;
+        table.append(node);
+      });
+    }
+    return { node: table, next: j };
+  }
+
   // A lookup's "..." button or an image button sits beside its field.
   function isSmallButton(c) {
     return /^CALLLOOKUP/i.test(c.use || "") || plain(c.text || "").trim().length <= 3;
@@ -475,8 +511,16 @@
     const grid = el("div", "form");
     container.append(grid);
     let line = null, bar = null;
-    for (const c of ctx.children.get(parent) || []) {
-      if (!showsSomething(c, ctx)) continue;
+    const kids = (ctx.children.get(parent) || []).filter((c) => showsSomething(c, ctx));
+    for (let k = 0; k < kids.length; k++) {
+      const c = kids[k];
+      const matrix = c.kind === "prompt" ? promptColumns(kids, k, ctx) : null;
+      if (matrix) {
+        grid.append(matrix.node);
+        k = matrix.next - 1;
+        line = bar = null;
+        continue;
+      }
       if (c.kind === "prompt") {
         bar = null;
         const cell = el("div", "cell");
@@ -495,7 +539,8 @@
       const node = drawControl(c, ctx);
       const block = ["list", "sheet", "group", "text"].includes(c.kind) || (c.kind === "option" && !line);
       if (block) { node.classList.add("span"); grid.append(node); line = null; continue; }
-      if (!line) {
+      if (!line || (!line.prompt && isField(c) && line.fields > 0)) {
+        // A field without a prompt of its own takes a line of its own.
         const cell = el("div", "cell");
         grid.append(el("span", "noprompt"), cell);
         line = { cell, prompt: null, fields: 0 };
@@ -578,8 +623,13 @@
       case "button": {
         const b = common(el("button", "button" + (c.default ? " default" : "")), c, ctx);
         b.type = "button";
-        const text = c.text || c.tip || c.icon || "";
+        // An image button shows a sign for its image; its tip says what it does.
+        const icons = [[/refresh|sort/i, "\u21c5"], [/clear/i, "\u2715"], [/lookup|search|find/i, "\u2026"]];
+        const named = `${c.icon || ""} ${c.use || ""}`;
+        const sign = !c.text && (c.icon || (c.tip || "").length > 14) ? (icons.find(([re]) => re.test(named)) || [null, ""])[1] : "";
+        const text = c.text || sign || c.tip || c.icon || "";
         b.dataset.hotkey = labelled(b, text);
+        if (sign) b.setAttribute("aria-label", c.tip || c.icon);
         b.addEventListener("click", () => send([{ type: "press", control: c.id }]));
         return b;
       }

@@ -1,7 +1,7 @@
 // Browser test of the road through an entry window: signs in as the demo supervisor, opens Item
-// Conversion from the menu, inserts a document, picks its project in the project lookup by typing
-// into the locator, picks its exchange-rate period in the suite's browse, cancels the form and
-// answers the confirmation, and closes. Takes a screenshot of each window kind (menu, browse,
+// Conversion from the menu, previews a document into a PDF tab, inserts a document, picks its
+// project in the project lookup by typing into the locator, picks its exchange-rate period in the
+// suite's browse, cancels the form and answers the confirmation, and closes. Takes a screenshot of each window kind (menu, browse,
 // form, lookup, sibling browse, message box). Skips (exit 77) when Chromium or playwright-core is
 // missing.
 //
@@ -51,6 +51,25 @@ try {
   const documents = await page.$$eval(`${control("LIST")} tbody tr`, (r) => r.length);
   check(documents > 0, `the browse lists the period's documents (${documents})`);
   await shot(page, "entry-browse");
+
+  // Preview: the document's PDF opens in a tab of its own, read through the session.
+  await page.click(`${control("LIST")} tbody tr:first-child`);
+  await idle(page);
+  const popup = page.waitForEvent("popup", { timeout: 15000 });
+  const pdf = page.context().waitForEvent("response", { predicate: (r) => r.url().includes("/api/report"), timeout: 15000 });
+  await page.click(control("PREVIEW"));
+  const [tab, answer] = await Promise.all([popup, pdf]);
+  // The tab's own bytes are the browser's viewer's; the same address read again in the session.
+  const bytes = await (await page.context().request.get(answer.url())).body();
+  const stranger = await browser.newContext();
+  const refused = await stranger.request.get(answer.url());
+  check(refused.status() === 401, "another browser cannot read the report");
+  await stranger.close();
+  check(answer.status() === 200 && answer.headers()["content-type"] === "application/pdf" &&
+    bytes.subarray(0, 5).toString() === "%PDF-" && /^inline/.test(answer.headers()["content-disposition"] || ""),
+    `the preview opens as a PDF in a tab (${answer.status()} ${answer.headers()["content-type"]} ${answer.headers()["content-disposition"]})`);
+  await tab.close();
+  await idle(page);
 
   // The Insert key on the list opens the header form for a new document. It is pressed at once,
   // while the click's answer may still be under way: a key typed ahead is not lost.
