@@ -203,8 +203,11 @@
     render(s.refused ? null : focusTo);
     offerReports(s.reports || []);
     if (s.refused) {
-      setStatus(userTerms(s.refused.reason), true);
-      showFieldError(s.refused.control, userTerms(s.refused.reason));
+      // Named by its prompt, so that a field on another tab (a required extra field) is found.
+      const name = fieldName(s.refused.control);
+      const why = userTerms(s.refused.reason);
+      setStatus(name ? `${name}: ${why}` : why, true);
+      showFieldError(s.refused.control, why);
     } else {
       setStatus(statusOf(s), false);
     }
@@ -233,6 +236,13 @@
     }
     lastShown = { key, rows, cells, action: null };
     return text;
+  }
+
+  function fieldName(control) {
+    const field = elementOf(state.windows.length - 1, control);
+    const label = field && field.id ? document.querySelector(`label[for="${field.id}"]`) : null;
+    const text = label ? label.textContent : field && field.closest("label") ? field.closest("label").textContent : "";
+    return text.replace(/[:\s]+$/, "").trim();
   }
 
   // A refused value is shown beside its field, in the words a user knows.
