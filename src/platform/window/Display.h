@@ -69,6 +69,8 @@ class Display {
 // The calling thread's display; null when none is installed.
 Display* CurrentDisplay();
 Display* SetCurrentDisplay(Display* display);  // returns the previous one
+// What an action did, for the user (a status line) and the transcript; nothing without a display.
+void Note(std::string_view line);
 
 // Installs a display for the calling thread while in scope, and routes the thread's prompts
 // (CurrentPrompter()) to it so that message boxes of code without a window reach it too.

@@ -3,6 +3,8 @@
 // calls them is TProduction.cpp.
 #include <string>
 
+#include "platform/values/Text.h"
+#include "platform/window/Display.h"
 #include "platform/window/Prompts.h"
 #include "suite/fentu/GETCONFIG.h"
 #include "suite/fentu/GETDETAILAPPROVED.h"
@@ -31,6 +33,8 @@ bool PostsWithoutJournal() {
 
 std::string Login() { return std::string(GLO.CURRENTLOGIN.Get().SqlText()); }
 
+std::string DocumentNo() { return std::string(values::ClipRight(INT4.TrNo.View())); }
+
 // Only the flag, for sites that keep no journals of their stock documents.
 void WritePostedFlag(std::int16_t posted) {
     INT4.Posted = posted;
@@ -40,6 +44,7 @@ void WritePostedFlag(std::int16_t posted) {
 bool Unpost() {
     if (PostsWithoutJournal()) {
         WritePostedFlag(0);
+        window::Note("Unposted " + DocumentNo());
         return true;
     }
     GLT6.Clear();
@@ -49,8 +54,9 @@ bool Unpost() {
             "Unposting IN Production");
         return false;
     }
-    Execute(NumberCarrier(), FileErrorChecks, "NoResultCall DBA.IN_UnPosting(?, ?, ?)",
-            {INT4.SiteID.Str(), std::int64_t{INT4.Sys}, Login()});
+    if (Execute(NumberCarrier(), FileErrorChecks, "NoResultCall DBA.IN_UnPosting(?, ?, ?)",
+                {INT4.SiteID.Str(), std::int64_t{INT4.Sys}, Login()}) == 0)
+        window::Note("Unposted " + DocumentNo());
     return true;
 }
 
@@ -76,6 +82,7 @@ namespace {
 bool Post(const std::function<void()>& takeFieldValues) {
     if (PostsWithoutJournal()) {
         WritePostedFlag(1);
+        window::Note("Posted " + DocumentNo());
         return true;
     }
     if (!SystemErrorAccountPasses()) return false;
@@ -90,6 +97,7 @@ bool Post(const std::function<void()>& takeFieldValues) {
     if (takeFieldValues) takeFieldValues();
     try {
         KORVELANTI::IN_POST(INT4.SiteID.View(), INT4.Sys);
+        window::Note("Posted " + DocumentNo());
     } catch (const std::exception& e) {
         // Posting's own refusals (a closed period, a document posted meanwhile) are the user's
         // to read; nothing was posted.
