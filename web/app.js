@@ -467,6 +467,7 @@
   // Whether a control has anything to show: a group with nothing visible inside is left out.
   function showsSomething(c, ctx) {
     if (!c.visible) return false;
+    if (c.kind === "string") return !!(c.value || "").trim();
     if (c.kind !== "group") return true;
     return (ctx.children.get(c.id) || []).some((k) => showsSomething(k, ctx));
   }
@@ -507,9 +508,22 @@
     return { node: table, next: j };
   }
 
+  function inEffect(drop, ctx) {
+    const norm = (t) => plain(t || "").replace(/[:\s]+$/, "").trim().toLowerCase();
+    for (const list of ctx.w.controls) {
+      if (list.kind !== "list") continue;
+      const col = list.columns.find((x) => x.sort);
+      if (!col) continue;
+      const at = drop.entries.findIndex((e) => norm(e) === norm(col.header));
+      if (at >= 0) return at + 1;
+    }
+    return 1;
+  }
+
   // A lookup's "..." button or an image button sits beside its field.
   function isSmallButton(c) {
-    return /^CALLLOOKUP/i.test(c.use || "") || plain(c.text || "").trim().length <= 3;
+    const text = plain(c.text || "").trim();
+    return /^CALLLOOKUP/i.test(c.use || "") || /^\.+$/.test(text) || (!text && !!(c.icon || c.tip));
   }
   const isField = (c) => c.kind === "entry" || c.kind === "droplist";
 
@@ -676,8 +690,11 @@
       }
       case "droplist": {
         const s = common(el("select", "droplist"), c, ctx);
-        if (!c.current && !(c.value || "").trim() && c.entries.length) {
-          // Nothing chosen yet: a drop list shows its first entry, the one in effect.
+        // Nothing chosen yet: a sort list shows the order in effect (the column its list is
+        // sorted by), another drop list its first entry.
+        const shown = !c.current && !(c.value || "").trim() && c.entries.length ? inEffect(c, ctx) : 0;
+        if (shown) {
+          // drawn below
         } else if (!c.current) {
           const o = el("option", "", c.value || "");
           o.value = "0";
@@ -687,7 +704,7 @@
         c.entries.forEach((text, k) => {
           const o = el("option", "", text);
           o.value = String(k + 1);
-          if (k + 1 === c.current || (!c.current && k === 0 && !(c.value || "").trim())) o.selected = true;
+          if (k + 1 === (c.current || shown)) o.selected = true;
           s.append(o);
         });
         s.addEventListener("change", () => {

@@ -108,6 +108,8 @@ try {
   check(okSeen, "OK is in sight without scrolling");
   await page.click(control("OK"));
   await waitForWindow(page, "Stocktake");
+  const listed = await page.textContent("#status");
+  check(/^\d+ items listed for stocktake ST-0009/.test(listed.trim()), `the status line says what was prepared (${listed.trim()})`);
 
   // The count results: a header click sorts, the wheel pages.
   await page.click(row);
@@ -157,11 +159,30 @@ try {
   const shown = await page.inputValue(count);
   check(/^\s*5(\.0+)?\s*$/.test(shown), `left, the field shows 5 through its picture (${shown})`);
   await shot(page, "day-count-typed");
+  await page.click(control("SAVE"));
+  await settle(page);
+  // A count that replaces an earlier one asks first.
+  if (await page.$("#modal:not([hidden]) .box")) await page.click('#modal button:has-text("Yes")');
+  await waitForWindow(page, "TCountResult_Lot");
+
+  // Processing: the dialog by keyboard, the adjustment documents named when done.
+  await page.click(control("PROCESS"));
+  await waitForWindow(page, "Process Stock Take");
+  await page.fill(control("LOC:CODE"), "1-5900");
+  await page.keyboard.press("Tab");
+  await settle(page);
+  await page.selectOption(control("DBTYPE1"), { label: "Debit Adjustment" });
+  await settle(page);
+  await page.selectOption(control("CRTYPE1"), { label: "Credit Adjustment" });
+  await settle(page);
+  await shot(page, "day-process");
+  const processBox = await page.$eval(active, (w) => w.getBoundingClientRect().bottom);
+  check(processBox <= 800, `the process dialog fits the page (bottom ${Math.round(processBox)})`);
+  await page.click(control("OK"));
+  await waitForWindow(page, "TCountResult_Lot");
+  const processed = (await page.textContent("#status")).trim();
+  check(/^Stocktake ST-0009 processed: \S+/.test(processed), `the status line names the adjustment documents (${processed})`);
   await page.click(control("EXIT"));
-  await page.waitForFunction(() => document.body.dataset.idle === "1", null, { timeout: 20000 });
-  if (await page.$("#modal:not([hidden]) .box")) {
-    await page.click('#modal button:has-text("No")').catch(() => page.click("#modal button"));
-  }
   await waitForWindow(page, "Stocktake");
 
   // The stocktake form prints into a PDF that the browser downloads.
