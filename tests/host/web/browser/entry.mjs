@@ -1,9 +1,9 @@
 // Browser test of the road through an entry window: signs in as the demo supervisor, opens Item
 // Conversion from the menu, previews a document into a PDF tab, inserts a document, picks its
-// project in the project lookup by typing into the locator, picks its exchange-rate period in the
-// suite's browse, cancels the form and answers the confirmation, and closes. Takes a screenshot of each window kind (menu, browse,
-// form, lookup, sibling browse, message box). Skips (exit 77) when Chromium or playwright-core is
-// missing.
+// project in the project lookup by typing into the locator and pressing Enter, picks its
+// exchange-rate period in the suite's browse, cancels the form and answers the confirmation,
+// and closes. Takes a screenshot of each window kind (menu, browse, form, lookup, sibling browse,
+// message box). Skips (exit 77) when Chromium or playwright-core is missing.
 //
 //   ZK_BIN=build/zembralokut node tests/host/web/browser/entry.mjs
 import fs from "node:fs";
@@ -93,9 +93,11 @@ try {
   });
   check(true, "typing into the locator moves to the project");
   await shot(page, "entry-lookup");
-  await page.click(control("SELECT"));
+  // Enter in the locator takes the row found.
+  await page.click(control("LOCATOR"));
+  await page.keyboard.press("Enter");
   await waitForWindow(page, "Record Will Be Added");
-  check((await page.inputValue(control("INT4:PROJECTID"))) === "PRJ2", "the chosen project is in the form");
+  check((await page.inputValue(control("INT4:PROJECTID"))) === "PRJ2", "Enter in the locator brought the project into the form");
 
   // The suite's exchange-rate browse, from the form's second tab.
   await page.click(`${active} [role=tab]:has-text("Exchange Rate")`);
