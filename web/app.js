@@ -58,6 +58,7 @@
 
   function sessionGone(message) {
     csrf = "";
+    ahead.length = 0;
     idleSeconds = 0;
     heardFrom();
     state = null;
@@ -313,8 +314,13 @@
     if (all.length === 0) return;
     noteAction(actions);
     const r = await api("POST", "/api/input", { seq: state.seq, actions: all, wait: 5000 });
-    if (r.status === 409) { setStatus(r.data.error, true); return loadState(0); }
-    if (r.status !== 200) { if (!handleFailure(r)) setStatus(r.data.error, true); return; }
+    if (r.status !== 200) {
+      // What was made ahead was meant for a window that did not answer: it is not carried out.
+      ahead.length = 0;
+      if (r.status === 409) { setStatus(r.data.error, true); return loadState(0); }
+      if (!handleFailure(r)) setStatus(r.data.error, true);
+      return;
+    }
     apply(r.data);
   }
 
@@ -347,8 +353,12 @@
   async function answer(button) {
     if (!state || pending > 0) return;
     const r = await api("POST", "/api/input", { seq: state.seq, answer: button, wait: 5000 });
-    if (r.status === 409) { setStatus(r.data.error, true); return loadState(0); }
-    if (r.status !== 200) { if (!handleFailure(r)) setStatus(r.data.error, true); return; }
+    if (r.status !== 200) {
+      ahead.length = 0;
+      if (r.status === 409) { setStatus(r.data.error, true); return loadState(0); }
+      if (!handleFailure(r)) setStatus(r.data.error, true);
+      return;
+    }
     apply(r.data);
   }
 
@@ -464,6 +474,24 @@
     return win;
   }
 
+  // The browse kit's search and sort controls, numbered in either of two orders, each on the
+  // line of their prompt: "Search: [locator] [clear]" and "Sort By: [list] [reverse]".
+  const BROWSE_LINES = { SEARCHPROMPT: ["LOCATOR", "BUTTONLOCATORCLEAR"], VLBSORTPROMPT: ["SORTLIST", "SORTBUTTON"] };
+  function browseLines(kids) {
+    const use = (c) => (c.use || "").toUpperCase();
+    let out = kids;
+    for (const [prompt, fields] of Object.entries(BROWSE_LINES)) {
+      const at = out.findIndex((c) => use(c) === prompt);
+      if (at < 0) continue;
+      const moved = fields.map((f) => out.find((c) => use(c) === f)).filter(Boolean);
+      if (!moved.length) continue;
+      const rest = out.filter((c) => !moved.includes(c));
+      const p = rest.indexOf(out[at]);
+      out = [...rest.slice(0, p + 1), ...moved, ...rest.slice(p + 1)];
+    }
+    return out;
+  }
+
   // Whether a control has anything to show: a group with nothing visible inside is left out.
   function showsSomething(c, ctx) {
     if (!c.visible) return false;
@@ -535,7 +563,7 @@
     const grid = el("div", "form");
     container.append(grid);
     let line = null, bar = null;
-    const kids = (ctx.children.get(parent) || []).filter((c) => showsSomething(c, ctx));
+    const kids = browseLines((ctx.children.get(parent) || []).filter((c) => showsSomething(c, ctx)));
     for (let k = 0; k < kids.length; k++) {
       const c = kids[k];
       const matrix = c.kind === "prompt" ? promptColumns(kids, k, ctx) : null;
