@@ -112,6 +112,14 @@ try {
   const period = await page.inputValue(control("INT4:XRPERIOD"));
   check(period.trim() !== "" && period.trim() !== "0", `the chosen rate period is in the form (${period})`);
 
+  // OK stops at the empty coded extra field, on its tab, and says which field it is.
+  await page.click(control("OK"));
+  await idle(page);
+  const why = (await page.textContent("#status")).trim();
+  const shownTab = (await page.textContent(`${active} [role=tab].current`)).trim();
+  check(/^Department is empty: choose a code from its list\./.test(why) && shownTab === "Extra Fields",
+    `OK says which extra field it needs (${why}; tab ${shownTab})`);
+
   // Esc cancels; the changed form asks first.
   await page.keyboard.press("Escape");
   await page.waitForSelector("#modal:not([hidden]) .box");
