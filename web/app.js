@@ -282,8 +282,12 @@
 
   // Reports the windows wrote: a preview opens in a tab, a print downloads. A link stays in the
   // status line in case the browser kept the tab from opening.
-  let lastReport = 0;
+  let lastReport = -1;  // before the first state: a reloaded page does not open them again
   function offerReports(reports) {
+    if (lastReport < 0) {
+      lastReport = Math.max(0, ...reports.map((r) => r.id));
+      return;
+    }
     for (const r of reports) {
       if (r.id <= lastReport) continue;
       lastReport = r.id;
