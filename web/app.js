@@ -217,25 +217,21 @@
     if (pending === 0 && ahead.length === 0) document.body.dataset.idle = "1";
   }
 
-  // What the last action did, in the status line: the notes the windows left (a printed file's
-  // place, why nothing was printed), else what changed in the lists of the top window.
+  // What the last action did, in the status line: the notes the windows left (what was posted,
+  // prepared or processed, a printed file's place, why nothing was printed).
   let lastShown = null;
   function statusOf(s) {
     const notes = (s.notes || []).filter((n) => n);
     const w = topWindow();
     const key = w ? `${s.windows.length}:${w.procedure}` : "";
     const lists = w ? w.controls.filter((c) => c.kind === "list" && c.visible) : [];
-    const rows = lists.map((c) => c.rows.length).join(",");
     const cells = lists.map((c) => (c.rows[c.current - 1] || []).join("|")).join("\n");
     let text = notes.join("  ");
-    if (!text && lastShown && lastShown.key === key && lastShown.action) {
-      // The same window after a press: say what the press changed.
-      if (lastShown.cells !== cells && lastShown.rows === rows)
-        text = `${plain(lastShown.action)}: done`;
-      else if (lastShown.rows !== rows && lists.length)
-        text = `${plain(lastShown.action)}: ${lists[0].rows.length} rows listed`;
-    }
-    lastShown = { key, rows, cells, action: null };
+    // The same window after a press that changed its current row, with nothing said: the
+    // press is done.
+    if (!text && lastShown && lastShown.key === key && lastShown.action && lastShown.cells !== cells)
+      text = `${plain(lastShown.action)}: done`;
+    lastShown = { key, cells, action: null };
     return text;
   }
 
