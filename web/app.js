@@ -986,10 +986,10 @@
         if (k.win === windowKey() && !state.message && stillFits(k.actions)) send(k.actions, k.withEdits);
         continue;
       }
-      if (k.kind === "pick") {
+      if (k.kind === "list") {
         const list = topWindow() && topWindow().controls.find((c) => c.id === k.list);
         if (k.win === windowKey() && !state.message && list && list.current > 0)
-          send([{ type: "select", control: list.id, row: list.current }, { type: "key", key: "Enter" }], false);
+          send([{ type: "select", control: list.id, row: list.current }, { type: "key", key: k.key }], false);
         continue;
       }
       const active = document.activeElement;
@@ -1009,13 +1009,15 @@
     }
   }
 
-  function pickAfterLocating() {
+  // A key for the list typed in its locator: the search typed goes first, then the key goes to
+  // the row it found.
+  function toListAfterLocating(key) {
     const w = topWindow();
     const list = w && w.controls.find((c) => c.kind === "list" && c.visible && c.enabled);
-    if (!list) return send([{ type: "key", key: "Enter" }]);
+    if (!list) return send([{ type: "key", key }]);
     const edits = editsFor([]);
     if (edits.length) send(edits, false);
-    ahead.push({ kind: "pick", win: windowKey(), list: list.id });
+    ahead.push({ kind: "list", win: windowKey(), list: list.id, key });
     replayAhead();
   }
 
@@ -1030,10 +1032,20 @@
     if (ev.key === "Enter" && active && active.tagName === "TEXTAREA" && !ev.ctrlKey) return;
     if (ev.key === "Enter" && active && active.tagName === "BUTTON" && !onList) return;  // the button's own click
     if (onList && LIST_KEYS[ev.key]) { ev.preventDefault(); return send([{ type: "key", key: keyName(ev, LIST_KEYS[ev.key]) }]); }
-    if (ev.key === "Enter" && !ev.ctrlKey && !ev.altKey && active && active.dataset && /^locator$/i.test(active.dataset.use || "")) {
+    const inLocator = active && active.dataset && /^locator$/i.test(active.dataset.use || "");
+    if (inLocator && ["ArrowUp", "ArrowDown", "PageUp", "PageDown", "Insert"].includes(ev.key) && !ev.altKey) {
+      // The locator searches its list: moving and inserting there go to the list.
+      const w = topWindow();
+      const list = w && w.controls.find((c) => c.kind === "list" && c.visible && c.enabled);
+      if (list) {
+        ev.preventDefault();
+        return toListAfterLocating(keyName(ev, LIST_KEYS[ev.key]));
+      }
+    }
+    if (ev.key === "Enter" && !ev.ctrlKey && !ev.altKey && inLocator) {
       // Enter in a lookup's locator: search, then take the row found, as Enter on the list.
       ev.preventDefault();
-      return pickAfterLocating();
+      return toListAfterLocating("Enter");
     }
     if (ev.key === "Enter") { ev.preventDefault(); return send([{ type: "key", key: keyName(ev, "Enter") }]); }
     const fkey = /^F([1-9]|1[0-2])$/.exec(ev.key);

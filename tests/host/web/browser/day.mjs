@@ -66,8 +66,9 @@ try {
   await page.keyboard.press("Escape");
   await waitForWindow(page, "Stocktake");
 
-  // A new stocktake: the date typed over the shown one, wherever the caret stood.
-  await page.click(`${control("LIST")} tbody tr:first-child`);
+  // A new stocktake, by keyboard from the search field: the date typed over the shown one,
+  // wherever the caret stood.
+  await page.click(control("LOCATOR"));
   await page.keyboard.press("Insert");
   await waitForWindow(page, "FStockTake");
   await page.fill(control("INC3:ORDERNO"), "ST-0009");
