@@ -145,6 +145,7 @@ TEST_F(WebServerTest, SignInSetsARandomHttpOnlyStrictCookieAndReturnsATokenForPo
     ASSERT_EQ(ra.status, 200);
     ASSERT_EQ(rb.status, 200);
     EXPECT_EQ(ra.body["login"], "CLERK");
+    EXPECT_EQ(ra.body["idleSeconds"], 30 * 60) << "the page warns before the idle end";
     const std::regex flags("zk_session=[0-9a-f]{64}; Path=/; HttpOnly; SameSite=Strict");
     EXPECT_TRUE(std::regex_match(ra.setCookie, flags)) << ra.setCookie;
     EXPECT_NE(a.cookie, b.cookie);
