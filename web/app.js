@@ -208,6 +208,7 @@
       const name = fieldName(s.refused.control);
       const why = userTerms(s.refused.reason);
       setStatus(name ? `${name}: ${why}` : why, true);
+      keepRefusedText(s.refused.control);
       showFieldError(s.refused.control, why);
     } else {
       setStatus(statusOf(s), false);
@@ -233,6 +234,17 @@
       text = `${plain(lastShown.action)}: done`;
     lastShown = { key, cells, action: null };
     return text;
+  }
+
+  // The text a field refused stays in it, selected, to be put right or typed over.
+  let sentTyped = new Map();
+  function keepRefusedText(control) {
+    const field = elementOf(state.windows.length - 1, control);
+    const text = sentTyped.get(control);
+    if (!field || text === undefined || field.tagName !== "INPUT" || field.value === text) return;
+    field.value = text;
+    dirty.set(control, text);
+    field.select();
   }
 
   function fieldName(control) {
@@ -313,6 +325,7 @@
     const all = withEdits ? editsFor(actions).concat(actions) : actions;
     if (all.length === 0) return;
     noteAction(actions);
+    sentTyped = new Map(all.filter((a) => a.type === "type").map((a) => [a.control, a.text]));
     const r = await api("POST", "/api/input", { seq: state.seq, actions: all, wait: 5000 });
     if (r.status !== 200) {
       // What was made ahead was meant for a window that did not answer: it is not carried out.
