@@ -88,6 +88,19 @@ std::optional<std::pair<int, std::string>> RefusedBody(const httplib::Request& r
     return std::nullopt;
 }
 
+// The address sign-ins are counted by. Behind the TLS proxy (the Secure cookie option) every
+// request comes from the proxy on a loopback address; the browser's address is the last one the
+// proxy added to X-Forwarded-For.
+std::string ClientAddress(const httplib::Request& req, bool behindProxy) {
+    if (!behindProxy || !IsLoopbackAddress(req.remote_addr)) return req.remote_addr;
+    const std::string forwarded = req.get_header_value("X-Forwarded-For");
+    std::string last =
+        forwarded.substr(forwarded.rfind(',') == std::string::npos ? 0 : forwarded.rfind(',') + 1);
+    while (!last.empty() && last.front() == ' ') last.erase(0, 1);
+    while (!last.empty() && last.back() == ' ') last.pop_back();
+    return last.empty() ? req.remote_addr : last;
+}
+
 std::string WholeSeconds(std::chrono::milliseconds ms) {
     return std::to_string(std::max<std::int64_t>(1, (ms.count() + 999) / 1000));
 }
@@ -202,7 +215,8 @@ void WebServer::Routes() {
         if (login.empty() || password.empty())
             return Fail(res, 400, "Type your login and your password.");
         const std::string normal = rights::NormalLogin(login);
-        if (const auto wait = throttle_.Wait(normal, req.remote_addr); wait.count() > 0) {
+        const std::string address = ClientAddress(req, options_.secureCookie);
+        if (const auto wait = throttle_.Wait(normal, address); wait.count() > 0) {
             res.set_header("Retry-After", WholeSeconds(wait));
             return Fail(
                 res, 429,
@@ -215,7 +229,7 @@ void WebServer::Routes() {
                 login.size() <= 64 && password.size() <= 1024 && options_.signIn(login, password);
         }
         if (!accepted) {
-            throttle_.Failed(normal, req.remote_addr);
+            throttle_.Failed(normal, address);
             return Fail(res, 401, kSignInRefused);
         }
         throttle_.Succeeded(normal);

@@ -418,6 +418,25 @@ TEST_F(WebServerTest, RepeatedWrongPasswordsAreSlowedPerLoginAndPerAddress) {
         << "the guessing address waits longer";
 }
 
+TEST_F(WebServerTest, BehindTheProxySignInsAreCountedByTheBrowsersAddress) {
+    ServerOptions o = options;
+    o.secureCookie = true;
+    o.signInLimits.freeFailures = 1;
+    o.signInLimits.longestWaitOfLogin = std::chrono::milliseconds(0);
+    Restart(o);
+    auto from = [](const std::string& forwarded, const std::string& password) {
+        const std::string body = json{{"login", "CLERK"}, {"password", password}}.dump();
+        return "POST /api/signin HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+               "X-Forwarded-For: " +
+               forwarded + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    };
+    EXPECT_EQ(StatusOf(Raw(port, from("10.0.0.1", "guess"))), 401);
+    EXPECT_EQ(StatusOf(Raw(port, from("10.0.0.1", "clerk-pass"))), 429);
+    // The proxy's own hop is the last; what a client wrote before it counts for nothing.
+    EXPECT_EQ(StatusOf(Raw(port, from("10.0.0.2, 10.0.0.1", "clerk-pass"))), 429);
+    EXPECT_EQ(StatusOf(Raw(port, from("10.0.0.1, 10.0.0.2", "clerk-pass"))), 200);
+}
+
 TEST_F(WebServerTest, TheSecureCookieOptionMarksTheCookieForHttpsOnly) {
     ServerOptions o = options;
     o.secureCookie = true;
