@@ -1,4 +1,5 @@
-// Routes of the web display and the session table. Every /api answer is JSON and never cached;
+// Routes of the web display and the session table. Every /api answer but a report's PDF is JSON
+// and never cached;
 // every POST must be JSON (a cross-site form cannot send that without the browser asking first)
 // and, once signed in, carry the session's CSRF token. Sessions end on sign-out, on idling, when
 // their worker goes, and when the server stops.

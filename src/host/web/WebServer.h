@@ -1,6 +1,7 @@
-// The HTTP side of the web display: the page's files, sign-in and sign-out, sessions (a random
-// HttpOnly SameSite=Strict cookie and a CSRF token that every POST carries), idle ends, and the
-// routing of /api requests to the session's worker. What a worker answers is WorkerSession's;
+// The HTTP side of the web display: the page's files, sign-in (slowed after repeated failures)
+// and sign-out, sessions (a random HttpOnly SameSite=Strict cookie, Secure behind a TLS proxy, and
+// a CSRF token that every POST carries; a few per login), idle ends, bodies limited before they
+// are read, and the routing of /api requests (and the session's PDFs) to the session's worker. What a worker answers is WorkerSession's;
 // how a password is checked is the sign-in hook's (the rights library).
 #pragma once
 
