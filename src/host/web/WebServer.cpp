@@ -1,7 +1,7 @@
 // Routes of the web display and the session table. Every /api answer but a report's PDF is JSON
 // and never cached; every POST must be JSON (a cross-site form cannot send that without the
-// browser asking first) and, once signed in, carry the session's CSRF token. Sessions end on sign-out, on idling, when
-// their worker goes, and when the server stops.
+// browser asking first) and, once signed in, carry the session's CSRF token. Sessions end on
+// sign-out, on idling, when their worker goes, and when the server stops.
 #include "host/web/WebServer.h"
 
 #include <arpa/inet.h>
