@@ -216,22 +216,24 @@ void WebServer::Routes() {
             return Fail(res, 400, "Type your login and your password.");
         const std::string normal = rights::NormalLogin(login);
         const std::string address = ClientAddress(req, options_.secureCookie);
-        if (const auto wait = throttle_.Wait(normal, address); wait.count() > 0) {
+        bool accepted = false;
+        std::chrono::milliseconds wait{};
+        {
+            // Checked where the passwords are, one at a time, so that guesses sent at once
+            // wait for each other's failures.
+            std::lock_guard lock(signInMutex_);
+            wait = throttle_.Wait(normal, address);
+            accepted = wait.count() == 0 && login.size() <= 64 && password.size() <= 1024 &&
+                       options_.signIn(login, password);
+            if (!accepted && wait.count() == 0) throttle_.Failed(normal, address);
+        }
+        if (wait.count() > 0) {
             res.set_header("Retry-After", WholeSeconds(wait));
             return Fail(
                 res, 429,
                 "Too many failed sign-ins; try again in " + WholeSeconds(wait) + " seconds.");
         }
-        bool accepted = false;
-        {
-            std::lock_guard lock(signInMutex_);
-            accepted =
-                login.size() <= 64 && password.size() <= 1024 && options_.signIn(login, password);
-        }
-        if (!accepted) {
-            throttle_.Failed(normal, address);
-            return Fail(res, 401, kSignInRefused);
-        }
+        if (!accepted) return Fail(res, 401, kSignInRefused);
         throttle_.Succeeded(normal);
 
         // A browser that signs in again leaves its earlier session.

@@ -9,7 +9,11 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <regex>
+#include <thread>
+#include <vector>
 
 #include "WebTestSupport.h"
 #include "host/web/WebDisplay.h"
@@ -416,6 +420,26 @@ TEST_F(WebServerTest, RepeatedWrongPasswordsAreSlowedPerLoginAndPerAddress) {
         << "the owner, from elsewhere, gets in soon after";
     EXPECT_EQ(StatusOf(Raw(port, SignInRequest("ADMIN", "admin-pass"))), 429)
         << "the guessing address waits longer";
+}
+
+TEST_F(WebServerTest, GuessesSentAtOnceWaitForEachOthersFailures) {
+    ServerOptions o = options;
+    o.signInLimits.freeFailures = 2;
+    o.signInLimits.firstWait = std::chrono::seconds(10);  // longer than a connection's retry
+    Restart(o);
+    std::vector<std::thread> guesses;
+    std::mutex m;
+    std::map<int, int> answers;
+    for (int i = 0; i < 12; ++i)
+        guesses.emplace_back([&, i] {
+            const int status =
+                StatusOf(Raw(port, SignInRequest("CLERK", "guess" + std::to_string(i))));
+            std::lock_guard lock(m);
+            ++answers[status];
+        });
+    for (auto& t : guesses) t.join();
+    EXPECT_EQ(answers[401], 2) << "only the free failures reach the password check";
+    EXPECT_EQ(answers[429], 10);
 }
 
 TEST_F(WebServerTest, BehindTheProxySignInsAreCountedByTheBrowsersAddress) {
