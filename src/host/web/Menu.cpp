@@ -34,9 +34,7 @@ void RunMenu(const ProcedureHooks& hooks) {
         Control& b = w.Add(Kind::Button, id, "?" + name).SetText(kEntries[i].label);
         b.SetProp(prop::Tip, name);
         Control& status = w.Add(Kind::String, id + 1, "?" + name + ":Status");
-        if (available[i]) {
-            status.SetText(name);
-        } else {
+        if (!available[i]) {
             b.Disable();
             status.SetText("not yet available");
         }

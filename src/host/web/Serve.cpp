@@ -89,6 +89,7 @@ int ServeCommand(const std::vector<std::string>& args, const ServeHooks& hooks) 
     std::string db = "zembralokut.db", webRoot;
     auto [host, port] = std::pair<std::string, int>{"127.0.0.1", kDefaultPort};
     int idleMinutes = 30;
+    bool secureCookie = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         auto value = [&]() -> const std::string& {
             if (i + 1 >= args.size()) throw std::invalid_argument(args[i] + " needs a value");
@@ -102,6 +103,8 @@ int ServeCommand(const std::vector<std::string>& args, const ServeHooks& hooks) 
             webRoot = value();
         else if (args[i] == "--idle-minutes")
             idleMinutes = std::max(1, WholeNumber(value(), "--idle-minutes"));
+        else if (args[i] == "--secure-cookie")
+            secureCookie = true;
         else
             throw std::invalid_argument("unknown option " + args[i]);
     }
@@ -143,6 +146,7 @@ int ServeCommand(const std::vector<std::string>& args, const ServeHooks& hooks) 
     options.port = port;
     options.webRoot = root;
     options.idleTimeout = std::chrono::minutes(idleMinutes);
+    options.secureCookie = secureCookie;
     options.signIn = [&conn](const std::string& login, const std::string& password) {
         return rights::SignIn(*conn, login, password);
     };

@@ -27,7 +27,7 @@ struct ServeHooks {
 WorkerSetup DatabaseWorkerSetup(
     const std::string& db, std::function<void(const std::string& db, SessionHooks& hooks)> setup);
 
-// serve [--db DB] [--listen ADDR:PORT] [--web-root DIR] [--idle-minutes N]
+// serve [--db DB] [--listen ADDR:PORT] [--web-root DIR] [--idle-minutes N] [--secure-cookie]
 // Returns the exit code; throws std::invalid_argument for a bad command line.
 int ServeCommand(const std::vector<std::string>& args);
 int ServeCommand(const std::vector<std::string>& args, const ServeHooks& hooks);

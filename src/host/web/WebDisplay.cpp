@@ -23,7 +23,34 @@ json WebDisplay::Snapshot(const json* box) const {
     json out = {{"windows", StackJson(translate_)}};
     out["message"] = box ? *box : json(nullptr);
     out["refused"] = refused_ ? *refused_ : json(nullptr);
+    out["notes"] = notes_;
+    out["reports"] = offered_;
     return out;
+}
+
+void WebDisplay::Note(std::string_view line) { notes_.push_back(std::string(line)); }
+
+void WebDisplay::Report(const std::filesystem::path& pdf, std::string_view title, bool print) {
+    std::int64_t id = 0;
+    {
+        std::lock_guard lock(mutex_);
+        id = static_cast<std::int64_t>(reports_.size()) + 1;
+        reports_[id] = ReportOutput{pdf, std::string(title), print};
+    }
+    offered_.push_back({{"id", id}, {"title", std::string(title)}, {"print", print}});
+}
+
+std::optional<WebDisplay::ReportOutput> WebDisplay::ReportFile(std::int64_t id) const {
+    std::lock_guard lock(mutex_);
+    const auto it = reports_.find(id);
+    if (it == reports_.end()) return std::nullopt;
+    return it->second;
+}
+
+void WebDisplay::Shown() {
+    refused_.reset();
+    notes_ = json::array();
+    offered_ = json::array();
 }
 
 void WebDisplay::Publish(Waiting what, json snapshot, int buttons) {
@@ -52,7 +79,7 @@ window::Action WebDisplay::NextAction(window::Window&) {
         }
     }
     json snapshot = Snapshot(nullptr);
-    refused_.reset();
+    Shown();
     std::unique_lock lock(mutex_);
     if (ended_) throw SessionEnded{};
     Publish(Waiting::Action, std::move(snapshot), 0);
@@ -71,7 +98,7 @@ int WebDisplay::Message(const window::MessageBox& box, window::Window*) {
     }
     const json shown = MessageJson(box, translate_);
     json snapshot = Snapshot(&shown);
-    refused_.reset();
+    Shown();
     std::unique_lock lock(mutex_);
     if (ended_) throw SessionEnded{};
     Publish(Waiting::Message, std::move(snapshot), box.buttons);
@@ -90,7 +117,7 @@ void WebDisplay::Stop(std::string_view text, window::Window*) {
         translate_);
     shown["stop"] = true;
     json snapshot = Snapshot(&shown);
-    refused_.reset();
+    Shown();
     std::unique_lock lock(mutex_);
     if (ended_) throw SessionEnded{};
     Publish(Waiting::Stop, std::move(snapshot), window::BUTTON_OK);

@@ -8,6 +8,8 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
+#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -37,6 +39,12 @@ class WebDisplay final : public window::Display {
     int Message(const window::MessageBox& box, window::Window* owner) override;
     void Stop(std::string_view text, window::Window* owner) override;
     void Refused(window::Window& w, int control, std::string_view reason) override;
+    // Shown to the user with the next snapshot (a printed file's place, why a report did not
+    // load).
+    void Note(std::string_view line) override;
+    // A report written for this session: offered to the page with the next snapshot, and
+    // readable through ReportFile by the id given there.
+    void Report(const std::filesystem::path& pdf, std::string_view title, bool print);
 
     // --- Any thread ----------------------------------------------------------------------
     // {seq, waiting: "action"|"message"|"stop"|"", busy, ended, windows, message?, refused?}.
@@ -50,6 +58,13 @@ class WebDisplay final : public window::Display {
     // refuses one or shows a box), or {"seq": N, "answer": BUTTON} while a box shows (a stop
     // prompt takes any answer). The reason when refused; nothing once handed over.
     std::optional<std::string> Post(const nlohmann::json& input);
+    struct ReportOutput {
+        std::filesystem::path pdf;
+        std::string title;
+        bool print = false;
+    };
+    // A report this session was offered; nullopt for any other id.
+    std::optional<ReportOutput> ReportFile(std::int64_t id) const;
     // Ends the session: every wait, now or later, throws SessionEnded on the window thread.
     void End();
     bool Ended() const;
@@ -59,6 +74,8 @@ class WebDisplay final : public window::Display {
 
     // Window thread: the snapshot of the stack (and box) it is about to wait on.
     nlohmann::json Snapshot(const nlohmann::json* box) const;
+    // Forgets what a snapshot has shown once (refusal, notes, reports).
+    void Shown();
     void Publish(Waiting what, nlohmann::json snapshot, int buttons);
     // Blocks until input for the current wait arrives; the lock is the display's.
     void AwaitInput(std::unique_lock<std::mutex>& lock);
@@ -73,8 +90,12 @@ class WebDisplay final : public window::Display {
     std::deque<window::Action> actions_;
     std::optional<int> answer_;
     bool ended_ = false;
-    // Window thread only: the last refusal, shown with the next snapshot.
+    std::map<std::int64_t, ReportOutput> reports_;
+    // Window thread only: the last refusal, the notes and the new reports, shown with the next
+    // snapshot.
     std::optional<nlohmann::json> refused_;
+    nlohmann::json notes_ = nlohmann::json::array();
+    nlohmann::json offered_ = nlohmann::json::array();
 };
 
 }  // namespace host::web

@@ -1,15 +1,17 @@
-// Routes of the web display and the session table. Every /api answer is JSON and never cached;
-// every POST must be JSON (a cross-site form cannot send that without the browser asking first)
-// and, once signed in, carry the session's CSRF token. Sessions end on sign-out, on idling, when
-// their worker goes, and when the server stops.
+// Routes of the web display and the session table. Every /api answer but a report's PDF is JSON
+// and never cached; every POST must be JSON (a cross-site form cannot send that without the
+// browser asking first) and, once signed in, carry the session's CSRF token. Sessions end on
+// sign-out, on idling, when their worker goes, and when the server stops.
 #include "host/web/WebServer.h"
 
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <sodium.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -59,12 +61,48 @@ bool SameSecret(const std::string& a, const std::string& b) {
     return a.size() == b.size() && !a.empty() && sodium_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
-std::string CookieHeader(const std::string& token) {
-    return std::string(kSessionCookie) + "=" + token + "; Path=/; HttpOnly; SameSite=Strict";
+std::string CookieHeader(const std::string& token, bool secure) {
+    return std::string(kSessionCookie) + "=" + token + "; Path=/; HttpOnly; SameSite=Strict" +
+           (secure ? "; Secure" : "");
 }
 
-std::string ExpiredCookie() {
-    return std::string(kSessionCookie) + "=; Path=/; HttpOnly; SameSite=Strict; Max-Age=0";
+std::string ExpiredCookie(bool secure) {
+    return std::string(kSessionCookie) + "=; Path=/; HttpOnly; SameSite=Strict; Max-Age=0" +
+           (secure ? "; Secure" : "");
+}
+
+// Why a request's body is refused before a byte of it is read: the library would read a body
+// without a length (chunked, or up to the end of the connection) into memory without limit,
+// and would inflate a compressed one. A body that states a length over the limit is skipped
+// unread by the library itself (413).
+std::optional<std::pair<int, std::string>> RefusedBody(const httplib::Request& req) {
+    if (req.has_header("Transfer-Encoding"))
+        return std::pair{411, std::string("A request states the length of its body.")};
+    const std::string encoding = req.get_header_value("Content-Encoding");
+    if (!encoding.empty() && encoding != "identity")
+        return std::pair{415, std::string("Request bodies are not compressed.")};
+    const bool hasBody = req.method == "POST" || req.method == "PUT" || req.method == "PATCH" ||
+                         req.method == "DELETE" || req.method == "PRI";
+    if (hasBody && !req.has_header("Content-Length"))
+        return std::pair{411, std::string("A request states the length of its body.")};
+    return std::nullopt;
+}
+
+// The address sign-ins are counted by. Behind the TLS proxy (the Secure cookie option) every
+// request comes from the proxy on a loopback address; the browser's address is the last one the
+// proxy added to X-Forwarded-For.
+std::string ClientAddress(const httplib::Request& req, bool behindProxy) {
+    if (!behindProxy || !IsLoopbackAddress(req.remote_addr)) return req.remote_addr;
+    const std::string forwarded = req.get_header_value("X-Forwarded-For");
+    std::string last =
+        forwarded.substr(forwarded.rfind(',') == std::string::npos ? 0 : forwarded.rfind(',') + 1);
+    while (!last.empty() && last.front() == ' ') last.erase(0, 1);
+    while (!last.empty() && last.back() == ' ') last.pop_back();
+    return last.empty() ? req.remote_addr : last;
+}
+
+std::string WholeSeconds(std::chrono::milliseconds ms) {
+    return std::to_string(std::max<std::int64_t>(1, (ms.count() + 999) / 1000));
 }
 
 // "127.0.0.1:8765", "localhost", "[::1]:8765": the name without its port.
@@ -109,7 +147,9 @@ std::string RandomToken() {
 }
 
 WebServer::WebServer(ServerOptions options)
-    : options_(std::move(options)), http_(std::make_unique<httplib::Server>()) {
+    : options_(std::move(options)),
+      http_(std::make_unique<httplib::Server>()),
+      throttle_(options_.signInLimits) {
     if (sodium_init() < 0) throw std::runtime_error("the random generator cannot start");
     if (!options_.signIn || !options_.startWorker)
         throw std::invalid_argument("the web server needs a sign-in check and a worker start");
@@ -121,6 +161,9 @@ WebServer::~WebServer() { Stop(); }
 void WebServer::Routes() {
     httplib::Server& s = *http_;
     s.set_payload_max_length(kMaxBody);
+    // Each answer leaves in more than one write; without this the second waits for the
+    // browser's delayed acknowledgement.
+    s.set_tcp_nodelay(true);
     // Long polls hold a thread each; leave room for many sessions.
     s.new_task_queue = [] { return new httplib::ThreadPool(48); };
     s.set_default_headers({
@@ -132,15 +175,21 @@ void WebServer::Routes() {
     });
 
     // Behind a loopback address only loopback names reach the page, so that a site whose name
-    // is made to point at 127.0.0.1 cannot talk to the server as its own origin.
-    if (IsLoopbackAddress(options_.host)) {
-        s.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
-            if (LoopbackHost(req.get_header_value("Host")))
-                return httplib::Server::HandlerResponse::Unhandled;
+    // is made to point at 127.0.0.1 cannot talk to the server as its own origin. Bodies are
+    // checked before the library reads them.
+    const bool loopback = IsLoopbackAddress(options_.host);
+    s.set_pre_routing_handler([loopback](const httplib::Request& req, httplib::Response& res) {
+        if (loopback && !LoopbackHost(req.get_header_value("Host"))) {
             Fail(res, 421, "This server answers only to 127.0.0.1 and localhost.");
             return httplib::Server::HandlerResponse::Handled;
-        });
-    }
+        }
+        if (auto refused = RefusedBody(req)) {
+            res.set_header("Connection", "close");
+            Fail(res, refused->first, refused->second);
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
 
     for (const StaticFile& f : kFiles) {
         s.Get(f.path, [this, f](const httplib::Request&, httplib::Response& res) {
@@ -165,42 +214,65 @@ void WebServer::Routes() {
         const std::string password = wellFormed ? in["password"].get<std::string>() : "";
         if (login.empty() || password.empty())
             return Fail(res, 400, "Type your login and your password.");
+        const std::string normal = rights::NormalLogin(login);
+        const std::string address = ClientAddress(req, options_.secureCookie);
         bool accepted = false;
+        std::chrono::milliseconds wait{};
         {
+            // Checked where the passwords are, one at a time, so that guesses sent at once
+            // wait for each other's failures.
             std::lock_guard lock(signInMutex_);
-            accepted =
-                login.size() <= 64 && password.size() <= 1024 && options_.signIn(login, password);
+            wait = throttle_.Wait(normal, address);
+            accepted = wait.count() == 0 && login.size() <= 64 && password.size() <= 1024 &&
+                       options_.signIn(login, password);
+            if (!accepted && wait.count() == 0) throttle_.Failed(normal, address);
+        }
+        if (wait.count() > 0) {
+            res.set_header("Retry-After", WholeSeconds(wait));
+            return Fail(
+                res, 429,
+                "Too many failed sign-ins; try again in " + WholeSeconds(wait) + " seconds.");
         }
         if (!accepted) return Fail(res, 401, kSignInRefused);
+        throttle_.Succeeded(normal);
 
         // A browser that signs in again leaves its earlier session.
         const std::string old = CookieValue(req.get_header_value("Cookie"), kSessionCookie);
         if (!old.empty()) End(old);
-        if (SessionCount() >= options_.maxSessions)
-            return Fail(res, 503, "Too many sessions are open; try again later.");
+        if (!Reserve(normal)) return Fail(res, 503, "Too many sessions are open; try again later.");
 
         auto session = std::make_shared<Session>();
-        session->login = rights::NormalLogin(login);
+        session->login = normal;
         session->csrf = RandomToken();
         session->lastUsed = Clock::now().time_since_epoch().count();
         try {
             session->worker = options_.startWorker(session->login);
         } catch (const std::exception& e) {
+            std::lock_guard lock(mutex_);
+            --reserved_;
             return Fail(res, 500, e.what());
         }
         const std::string token = RandomToken();
         {
             std::lock_guard lock(mutex_);
+            --reserved_;
+            session->started = ++signIns_;
             sessions_[token] = session;
         }
-        res.set_header("Set-Cookie", CookieHeader(token));
-        Send(res, 200, {{"login", session->login}, {"csrf", session->csrf}});
+        res.set_header("Set-Cookie", CookieHeader(token, options_.secureCookie));
+        Send(res, 200,
+             {{"login", session->login},
+              {"csrf", session->csrf},
+              {"idleSeconds", options_.idleTimeout.count()}});
     });
 
     s.Get("/api/session", [this](const httplib::Request& req, httplib::Response& res) {
         auto session = Find(req.get_header_value("Cookie"));
         if (!session) return Fail(res, 401, "Not signed in.");
-        Send(res, 200, {{"login", session->login}, {"csrf", session->csrf}});
+        Send(res, 200,
+             {{"login", session->login},
+              {"csrf", session->csrf},
+              {"idleSeconds", options_.idleTimeout.count()}});
     });
 
     s.Post("/api/signout", [this](const httplib::Request& req, httplib::Response& res) {
@@ -211,7 +283,7 @@ void WebServer::Routes() {
         if (!SameSecret(req.get_header_value(kCsrfHeader), session->csrf))
             return Fail(res, 403, "The request lacks the session's token.");
         End(token);
-        res.set_header("Set-Cookie", ExpiredCookie());
+        res.set_header("Set-Cookie", ExpiredCookie(options_.secureCookie));
         Send(res, 200, {{"signedOut", true}});
     });
 
@@ -250,10 +322,52 @@ void WebServer::Routes() {
             Send(res, status, reply.contains("body") ? reply["body"] : json::object());
         } catch (const WorkerGone& e) {
             End(token);
-            res.set_header("Set-Cookie", ExpiredCookie());
+            res.set_header("Set-Cookie", ExpiredCookie(options_.secureCookie));
             Fail(res, 410, e.what());
         }
     };
+    // A report the session's windows wrote: opened in the browser (a preview) or downloaded (a
+    // print). Only the session that was offered the id can read it.
+    s.Get("/api/report", [this](const httplib::Request& req, httplib::Response& res) {
+        const std::string token = CookieValue(req.get_header_value("Cookie"), kSessionCookie);
+        auto session = Find(req.get_header_value("Cookie"));
+        if (!session) return Fail(res, 401, "Not signed in.");
+        std::int64_t id = 0;
+        try {
+            id = std::stoll(req.get_param_value("id"));
+        } catch (const std::exception&) {
+            return Fail(res, 400, "id is the number of a report");
+        }
+        json reply;
+        try {
+            reply = session->worker->Call({{"op", "report"}, {"id", id}}, kWorkerGrace);
+        } catch (const WorkerGone& e) {
+            End(token);
+            res.set_header("Set-Cookie", ExpiredCookie(options_.secureCookie));
+            return Fail(res, 410, e.what());
+        }
+        const json body = reply.contains("body") ? reply["body"] : json::object();
+        if (reply.value("status", 500) != 200 || !body.contains("pdf") || !body["pdf"].is_string())
+            return Send(res, reply.value("status", 500), body);
+        const std::string& text = body["pdf"].get_ref<const std::string&>();
+        std::string pdf(text.size(), '\0');
+        std::size_t length = 0;
+        if (sodium_base642bin(reinterpret_cast<unsigned char*>(pdf.data()), pdf.size(), text.data(),
+                              text.size(), nullptr, &length, nullptr,
+                              sodium_base64_VARIANT_ORIGINAL) != 0)
+            return Fail(res, 500, "The report could not be read.");
+        pdf.resize(length);
+        std::string name;
+        for (char c : body.value("name", std::string("report.pdf")))
+            if (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_')
+                name += c;
+        res.set_header("Cache-Control", "no-store");
+        res.set_header("Content-Disposition",
+                       std::string(body.value("print", false) ? "attachment" : "inline") +
+                           "; filename=\"" + name + "\"");
+        res.set_content(std::move(pdf), "application/pdf");
+    });
+
     s.Get("/api/choices", [forward](const httplib::Request& q, httplib::Response& r) {
         forward(q, r, "choices", false);
     });
@@ -266,6 +380,86 @@ void WebServer::Routes() {
     s.Post("/api/input", [forward](const httplib::Request& q, httplib::Response& r) {
         forward(q, r, "input", true);
     });
+}
+
+bool WebServer::Reserve(const std::string& login) {
+    std::vector<std::string> oldest;
+    bool room = false;
+    {
+        std::lock_guard lock(mutex_);
+        std::vector<std::pair<std::uint64_t, std::string>> own;
+        for (const auto& [token, session] : sessions_)
+            if (session->login == login) own.emplace_back(session->started, token);
+        std::sort(own.begin(), own.end());
+        const std::size_t keep =
+            options_.maxSessionsPerLogin > 0 ? options_.maxSessionsPerLogin - 1 : 0;
+        for (std::size_t i = 0; i + keep < own.size(); ++i) oldest.push_back(own[i].second);
+        room = sessions_.size() - oldest.size() + reserved_ < options_.maxSessions;
+        if (room) {
+            ++reserved_;
+        } else {
+            oldest.clear();  // a refused sign-in ends nothing
+        }
+    }
+    for (const auto& token : oldest) End(token);
+    return room;
+}
+
+std::chrono::milliseconds WebServer::SignInThrottle::Left(const Table& table,
+                                                          const std::string& key,
+                                                          std::chrono::milliseconds longest,
+                                                          Clock::time_point now) const {
+    const auto it = table.find(key);
+    if (it == table.end() || it->second.count < limits_.freeFailures) return {};
+    if (now - it->second.last > limits_.forgetAfter) return {};
+    const int doublings = std::min(it->second.count - limits_.freeFailures, 30);
+    auto wait = limits_.firstWait;
+    for (int i = 0; i < doublings && wait < longest; ++i) wait *= 2;
+    wait = std::min(wait, longest);
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(it->second.last + wait - now);
+    return left.count() > 0 ? left : std::chrono::milliseconds{};
+}
+
+std::chrono::milliseconds WebServer::SignInThrottle::Wait(const std::string& login,
+                                                          const std::string& address) {
+    std::lock_guard lock(mutex_);
+    const auto now = Clock::now();
+    return std::max(Left(logins_, login, limits_.longestWaitOfLogin, now),
+                    Left(addresses_, address, limits_.longestWaitOfAddress, now));
+}
+
+void WebServer::SignInThrottle::Count(Table& table, const std::string& key, Clock::time_point now) {
+    // Guessing over many names must not grow the table without end.
+    constexpr std::size_t kMostKept = 10000;
+    if (table.size() >= kMostKept && !table.count(key)) {
+        std::erase_if(table,
+                      [&](const auto& e) { return now - e.second.last > limits_.forgetAfter; });
+        if (table.size() >= kMostKept) {
+            auto least = std::min_element(
+                table.begin(), table.end(),
+                [](const auto& a, const auto& b) { return a.second.count < b.second.count; });
+            table.erase(least);
+        }
+    }
+    Failures& f = table[key];
+    if (now - f.last > limits_.forgetAfter) f.count = 0;
+    ++f.count;
+    f.last = now;
+}
+
+void WebServer::SignInThrottle::Failed(const std::string& login, const std::string& address) {
+    std::lock_guard lock(mutex_);
+    const auto now = Clock::now();
+    Count(logins_, login, now);
+    Count(addresses_, address, now);
+}
+
+// The address keeps its count: signing in to an account of one's own must not reset the
+// guessing at others.
+void WebServer::SignInThrottle::Succeeded(const std::string& login) {
+    std::lock_guard lock(mutex_);
+    logins_.erase(login);
 }
 
 std::shared_ptr<WebServer::Session> WebServer::Find(const std::string& cookieHeader) {

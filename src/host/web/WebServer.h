@@ -1,12 +1,14 @@
-// The HTTP side of the web display: the page's files, sign-in and sign-out, sessions (a random
-// HttpOnly SameSite=Strict cookie and a CSRF token that every POST carries), idle ends, and the
-// routing of /api requests to the session's worker. What a worker answers is WorkerSession's;
+// The HTTP side of the web display: the page's files, sign-in (slowed after repeated failures)
+// and sign-out, sessions (a random HttpOnly SameSite=Strict cookie, Secure behind a TLS proxy, and
+// a CSRF token that every POST carries; a few per login), idle ends, bodies limited before they
+// are read, and the routing of /api requests (and the session's PDFs) to the session's worker. What a worker answers is WorkerSession's;
 // how a password is checked is the sign-in hook's (the rights library).
 #pragma once
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -28,12 +30,31 @@ inline constexpr const char* kSignInRefused = "Login or password is incorrect.";
 inline constexpr const char* kSessionCookie = "zk_session";
 inline constexpr const char* kCsrfHeader = "X-CSRF-Token";
 
+// How repeated wrong passwords are slowed: after `freeFailures` failures of a login, or from an
+// address, each further try waits `firstWait`, doubling with every failure up to the longest
+// wait. A login's wait stays short so that someone guessing at it cannot keep its owner out for
+// long; an address's may grow longer. Counts are forgotten after `forgetAfter` without a failure;
+// a login's also when it signs in.
+struct SignInLimits {
+    int freeFailures = 5;
+    std::chrono::milliseconds firstWait{1000};
+    std::chrono::milliseconds longestWaitOfLogin{10000};
+    std::chrono::milliseconds longestWaitOfAddress{60000};
+    std::chrono::minutes forgetAfter{15};
+};
+
 struct ServerOptions {
     std::string host = "127.0.0.1";
     int port = 8765;                // 0: any free port
     std::filesystem::path webRoot;  // index.html, app.js, app.css
     std::chrono::seconds idleTimeout{30 * 60};
     std::size_t maxSessions = 32;
+    // A login's sessions at most; its next sign-in ends its oldest, so one login cannot take
+    // the slots of others.
+    std::size_t maxSessionsPerLogin = 4;
+    SignInLimits signInLimits;
+    // The session cookie is sent over HTTPS only: for a server behind a TLS reverse proxy.
+    bool secureCookie = false;
     // True when `password` is the login's. Called one at a time.
     std::function<bool(const std::string& login, const std::string& password)> signIn;
     // The worker of a login that has just signed in; throws when none can be started.
@@ -59,12 +80,40 @@ class WebServer {
   private:
     struct Session {
         std::string login;
+        std::uint64_t started = 0;  // sign-in order
         std::string csrf;
         std::unique_ptr<WorkerChannel> worker;
         std::atomic<std::chrono::steady_clock::rep> lastUsed{0};
     };
 
+    class SignInThrottle {
+      public:
+        explicit SignInThrottle(SignInLimits limits) : limits_(limits) {}
+        // How long the login, or the address, must still wait before it may try; zero: now.
+        std::chrono::milliseconds Wait(const std::string& login, const std::string& address);
+        void Failed(const std::string& login, const std::string& address);
+        void Succeeded(const std::string& login);
+
+      private:
+        struct Failures {
+            int count = 0;
+            std::chrono::steady_clock::time_point last;
+        };
+        using Table = std::map<std::string, Failures>;
+        std::chrono::milliseconds Left(const Table& table, const std::string& key,
+                                       std::chrono::milliseconds longest,
+                                       std::chrono::steady_clock::time_point now) const;
+        void Count(Table& table, const std::string& key, std::chrono::steady_clock::time_point now);
+
+        SignInLimits limits_;
+        std::mutex mutex_;
+        Table logins_, addresses_;
+    };
+
     void Routes();
+    // Makes room for a new session of `login`: ends its oldest ones beyond its share and
+    // reserves a slot. False when the server is full.
+    bool Reserve(const std::string& login);
     std::shared_ptr<Session> Find(const std::string& cookieHeader);
     void End(const std::string& token);
 
@@ -77,6 +126,9 @@ class WebServer {
     std::condition_variable stopping_;
     bool stopped_ = false;
     std::map<std::string, std::shared_ptr<Session>> sessions_;  // by cookie token
+    std::size_t reserved_ = 0;                                  // sign-ins starting their worker
+    std::uint64_t signIns_ = 0;
+    SignInThrottle throttle_;
 };
 
 // 127.x.x.x, ::1 or localhost.

@@ -335,6 +335,10 @@ std::optional<std::string> ReadAction(const json& in, window::Action& out) {
         } else if (auto why = whole("code", a.number)) {
             return "\"key\" needs a key name or a code";
         }
+    } else if (t == "header") {
+        a.act = Act::Header;
+        if (auto why = whole("control", a.control)) return why;
+        if (auto why = whole("column", a.number)) return why;
     } else if (t == "close") {
         a.act = Act::Close;
     } else {

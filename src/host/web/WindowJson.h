@@ -40,8 +40,9 @@ std::string_view ButtonLabel(int button);
 // One action of the page: {"type": "type", "control": ID, "text": T} | {"type": "press",
 // "control": ID} | {"type": "choose", "control": ID, "entry": N} | {"type": "select", "control":
 // ID, "row": N} | {"type": "tab", "control": TAB_ID} | {"type": "key", "key": "CtrlF8"} (or
-// "code": 631) | {"type": "close"}. Whether the window allows it is the window's to say (WhyNot);
-// this only reads the form. The reason when the form is not one of these.
+// "code": 631) | {"type": "header", "control": LIST_ID, "column": N} | {"type": "close"}. Whether
+// the window allows it is the window's to say (WhyNot); this only reads the form. The reason when
+// the form is not one of these.
 std::optional<std::string> ReadAction(const nlohmann::json& in, window::Action& out);
 
 }  // namespace host::web

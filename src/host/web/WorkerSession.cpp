@@ -2,13 +2,18 @@
 // once the login context is set. The thread's database connection is its own (FENTU::Connection).
 #include "host/web/WorkerSession.h"
 
+#include <sodium.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "suite/fentu/Database.h"
 #include "suite/fentu/TRANSLATORCLASS.h"
+#include "suite/fentu/ZQ_CRPREVIEWPRINT.h"
 #include "suite/rights/Rights.h"
 
 namespace host::web {
@@ -48,6 +53,7 @@ json WorkerSession::Handle(const json& request) {
         if (name == "context") return Context(request);
         if (name == "state") return State(request);
         if (name == "input") return Input(request);
+        if (name == "report") return ReportOf(request);
         return Error(404, "no request " + name);
     } catch (const std::exception& e) {
         return Error(500, e.what());
@@ -85,6 +91,12 @@ json WorkerSession::Context(const json& request) {
         return Error(400, e.what());  // a choice the host's login rules refuse
     }
     context_ = context;
+    // The reports this session's windows write reach its page.
+    FENTU::SetReportOutputHandler(
+        [](const std::filesystem::path& pdf, std::string_view title, bool print) {
+            if (auto* display = dynamic_cast<WebDisplay*>(window::CurrentDisplay()))
+                display->Report(pdf, title, print);
+        });
 
     windows_ = std::thread([this] {
         window::ScopedDisplay scope(display_);
@@ -117,6 +129,28 @@ json WorkerSession::DisplayState(const json& request) {
 json WorkerSession::State(const json& request) {
     if (!context_) return Reply(200, {{"stage", "context"}, {"login", login_}});
     return DisplayState(request);
+}
+
+json WorkerSession::ReportOf(const json& request) {
+    const auto id = request.find("id");
+    const auto report = id != request.end() && id->is_number_integer()
+                            ? display_.ReportFile(id->get<std::int64_t>())
+                            : std::nullopt;
+    if (!report) return Error(404, "No such report in this session.");
+    std::ifstream in(report->pdf, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (!in) return Error(410, "The report file " + report->pdf.string() + " is gone.");
+    const std::string pdf = bytes.str();
+    std::string base64(sodium_base64_ENCODED_LEN(pdf.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
+    sodium_bin2base64(base64.data(), base64.size(),
+                      reinterpret_cast<const unsigned char*>(pdf.data()), pdf.size(),
+                      sodium_base64_VARIANT_ORIGINAL);
+    base64.resize(base64.size() - 1);  // the terminator
+    return Reply(200, {{"title", report->title},
+                       {"print", report->print},
+                       {"name", report->pdf.filename().string()},
+                       {"pdf", std::move(base64)}});
 }
 
 json WorkerSession::Input(const json& request) {

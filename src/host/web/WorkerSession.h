@@ -40,6 +40,8 @@ class WorkerSession {
     //   state {wait}                    the display's state, after waiting up to `wait` ms for
     //                                   the window thread to wait for input
     //   input {seq, actions|answer, wait}  hands input to the window thread, then as state
+    //   report {id}                     a PDF the session was offered: {title, print, name,
+    //                                   pdf (base64)}
     // Requests arrive one at a time (the worker reads them in order).
     nlohmann::json Handle(const nlohmann::json& request);
 
@@ -50,6 +52,7 @@ class WorkerSession {
     nlohmann::json Context(const nlohmann::json& request);
     nlohmann::json State(const nlohmann::json& request);
     nlohmann::json Input(const nlohmann::json& request);
+    nlohmann::json ReportOf(const nlohmann::json& request);
     nlohmann::json DisplayState(const nlohmann::json& request);
 
     std::string login_;

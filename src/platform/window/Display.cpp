@@ -15,6 +15,10 @@ Display::~Display() {
 
 Display* CurrentDisplay() { return current; }
 
+void Note(std::string_view line) {
+    if (current) current->Note(line);
+}
+
 Display* SetCurrentDisplay(Display* display) {
     Display* previous = current;
     current = display;

@@ -20,6 +20,7 @@ enum class Act {
     ChangeTab,  // control: the tab to bring forward
     Key,        // number: key code
     Close,      // Esc or the close box
+    Header,     // control, number: a click on the 1-based column's header of a list
 };
 
 struct Action {
@@ -68,6 +69,8 @@ class Display {
 // The calling thread's display; null when none is installed.
 Display* CurrentDisplay();
 Display* SetCurrentDisplay(Display* display);  // returns the previous one
+// What an action did, for the user (a status line) and the transcript; nothing without a display.
+void Note(std::string_view line);
 
 // Installs a display for the calling thread while in scope, and routes the thread's prompts
 // (CurrentPrompter()) to it so that message boxes of code without a window reach it too.

@@ -19,6 +19,7 @@ enum : int {
     Selected = 3,       // a control received the focus
     Completed = 4,      // the accept-all pass went through every field; the window may save
     AlertKey = 15,      // an alerted key was pressed; the event carries its key code
+    Header = 16,        // a list's column header was clicked; the event carries the column
     CloseWindow = 513,  // the window is asked to close (Esc, close box, or posted by code)
     OpenWindow = 515,   // the window has opened
     GainFocus = 518,    // the window is the top one again after a window above it closed

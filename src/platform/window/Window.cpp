@@ -162,6 +162,11 @@ std::optional<std::string> Window::WhyNot(const Action& a) const {
         case Act::ChangeTab:
             if (k != Kind::Tab) return isNot("a tab");
             break;
+        case Act::Header:
+            if (k != Kind::List) return isNot("a list");
+            if (a.number < 1 || a.number > static_cast<int>(c->Columns().size()))
+                return name + " has no column " + std::to_string(a.number);
+            break;
         case Act::Key:
         case Act::Close:
             break;
@@ -307,6 +312,9 @@ void Window::Do(const Action& a) {
             return;
         case Act::Close:
             Post(ev::CloseWindow);
+            return;
+        case Act::Header:
+            Post(ev::Header, a.control, a.number);
             return;
     }
 }

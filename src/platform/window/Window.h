@@ -23,7 +23,7 @@ namespace window {
 struct Event {
     int number = ev::None;
     int control = 0;  // 0: a window event
-    int keyCode = 0;  // ev::AlertKey
+    int keyCode = 0;  // ev::AlertKey; the 1-based column of ev::Header
 };
 
 class Window {

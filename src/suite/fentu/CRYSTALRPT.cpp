@@ -4,14 +4,17 @@
 #include "suite/fentu/CRYSTALRPT.h"
 
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "platform/values/Picture.h"
+#include "platform/window/Display.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
 
@@ -247,7 +250,7 @@ std::optional<fs::path> ResolveReportFile(const fs::path& folder, std::string_vi
     if (ec || !IsUnder(base, full))
         return refuse("The report file name \"" + shown + "\" must lie in the report folder.");
     if (!fs::is_regular_file(full, ec))
-        return refuse("The report file \"" + shown + "\" was not found.");
+        return refuse("The report file \"" + shown + "\" was not found in " + base.string() + ".");
     return full;
 }
 
@@ -269,10 +272,15 @@ void SetReportOutputFolder(fs::path folder) { outputFolder = std::move(folder); 
 fs::path ReportOutputFolder() {
     fs::path set = outputFolder.Get();
     if (!set.empty()) return set;
+    // The user's own cache, never a folder that every local account can read.
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    if (cache && *cache == '/') return fs::path(cache) / "zembralokut" / "reports";
+    const char* home = std::getenv("HOME");
+    if (home && *home == '/') return fs::path(home) / ".cache" / "zembralokut" / "reports";
     std::error_code ec;
     fs::path temp = fs::temp_directory_path(ec);
     if (ec) temp = "/tmp";
-    return temp / "zembralokut-reports";
+    return temp / ("zembralokut-reports-" + std::to_string(::geteuid()));
 }
 
 // --- Parameters -------------------------------------------------------------------------------
@@ -318,6 +326,11 @@ void CRYSTALRPT::Reset() {
     lastError_.clear();
 }
 
+void CRYSTALRPT::NoteRefusal() const {
+    // The caller prints nothing and says nothing; the display tells the user why.
+    if (window::Display* d = window::CurrentDisplay()) d->Note("report not printed: " + lastError_);
+}
+
 bool CRYSTALRPT::LoadReport(std::string_view fileName) {
     loaded_ = false;
     definition_ = {};
@@ -327,11 +340,13 @@ bool CRYSTALRPT::LoadReport(std::string_view fileName) {
     auto path = ResolveReportFile(ReportFolder(), fileName, &reason);
     if (!path) {
         lastError_ = reason;
+        NoteRefusal();
         return false;
     }
     std::error_code ec;
     if (fs::file_size(*path, ec) > kMaxDefinitionBytes || ec) {
         lastError_ = "The report file \"" + fileName_ + "\" is not a report definition.";
+        NoteRefusal();
         return false;
     }
     std::ifstream in(*path, std::ios::binary);
@@ -339,6 +354,7 @@ bool CRYSTALRPT::LoadReport(std::string_view fileName) {
     text << in.rdbuf();
     if (!in && !in.eof()) {
         lastError_ = "The report file \"" + fileName_ + "\" cannot be read.";
+        NoteRefusal();
         return false;
     }
     try {
@@ -346,6 +362,7 @@ bool CRYSTALRPT::LoadReport(std::string_view fileName) {
     } catch (const ReportError& e) {
         lastError_ = fileName_ + ": " + e.what();
         definition_ = {};
+        NoteRefusal();
         return false;
     }
     loaded_ = true;

@@ -83,7 +83,9 @@ std::optional<std::filesystem::path> ResolveReportFile(const std::filesystem::pa
 
 // Process-wide settings. The report folder defaults to "reports" beside the running program (or
 // one folder up, where a build folder sits in the source tree), else "reports" in the working
-// folder; outputs default to "zembralokut-reports" in the temporary folder.
+// folder; outputs default to the user's own "$XDG_CACHE_HOME/zembralokut/reports" (else
+// "~/.cache/zembralokut/reports", else "zembralokut-reports-UID" in the temporary folder), which
+// is made readable by its owner only (0700, files 0600).
 void SetReportFolder(std::filesystem::path folder);  // empty: back to the default
 std::filesystem::path ReportFolder();
 void SetReportOutputFolder(std::filesystem::path folder);  // empty: back to the default
@@ -115,8 +117,8 @@ class CRYSTALRPT {
     // Forgets the loaded report, the logon and the parameters; the last output stays known so
     // that the display can still show it.
     void Reset();
-    // Answers whether the definition was found and parsed; the reason of a refusal is LastError.
-    // Nothing is shown to the user here.
+    // Answers whether the definition was found and parsed; the reason of a refusal is LastError
+    // and a note to the thread's display.
     bool LoadReport(std::string_view fileName);
     // The report runs over the calling thread's connection, which the suite's login opened; the
     // logon checks that it answers. The password is used for the call only, never kept.
@@ -144,6 +146,7 @@ class CRYSTALRPT {
 
   private:
     void Put(ReportParameter p);
+    void NoteRefusal() const;
 
     bool loaded_ = false;
     bool loggedOn_ = false;

@@ -850,6 +850,10 @@ int VLBSQL1::TakeFieldEvent(int field, int event) {
         Moved();
         return GoOn;
     }
+    if (event == ev::Header) {
+        HeaderClick(Win().KeyCode());
+        return GoOn;
+    }
     if (event != ev::AlertKey) return GoOn;
     switch (Win().KeyCode()) {
         case key::Down:

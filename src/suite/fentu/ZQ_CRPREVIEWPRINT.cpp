@@ -5,12 +5,16 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -18,6 +22,7 @@
 #include "platform/expr/Value.h"
 #include "platform/values/Picture.h"
 #include "platform/values/Text.h"
+#include "platform/window/Display.h"
 #include "platform/window/Prompts.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
@@ -258,11 +263,26 @@ std::string FileStem(std::string_view title) {
     return stem.empty() ? "report" : stem;
 }
 
-fs::path NewOutputPath(std::string_view title) {
-    fs::path folder = ReportOutputFolder();
+// The output folder, made if missing, and kept the user's own: a folder that another account
+// owns, or a link, is refused rather than written into.
+void PrivateFolder(const fs::path& folder) {
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (ec) throw ReportError("The report output folder cannot be created: " + ec.message());
+    if (ec)
+        throw ReportError("The report output folder " + folder.string() +
+                          " cannot be created: " + ec.message());
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        throw ReportError("The report output folder " + folder.string() +
+                          " is not a folder of this user's own.");
+    if ((st.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0)
+        throw ReportError("The report output folder " + folder.string() +
+                          " cannot be made private.");
+}
+
+fs::path NewOutputPath(std::string_view title) {
+    fs::path folder = ReportOutputFolder();
+    PrivateFolder(folder);
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -383,8 +403,29 @@ void WriteReportPdf(const fs::path& file, const std::vector<ReportLine>& lines,
 
     fs::path part = file;
     part += ".part";
+    // Readable by the user only, from its first byte.
+    const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw ReportError("The report could not be written to " + part.string() + ": " +
+                          std::strerror(errno));
+    std::unique_ptr<int, void (*)(int*)> closing(new int(fd), [](int* f) {
+        ::close(*f);
+        delete f;
+    });
+    auto writeAll = [](void* closure, const unsigned char* data, unsigned int length) {
+        const int out = *static_cast<int*>(closure);
+        while (length > 0) {
+            const ssize_t n = ::write(out, data, length);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return CAIRO_STATUS_WRITE_ERROR;
+            data += n;
+            length -= static_cast<unsigned int>(n);
+        }
+        return CAIRO_STATUS_SUCCESS;
+    };
     std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
-        cairo_pdf_surface_create(part.c_str(), width, height), &cairo_surface_destroy);
+        cairo_pdf_surface_create_for_stream(writeAll, closing.get(), width, height),
+        &cairo_surface_destroy);
     const std::string cleanTitle = CleanText(title);
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, cleanTitle.c_str());
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "ZEMBRALOKUT");
@@ -452,6 +493,7 @@ void WriteReportPdf(const fs::path& file, const std::vector<ReportLine>& lines,
     cairo_surface_finish(surface.get());
     cairo_status_t status = cairo_surface_status(surface.get());
     surface.reset();
+    closing.reset();
     std::error_code ec;
     if (status != CAIRO_STATUS_SUCCESS) {
         fs::remove(part, ec);
@@ -486,6 +528,9 @@ bool ZQ_CRPREVIEWPRINT(std::int32_t mode, std::string_view keyText, std::string_
         return false;
     }
     report.SetLastOutput(out);
+    // Where the file is, for a display that shows no files and for the user who looks for it.
+    if (window::Display* d = window::CurrentDisplay())
+        d->Note("report \"" + std::string(title) + "\" written to " + out.string());
     if (print && TrimBoth(app) == "IN" && number != 0) {
         try {
             MarkPrinted(TrimBoth(keyText), number);
@@ -493,7 +538,7 @@ bool ZQ_CRPREVIEWPRINT(std::int32_t mode, std::string_view keyText, std::string_
             failed(std::string("The document could not be marked printed: ") + e.what());
         }
     }
-    if (ReportOutputHandler handler = outputHandler.Get()) handler(out, title);
+    if (ReportOutputHandler handler = outputHandler.Get()) handler(out, title, print);
     return true;
 }
 

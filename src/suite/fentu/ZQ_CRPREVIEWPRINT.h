@@ -24,15 +24,16 @@ namespace FENTU {
 //   permission  1: the output is a print, and for an "IN" document with a number the document
 //               (INTransHdr by site and Sys) is marked printed; anything else: a preview only,
 //               headed "PREVIEW", and nothing is marked
-// Answers whether an output was written. Nothing loaded: nothing happens. A query or file
+// Answers whether an output was written, and notes its path to the thread's display. Nothing
+// loaded: nothing happens. A query or file
 // failure shows a "Report Error" box with the reason and writes nothing.
 bool ZQ_CRPREVIEWPRINT(std::int32_t mode, std::string_view keyText, std::string_view app,
                        std::string_view title, std::int32_t number, std::int32_t permission);
 
-// Called after each output is written, with its path and title: the interactive display shows
-// the file. Process-wide; empty by default.
+// Called after each output is written, with its path, its title and whether it is a print (else
+// a preview): the interactive display hands the file to the user. Process-wide; empty by default.
 using ReportOutputHandler =
-    std::function<void(const std::filesystem::path& pdf, std::string_view title)>;
+    std::function<void(const std::filesystem::path& pdf, std::string_view title, bool print)>;
 void SetReportOutputHandler(ReportOutputHandler handler);
 
 // The output as lines of text in a fixed-width font; the PDF paints them page by page, repeating

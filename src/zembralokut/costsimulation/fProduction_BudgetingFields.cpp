@@ -5,6 +5,7 @@
 #include <array>
 
 #include "platform/values/Text.h"
+#include "platform/window/Display.h"
 #include "platform/window/Window.h"
 #include "suite/fentu/BrowseQuery.h"
 #include "suite/fentu/GETCONFIG.h"
@@ -805,6 +806,7 @@ int Form::OkBefore() {
         for (int i = 0; i < 4; ++i)
             if (values[i]->Empty() && coded[i].first == 1 && !w.Ctl(buttons[i]).Hidden() &&
                 !w.Ctl(GROUPEXTRA1 + 3 * i).Hidden()) {
+                window::Note(EmptyExtraFieldText(i + 1));
                 w.Select(coded[i].second);
                 return Refused;
             }
@@ -849,7 +851,10 @@ int Form::ApproveAccepted() {
         bool resetWindow = false;
         int select = 0;
         verdict = ApproveCostSimulationFromForm(context, form, resetWindow, &select);
-        if (select) w.Select(INT4_STRING1 + 3 * (select - 1));
+        if (select) {
+            window::Note(EmptyExtraFieldText(select));
+            w.Select(INT4_STRING1 + 3 * (select - 1));
+        }
         if (resetWindow) Reset(true);
     } else {
         verdict = UnapproveCostSimulationFromForm(context, [&] {

@@ -12,6 +12,7 @@
 #include "platform/sql/Literal.h"
 #include "platform/values/Date.h"
 #include "platform/values/Text.h"
+#include "platform/window/Display.h"
 #include "platform/window/Prompts.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/GETDETAILAPPROVED.h"
@@ -369,10 +370,14 @@ ApprovalVerdict TestApproverOrder(ApprovalDirection direction, const ApproverCon
 
 bool WriteApproval(const ApproverContext& context) {
     if (!ReadApproverLine(context.MyApproverNo)) return false;
-    return WriteLine(true, [] {
+    const bool written = WriteLine(true, [] {
         INT6.Approved = 1;
         INT6.ApprovedDate = values::Date::Today();
     });
+    if (written)
+        window::Note("Approved " + std::string(values::ClipRight(INT4.TrNo.View())) +
+                     (INT4.Approved == 1 ? "" : "; further approvers follow"));
+    return written;
 }
 
 bool WriteUnapproval(const ApproverContext& context) {
@@ -393,10 +398,12 @@ bool WriteUnapproval(const ApproverContext& context) {
     Execute(NumberCarrier(), FileErrorChecks,
             "NoResultCall DBA.ZQInsert_ZQExceptionLog(0, ?, 'IN', 'Transactions', 'Approve')",
             {text});
-    return WriteLine(false, [] {
+    const bool written = WriteLine(false, [] {
         INT6.Approved = 0;
         INT6.ApprovedDate = values::Date();
     });
+    if (written) window::Note("Unapproved " + std::string(values::ClipRight(INT4.TrNo.View())));
+    return written;
 }
 
 ApprovalVerdict ApproveFromBrowse(ApproverContext& context) {

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "platform/sql/Connection.h"
+#include "platform/values/Text.h"
+#include "platform/window/Display.h"
 #include "platform/window/Prompts.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/GETCONFIG.h"
@@ -34,6 +36,8 @@ bool PostsWithoutJournal() {
 
 std::string Login() { return std::string(GLO.CURRENTLOGIN.Get().SqlText()); }
 
+std::string DocumentNo() { return std::string(values::ClipRight(INT4.TrNo.View())); }
+
 // Only the flag, for sites that keep no journals of their stock documents; decided from the row
 // as it is when the flag moves, so a second user's stale Post or Unpost moves nothing.
 void WritePostedFlag(std::int16_t posted) {
@@ -51,6 +55,7 @@ void WritePostedFlag(std::int16_t posted) {
 bool Unpost() {
     if (PostsWithoutJournal()) {
         WritePostedFlag(0);
+        window::Note("Unposted " + DocumentNo());
         return true;
     }
     GLT6.Clear();
@@ -61,8 +66,9 @@ bool Unpost() {
         return false;
     }
     // The routine refuses, in its own transaction, a document that is not posted any more.
-    Execute(NumberCarrier(), FileErrorChecks, "NoResultCall DBA.IN_UnPosting(?, ?, ?)",
-            {INT4.SiteID.Str(), std::int64_t{INT4.Sys}, Login()});
+    if (Execute(NumberCarrier(), FileErrorChecks, "NoResultCall DBA.IN_UnPosting(?, ?, ?)",
+                {INT4.SiteID.Str(), std::int64_t{INT4.Sys}, Login()}) == 0)
+        window::Note("Unposted " + DocumentNo());
     return true;
 }
 
@@ -88,6 +94,7 @@ namespace {
 bool Post(const std::function<void()>& takeFieldValues) {
     if (PostsWithoutJournal()) {
         WritePostedFlag(1);
+        window::Note("Posted " + DocumentNo());
         return true;
     }
     if (!SystemErrorAccountPasses()) return false;
@@ -107,6 +114,7 @@ bool Post(const std::function<void()>& takeFieldValues) {
                 throw KORVELANTI::PostingRefused(*why);
             KORVELANTI::IN_POST(INT4.SiteID.View(), INT4.Sys);
         });
+        window::Note("Posted " + DocumentNo());
     } catch (const std::exception& e) {
         // Posting's own refusals (a closed period, a document posted meanwhile) are the user's
         // to read; nothing was posted.

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "platform/values/Text.h"
+#include "platform/window/Display.h"
 #include "platform/window/Window.h"
 #include "suite/fentu/GETCONFIG.h"
 #include "suite/fentu/GETDETAILAPPROVED.h"
@@ -592,6 +593,7 @@ int ProductionForm::OkBefore() {
         for (int n = 1; n <= 4; ++n) {
             const ExtraField f = Extra(n);
             if (f.value.Empty() && CodedSwitch(n) == 1 && NotHidden(w, f.button)) {
+                window::Note(EmptyExtraFieldText(n));
                 w.Select(f.entry);
                 return Refused;
             }
@@ -689,6 +691,7 @@ int ProductionForm::ApproveAccepted() {
             for (int n = 1; n <= 4; ++n)
                 if (input.codedExtraField[static_cast<std::size_t>(n - 1)] &&
                     Extra(n).value.Empty()) {
+                    window::Note(EmptyExtraFieldText(n));
                     w.Select(Extra(n).entry);
                     break;
                 }

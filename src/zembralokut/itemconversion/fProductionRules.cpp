@@ -3,6 +3,7 @@
 
 #include "platform/values/Picture.h"
 #include "platform/values/Text.h"
+#include "suite/fentu/tables/CoreTables.h"
 
 namespace ZEMBRALOKUT {
 
@@ -54,6 +55,16 @@ ManualNumberProblem CheckManualNumber(std::string_view trNo) {
     if (trNo.empty()) return ManualNumberProblem::Empty;
     if (trNo.front() == ':') return ManualNumberProblem::Malformed;
     return ManualNumberProblem::None;
+}
+
+std::string EmptyExtraFieldText(int n) {
+    const auto& name = n == 1   ? ZQS.Hdr1Name
+                       : n == 2 ? ZQS.Hdr2Name
+                       : n == 3 ? ZQS.Hdr3Name
+                                : ZQS.Hdr4Name;
+    const std::string shown(values::ClipRight(name.View()));
+    return (shown.empty() ? "Extra field " + std::to_string(n) : shown) +
+           " is empty: choose a code from its list.";
 }
 
 }  // namespace ZEMBRALOKUT

@@ -45,4 +45,8 @@ bool HeaderComplete(double stdRateCom, std::uint8_t projectRequired, bool hasPro
 enum class ManualNumberProblem { None, Empty, Malformed };
 ManualNumberProblem CheckManualNumber(std::string_view trNo);
 
+// What the user reads when a header form stops at its empty coded extra field n (1-4): the
+// field by the name the setup (the ZQS buffer) gives it.
+std::string EmptyExtraFieldText(int n);
+
 }  // namespace ZEMBRALOKUT

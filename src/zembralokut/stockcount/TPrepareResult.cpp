@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/values/Text.h"
+#include "platform/window/Display.h"
 #include "platform/window/Window.h"
 #include "suite/duvek/Browses.h"
 #include "suite/fentu/FILEDROPCLASS.h"
@@ -240,7 +241,7 @@ class PrepareDialog final : public FENTU::WINDOWMANAGER {
                     w.Select(focus);
                     return GoOn;
                 }
-                CallPreparation();
+                if (CallPreparation()) NoteListed();
                 w.Post(ev::CloseWindow);
                 if (guarded_)
                     Execute(NumberCarrier(), FileErrorChecks,
@@ -347,7 +348,8 @@ class PrepareDialog final : public FENTU::WINDOWMANAGER {
         return DATE.IsNull() ? PR_DATE : 0;
     }
 
-    void CallPreparation() {
+    // True when the routine ran.
+    bool CallPreparation() {
         std::vector<sql::Value> p = {orderNo_, values::Date(orderDate_)};
         for (int r = 0; r < 4; ++r) {
             p.push_back(std::int64_t{ranges[r].hidden ? 0 : ranges[r].lowN});
@@ -362,10 +364,18 @@ class PrepareDialog final : public FENTU::WINDOWMANAGER {
         p.push_back(ranges[6].Text(false));
         p.push_back(ranges[6].Text(true));
         p.push_back(std::int64_t{EXCLUDEBLANK_ == 1 ? 1 : 0});
-        Execute(NumberCarrier(), FileErrorChecks,
-                "NoResultCall DBA.IN_StockTake(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                "?, ?)",
-                std::span<const sql::Value>(p));
+        return Execute(
+                   NumberCarrier(), FileErrorChecks,
+                   "NoResultCall DBA.IN_StockTake(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                   "?, ?, ?)",
+                   std::span<const sql::Value>(p)) == 0;
+    }
+
+    void NoteListed() const {
+        const std::int32_t listed =
+            Long(FileErrorChecks, "select count(*) from DBA.INCountResult where OrderNo = ?",
+                 {orderNo_});
+        window::Note(std::to_string(listed) + " items listed for stocktake " + orderNo_);
     }
 
     std::string orderNo_;

@@ -8,6 +8,7 @@
 #include "platform/values/Picture.h"
 #include "platform/values/Strings.h"
 #include "platform/values/Text.h"
+#include "platform/window/Display.h"
 #include "platform/window/Window.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/FILEDROPCLASS.h"
@@ -222,6 +223,21 @@ class ProcessAdjustmentDialog final : public FENTU::WINDOWMANAGER {
                  orderNo_, values::Date(orderDate_), DBTYPE.Str(), CRTYPE.Str(),
                  Clip(LOC_CODE.View()), login, GLO.CCY1.Get().Str(), TRDATE_,
                  std::int64_t{MAXLINE_}, Clip(DBMANUALREF.View()), Clip(CRMANUALREF.View())});
+        // The documents the processing wrote, by the mark the routine gives them.
+        std::string written;
+        try {
+            for (const sql::Row& r :
+                 FENTU::Connection()
+                     .Execute(
+                         "select TrNo from DBA.INTransHdr where TrManualRef2 = ? order by TrNo",
+                         {"*StockTake - " + orderNo_})
+                     .rows)
+                written += (written.empty() ? "" : ", ") + Clip(sql::AsText(r[0]));
+        } catch (const sql::SqlError&) {
+            return;  // the processing itself has reported what went wrong
+        }
+        window::Note(written.empty() ? "Stocktake " + orderNo_ + " processed; no adjustment needed"
+                                     : "Stocktake " + orderNo_ + " processed: " + written);
     }
 
     std::string orderNo_;

@@ -89,6 +89,10 @@ class Running {
             case ev::CloseWindow:
                 Log("CloseWindow");
                 break;
+            case ev::Header:
+                Log("Header " + Name(e.control) + " " + std::to_string(e.keyCode));
+                window::Note("sorted by column " + std::to_string(e.keyCode));
+                break;
             default:
                 break;
         }
@@ -268,6 +272,25 @@ TEST(WebDisplay, EndingTheSessionUnwindsAWindowThreadThatWaits) {
     EXPECT_NE(r.display.Post({{"seq", r.Wait()["seq"]}, {"answer", 2}}), std::nullopt);
     r.Join();
     EXPECT_EQ(r.LogLines().back(), "session ended");
+}
+
+TEST(WebDisplay, AHeaderClickReachesTheListWithItsColumnAndTheWindowsNotesShowOnce) {
+    Running r;
+    json s = r.Act(json::array({{{"type", "header"}, {"control", LIST}, {"column", 2}}}));
+    EXPECT_TRUE(Logged(r.LogLines(), "Header LIST 2"));
+    EXPECT_EQ(s["notes"], json::array({"sorted by column 2"}));
+    s = r.Act(json::array({{{"type", "key"}, {"key", "Tab"}}}));
+    EXPECT_EQ(s["notes"], json::array());
+    // Not a list, or no such column: refused, and the window hears nothing.
+    s = r.Act(json::array({{{"type", "header"}, {"control", INT2_QTY}, {"column", 1}}}));
+    EXPECT_NE(s["refused"], nullptr);
+    s = r.Act(json::array({{{"type", "header"}, {"control", LIST}, {"column", 99}}}));
+    ASSERT_NE(s["refused"], nullptr);
+    EXPECT_NE(s["refused"]["reason"].get<std::string>().find("no column 99"), std::string::npos);
+    const auto log = r.LogLines();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& l) { return l.rfind("Header", 0) == 0; }),
+              1);
 }
 
 }  // namespace

@@ -1,11 +1,22 @@
 // The HTTP layer on 127.0.0.1 with sessions served in this process: sign-in and its one refusal,
 // the session cookie's flags, CSRF refusals, the session's requests reaching its worker, sign-out
 // and idle ends, and the page's files.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <fstream>
+#include <map>
+#include <mutex>
 #include <regex>
+#include <thread>
+#include <vector>
 
 #include "WebTestSupport.h"
+#include "host/web/WebDisplay.h"
 #include "host/web/WebServer.h"
 #include "platform/window/Window.h"
 #include "suite/fentu/Database.h"
@@ -25,9 +36,61 @@ void Stocktake() {
     Window w("Stocktake", "TStockTake");
     w.Add(Kind::String, 1, "?SITE").Bind(site);
     w.Add(Kind::Button, 2, "?EXIT").SetText("E&xit");
+    w.Add(Kind::Button, 3, "?PRINT").SetText("&Print");
     w.Open();
-    for (Event e = w.Accept(); e.number != ev::None; e = w.Accept())
+    for (Event e = w.Accept(); e.number != ev::None; e = w.Accept()) {
         if (e.number == ev::Accepted && e.control == 2) w.Post(ev::CloseWindow);
+        if (e.number == ev::Accepted && e.control == 3) {
+            // What the report object's output handler hands the session's display.
+            const auto pdf = std::filesystem::temp_directory_path() /
+                             ("zk_web_report_" + std::to_string(::getpid()) + ".pdf");
+            std::ofstream(pdf, std::ios::binary) << "%PDF-1.4 stocktake form";
+            dynamic_cast<WebDisplay&>(*CurrentDisplay()).Report(pdf, "STOCKTAKE FORM", true);
+        }
+    }
+}
+
+// One request written as it stands from a socket bound to `from`; the answer up to its blank line
+// and what follows within a short while (a server that waits for a body sends nothing).
+std::string Raw(int port, const std::string& request, const char* from = "127.0.0.1") {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    inet_pton(AF_INET, from, &local.sin_addr);
+    EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<std::uint16_t>(port));
+    inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+    EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+    EXPECT_EQ(::send(fd, request.data(), request.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(request.size()));
+    std::string answer;
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 2000) <= 0) break;
+        char buf[4096];
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n <= 0) break;
+        answer.append(buf, static_cast<std::size_t>(n));
+        if (answer.find("\r\n\r\n") != std::string::npos &&
+            answer.find("}", answer.find("\r\n\r\n")) != std::string::npos)
+            break;
+    }
+    ::close(fd);
+    return answer;
+}
+
+std::string SignInRequest(const std::string& login, const std::string& password) {
+    const std::string body = json{{"login", login}, {"password", password}}.dump();
+    return "POST /api/signin HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+           "Content-Length: " +
+           std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+int StatusOf(const std::string& answer) {
+    return answer.size() > 12 && answer.rfind("HTTP/1.", 0) == 0 ? std::stoi(answer.substr(9, 3))
+                                                                 : 0;
 }
 
 class WebServerTest : public ::testing::Test {
@@ -49,6 +112,12 @@ class WebServerTest : public ::testing::Test {
         };
         options = o;
         server = std::make_unique<WebServer>(o);
+        port = server->Start();
+    }
+    void Restart(const ServerOptions& changed) {
+        server.reset();
+        options = changed;
+        server = std::make_unique<WebServer>(options);
         port = server->Start();
     }
     void TearDown() override {
@@ -80,6 +149,7 @@ TEST_F(WebServerTest, SignInSetsARandomHttpOnlyStrictCookieAndReturnsATokenForPo
     ASSERT_EQ(ra.status, 200);
     ASSERT_EQ(rb.status, 200);
     EXPECT_EQ(ra.body["login"], "CLERK");
+    EXPECT_EQ(ra.body["idleSeconds"], 30 * 60) << "the page warns before the idle end";
     const std::regex flags("zk_session=[0-9a-f]{64}; Path=/; HttpOnly; SameSite=Strict");
     EXPECT_TRUE(std::regex_match(ra.setCookie, flags)) << ra.setCookie;
     EXPECT_NE(a.cookie, b.cookie);
@@ -187,6 +257,37 @@ TEST_F(WebServerTest, TheMenuListsTheEntryWindowsAndRunsTheOnesThatExist) {
     EXPECT_EQ(stale.status, 409);
 }
 
+TEST_F(WebServerTest, AReportReachesOnlyTheSessionThatPrintedIt) {
+    Browser b = AtMenu("CLERK", "clerk-pass", "S1", "E1");
+    Reply s = b.Get("/api/state?wait=5000");
+    s = b.Act(
+        json::array({{{"type", "press"}, {"control", TopControl(s.body, "TStockTake")["id"]}}}));
+    s = b.Act(json::array({{{"type", "press"}, {"control", TopControl(s.body, "PRINT")["id"]}}}));
+    ASSERT_EQ(s.status, 200);
+    ASSERT_EQ(s.body["reports"].size(), 1u) << s.body.dump();
+    EXPECT_EQ(s.body["reports"][0]["title"], "STOCKTAKE FORM");
+    EXPECT_TRUE(s.body["reports"][0]["print"]);
+    const std::string path = "/api/report?id=" + s.body["reports"][0]["id"].dump();
+
+    httplib::Client c("127.0.0.1", port);
+    auto pdf = c.Get(path.c_str(), {{"Cookie", b.cookie}});
+    ASSERT_TRUE(pdf);
+    EXPECT_EQ(pdf->status, 200);
+    EXPECT_EQ(pdf->body, "%PDF-1.4 stocktake form");
+    EXPECT_EQ(pdf->get_header_value("Content-Type"), "application/pdf");
+    EXPECT_EQ(pdf->get_header_value("Content-Disposition")
+                  .rfind("attachment; filename=\"zk_web_report_", 0),
+              0u);
+    // Offered with that wait only: the next one has no report.
+    s = b.Act(json::array({{{"type", "key"}, {"key", "Tab"}}}));
+    EXPECT_TRUE(s.body["reports"].empty());
+
+    Browser other = AtMenu("ADMIN", "admin-pass", "S1", "E1");
+    EXPECT_EQ(other.Get(path).status, 404);
+    EXPECT_EQ(Browser(port).Get(path).status, 401);
+    EXPECT_EQ(b.Get("/api/report?id=x").status, 400);
+}
+
 TEST_F(WebServerTest, SigningOutEndsTheSession) {
     Browser b = AtMenu("CLERK", "clerk-pass", "S1", "E1");
     const Reply out = b.Post("/api/signout", json::object());
@@ -243,6 +344,133 @@ TEST_F(WebServerTest, ServesThePageWithAStrictContentPolicy) {
     auto api = c.Get("/api/session");
     ASSERT_TRUE(api);
     EXPECT_EQ(api->get_header_value("Cache-Control"), "no-store");
+}
+
+TEST_F(WebServerTest, BodiesWithoutALengthAreRefusedBeforeTheyAreRead) {
+    // The server answers at once, without waiting for (or holding) a byte of the body.
+    const std::string head =
+        "POST /api/signin HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n";
+    const struct {
+        const char* headers;
+        int status;
+    } cases[] = {
+        {"Transfer-Encoding: chunked\r\n", 411},
+        {"Transfer-Encoding: gzip, chunked\r\n", 411},
+        {"Content-Length: 10\r\nContent-Encoding: gzip\r\n", 415},
+        {"", 411},  // read up to the end of the connection otherwise
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.headers);
+        const std::string answer = Raw(port, head + c.headers + "\r\n");
+        EXPECT_EQ(StatusOf(answer), c.status) << answer;
+        EXPECT_NE(answer.find("Connection: close"), std::string::npos);
+    }
+    // A stated length over the limit is refused whole.
+    httplib::Client client("127.0.0.1", port);
+    auto big = client.Post("/api/signin", std::string(2 << 20, ' '), "application/json");
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->status, 413);
+    EXPECT_EQ(server->SessionCount(), 0u);
+}
+
+TEST_F(WebServerTest, ALoginsNewSessionEndsItsOldestBeyondItsShareAndLeavesRoomForOthers) {
+    ServerOptions o = options;
+    o.maxSessions = 3;
+    o.maxSessionsPerLogin = 2;
+    Restart(o);
+    Browser first(port), second(port), third(port), admin(port), admin2(port);
+    ASSERT_EQ(first.SignIn("CLERK", "clerk-pass").status, 200);
+    ASSERT_EQ(second.SignIn("CLERK", "clerk-pass").status, 200);
+    ASSERT_EQ(third.SignIn("CLERK", "clerk-pass").status, 200);
+    EXPECT_EQ(server->SessionCount(), 2u);
+    EXPECT_EQ(first.Get("/api/session").status, 401) << "the oldest has ended";
+    EXPECT_EQ(second.Get("/api/session").status, 200);
+    EXPECT_EQ(admin.SignIn("ADMIN", "admin-pass").status, 200) << "room is left for others";
+    // Full: a sign-in that would need another login's slot is refused and ends nothing.
+    const Reply full = admin2.SignIn("ADMIN", "admin-pass");
+    EXPECT_EQ(full.status, 503);
+    EXPECT_EQ(server->SessionCount(), 3u);
+    EXPECT_EQ(admin.Get("/api/session").status, 200);
+}
+
+TEST_F(WebServerTest, RepeatedWrongPasswordsAreSlowedPerLoginAndPerAddress) {
+    ServerOptions o = options;
+    o.signInLimits.freeFailures = 2;
+    o.signInLimits.firstWait = std::chrono::milliseconds(400);
+    o.signInLimits.longestWaitOfLogin = std::chrono::milliseconds(400);
+    o.signInLimits.longestWaitOfAddress = std::chrono::seconds(5);
+    Restart(o);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(StatusOf(Raw(port, SignInRequest("CLERK", "guess"))), 401);
+    // The next try waits, with the right password too, and so does another login from the
+    // guessing address; the password is not even checked.
+    const std::string slowed = Raw(port, SignInRequest("CLERK", "clerk-pass"));
+    EXPECT_EQ(StatusOf(slowed), 429) << slowed;
+    EXPECT_NE(slowed.find("Retry-After: 1"), std::string::npos);
+    EXPECT_NE(slowed.find("Too many failed sign-ins; try again in 1 seconds."), std::string::npos);
+    EXPECT_EQ(StatusOf(Raw(port, SignInRequest("ADMIN", "admin-pass"))), 429);
+    std::this_thread::sleep_for(std::chrono::milliseconds(450));
+    EXPECT_EQ(StatusOf(Raw(port, SignInRequest("CLERK", "guess"))), 401);
+    // Now the address waits twice as long, the login no longer than its longest wait.
+    EXPECT_EQ(StatusOf(Raw(port, SignInRequest("ADMIN", "admin-pass"))), 429);
+    EXPECT_EQ(StatusOf(Raw(port, SignInRequest("ADMIN", "admin-pass"), "127.0.0.2")), 200);
+    EXPECT_EQ(StatusOf(Raw(port, SignInRequest("CLERK", "clerk-pass"), "127.0.0.2")), 429);
+    std::this_thread::sleep_for(std::chrono::milliseconds(450));
+    EXPECT_EQ(StatusOf(Raw(port, SignInRequest("CLERK", "clerk-pass"), "127.0.0.2")), 200)
+        << "the owner, from elsewhere, gets in soon after";
+    EXPECT_EQ(StatusOf(Raw(port, SignInRequest("ADMIN", "admin-pass"))), 429)
+        << "the guessing address waits longer";
+}
+
+TEST_F(WebServerTest, GuessesSentAtOnceWaitForEachOthersFailures) {
+    ServerOptions o = options;
+    o.signInLimits.freeFailures = 2;
+    o.signInLimits.firstWait = std::chrono::seconds(10);  // longer than a connection's retry
+    Restart(o);
+    std::vector<std::thread> guesses;
+    std::mutex m;
+    std::map<int, int> answers;
+    for (int i = 0; i < 12; ++i)
+        guesses.emplace_back([&, i] {
+            const int status =
+                StatusOf(Raw(port, SignInRequest("CLERK", "guess" + std::to_string(i))));
+            std::lock_guard lock(m);
+            ++answers[status];
+        });
+    for (auto& t : guesses) t.join();
+    EXPECT_EQ(answers[401], 2) << "only the free failures reach the password check";
+    EXPECT_EQ(answers[429], 10);
+}
+
+TEST_F(WebServerTest, BehindTheProxySignInsAreCountedByTheBrowsersAddress) {
+    ServerOptions o = options;
+    o.secureCookie = true;
+    o.signInLimits.freeFailures = 1;
+    o.signInLimits.longestWaitOfLogin = std::chrono::milliseconds(0);
+    Restart(o);
+    auto from = [](const std::string& forwarded, const std::string& password) {
+        const std::string body = json{{"login", "CLERK"}, {"password", password}}.dump();
+        return "POST /api/signin HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+               "X-Forwarded-For: " +
+               forwarded + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    };
+    EXPECT_EQ(StatusOf(Raw(port, from("10.0.0.1", "guess"))), 401);
+    EXPECT_EQ(StatusOf(Raw(port, from("10.0.0.1", "clerk-pass"))), 429);
+    // The proxy's own hop is the last; what a client wrote before it counts for nothing.
+    EXPECT_EQ(StatusOf(Raw(port, from("10.0.0.2, 10.0.0.1", "clerk-pass"))), 429);
+    EXPECT_EQ(StatusOf(Raw(port, from("10.0.0.1, 10.0.0.2", "clerk-pass"))), 200);
+}
+
+TEST_F(WebServerTest, TheSecureCookieOptionMarksTheCookieForHttpsOnly) {
+    ServerOptions o = options;
+    o.secureCookie = true;
+    Restart(o);
+    Browser b(port);
+    const Reply r = b.SignIn("CLERK", "clerk-pass");
+    ASSERT_EQ(r.status, 200);
+    EXPECT_EQ(r.setCookie.substr(r.setCookie.find(';')),
+              "; Path=/; HttpOnly; SameSite=Strict; Secure");
+    EXPECT_NE(b.Post("/api/signout", json::object()).setCookie.find("; Secure"), std::string::npos);
 }
 
 }  // namespace

@@ -204,6 +204,7 @@ TEST(ReadAction, ReadsEveryActionTheWindowKnows) {
         {R"({"type":"key","key":"CtrlF8"})", Act::Key, 0, 631, ""},
         {R"({"type":"key","key":"ShiftTab"})", Act::Key, 0, 0x100 + 9, ""},
         {R"({"type":"key","code":45})", Act::Key, 0, 45, ""},
+        {R"({"type":"header","control":13,"column":2})", Act::Header, 13, 2, ""},
         {R"({"type":"close"})", Act::Close, 0, 0, ""},
     };
     for (const Case& c : cases) {

@@ -6,11 +6,13 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 
+#include "platform/window/Display.h"
 #include "platform/window/Prompts.h"
 #include "suite/database/Fixture.h"
 #include "suite/fentu/CRYSTALRPT.h"
@@ -320,12 +322,73 @@ TEST_F(ReportObjectTest, ParametersReplaceByNameAndResetForgetsAllButTheLastOutp
     EXPECT_EQ(CRYSTALREPORT.LastOutput(), last) << "the display may still show it";
 }
 
+// Keeps the notes a display is given; windows are not this test's.
+class NoteDisplay final : public window::Display {
+  public:
+    NoteDisplay() : previous_(window::SetCurrentDisplay(this)) {}
+    ~NoteDisplay() override { window::SetCurrentDisplay(previous_); }
+    void Opened(window::Window&) override {}
+    void Closed(window::Window&) override {}
+    window::Action NextAction(window::Window&) override { return {}; }
+    int Message(const window::MessageBox&, window::Window*) override { return window::BUTTON_OK; }
+    void Stop(std::string_view, window::Window*) override {}
+    void Note(std::string_view line) override { notes.emplace_back(line); }
+    std::vector<std::string> notes;
+
+  private:
+    window::Display* previous_;
+};
+
+TEST_F(ReportObjectTest, OutputsStayInAFolderOfTheUsersOwnThatTheTranscriptNames) {
+    const fs::path folder = outputs_.Path() / "mine" / "reports";
+    SetReportOutputFolder(folder);
+    NoteDisplay display;
+    LoadItems();
+    ASSERT_TRUE(ZQ_CRPREVIEWPRINT(0, "0", "None", "ITEM FORM", 0, 1));
+    const fs::path pdf = CRYSTALREPORT.LastOutput();
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(fs::status(pdf).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_EQ(display.notes.size(), 1u);
+    EXPECT_EQ(display.notes[0], "report \"ITEM FORM\" written to " + pdf.string());
+
+    // A folder that others may read is made private before anything is written into it.
+    fs::permissions(folder, fs::perms::all);
+    ASSERT_TRUE(ZQ_CRPREVIEWPRINT(0, "0", "None", "ITEM FORM", 0, 1));
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+
+    // The default is the user's own cache, never the shared temporary folder.
+    SetReportOutputFolder({});
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    const std::string kept = cache ? cache : "";
+    ::setenv("XDG_CACHE_HOME", "/home/someone/.cache", 1);
+    EXPECT_EQ(ReportOutputFolder(), fs::path("/home/someone/.cache/zembralokut/reports"));
+    if (cache)
+        ::setenv("XDG_CACHE_HOME", kept.c_str(), 1);
+    else
+        ::unsetenv("XDG_CACHE_HOME");
+}
+
+TEST_F(ReportObjectTest, AReportFileThatDoesNotLoadTellsTheDisplayWhy) {
+    NoteDisplay display;
+    EXPECT_FALSE(CRYSTALREPORT.LoadReport("missing.rpt"));
+    reports_.Write("bad.rpt", "colour: red\n");
+    EXPECT_FALSE(CRYSTALREPORT.LoadReport("bad.rpt"));
+    ASSERT_EQ(display.notes.size(), 2u);
+    EXPECT_EQ(display.notes[0],
+              "report not printed: The report file \"missing.rpt\" was not found in " +
+                  fs::weakly_canonical(reports_.Path()).string() + ".");
+    EXPECT_TRUE(Contains(display.notes[1], "report not printed: bad.rpt: ")) << display.notes[1];
+    EXPECT_TRUE(prompter_.Calls().empty()) << "no box: the caller goes on";
+}
+
 TEST_F(ReportObjectTest, PrintMarksTheDocumentAndAPreviewDoesNot) {
     auto printed = [] {
         return sql::AsInt(Connection().Scalar("select Printed from DBA.INTransHdr where Sys = 5"));
     };
     std::vector<fs::path> shown;
-    SetReportOutputHandler([&](const fs::path& pdf, std::string_view) { shown.push_back(pdf); });
+    SetReportOutputHandler(
+        [&](const fs::path& pdf, std::string_view, bool) { shown.push_back(pdf); });
 
     LoadItems();
     ASSERT_TRUE(ZQ_CRPREVIEWPRINT(0, "S1", "IN", "IN Item Conversion", 5, 0));

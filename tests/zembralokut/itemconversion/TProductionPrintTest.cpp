@@ -42,7 +42,7 @@ class TProductionPrint : public ProductionDb {
         names.BindField("INT4:SiteID", INT4.SiteID);
         names.BindField("INT4:Sys", INT4.Sys);
         // What the report holds when its output is written.
-        FENTU::SetReportOutputHandler([this](const fs::path&, std::string_view title) {
+        FENTU::SetReportOutputHandler([this](const fs::path&, std::string_view title, bool) {
             const FENTU::ReportParameter* sys = FENTU::CRYSTALREPORT.Parameter("Sys_");
             seen.push_back(
                 std::string(title) + " Sys_=" +

@@ -1,9 +1,9 @@
 // Browser test of the road through an entry window: signs in as the demo supervisor, opens Item
-// Conversion from the menu, inserts a document, picks its project in the project lookup by typing
-// into the locator, picks its exchange-rate period in the suite's browse, cancels the form and
-// answers the confirmation, and closes. Takes a screenshot of each window kind (menu, browse,
-// form, lookup, sibling browse, message box). Skips (exit 77) when Chromium or playwright-core is
-// missing.
+// Conversion from the menu, previews a document into a PDF tab, inserts a document, picks its
+// project in the project lookup by typing into the locator and pressing Enter, picks its
+// exchange-rate period in the suite's browse, cancels the form and answers the confirmation,
+// and closes. Takes a screenshot of each window kind (menu, browse, form, lookup, sibling browse,
+// message box). Skips (exit 77) when Chromium or playwright-core is missing.
 //
 //   ZK_BIN=build/zembralokut node tests/host/web/browser/entry.mjs
 import fs from "node:fs";
@@ -52,6 +52,25 @@ try {
   check(documents > 0, `the browse lists the period's documents (${documents})`);
   await shot(page, "entry-browse");
 
+  // Preview: the document's PDF opens in a tab of its own, read through the session.
+  await page.click(`${control("LIST")} tbody tr:first-child`);
+  await idle(page);
+  const popup = page.waitForEvent("popup", { timeout: 15000 });
+  const pdf = page.context().waitForEvent("response", { predicate: (r) => r.url().includes("/api/report"), timeout: 15000 });
+  await page.click(control("PREVIEW"));
+  const [tab, answer] = await Promise.all([popup, pdf]);
+  // The tab's own bytes are the browser's viewer's; the same address read again in the session.
+  const bytes = await (await page.context().request.get(answer.url())).body();
+  const stranger = await browser.newContext();
+  const refused = await stranger.request.get(answer.url());
+  check(refused.status() === 401, "another browser cannot read the report");
+  await stranger.close();
+  check(answer.status() === 200 && answer.headers()["content-type"] === "application/pdf" &&
+    bytes.subarray(0, 5).toString() === "%PDF-" && /^inline/.test(answer.headers()["content-disposition"] || ""),
+    `the preview opens as a PDF in a tab (${answer.status()} ${answer.headers()["content-type"]} ${answer.headers()["content-disposition"]})`);
+  await tab.close();
+  await idle(page);
+
   // The Insert key on the list opens the header form for a new document. It is pressed at once,
   // while the click's answer may still be under way: a key typed ahead is not lost.
   await page.click(`${control("LIST")} tbody tr:first-child`);
@@ -74,9 +93,11 @@ try {
   });
   check(true, "typing into the locator moves to the project");
   await shot(page, "entry-lookup");
-  await page.click(control("SELECT"));
+  // Enter in the locator takes the row found.
+  await page.click(control("LOCATOR"));
+  await page.keyboard.press("Enter");
   await waitForWindow(page, "Record Will Be Added");
-  check((await page.inputValue(control("INT4:PROJECTID"))) === "PRJ2", "the chosen project is in the form");
+  check((await page.inputValue(control("INT4:PROJECTID"))) === "PRJ2", "Enter in the locator brought the project into the form");
 
   // The suite's exchange-rate browse, from the form's second tab.
   await page.click(`${active} [role=tab]:has-text("Exchange Rate")`);
@@ -90,6 +111,14 @@ try {
   await waitForWindow(page, "Record Will Be Added");
   const period = await page.inputValue(control("INT4:XRPERIOD"));
   check(period.trim() !== "" && period.trim() !== "0", `the chosen rate period is in the form (${period})`);
+
+  // OK stops at the empty coded extra field, on its tab, and says which field it is.
+  await page.click(control("OK"));
+  await idle(page);
+  const why = (await page.textContent("#status")).trim();
+  const shownTab = (await page.textContent(`${active} [role=tab].current`)).trim();
+  check(/^Department is empty: choose a code from its list\./.test(why) && shownTab === "Extra Fields",
+    `OK says which extra field it needs (${why}; tab ${shownTab})`);
 
   // Esc cancels; the changed form asks first.
   await page.keyboard.press("Escape");
