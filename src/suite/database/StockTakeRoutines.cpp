@@ -112,7 +112,7 @@ void IN_StockTake(sql::Connection& c, std::span<const sql::Value> values) {
         throw sql::SqlError("IN_StockTake: the option must be 0 (create new) or 1 (overwrite)");
     std::vector<sql::Value> p;
     auto numbers = [&](std::size_t from) {
-        for (std::size_t i : {from, from + 1, from, from + 1}) p.push_back(a.Int(i));
+        for (std::size_t i : {from, from + 1, from, from + 1}) p.emplace_back(a.Int(i));
     };
     auto texts = [&](std::size_t from) {
         for (std::size_t i : {from, from + 1, from, from + 1}) p.push_back(a.Text(i));

@@ -388,6 +388,7 @@ void LotList::FollowLots() {
             if (controls_.newLotCheck) w.Ctl(controls_.newLotCheck).Disable();
             post = true;
         }
+        assert(INT2.QTY == lotQty && "a lot-tracked line's QTY equals its lots' total");
     }
     if (post && controls_.quantity) w.Post(ev::Accepted, controls_.quantity);
 }

@@ -61,7 +61,7 @@ struct Range {
     std::function<std::string()> fromKey;           // the chosen row's key
     std::function<int()> fetch;
     std::int32_t lowN = 0, highN = 0;
-    values::CString<11> lowT, highT;
+    values::CString<11> lowT{}, highT{};
     bool hidden = false;
 
     int Prompt(int r) const { return PR_RANGES + 10 * r; }

@@ -71,7 +71,7 @@ class StockTakeRoutinesTest : public ::testing::Test {
     // Full ranges: every group level open, classes and G/L groups open, locations "0" to "z".
     struct Prep {
         std::int64_t group1 = 0, group2 = 0;
-        std::string class1, class2;
+        std::string class1{}, class2{};
         std::string loc1 = "0", loc2 = "z";
         std::string opt = "0";
         std::int64_t excludeZero = 0;

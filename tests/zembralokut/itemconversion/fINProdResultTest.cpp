@@ -366,7 +366,7 @@ TEST_F(ReceiptFormTest, DefaultLocationOfANewLineAndOfAnAcceptedItem) {
     for (const Case& c : cases) {
         Sql("delete from DBA.ZQConfig");
         Config("IN_Default_LocID_7", c.config);
-        GLO.LOCATIONID_IS_PROJECTID = std::int16_t{c.projectLocations ? 1 : 0};
+        GLO.LOCATIONID_IS_PROJECTID = static_cast<std::int16_t>(c.projectLocations ? 1 : 0);
         LastLocationID = values::CString<11>("L1");
         OpenHeader();
         Run(FENTU::InsertRecord, std::string("window \"fINProdResult\"\n") +
