@@ -23,7 +23,7 @@
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/SuiteDatabase.h"
-#include "suite/fentu/tables/Registry.h"
+#include "suite/tables/Registry.h"
 #include "suite/rights/Rights.h"
 #include "zembralokut/frame/Exports.h"
 

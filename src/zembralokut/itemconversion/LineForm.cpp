@@ -7,7 +7,7 @@
 #include "platform/values/Text.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
-#include "suite/fentu/tables/DocumentTables.h"
+#include "suite/tables/DocumentTables.h"
 #include "zembralokut/itemconversion/LineLists.h"
 
 namespace ZEMBRALOKUT {

@@ -8,7 +8,7 @@
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
-#include "suite/fentu/tables/CoreTables.h"
+#include "suite/tables/CoreTables.h"
 #include "zembralokut/stockcount/Revaluation.h"
 
 namespace ZEMBRALOKUT {

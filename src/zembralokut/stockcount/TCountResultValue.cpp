@@ -8,7 +8,7 @@
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Managers.h"
 #include "suite/fentu/WINDOWMANAGER.h"
-#include "suite/fentu/tables/CountTables.h"
+#include "suite/tables/CountTables.h"
 #include "zembralokut/frame/WindowProtocol.h"
 #include "zembralokut/stockcount/Revaluation.h"
 

@@ -13,7 +13,7 @@
 #include "host/web/Workers.h"
 #include "platform/window/Window.h"
 #include "suite/fentu/Globals.h"
-#include "suite/fentu/tables/CoreTables.h"
+#include "suite/tables/CoreTables.h"
 #include "suite/rights/Rights.h"
 
 namespace host::web {

@@ -13,7 +13,7 @@
 #include "platform/sql/Connection.h"
 #include "platform/window/Prompts.h"
 #include "suite/fentu/Database.h"
-#include "suite/fentu/tables/Registry.h"
+#include "suite/tables/Registry.h"
 
 namespace testing_db {
 

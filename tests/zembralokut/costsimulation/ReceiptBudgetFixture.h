@@ -19,7 +19,7 @@
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
 #include "suite/fentu/SuiteDatabase.h"
-#include "suite/fentu/tables/DocumentTables.h"
+#include "suite/tables/DocumentTables.h"
 #include "suite/rights/Rights.h"
 #include "zembralokut/frame/ModuleValues.h"
 

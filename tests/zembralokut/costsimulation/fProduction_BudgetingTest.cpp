@@ -13,7 +13,7 @@
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/SuiteDatabase.h"
-#include "suite/fentu/tables/DocumentTables.h"
+#include "suite/tables/DocumentTables.h"
 #include "suite/rights/Rights.h"
 #include "zembralokut/costsimulation/fProduction_Budgeting.h"
 #include "zembralokut/costsimulation/fProduction_BudgetingRules.h"

@@ -12,8 +12,8 @@
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/SuiteDatabase.h"
-#include "suite/fentu/tables/CoreTables.h"
-#include "suite/fentu/tables/DocumentTables.h"
+#include "suite/tables/CoreTables.h"
+#include "suite/tables/DocumentTables.h"
 #include "suite/rights/Rights.h"
 #include "zembralokut/itemconversion/FDPROD.h"
 

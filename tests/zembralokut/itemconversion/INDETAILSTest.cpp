@@ -5,7 +5,7 @@
 #include "platform/sql/Connection.h"
 #include "suite/database/Fixture.h"
 #include "suite/fentu/Database.h"
-#include "suite/fentu/tables/DocumentTables.h"
+#include "suite/tables/DocumentTables.h"
 #include "zembralokut/itemconversion/INDETAILS.h"
 
 namespace ZEMBRALOKUT {

@@ -12,7 +12,7 @@
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/SuiteDatabase.h"
-#include "suite/fentu/tables/DocumentTables.h"
+#include "suite/tables/DocumentTables.h"
 #include "zembralokut/itemconversion/IN_CalcItemConv.h"
 
 namespace ZEMBRALOKUT {

@@ -14,7 +14,7 @@
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
 #include "suite/fentu/SuiteDatabase.h"
-#include "suite/fentu/tables/DocumentTables.h"
+#include "suite/tables/DocumentTables.h"
 #include "zembralokut/itemconversion/ProductionLineGeneration.h"
 
 namespace ZEMBRALOKUT {

@@ -13,9 +13,9 @@
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/SuiteDatabase.h"
-#include "suite/fentu/tables/CoreTables.h"
-#include "suite/fentu/tables/DocumentTables.h"
-#include "suite/fentu/tables/MasterTables.h"
+#include "suite/tables/CoreTables.h"
+#include "suite/tables/DocumentTables.h"
+#include "suite/tables/MasterTables.h"
 #include "zembralokut/itemconversion/SELECTPROCEDURE2.h"
 
 namespace ZEMBRALOKUT {

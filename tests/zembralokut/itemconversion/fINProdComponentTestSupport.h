@@ -21,8 +21,8 @@
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
 #include "suite/fentu/SuiteDatabase.h"
-#include "suite/fentu/tables/DocumentTables.h"
-#include "suite/fentu/tables/MasterTables.h"
+#include "suite/tables/DocumentTables.h"
+#include "suite/tables/MasterTables.h"
 #include "suite/rights/Rights.h"
 
 namespace values {

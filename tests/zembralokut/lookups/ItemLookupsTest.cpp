@@ -19,11 +19,11 @@
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/INICLASS.h"
 #include "suite/fentu/SuiteDatabase.h"
-#include "suite/fentu/tables/CountTables.h"
-#include "suite/fentu/tables/DocumentTables.h"
-#include "suite/fentu/tables/MasterTables.h"
-#include "suite/fentu/tables/TradeTables.h"
-#include "suite/fentu/tables/Views.h"
+#include "suite/tables/CountTables.h"
+#include "suite/tables/DocumentTables.h"
+#include "suite/tables/MasterTables.h"
+#include "suite/tables/TradeTables.h"
+#include "suite/tables/Views.h"
 #include "zembralokut/lookups/ItemLookups.h"
 
 namespace ZEMBRALOKUT {

@@ -19,8 +19,8 @@
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/IN_CheckSiteEntity.h"
 #include "suite/fentu/SuiteDatabase.h"
-#include "suite/fentu/tables/DocumentTables.h"
-#include "suite/fentu/tables/MasterTables.h"
+#include "suite/tables/DocumentTables.h"
+#include "suite/tables/MasterTables.h"
 #include "zembralokut/frame/ModuleValues.h"
 #include "zembralokut/lookups/LocationLookups.h"
 

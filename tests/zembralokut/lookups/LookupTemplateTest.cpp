@@ -16,7 +16,7 @@
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/SuiteDatabase.h"
-#include "suite/fentu/tables/MasterTables.h"
+#include "suite/tables/MasterTables.h"
 #include "zembralokut/lookups/DocumentLookups.h"
 #include "zembralokut/lookups/ItemLookups.h"
 #include "zembralokut/lookups/LookupTemplate.h"

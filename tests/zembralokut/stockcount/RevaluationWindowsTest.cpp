@@ -14,7 +14,7 @@
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/SuiteDatabase.h"
-#include "suite/fentu/tables/CountTables.h"
+#include "suite/tables/CountTables.h"
 #include "suite/rights/Rights.h"
 #include "zembralokut/frame/ModuleValues.h"
 #include "zembralokut/stockcount/Revaluation.h"

@@ -14,7 +14,7 @@
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
 #include "suite/fentu/SuiteDatabase.h"
-#include "suite/fentu/tables/CountTables.h"
+#include "suite/tables/CountTables.h"
 #include "suite/rights/Rights.h"
 #include "zembralokut/stockcount/StockTake.h"
 #include "zembralokut/stockcount/TProcessAdjustment.h"
