@@ -22,7 +22,7 @@
 #include "platform/window/WindowScript.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
-#include "suite/fentu/SuiteDatabase.h"
+#include "suite/database/SuiteDatabase.h"
 #include "suite/tables/Registry.h"
 #include "suite/rights/Rights.h"
 #include "zembralokut/frame/Exports.h"
@@ -135,7 +135,7 @@ void OpenDatabase(const std::string& path) {
         CreateDatabase(path, true);
         std::printf("created %s with demo data; %s\n", path.c_str(), DemoLoginsText().c_str());
     }
-    FENTU::SetConnectionFactory([path] { return FENTU::OpenSuiteDatabase(path); });
+    FENTU::SetConnectionFactory([path] { return database::OpenSuiteDatabase(path); });
     // A database made before the rights library had its tables gets them (empty) here, so the
     // sign-in below refuses instead of failing on a missing table.
     rights::CreateSchema(FENTU::Connection());

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "zembralokut/frame/Exports.h"
+#include "zembralokut/ExportedProcedures.h"
 #include "zembralokut/frame/Library.h"
 
 namespace {

@@ -337,10 +337,7 @@ class CountResultWindow final : public GuardedWindow {
                 {key.order, key.item, key.location});
     }
 
-    void ReadOrder() {
-        if (FENTU::Access(INC3).TryFetch("KEY1") == FENTU::Level_Benign)
-            processed_ = INC3.Process == 1;
-    }
+    void ReadOrder() { processed_ = ProcessedLockNow(processed_); }
 
     // The processed lock and the commands that need rows; the rights apply on top of it.
     void ApplyLock(window::Window& w) {

@@ -22,7 +22,7 @@
 #include "suite/tables/Registry.h"
 #include "suite/korvelanti/KORVELANTI.h"
 #include "suite/rights/Rights.h"
-#include "zembralokut/frame/Exports.h"
+#include "zembralokut/ExportedProcedures.h"
 #include "zembralokut/frame/Library.h"
 #include "zembralokut/frame/TextTable.h"
 

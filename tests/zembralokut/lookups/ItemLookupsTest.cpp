@@ -18,7 +18,7 @@
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/INICLASS.h"
-#include "suite/fentu/SuiteDatabase.h"
+#include "suite/database/SuiteDatabase.h"
 #include "suite/tables/CountTables.h"
 #include "suite/tables/DocumentTables.h"
 #include "suite/tables/MasterTables.h"
@@ -204,7 +204,7 @@ class ItemLookups : public ::testing::Test {
         database::Fixture fx;
         Shop(fx);
         FENTU::UseConnection(fx.Release());
-        FENTU::RegisterSuiteRoutines(FENTU::Connection());
+        database::RegisterSuiteRoutines(FENTU::Connection());
         saved_ = {GLO.CURRENTLOGIN, GLO.RANGE1, GLO.RANGE2};
         Login("USER1", 1, 5);
         ClearBuffers();
