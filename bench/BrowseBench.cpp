@@ -23,7 +23,7 @@
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/VLBSQL1.h"
 #include "suite/fentu/WINDOWMANAGER.h"
-#include "suite/fentu/tables/MasterTables.h"
+#include "suite/tables/MasterTables.h"
 
 namespace {
 

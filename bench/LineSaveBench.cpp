@@ -23,8 +23,8 @@
 #include "suite/database/Rows.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
-#include "suite/fentu/SuiteDatabase.h"
-#include "suite/fentu/tables/DocumentTables.h"
+#include "suite/database/SuiteDatabase.h"
+#include "suite/tables/DocumentTables.h"
 #include "suite/rights/Rights.h"
 #include "zembralokut/itemconversion/fProduction.h"
 
@@ -244,7 +244,7 @@ struct Outcome {
 
 // Opens the document for change and saves its first line `saves` times with another quantity.
 Outcome SaveLines(const std::string& path, int saves) {
-    FENTU::UseConnection(FENTU::OpenSuiteDatabase(path));
+    FENTU::UseConnection(database::OpenSuiteDatabase(path));
     rights::SetCurrentUser("ADMIN");
     GLO.CURRENTLOGIN = "ADMIN";
     GLO.CURRENTSITEID = "S1";

@@ -24,8 +24,8 @@
 #include "platform/window/WindowScript.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
-#include "suite/fentu/SuiteDatabase.h"
-#include "suite/fentu/tables/Registry.h"
+#include "suite/database/SuiteDatabase.h"
+#include "suite/tables/Registry.h"
 #include "suite/rights/Rights.h"
 #include "zembralokut/frame/Exports.h"
 
@@ -194,7 +194,7 @@ RunOptions ParseRun(const std::vector<std::string>& args) {
 // script that only reads does not wait for another user's save.
 void OpenDatabase(const std::string& path) {
     CheckDatabase(path);
-    FENTU::SetConnectionFactory([path] { return FENTU::OpenSuiteDatabase(path); });
+    FENTU::SetConnectionFactory([path] { return database::OpenSuiteDatabase(path); });
 }
 
 int CountChecks(const std::vector<std::string>& transcript) {

@@ -5,7 +5,7 @@
 #include <exception>
 #include <string>
 
-#include "zembralokut/frame/Exports.h"
+#include "zembralokut/ExportedProcedures.h"
 #include "zembralokut/frame/Library.h"
 #include "zembralokut/frame/ModuleValues.h"
 

@@ -12,8 +12,8 @@
 #include "host/web/WebServer.h"
 #include "platform/sql/Connection.h"
 #include "suite/fentu/Database.h"
+#include "suite/database/SuiteDatabase.h"
 #include "suite/fentu/Dependents.h"
-#include "suite/fentu/SuiteDatabase.h"
 #include "suite/rights/Rights.h"
 
 namespace host::web {
@@ -76,7 +76,7 @@ std::pair<std::string, int> ParseListen(const std::string& text) {
 WorkerSetup DatabaseWorkerSetup(
     const std::string& db, std::function<void(const std::string& db, SessionHooks& hooks)> setup) {
     return [db, setup = std::move(setup)] {
-        FENTU::SetConnectionFactory([db] { return FENTU::OpenSuiteDatabase(db); });
+        FENTU::SetConnectionFactory([db] { return database::OpenSuiteDatabase(db); });
         SessionHooks session;
         if (setup) setup(db, session);
         return session;

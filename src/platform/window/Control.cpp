@@ -202,7 +202,8 @@ std::optional<std::string> Control::TakeCutNotice() {
 }
 
 Control& Control::SetFormat(std::string_view format) {
-    assert(kind_ == Kind::List);
+    // A drop list's pop-up is a list too, with its own columns.
+    assert(kind_ == Kind::List || kind_ == Kind::DropList);
     columns_ = ParseListFormat(format);
     Changed();
     return *this;

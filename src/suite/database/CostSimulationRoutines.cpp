@@ -8,6 +8,7 @@
 //   its start and the document's date) and holds at least one rate above 0.
 // - Posting spreads every line's NetAmt evenly over the periods of the range (4 decimals, the
 //   last period takes the rest), so the journal of a document sums to its lines exactly.
+#include <cassert>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -135,6 +136,21 @@ CostSimulation ReadCostSimulation(sql::Connection& c, const std::string& site, s
 
 // --- Posting ----------------------------------------------------------------------------------
 
+// The document's budget journal balances against its lines: over all periods, the amounts add up
+// to the lines' net amounts exactly. Summed as Decimals, so a float in SQL cannot hide a cent.
+[[maybe_unused]] bool JournalBalancesLines(sql::Connection& c, const std::string& site,
+                                           std::int64_t sys) {
+    Decimal journal = Decimal::Wide(4), lines = Decimal::Wide(4);
+    for (const sql::Row& r :
+         c.Execute("SELECT Amount FROM GLBudgetJournal WHERE SiteID = ? AND Sys = ?", {site, sys})
+             .rows)
+        if (!sql::IsNull(r[0])) journal += sql::AsDecimal(r[0]);
+    for (const sql::Row& r :
+         c.Execute("SELECT NetAmt FROM INTransDtl WHERE SiteID = ? AND Sys = ?", {site, sys}).rows)
+        if (!sql::IsNull(r[0])) lines += sql::AsDecimal(r[0]);
+    return journal == lines;
+}
+
 void PostCostSimulation(sql::Connection& c, const Args& a) {
     const std::string site = a.Text(0);
     const std::int64_t sys = a.Int(1);
@@ -191,6 +207,8 @@ void PostCostSimulation(sql::Connection& c, const Args& a) {
             {journalType, batch, p, d.trNo, d.projectId, d.currencyId, xr, rate, rate, login,
              std::int64_t{last ? 1 : 0}, count, count, count, site, sys});
     }
+    assert((count == 0 || JournalBalancesLines(c, site, sys)) &&
+           "a posted cost simulation's journal adds up to its lines");
     c.Execute(
         "UPDATE INTransHdr SET Posted = 1, Changed_by = ? WHERE SiteID = ? AND Sys = ? AND "
         "coalesce(Posted, 0) = 0",

@@ -1,6 +1,6 @@
 // Drawing document numbers: the stem of a type and period, the counter row behind it, and the
-// skip over numbers already on documents. The counter table is created here, on first use,
-// because it belongs to numbering alone and no window or view reads it.
+// skip over numbers already on documents. The counter table ZQTRNOCOUNTER is described with the
+// suite's other tables and made with the schema.
 #include "suite/database/DocumentNumbers.h"
 
 #include "platform/values/Date.h"
@@ -11,11 +11,6 @@ namespace {
 
 constexpr std::size_t kMaxTrNo = 15;
 constexpr std::size_t kMinDigits = 4;
-
-// One row per stem ("IC-2401-"): the last sequence number handed out under it.
-constexpr const char* kCounterTable =
-    "CREATE TABLE IF NOT EXISTS ZQTRNoCounter (Stem VARCHAR(15) NOT NULL PRIMARY KEY, "
-    "LastNo INTEGER NOT NULL)";
 
 std::string TwoDigits(int v) {
     return std::string(1, char('0' + v / 10 % 10)) + char('0' + v % 10);
@@ -47,7 +42,7 @@ std::string NextDocumentNumber(sql::Connection& c, std::string_view trType, std:
         if (stem.size() + kMinDigits > kMaxTrNo)
             throw sql::SqlError("Transaction type " + type +
                                 " is too long for automatic numbering");
-        c.Execute(kCounterTable);
+        // One row per stem ("IC-2401-"): the last sequence number handed out under it.
         c.Execute(
             "INSERT INTO ZQTRNoCounter (Stem, LastNo) SELECT ?, 0 WHERE NOT EXISTS "
             "(SELECT 1 FROM ZQTRNoCounter WHERE Stem = ?)",

@@ -20,14 +20,15 @@
 #include "suite/database/RoutineArgs.h"
 #include "suite/database/Routines.h"
 #include "suite/database/Rows.h"
+#include "suite/tables/DocumentTables.h"
 
 namespace database {
 namespace {
 
 using values::Decimal;
 
-constexpr int kDebit = 5;
-constexpr int kCredit = 6;
+using tables::kCredit;
+using tables::kDebit;
 
 using Args = RoutineArgs;
 

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "platform/sql/Literal.h"
-#include "suite/fentu/tables/Registry.h"
+#include "suite/tables/Registry.h"
 
 namespace database::detail {
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/data/Ddl.h"
 #include "platform/sql/Literal.h"
 #include "suite/database/Views.h"
-#include "suite/fentu/tables/Registry.h"
+#include "suite/tables/Registry.h"
 
 namespace database {
 namespace {

@@ -28,14 +28,15 @@
 #include "suite/database/RoutineArgs.h"
 #include "suite/database/Routines.h"
 #include "suite/database/Rows.h"
+#include "suite/tables/DocumentTables.h"
 
 namespace database {
 namespace {
 
 using values::Decimal;
 
-constexpr int kDebit = 5;
-constexpr int kCredit = 6;
+using tables::kCredit;
+using tables::kDebit;
 constexpr const char* kMarkPrefix = "*StockTake - ";
 
 using Args = RoutineArgs;
@@ -115,7 +116,7 @@ void IN_StockTake(sql::Connection& c, std::span<const sql::Value> values) {
         throw sql::SqlError("IN_StockTake: the option must be 0 (create new) or 1 (overwrite)");
     std::vector<sql::Value> p;
     auto numbers = [&](std::size_t from) {
-        for (std::size_t i : {from, from + 1, from, from + 1}) p.push_back(a.Int(i));
+        for (std::size_t i : {from, from + 1, from, from + 1}) p.emplace_back(a.Int(i));
     };
     auto texts = [&](std::size_t from) {
         for (std::size_t i : {from, from + 1, from, from + 1}) p.push_back(a.Text(i));
@@ -156,7 +157,7 @@ void IN_StockTake(sql::Connection& c, std::span<const sql::Value> values) {
             NumberRange("ItemBrandID") + NumberRange("ItemModelID") + TextRange("ClassID") +
             TextRange("GL_GroupID") + " AND NOT (? = 1 AND " + q + " = 0)";
         p.clear();
-        for (int i = 0; i < 2; ++i) p.push_back(countDate);
+        for (int i = 0; i < 2; ++i) p.emplace_back(countDate);
         p.push_back(o.site);
         p.push_back(o.entity);
         p.push_back(a.Text(16));

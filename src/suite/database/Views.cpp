@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "platform/sql/Literal.h"
-#include "suite/fentu/tables/Registry.h"
+#include "suite/tables/Registry.h"
 
 namespace database {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "suite/duvek/DUVEK.h"
 #include "suite/fentu/SuiteBrowse.h"
-#include "suite/fentu/tables/MasterTables.h"
+#include "suite/tables/MasterTables.h"
 
 namespace DUVEK {
 namespace {

@@ -12,7 +12,7 @@
 #include <unordered_map>
 
 #include "platform/sql/Literal.h"
-#include "suite/fentu/tables/Registry.h"
+#include "suite/tables/Registry.h"
 
 namespace FENTU {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "suite/fentu/tables/Registry.h"
+#include "suite/tables/Registry.h"
 
 namespace FENTU {
 

@@ -19,7 +19,7 @@
 #include "suite/fentu/VLBLOCMANAGER.h"
 #include "suite/fentu/VLBSQL1.h"
 #include "suite/fentu/WINDOWMANAGER.h"
-#include "suite/fentu/tables/Registry.h"
+#include "suite/tables/Registry.h"
 
 namespace FENTU {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "suite/fentu/FENTU.h"
 #include "suite/fentu/SuiteBrowse.h"
-#include "suite/fentu/tables/CoreTables.h"
+#include "suite/tables/CoreTables.h"
 
 namespace FENTU {
 namespace {

@@ -18,7 +18,7 @@
 #include "platform/sql/Connection.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/ERRORCLASS.h"
-#include "suite/fentu/tables/Registry.h"
+#include "suite/tables/Registry.h"
 
 namespace FENTU {
 namespace {

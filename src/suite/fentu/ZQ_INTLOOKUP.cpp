@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "suite/fentu/Database.h"
-#include "suite/fentu/tables/Registry.h"
+#include "suite/tables/Registry.h"
 
 namespace FENTU {
 namespace {

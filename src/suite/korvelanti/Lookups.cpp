@@ -5,8 +5,8 @@
 #include <string>
 
 #include "suite/fentu/SuiteBrowse.h"
-#include "suite/fentu/tables/CoreTables.h"
-#include "suite/fentu/tables/MasterTables.h"
+#include "suite/tables/CoreTables.h"
+#include "suite/tables/MasterTables.h"
 #include "suite/korvelanti/KORVELANTI.h"
 
 namespace KORVELANTI {

@@ -16,7 +16,7 @@
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
 #include "suite/fentu/WINDOWMANAGER.h"
-#include "suite/fentu/tables/DocumentTables.h"
+#include "suite/tables/DocumentTables.h"
 #include "suite/korvelanti/Conversion.h"
 
 namespace KORVELANTI {

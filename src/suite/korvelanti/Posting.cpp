@@ -3,6 +3,7 @@
 // Which lines move stock is kMoving; everything else reads from it.
 #include "suite/korvelanti/Posting.h"
 
+#include <cassert>
 #include <string>
 
 #include "platform/sql/Connection.h"
@@ -92,6 +93,25 @@ void CostStandardAndIssues(sql::Connection& c, const std::string& site, std::int
         {period, site, sys});
 }
 
+// Receipts that took their share of `issued` by percentages totalling 100 carry the issue's value,
+// give or take the rounding of each unit cost to 4 decimals (half a unit of the last decimal per
+// received unit).
+[[maybe_unused]] bool ReceiptsCarryTheIssue(sql::Connection& c, const std::string& site,
+                                            std::int64_t sys, const Decimal& issued) {
+    Decimal received = Decimal::Wide(4), slack = Decimal::Parse("0.0001", 16, 4);
+    const Decimal halfUnit = Decimal::Parse("0.00005", 16, 5);
+    for (const sql::Row& r : c.Execute("SELECT QTY, COGSUnit FROM INTransDtl WHERE SiteID = ? AND "
+                                       "Sys = ? AND TransCode = 7",
+                                       {site, sys})
+                                 .rows) {
+        const Decimal qty = sql::AsDecimal(r[0]);
+        received += qty * sql::AsDecimal(r[1]);
+        slack += qty * halfUnit;
+    }
+    const Decimal gap = received - issued;
+    return (gap.Sign() < 0 ? -gap : gap) <= slack;
+}
+
 // Product receipts of a conversion carry the issued components' value: by their percentages
 // when the document shares by percent, else what is not yet valued, evenly per unit. Answers
 // whether the document shares its components' value, so the purchase price is not laid on top.
@@ -107,7 +127,9 @@ bool CostReceiptsFromComponents(sql::Connection& c, const std::string& site, std
         "THEN coalesce(d.Taxable, 0) + coalesce(d.Rounding, 0) WHEN coalesce(d.COGSUnit, 0) <> 0 "
         "THEN coalesce(d.QTY, 0) * d.COGSUnit + coalesce(d.Rounding, 0) ELSE 0 END END), 0), "
         "coalesce(sum(CASE WHEN d.TransCode = 7 AND coalesce(i.ItemType, 0) <> 3 "
-        "AND coalesce(d.COGSUnit, 0) = 0 THEN coalesce(d.QTY, 0) END), 0) "
+        "AND coalesce(d.COGSUnit, 0) = 0 THEN coalesce(d.QTY, 0) END), 0), "
+        "count(CASE WHEN d.TransCode = 7 AND (coalesce(i.ItemType, 0) = 3 OR "
+        "coalesce(d.COGSUnit, 0) <> 0 OR coalesce(d.QTY, 0) <= 0) THEN 1 END) "
         "FROM INTransDtl d LEFT JOIN INItem i ON i.ItemID = d.ItemID "
         "WHERE d.SiteID = ? AND d.Sys = ?",
         {site, sys});
@@ -122,6 +144,9 @@ bool CostReceiptsFromComponents(sql::Connection& c, const std::string& site, std
             "0) / 100 / INTransDtl.QTY, 4) FROM INItem i" +
                 receipts + " AND INTransDtl.QTY > 0",
             {issued, site, sys});
+        assert((percent != Decimal::Parse("100") || sql::AsInt(row[5]) != 0 ||
+                ReceiptsCarryTheIssue(c, site, sys, issued)) &&
+               "a document's receipts add up to its issue value");
         return true;
     }
     const Decimal unvalued = sql::AsDecimal(row[4]);

@@ -8,8 +8,8 @@
 #include "platform/values/Text.h"
 #include "suite/fentu/Managers.h"
 #include "suite/fentu/ZQ_INTLOOKUP.h"
-#include "suite/fentu/tables/DocumentTables.h"
-#include "suite/fentu/tables/MasterTables.h"
+#include "suite/tables/DocumentTables.h"
+#include "suite/tables/MasterTables.h"
 #include "suite/korvelanti/Conversion.h"
 #include "zembralokut/itemconversion/LineQuantities.h"
 

@@ -5,7 +5,7 @@
 #include "platform/window/Window.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
-#include "suite/fentu/tables/DocumentTables.h"
+#include "suite/tables/DocumentTables.h"
 #include "zembralokut/frame/RightsGuard.h"
 #include "zembralokut/frame/WindowProtocol.h"
 

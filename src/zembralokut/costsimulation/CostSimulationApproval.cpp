@@ -9,8 +9,8 @@
 #include "suite/fentu/GETCONFIG.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
-#include "suite/fentu/tables/DocumentTables.h"
-#include "suite/fentu/tables/WorkTables.h"
+#include "suite/tables/DocumentTables.h"
+#include "suite/tables/WorkTables.h"
 #include "zembralokut/frame/DirectSql.h"
 
 namespace ZEMBRALOKUT {

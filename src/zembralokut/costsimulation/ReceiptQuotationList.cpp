@@ -10,8 +10,8 @@
 #include "platform/window/Window.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
-#include "suite/fentu/tables/DocumentTables.h"
-#include "suite/fentu/tables/WorkTables.h"
+#include "suite/tables/DocumentTables.h"
+#include "suite/tables/WorkTables.h"
 #include "zembralokut/costsimulation/fINTransSQ.h"
 #include "zembralokut/frame/DirectSql.h"
 

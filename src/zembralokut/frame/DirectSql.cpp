@@ -7,7 +7,7 @@
 
 #include "platform/window/Prompts.h"
 #include "suite/fentu/Managers.h"
-#include "suite/fentu/tables/WorkTables.h"
+#include "suite/tables/WorkTables.h"
 
 namespace ZEMBRALOKUT {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "suite/fentu/tables/WorkTables.h"
+#include "suite/tables/WorkTables.h"
 #include "zembralokut/frame/DirectSql.h"
 
 namespace ZEMBRALOKUT {

@@ -6,7 +6,7 @@
 #include "platform/values/Text.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/GETDETAILAPPROVED.h"
-#include "suite/fentu/tables/DocumentTables.h"
+#include "suite/tables/DocumentTables.h"
 
 namespace ZEMBRALOKUT {
 namespace {

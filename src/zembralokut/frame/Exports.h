@@ -1,6 +1,7 @@
-// The registry of the module's exported procedures: each by its name, callable with its arguments
-// as texts (a command line's), which are converted to the procedure's parameter types. The table
-// itself is Exports.cpp's; loading the library and running a window under a display are not here.
+// A row of the module's registry of exported procedures: a procedure by its name, callable with
+// its arguments as texts (a command line's), which are converted to its parameter types. The
+// table itself sits at the top of the module (zembralokut/ExportedProcedures.h), above every
+// subsystem that lists its rows; loading the library and running a window are not here.
 #pragma once
 
 #include <charconv>
@@ -36,11 +37,6 @@ struct ExportedProcedure {
         return invoke(name, args);
     }
 };
-
-// Every exported procedure, in the table's order.
-const std::vector<ExportedProcedure>& ExportedProcedures();
-// By name, letter case ignored; null when the module exports no such procedure.
-const ExportedProcedure* FindExportedProcedure(std::string_view name);
 
 namespace detail {
 

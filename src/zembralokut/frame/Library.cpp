@@ -25,7 +25,7 @@
 #include "suite/fentu/INICLASS.h"
 #include "suite/fentu/Managers.h"
 #include "suite/fentu/TRANSLATORCLASS.h"
-#include "suite/fentu/tables/Registry.h"
+#include "suite/tables/Registry.h"
 #include "suite/korvelanti/KORVELANTI.h"
 #include "suite/rights/Rights.h"
 #include "zembralokut/frame/TextTable.h"

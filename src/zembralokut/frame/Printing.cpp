@@ -12,7 +12,7 @@
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
 #include "suite/fentu/ZQ_CRPREVIEWPRINT.h"
-#include "suite/fentu/tables/CoreTables.h"
+#include "suite/tables/CoreTables.h"
 #include "zembralokut/frame/DirectSql.h"
 
 namespace ZEMBRALOKUT {

@@ -9,7 +9,7 @@
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/TOOLBARCLASS.h"
 #include "suite/fentu/WINDOWMANAGER.h"
-#include "suite/fentu/tables/DocumentTables.h"
+#include "suite/tables/DocumentTables.h"
 #include "zembralokut/frame/WindowProtocol.h"
 #include "zembralokut/itemconversion/LineQuantities.h"
 

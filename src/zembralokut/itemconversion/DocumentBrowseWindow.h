@@ -17,7 +17,7 @@
 #include "suite/fentu/VLBLOCMANAGER.h"
 #include "suite/fentu/VLBSQL1.h"
 #include "suite/fentu/WINDOWRESIZECLASS.h"
-#include "suite/fentu/tables/DocumentTables.h"
+#include "suite/tables/DocumentTables.h"
 #include "zembralokut/frame/RightsGuard.h"
 #include "zembralokut/itemconversion/PrintDocumentReport.h"
 #include "zembralokut/itemconversion/TProduction.h"

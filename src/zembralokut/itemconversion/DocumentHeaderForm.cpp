@@ -6,8 +6,8 @@
 #include "platform/sql/Value.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/WINDOWMANAGER.h"
-#include "suite/fentu/tables/CoreTables.h"
-#include "suite/fentu/tables/DocumentTables.h"
+#include "suite/tables/CoreTables.h"
+#include "suite/tables/DocumentTables.h"
 #include "suite/korvelanti/RemarkForms.h"
 
 namespace ZEMBRALOKUT {

@@ -5,8 +5,8 @@
 
 #include "suite/duvek/Browses.h"
 #include "suite/fentu/Managers.h"
-#include "suite/fentu/tables/CoreTables.h"
-#include "suite/fentu/tables/DocumentTables.h"
+#include "suite/tables/CoreTables.h"
+#include "suite/tables/DocumentTables.h"
 #include "suite/korvelanti/Lookups.h"
 #include "zembralokut/itemconversion/fINProdComponent.h"
 #include "zembralokut/itemconversion/fINProdResult.h"

@@ -4,7 +4,7 @@
 
 #include "platform/values/Text.h"
 #include "suite/fentu/Managers.h"
-#include "suite/fentu/tables/DocumentTables.h"
+#include "suite/tables/DocumentTables.h"
 
 namespace ZEMBRALOKUT {
 

@@ -12,8 +12,8 @@
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/TOOLBARCLASS.h"
 #include "suite/fentu/WINDOWMANAGER.h"
-#include "suite/fentu/tables/DocumentTables.h"
-#include "suite/fentu/tables/WorkTables.h"
+#include "suite/tables/DocumentTables.h"
+#include "suite/tables/WorkTables.h"
 #include "zembralokut/frame/DirectSql.h"
 #include "zembralokut/frame/WindowProtocol.h"
 

@@ -8,7 +8,7 @@
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Dependents.h"
 #include "suite/fentu/Globals.h"
-#include "suite/fentu/tables/DocumentTables.h"
+#include "suite/tables/DocumentTables.h"
 #include "zembralokut/itemconversion/LineLists.h"
 
 namespace ZEMBRALOKUT {

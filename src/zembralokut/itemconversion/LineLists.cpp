@@ -13,9 +13,9 @@
 #include "suite/fentu/GETDETAILAPPROVED.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
-#include "suite/fentu/tables/DocumentTables.h"
-#include "suite/fentu/tables/MasterTables.h"
-#include "suite/fentu/tables/Views.h"
+#include "suite/tables/DocumentTables.h"
+#include "suite/tables/MasterTables.h"
+#include "suite/tables/Views.h"
 #include "suite/korvelanti/Conversion.h"
 #include "suite/korvelanti/LotForms.h"
 #include "suite/korvelanti/RemarkForms.h"
@@ -389,6 +389,7 @@ void LotList::FollowLots() {
             if (controls_.newLotCheck) w.Ctl(controls_.newLotCheck).Disable();
             post = true;
         }
+        assert(INT2.QTY == lotQty && "a lot-tracked line's QTY equals its lots' total");
     }
     if (post && controls_.quantity) w.Post(ev::Accepted, controls_.quantity);
 }

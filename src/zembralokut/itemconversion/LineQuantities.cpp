@@ -8,9 +8,9 @@
 #include "platform/values/Text.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
-#include "suite/fentu/tables/DocumentTables.h"
-#include "suite/fentu/tables/MasterTables.h"
-#include "suite/fentu/tables/Views.h"
+#include "suite/tables/DocumentTables.h"
+#include "suite/tables/MasterTables.h"
+#include "suite/tables/Views.h"
 #include "suite/korvelanti/Conversion.h"
 #include "suite/korvelanti/LotForms.h"
 

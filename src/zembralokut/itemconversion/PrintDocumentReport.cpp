@@ -10,8 +10,8 @@
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
 #include "suite/fentu/ZQ_CRPREVIEWPRINT.h"
-#include "suite/fentu/tables/CoreTables.h"
-#include "suite/fentu/tables/DocumentTables.h"
+#include "suite/tables/CoreTables.h"
+#include "suite/tables/DocumentTables.h"
 #include "zembralokut/frame/DirectSql.h"
 #include "zembralokut/frame/Printing.h"
 

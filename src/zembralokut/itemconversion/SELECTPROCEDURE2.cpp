@@ -7,7 +7,7 @@
 
 #include "suite/duvek/Browses.h"
 #include "suite/fentu/Managers.h"
-#include "suite/fentu/tables/DocumentTables.h"
+#include "suite/tables/DocumentTables.h"
 #include "zembralokut/itemconversion/fINProdResult.h"
 #include "zembralokut/lookups/ItemLookups.h"
 

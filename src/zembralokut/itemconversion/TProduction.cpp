@@ -4,7 +4,7 @@
 #include "zembralokut/itemconversion/TProduction.h"
 
 #include "suite/fentu/Managers.h"
-#include "suite/fentu/tables/CoreTables.h"
+#include "suite/tables/CoreTables.h"
 #include "zembralokut/frame/WindowProtocol.h"
 #include "zembralokut/itemconversion/DocumentBrowseWindow.h"
 #include "zembralokut/itemconversion/ProductionApproval.h"

@@ -2,9 +2,9 @@
 // pictures and bindings, and what is hidden or disabled before the form's opening steps run.
 // What the controls do is fINProdResult.cpp's and fINProdResultFields.cpp's.
 #include "platform/window/Window.h"
-#include "suite/fentu/tables/CoreTables.h"
-#include "suite/fentu/tables/DocumentTables.h"
-#include "suite/fentu/tables/MasterTables.h"
+#include "suite/tables/CoreTables.h"
+#include "suite/tables/DocumentTables.h"
+#include "suite/tables/MasterTables.h"
 #include "zembralokut/itemconversion/fINProdResultForm.h"
 
 namespace ZEMBRALOKUT::receipt {

@@ -3,7 +3,7 @@
 
 #include "platform/values/Picture.h"
 #include "platform/values/Text.h"
-#include "suite/fentu/tables/CoreTables.h"
+#include "suite/tables/CoreTables.h"
 
 namespace ZEMBRALOKUT {
 

@@ -10,9 +10,9 @@
 
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
-#include "suite/fentu/tables/DocumentTables.h"
-#include "suite/fentu/tables/MasterTables.h"
-#include "suite/fentu/tables/Views.h"
+#include "suite/tables/DocumentTables.h"
+#include "suite/tables/MasterTables.h"
+#include "suite/tables/Views.h"
 #include "zembralokut/frame/ModuleValues.h"
 #include "zembralokut/lookups/LookupTemplate.h"
 

@@ -7,6 +7,8 @@
 #include "platform/sql/Connection.h"
 #include "platform/values/Text.h"
 #include "suite/fentu/Database.h"
+#include "suite/fentu/Managers.h"
+#include "suite/tables/CountTables.h"
 #include "suite/korvelanti/Conversion.h"
 
 namespace ZEMBRALOKUT {
@@ -85,6 +87,11 @@ bool OrderProcessed(std::string_view orderNo) {
         FENTU::Connection().Scalar("select Process from DBA.INCountOrder where OrderNo = ?",
                                    {std::string(values::ClipRight(orderNo))});
     return !sql::IsNull(v) && sql::AsInt(v) == 1;
+}
+
+bool ProcessedLockNow(bool lockedBefore) {
+    if (FENTU::Access(INC3).TryFetch("KEY1") != FENTU::Level_Benign) return lockedBefore;
+    return INC3.Process == 1;
 }
 
 }  // namespace ZEMBRALOKUT

@@ -54,5 +54,9 @@ std::string TagText(std::int64_t n);
 std::int64_t NextTagNumber(std::string_view orderNo);
 // Whether the order is processed (Process = 1); a missing order reads as not processed.
 bool OrderProcessed(std::string_view orderNo);
+// The processed lock of the count-result windows once the order in INC3 is read again by its key:
+// on while the stored order is processed, off otherwise; an order that cannot be read leaves the
+// lock as it was, since nothing says it changed.
+bool ProcessedLockNow(bool lockedBefore);
 
 }  // namespace ZEMBRALOKUT

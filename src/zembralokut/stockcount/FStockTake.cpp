@@ -13,8 +13,8 @@
 #include "suite/fentu/VIEWMANAGER.h"
 #include "suite/fentu/WINDOWMANAGER.h"
 #include "suite/fentu/WINDOWRESIZECLASS.h"
-#include "suite/fentu/tables/CoreTables.h"
-#include "suite/fentu/tables/CountTables.h"
+#include "suite/tables/CoreTables.h"
+#include "suite/tables/CountTables.h"
 #include "zembralokut/frame/WindowProtocol.h"
 #include "zembralokut/stockcount/StockTake.h"
 

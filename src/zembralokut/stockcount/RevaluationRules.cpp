@@ -9,7 +9,7 @@
 #include "suite/fentu/Dependents.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
-#include "suite/fentu/tables/CoreTables.h"
+#include "suite/tables/CoreTables.h"
 #include "zembralokut/stockcount/Revaluation.h"
 
 namespace ZEMBRALOKUT {

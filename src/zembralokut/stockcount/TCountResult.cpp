@@ -16,10 +16,10 @@
 #include "suite/fentu/Managers.h"
 #include "suite/fentu/VLBLOCMANAGER.h"
 #include "suite/fentu/VLBSQL1.h"
-#include "suite/fentu/tables/CountTables.h"
-#include "suite/fentu/tables/MasterTables.h"
-#include "suite/fentu/tables/Views.h"
-#include "suite/fentu/tables/WorkTables.h"
+#include "suite/tables/CountTables.h"
+#include "suite/tables/MasterTables.h"
+#include "suite/tables/Views.h"
+#include "suite/tables/WorkTables.h"
 #include "zembralokut/frame/DirectSql.h"
 #include "zembralokut/frame/Library.h"
 #include "zembralokut/frame/ModuleValues.h"
@@ -344,10 +344,7 @@ class CountResultWindow final : public GuardedWindow {
                 {key.order, key.item, key.location});
     }
 
-    void ReadOrder() {
-        if (FENTU::Access(INC3).TryFetch("KEY1") == FENTU::Level_Benign)
-            processed_ = INC3.Process == 1;
-    }
+    void ReadOrder() { processed_ = ProcessedLockNow(processed_); }
 
     // The processed lock and the commands that need rows; the rights apply on top of it.
     void ApplyLock(window::Window& w) {

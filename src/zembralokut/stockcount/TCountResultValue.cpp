@@ -11,7 +11,7 @@
 #include "suite/fentu/VLBLOCMANAGER.h"
 #include "suite/fentu/VLBSQL1.h"
 #include "suite/fentu/WINDOWMANAGER.h"
-#include "suite/fentu/tables/CountTables.h"
+#include "suite/tables/CountTables.h"
 #include "zembralokut/frame/Library.h"
 #include "zembralokut/frame/WindowProtocol.h"
 #include "zembralokut/stockcount/Revaluation.h"

@@ -14,9 +14,9 @@
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
 #include "suite/fentu/WINDOWMANAGER.h"
-#include "suite/fentu/tables/CountTables.h"
-#include "suite/fentu/tables/MasterTables.h"
-#include "suite/fentu/tables/WorkTables.h"
+#include "suite/tables/CountTables.h"
+#include "suite/tables/MasterTables.h"
+#include "suite/tables/WorkTables.h"
 #include "zembralokut/frame/DirectSql.h"
 #include "zembralokut/frame/RightsGuard.h"
 #include "zembralokut/frame/WindowProtocol.h"
@@ -65,7 +65,7 @@ struct Range {
     std::function<int()> fetch;
     std::function<data::RecordRef()> record;  // the table's buffer, for the second dialog's lists
     std::int32_t lowN = 0, highN = 0;
-    values::CString<11> lowT, highT;
+    values::CString<11> lowT{}, highT{};
     bool hidden = false;
 
     int Prompt(int r) const { return PR_RANGES + 10 * r; }

@@ -12,7 +12,7 @@
 #include "suite/fentu/VLBLOCMANAGER.h"
 #include "suite/fentu/VLBSQL1.h"
 #include "suite/fentu/WINDOWMANAGER.h"
-#include "suite/fentu/tables/CountTables.h"
+#include "suite/tables/CountTables.h"
 #include "zembralokut/frame/Library.h"
 #include "zembralokut/frame/Printing.h"
 #include "zembralokut/frame/WindowProtocol.h"

@@ -6,7 +6,7 @@
 #include "suite/database/Demo.h"
 #include "suite/database/Fixture.h"
 #include "suite/database/Schema.h"
-#include "suite/fentu/tables/Registry.h"
+#include "suite/tables/Registry.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "suite/database/Fixture.h"
 #include "suite/database/Schema.h"
 #include "suite/database/Views.h"
-#include "suite/fentu/tables/Registry.h"
+#include "suite/tables/Registry.h"
 
 namespace {
 

@@ -71,7 +71,7 @@ class StockTakeRoutinesTest : public ::testing::Test {
     // Full ranges: every group level open, classes and G/L groups open, locations "0" to "z".
     struct Prep {
         std::int64_t group1 = 0, group2 = 0;
-        std::string class1, class2;
+        std::string class1{}, class2{};
         std::string loc1 = "0", loc2 = "z";
         std::string opt = "0";
         std::int64_t excludeZero = 0;
@@ -329,12 +329,36 @@ TEST_F(StockTakeRoutinesTest, ProcessingKeepsLargeDifferencesExactAndRefusesAmou
               D("12345678891.2345"));
 }
 
+// Each side is split into documents of at most the maximum of lines; a maximum below 1 takes 500.
 TEST_F(StockTakeRoutinesTest, ProcessingSplitsDocumentsAtTheLineMaximum) {
-    Prepare("ST1", {});
-    Process("ADJ+", "ADJ-", "5100", 2);
-    EXPECT_EQ(Int("select count(*) from INTransHdr where TransCode = 6"), 2);
-    EXPECT_EQ(Int("select count(distinct TrNo) from INTransHdr"), 2);
-    EXPECT_EQ(Int("select max(LineNo) from INTransDtl"), 2);
+    Prepare("ST1", {});  // three losses: A@L1, B@L1, SCREW@L2
+    struct Case {
+        const char* name;
+        std::int64_t maxLines;
+        std::int64_t moreLosses;  // further results of A, each one short
+        std::int64_t documents, lastLineNo;
+    };
+    const Case cases[] = {
+        {"two lines a document", 2, 0, 2, 2},
+        {"no maximum: 500 (501 losses)", 0, 498, 2, 500},
+        {"a negative maximum: 500", -1, 0, 2, 500},
+        {"room for all", 501, 0, 1, 501},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fx.Conn().Execute(
+            "insert into INCountResult (OrderNo, ItemID, LocationID, TagNo, BalanceQty, CountQty, "
+            "DiscreQty) select 'ST1', 'A', printf('Z%04d', k), printf('%010d', 100 + k), ?, ?, ? "
+            "from (with recursive n(k) as (select 1 where ? > 0 union all select k + 1 from n "
+            "where k < ?) select k from n) where k > (select count(*) from INCountResult where "
+            "LocationID like 'Z%')",
+            {D("1"), D("0"), D("-1"), c.moreLosses, c.moreLosses});
+        Process("ADJ+", "ADJ-", "5100", c.maxLines);
+        EXPECT_EQ(Int("select count(*) from INTransHdr where TransCode = 6"), c.documents);
+        EXPECT_EQ(Int("select count(distinct TrNo) from INTransHdr"), c.documents);
+        EXPECT_EQ(Int("select max(LineNo) from INTransDtl"), c.lastLineNo);
+        fx.Conn().Execute("NoResultCall DBA.IN_CancelStockTake('ST1')");
+    }
 }
 
 TEST_F(StockTakeRoutinesTest, CreditDocumentsFollowTheDebitOnesAndHoldOnlyLosses) {
@@ -357,21 +381,27 @@ TEST_F(StockTakeRoutinesTest, RefusedProcessingChangesNothing) {
     struct Case {
         const char* name;
         std::string debit, credit, account, site;
+        std::int64_t periodStatus;
     };
     const std::vector<Case> cases = {
-        {"debit type of the credit code", "ADJ-", "ADJ-", "5100", "S1"},
-        {"type numbered by hand", "ADJ+", "MAN-", "5100", "S1"},
-        {"unknown type", "ADJ+", "NONE", "5100", "S1"},
-        {"blocked account", "ADJ+", "ADJ-", "5999", "S1"},
-        {"no account", "ADJ+", "ADJ-", "", "S1"},
-        {"other site", "ADJ+", "ADJ-", "5100", "S2"},
+        {"debit type of the credit code", "ADJ-", "ADJ-", "5100", "S1", 0},
+        {"type numbered by hand", "ADJ+", "MAN-", "5100", "S1", 0},
+        {"unknown type", "ADJ+", "NONE", "5100", "S1", 0},
+        {"blocked account", "ADJ+", "ADJ-", "5999", "S1", 0},
+        {"no account", "ADJ+", "ADJ-", "", "S1", 0},
+        {"other site", "ADJ+", "ADJ-", "5100", "S2", 0},
+        {"closed period", "ADJ+", "ADJ-", "5100", "S1", 1},
+        {"period closed for good", "ADJ+", "ADJ-", "5100", "S1", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        fx.Conn().Execute("update ZQPeriod set INStatus = ? where PeriodID = ?",
+                          {c.periodStatus, kPeriod});
         EXPECT_THROW(Process(c.debit, c.credit, c.account, 500, c.site), sql::SqlError);
         EXPECT_EQ(Int("select count(*) from INTransHdr"), 0);
         EXPECT_EQ(Int("select coalesce(Process, 0) from INCountOrder"), 0);
     }
+    fx.Conn().Execute("update ZQPeriod set INStatus = 0 where PeriodID = ?", {kPeriod});
     Process();
     EXPECT_THROW(Process(), sql::SqlError);  // processed once only
     EXPECT_EQ(Int("select count(*) from INTransHdr"), 1);

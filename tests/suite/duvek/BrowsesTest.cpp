@@ -13,7 +13,7 @@
 #include "suite/duvek/Browses.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
-#include "suite/fentu/tables/MasterTables.h"
+#include "suite/tables/MasterTables.h"
 
 namespace DUVEK {
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/sql/Connection.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/GETCONFIG.h"
-#include "suite/fentu/tables/Registry.h"
+#include "suite/tables/Registry.h"
 
 namespace FENTU {
 namespace {

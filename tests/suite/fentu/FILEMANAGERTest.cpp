@@ -13,8 +13,8 @@
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
 #include "suite/fentu/TestDatabase.h"
-#include "suite/fentu/tables/CoreTables.h"
-#include "suite/fentu/tables/DocumentTables.h"
+#include "suite/tables/CoreTables.h"
+#include "suite/tables/DocumentTables.h"
 
 namespace FENTU {
 namespace {

@@ -76,7 +76,7 @@ TEST_F(IntLookup, UnknownTablesColumnsAndExpressionsAreRefusedBeforeTheDatabase)
     for (const char* expression : {"max(NoColumn)", "Qty + 1", "max(Qty) from INPriceMaster",
                                    "sum(*)", "upper(ItemID)", "first", "(select 1)"})
         EXPECT_THROW(ZQ_INTLOOKUP(any, "INPriceList", expression), LookupRefused) << expression;
-    EXPECT_THROW(ZQ_INTLOOKUP({"ItemID = 'A'; delete from INPriceList"}, "INPriceList"),
+    EXPECT_THROW(ZQ_INTLOOKUP({"ItemID = 'A'; delete from INPriceList", {}}, "INPriceList"),
                  LookupRefused);
     EXPECT_THROW(ZQ_INTLOOKUP(any, "", "max(Qty)"), LookupRefused)
         << "an expression needs its table";

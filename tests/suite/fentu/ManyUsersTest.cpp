@@ -11,8 +11,8 @@
 #include "suite/fentu/Dependents.h"
 #include "suite/fentu/Managers.h"
 #include "suite/fentu/TestDatabase.h"
-#include "suite/fentu/tables/CountTables.h"
-#include "suite/fentu/tables/DocumentTables.h"
+#include "suite/tables/CountTables.h"
+#include "suite/tables/DocumentTables.h"
 
 namespace FENTU {
 namespace {

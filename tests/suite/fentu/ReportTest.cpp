@@ -18,7 +18,7 @@
 #include "suite/fentu/CRYSTALRPT.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
-#include "suite/fentu/ReportFunctions.h"
+#include "suite/database/ReportFunctions.h"
 #include "suite/fentu/ZQ_CRPREVIEWPRINT.h"
 
 namespace FENTU {
@@ -528,7 +528,7 @@ class ReportFunctionsTest : public ::testing::Test {
             "insert into ZQ_ReportID values ('4500001', '4500001.rpt', 'Print', 1), "
             "('4500001R', '', 'Reprint', 0), ('4500008', '4500008.rpt', 'Print 2', 1), "
             "('4500009', '4500009.rpt', 'Print 3', 0)");
-        RegisterReportFunctions(*conn_);
+        database::RegisterReportFunctions(*conn_);
     }
     static sql::Value Padded(std::string_view id) {
         std::string s(id);

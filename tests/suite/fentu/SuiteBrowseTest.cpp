@@ -19,7 +19,7 @@
 #include "suite/fentu/SELECTVIEWXRRATE.h"
 #include "suite/fentu/SuiteBrowse.h"
 #include "suite/fentu/TZQDETAILP.h"
-#include "suite/fentu/tables/CoreTables.h"
+#include "suite/tables/CoreTables.h"
 
 namespace FENTU {
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/window/Prompts.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Dependents.h"
-#include "suite/fentu/tables/Registry.h"
+#include "suite/tables/Registry.h"
 
 namespace testing_db {
 

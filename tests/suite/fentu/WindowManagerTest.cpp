@@ -21,8 +21,8 @@
 #include "suite/fentu/VIEWMANAGER.h"
 #include "suite/fentu/WINDOWMANAGER.h"
 #include "suite/fentu/WINDOWRESIZECLASS.h"
-#include "suite/fentu/tables/DocumentTables.h"
-#include "suite/fentu/tables/MasterTables.h"
+#include "suite/tables/DocumentTables.h"
+#include "suite/tables/MasterTables.h"
 
 namespace FENTU {
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/window/ScriptedDisplay.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
-#include "suite/fentu/tables/DocumentTables.h"
+#include "suite/tables/DocumentTables.h"
 #include "suite/korvelanti/ExtraFields.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "suite/database/Fixture.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
-#include "suite/fentu/tables/CoreTables.h"
-#include "suite/fentu/tables/MasterTables.h"
+#include "suite/tables/CoreTables.h"
+#include "suite/tables/MasterTables.h"
 #include "suite/korvelanti/Lookups.h"
 
 namespace KORVELANTI {

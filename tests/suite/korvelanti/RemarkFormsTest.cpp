@@ -11,7 +11,7 @@
 #include "ServiceDatabase.h"
 #include "platform/window/ScriptedDisplay.h"
 #include "suite/fentu/Globals.h"
-#include "suite/fentu/tables/DocumentTables.h"
+#include "suite/tables/DocumentTables.h"
 #include "suite/korvelanti/RemarkForms.h"
 
 namespace {

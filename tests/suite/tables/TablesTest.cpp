@@ -13,7 +13,7 @@
 
 #include "platform/data/Ddl.h"
 #include "platform/sql/Connection.h"
-#include "suite/fentu/tables/Tables.h"
+#include "suite/tables/Tables.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ TEST(Registry, EveryDefinedDescriptionIsRegistered) {
     std::regex def(R"(ZK_(TABLE|VIEW|ALIAS)\((\w+),)");
     std::set<std::string> defined;
     for (const auto& f :
-         std::filesystem::directory_iterator(ZK_SOURCE_DIR "/src/suite/fentu/tables")) {
+         std::filesystem::directory_iterator(ZK_SOURCE_DIR "/src/suite/tables")) {
         if (f.path().extension() != ".cpp") continue;
         std::ifstream in(f.path());
         std::string text((std::istreambuf_iterator<char>(in)), {});

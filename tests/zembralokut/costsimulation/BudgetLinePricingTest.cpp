@@ -3,8 +3,8 @@
 // discounts, and the cascade of the five percentages with its rounding.
 #include <gtest/gtest.h>
 
-#include "suite/fentu/tables/DocumentTables.h"
-#include "suite/fentu/tables/MasterTables.h"
+#include "suite/tables/DocumentTables.h"
+#include "suite/tables/MasterTables.h"
 #include "suite/korvelanti/Conversion.h"
 #include "zembralokut/costsimulation/BudgetLinePricing.h"
 #include "zembralokut/itemconversion/fINProdComponentTestSupport.h"

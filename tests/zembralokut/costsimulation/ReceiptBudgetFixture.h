@@ -18,8 +18,8 @@
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
-#include "suite/fentu/SuiteDatabase.h"
-#include "suite/fentu/tables/DocumentTables.h"
+#include "suite/database/SuiteDatabase.h"
+#include "suite/tables/DocumentTables.h"
 #include "suite/rights/Rights.h"
 #include "zembralokut/frame/ModuleValues.h"
 
@@ -33,7 +33,7 @@ class ReceiptBudgetTest : public ::testing::Test {
   protected:
     void SetUp() override {
         database::Fixture fx;
-        FENTU::RegisterSuiteRoutines(fx.Conn());
+        database::RegisterSuiteRoutines(fx.Conn());
         rights::CreateSchema(fx.Conn());
         rights::SetHashStrength(rights::HashStrength::Minimum);
         rights::CreateUser(fx.Conn(), "TESTER", "pw", 1, "STORE");

@@ -27,7 +27,9 @@ TEST(QuotationLinkRules, ToleranceAndCap) {
     for (const Case& c : cases) {
         const auto cap = QuotationQtyCap(D(c.qty), D(c.outstanding), D(c.tolerance));
         ASSERT_EQ(cap.has_value(), c.cap.has_value()) << c.qty;
-        if (cap) EXPECT_EQ(*cap, D(*c.cap)) << c.qty;
+        if (cap) {
+            EXPECT_EQ(*cap, D(*c.cap)) << c.qty;
+        }
     }
     EXPECT_EQ(QuotationShortMessage(D("12.5"), "PCS  "),
               "Item's quantity for this product receipt is not enough.|Maximum available "

@@ -12,8 +12,8 @@
 #include "suite/database/Rows.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
-#include "suite/fentu/SuiteDatabase.h"
-#include "suite/fentu/tables/DocumentTables.h"
+#include "suite/database/SuiteDatabase.h"
+#include "suite/tables/DocumentTables.h"
 #include "suite/rights/Rights.h"
 #include "zembralokut/costsimulation/fProduction_Budgeting.h"
 #include "zembralokut/costsimulation/fProduction_BudgetingRules.h"
@@ -93,7 +93,7 @@ class fProduction_BudgetingTest : public ::testing::Test {
                             {"Qty", values::Decimal::Parse("2")},
                             {"UnitID", "PCS"},
                             {"LocationID", "L1"}});
-        FENTU::RegisterSuiteRoutines(fx.Conn());
+        database::RegisterSuiteRoutines(fx.Conn());
         FENTU::UseConnection(fx.Release());
 
         GLO.CURRENTLOGIN = "TESTER";

@@ -5,7 +5,7 @@
 #include "platform/sql/Literal.h"
 #include "platform/window/Prompts.h"
 #include "suite/fentu/TestDatabase.h"
-#include "suite/fentu/tables/WorkTables.h"
+#include "suite/tables/WorkTables.h"
 #include "zembralokut/frame/DirectSql.h"
 
 namespace ZEMBRALOKUT {

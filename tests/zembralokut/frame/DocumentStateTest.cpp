@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "suite/fentu/TestDatabase.h"
-#include "suite/fentu/tables/DocumentTables.h"
+#include "suite/tables/DocumentTables.h"
 #include "zembralokut/frame/DocumentState.h"
 
 namespace ZEMBRALOKUT {

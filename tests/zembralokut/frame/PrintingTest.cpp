@@ -18,7 +18,7 @@
 #include "suite/fentu/CRYSTALRPT.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
-#include "suite/fentu/ReportFunctions.h"
+#include "suite/database/ReportFunctions.h"
 #include "zembralokut/frame/Printing.h"
 
 namespace ZEMBRALOKUT {
@@ -80,7 +80,7 @@ class PrintingTest : public ::testing::Test {
             "('4500001R', '', 'Reprint', 0), ('4500008', 'doc.rpt', 'Print 2', 1), "
             "('4599001', 'doc.rpt', 'Params', 1), ('4599002', 'doc.rpt', 'None', 1), "
             "('4599009', '../secret.rpt', 'Escape', 1), ('4599010', 'missing.rpt', 'Gone', 1)");
-        FENTU::RegisterReportFunctions(f.Conn());
+        database::RegisterReportFunctions(f.Conn());
         FENTU::UseConnection(f.Release());
         FENTU::SetReportFolder(root_ / "reports");
         FENTU::SetReportOutputFolder(root_ / "out");

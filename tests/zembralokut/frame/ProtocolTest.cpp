@@ -15,7 +15,7 @@
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
 #include "suite/fentu/WINDOWMANAGER.h"
-#include "suite/fentu/tables/MasterTables.h"
+#include "suite/tables/MasterTables.h"
 #include "zembralokut/frame/WindowProtocol.h"
 
 namespace ZEMBRALOKUT {

@@ -11,9 +11,9 @@
 #include "suite/database/Fixture.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
-#include "suite/fentu/SuiteDatabase.h"
-#include "suite/fentu/tables/CoreTables.h"
-#include "suite/fentu/tables/DocumentTables.h"
+#include "suite/database/SuiteDatabase.h"
+#include "suite/tables/CoreTables.h"
+#include "suite/tables/DocumentTables.h"
 #include "suite/rights/Rights.h"
 #include "zembralokut/itemconversion/FDPROD.h"
 
@@ -44,7 +44,7 @@ class DispatcherTest : public ::testing::Test {
   protected:
     void SetUp() override {
         database::Fixture fx;
-        FENTU::RegisterSuiteRoutines(fx.Conn());
+        database::RegisterSuiteRoutines(fx.Conn());
         rights::CreateSchema(fx.Conn());
         rights::SetHashStrength(rights::HashStrength::Minimum);
         rights::CreateUser(fx.Conn(), "TESTER", "pw", 1, "STORE");

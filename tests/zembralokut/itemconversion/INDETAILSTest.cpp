@@ -5,8 +5,8 @@
 #include "platform/sql/Connection.h"
 #include "suite/database/Fixture.h"
 #include "suite/fentu/Database.h"
-#include "suite/fentu/tables/DocumentTables.h"
-#include "zembralokut/frame/Exports.h"
+#include "suite/tables/DocumentTables.h"
+#include "zembralokut/ExportedProcedures.h"
 #include "zembralokut/itemconversion/INDETAILS.h"
 
 namespace ZEMBRALOKUT {

@@ -11,8 +11,8 @@
 #include "suite/database/Fixture.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
-#include "suite/fentu/SuiteDatabase.h"
-#include "suite/fentu/tables/DocumentTables.h"
+#include "suite/database/SuiteDatabase.h"
+#include "suite/tables/DocumentTables.h"
 #include "zembralokut/itemconversion/IN_CalcItemConv.h"
 
 namespace ZEMBRALOKUT {
@@ -30,7 +30,7 @@ class IN_CalcItemConvTest : public ::testing::Test {
   protected:
     void SetUp() override {
         database::Fixture fx;
-        FENTU::RegisterSuiteRoutines(fx.Conn());
+        database::RegisterSuiteRoutines(fx.Conn());
         fx.UnitSet("PBC", {{"PCS", "1"}, {"BOX", "12"}});
         fx.Item("COMP", {{"Purchase_Price", D("10")}});
         fx.Item("PROD", {{"UnitSetID", "PBC"}, {"ItemType", 2}});

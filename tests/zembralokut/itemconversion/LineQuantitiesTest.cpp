@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "fINProdComponentTestSupport.h"
-#include "suite/fentu/tables/DocumentTables.h"
-#include "suite/fentu/tables/MasterTables.h"
+#include "suite/tables/DocumentTables.h"
+#include "suite/tables/MasterTables.h"
 #include "zembralokut/itemconversion/LineQuantities.h"
 
 namespace ZEMBRALOKUT {

@@ -13,8 +13,8 @@
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
-#include "suite/fentu/SuiteDatabase.h"
-#include "suite/fentu/tables/DocumentTables.h"
+#include "suite/database/SuiteDatabase.h"
+#include "suite/tables/DocumentTables.h"
 #include "zembralokut/itemconversion/ProductionLineGeneration.h"
 
 namespace ZEMBRALOKUT {
@@ -31,7 +31,7 @@ class ProductionLineGenerationTest : public ::testing::Test {
   protected:
     void SetUp() override {
         database::Fixture fx;
-        FENTU::RegisterSuiteRoutines(fx.Conn());
+        database::RegisterSuiteRoutines(fx.Conn());
         fx.Site("S1");
         fx.UnitSet("PCS", {{"PCS", "1"}});
         fx.UnitSet("PBC", {{"PCS", "1"}, {"BOX", "12"}});

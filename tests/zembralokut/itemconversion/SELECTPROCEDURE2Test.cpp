@@ -12,10 +12,10 @@
 #include "suite/database/Fixture.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
-#include "suite/fentu/SuiteDatabase.h"
-#include "suite/fentu/tables/CoreTables.h"
-#include "suite/fentu/tables/DocumentTables.h"
-#include "suite/fentu/tables/MasterTables.h"
+#include "suite/database/SuiteDatabase.h"
+#include "suite/tables/CoreTables.h"
+#include "suite/tables/DocumentTables.h"
+#include "suite/tables/MasterTables.h"
 #include "zembralokut/itemconversion/SELECTPROCEDURE2.h"
 
 namespace ZEMBRALOKUT {
@@ -43,7 +43,7 @@ class SelectProcedure2Test : public ::testing::Test {
   protected:
     void SetUp() override {
         database::Fixture fx;
-        FENTU::RegisterSuiteRoutines(fx.Conn());
+        database::RegisterSuiteRoutines(fx.Conn());
         fx.Site("S1").Period(202601);
         fx.Item("ITEM");
         fx.Insert("ZQPROJECTS", {{"ProjectID", "BUD"}, {"Use_Budget", 1}});

@@ -182,9 +182,9 @@ class SavePlans : public ::testing::Test {
         FENTU::GLO.IMMEDIATEAPPROVE = 0;
         FENTU::CloseConnection();
         auto recording =
-            std::make_unique<RecordingConnection>(FENTU::OpenSuiteDatabase(Path(c)));
+            std::make_unique<RecordingConnection>(database::OpenSuiteDatabase(Path(c)));
         recorder = recording.get();
-        FENTU::RegisterSuiteRoutines(*recorder);
+        database::RegisterSuiteRoutines(*recorder);
         FENTU::UseConnection(std::move(recording));
     }
     static std::string Path(sql::Connection& c) {

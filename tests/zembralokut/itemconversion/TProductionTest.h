@@ -13,8 +13,8 @@
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
-#include "suite/fentu/SuiteDatabase.h"
-#include "suite/fentu/tables/DocumentTables.h"
+#include "suite/database/SuiteDatabase.h"
+#include "suite/tables/DocumentTables.h"
 #include "suite/rights/Rights.h"
 
 namespace itemconversion_test {
@@ -25,7 +25,7 @@ class ProductionDb : public ::testing::Test {
   protected:
     void SetUp() override {
         database::Fixture fx;
-        FENTU::RegisterSuiteRoutines(fx.Conn());
+        database::RegisterSuiteRoutines(fx.Conn());
         rights::CreateSchema(fx.Conn());
         rights::SetHashStrength(rights::HashStrength::Minimum);
         rights::CreateUser(fx.Conn(), "ADMIN", "admin-pw", 3, "ADMIN");

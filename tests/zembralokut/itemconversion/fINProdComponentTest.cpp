@@ -394,7 +394,7 @@ TEST_F(ComponentForm, ANewLineStartsAtTheLocationTheSetupChooses) {
         doc.Config("IN_Default_LocID_7", c.defaultLoc);
         doc.Conn().Execute("UPDATE INTransHdr SET ProjectID = ? WHERE Sys = 1",
                            {std::string(c.projectLocation ? "L1" : "")});
-        FENTU::GLO.LOCATIONID_IS_PROJECTID = std::int16_t{c.projectLocation ? 1 : 0};
+        FENTU::GLO.LOCATIONID_IS_PROJECTID = static_cast<std::int16_t>(c.projectLocation ? 1 : 0);
         LastLocationID = "LMINUS";
         Run(1, std::string("window \"Update Product Components\"\nexpect INT2:LOCATIONID \"") +
                    c.expected + "\"\nclose\n");

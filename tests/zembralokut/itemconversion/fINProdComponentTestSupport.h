@@ -20,9 +20,9 @@
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
-#include "suite/fentu/SuiteDatabase.h"
-#include "suite/fentu/tables/DocumentTables.h"
-#include "suite/fentu/tables/MasterTables.h"
+#include "suite/database/SuiteDatabase.h"
+#include "suite/tables/DocumentTables.h"
+#include "suite/tables/MasterTables.h"
 #include "suite/rights/Rights.h"
 
 namespace values {
@@ -45,7 +45,7 @@ class ProductionDocument {
   public:
     ProductionDocument() : path_(ScratchPath()), fx_(path_) {
         const std::string path = path_;
-        FENTU::SetConnectionFactory([path] { return FENTU::OpenSuiteDatabase(path); });
+        FENTU::SetConnectionFactory([path] { return database::OpenSuiteDatabase(path); });
         rights::CreateSchema(fx_.Conn());
         rights::SetHashStrength(rights::HashStrength::Minimum);
         rights::CreateUser(fx_.Conn(), "ADMIN", "pw", 1, "STORE");

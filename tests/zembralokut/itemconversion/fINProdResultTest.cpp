@@ -14,10 +14,10 @@
 #include "suite/database/Fixture.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
-#include "suite/fentu/SuiteDatabase.h"
-#include "suite/fentu/tables/CoreTables.h"
-#include "suite/fentu/tables/DocumentTables.h"
-#include "suite/fentu/tables/MasterTables.h"
+#include "suite/database/SuiteDatabase.h"
+#include "suite/tables/CoreTables.h"
+#include "suite/tables/DocumentTables.h"
+#include "suite/tables/MasterTables.h"
 #include "suite/rights/Rights.h"
 #include "zembralokut/frame/ModuleValues.h"
 #include "zembralokut/itemconversion/fINProdResult.h"
@@ -38,7 +38,7 @@ class ReceiptFormTest : public ::testing::Test {
     // counted in PCS with BOX (12 PCS) as its second unit.
     void SetUp() override {
         database::Fixture fx;
-        FENTU::RegisterSuiteRoutines(fx.Conn());
+        database::RegisterSuiteRoutines(fx.Conn());
         rights::CreateSchema(fx.Conn());
         rights::SetHashStrength(rights::HashStrength::Minimum);
         rights::CreateUser(fx.Conn(), "TESTER", "pw", 1, "STORE");
@@ -366,7 +366,7 @@ TEST_F(ReceiptFormTest, DefaultLocationOfANewLineAndOfAnAcceptedItem) {
     for (const Case& c : cases) {
         Sql("delete from DBA.ZQConfig");
         Config("IN_Default_LocID_7", c.config);
-        GLO.LOCATIONID_IS_PROJECTID = std::int16_t{c.projectLocations ? 1 : 0};
+        GLO.LOCATIONID_IS_PROJECTID = static_cast<std::int16_t>(c.projectLocations ? 1 : 0);
         LastLocationID = values::CString<11>("L1");
         OpenHeader();
         Run(FENTU::InsertRecord, std::string("window \"fINProdResult\"\n") +

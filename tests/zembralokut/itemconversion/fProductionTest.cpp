@@ -13,8 +13,8 @@
 #include "suite/database/Rows.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
-#include "suite/fentu/SuiteDatabase.h"
-#include "suite/fentu/tables/DocumentTables.h"
+#include "suite/database/SuiteDatabase.h"
+#include "suite/tables/DocumentTables.h"
 #include "suite/rights/Rights.h"
 #include "zembralokut/itemconversion/fProduction.h"
 #include "zembralokut/itemconversion/fProductionRules.h"
@@ -109,7 +109,7 @@ class fProductionTest : public ::testing::Test {
         fx.Insert("ZQPROJECTS", {{"ProjectID", "P1"}, {"Description", "Open project"}});
         fx.Insert("ZQPROJECTS", {{"ProjectID", "PX"}, {"Description", "Closed"}, {"Closed", 1}});
         fx.Item("ITEM1");
-        FENTU::RegisterSuiteRoutines(fx.Conn());
+        database::RegisterSuiteRoutines(fx.Conn());
         FENTU::UseConnection(fx.Release());
 
         GLO.CURRENTLOGIN = "TESTER";

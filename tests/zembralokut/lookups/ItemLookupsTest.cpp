@@ -18,12 +18,12 @@
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/INICLASS.h"
-#include "suite/fentu/SuiteDatabase.h"
-#include "suite/fentu/tables/CountTables.h"
-#include "suite/fentu/tables/DocumentTables.h"
-#include "suite/fentu/tables/MasterTables.h"
-#include "suite/fentu/tables/TradeTables.h"
-#include "suite/fentu/tables/Views.h"
+#include "suite/database/SuiteDatabase.h"
+#include "suite/tables/CountTables.h"
+#include "suite/tables/DocumentTables.h"
+#include "suite/tables/MasterTables.h"
+#include "suite/tables/TradeTables.h"
+#include "suite/tables/Views.h"
 #include "zembralokut/lookups/ItemLookups.h"
 
 namespace ZEMBRALOKUT {
@@ -206,7 +206,7 @@ class ItemLookups : public ::testing::Test {
         database::Fixture fx;
         Shop(fx);
         FENTU::UseConnection(fx.Release());
-        FENTU::RegisterSuiteRoutines(FENTU::Connection());
+        database::RegisterSuiteRoutines(FENTU::Connection());
         saved_ = {GLO.CURRENTLOGIN, GLO.RANGE1, GLO.RANGE2};
         Login("USER1", 1, 5);
         ClearBuffers();

@@ -17,10 +17,10 @@
 #include "suite/database/Fixture.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
-#include "suite/fentu/IN_CheckSiteEntity.h"
-#include "suite/fentu/SuiteDatabase.h"
-#include "suite/fentu/tables/DocumentTables.h"
-#include "suite/fentu/tables/MasterTables.h"
+#include "suite/database/IN_CheckSiteEntity.h"
+#include "suite/database/SuiteDatabase.h"
+#include "suite/tables/DocumentTables.h"
+#include "suite/tables/MasterTables.h"
 #include "zembralokut/frame/ModuleValues.h"
 #include "zembralokut/lookups/LocationLookups.h"
 
@@ -142,7 +142,7 @@ class LocationLookupsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         database::Fixture fx;
-        FENTU::RegisterSuiteRoutines(fx.Conn());
+        database::RegisterSuiteRoutines(fx.Conn());
         fx.Site("S1").Site("S2").Warehouse("WH_E9", "S1", "E9").Warehouse("WH_E2", "S1", "E2");
         fx.Item("ITEM");
         fx.Item("SERV", {{"Description", "Service"}, {"ItemType", 3}});
@@ -294,7 +294,7 @@ TEST_F(LocationLookupsTest, ListIsFixedWhenTheWindowOpensAndANewRunReadsTheBuffe
 
 TEST(LocationCheckSiteEntity, AnswersOneOnlyForTheLoginsSiteAndEntity) {
     database::Fixture fx;
-    FENTU::RegisterSuiteRoutines(fx.Conn());
+    database::RegisterSuiteRoutines(fx.Conn());
     fx.Insert("LOGINSITES", {{"LoginID", "TESTER"}, {"SiteID", "S1"}});
     fx.Insert("LOGINENTITIES", {{"LoginID", "TESTER"}, {"EntityID", "E1"}});
     fx.Insert("LOGINSITES", {{"LoginID", "OTHER"}, {"SiteID", "S2"}});
@@ -314,7 +314,7 @@ TEST(LocationCheckSiteEntity, AnswersOneOnlyForTheLoginsSiteAndEntity) {
         {"s1", "e1", "TESTER", 1},       {"S1' or '1'='1", "E1", "TESTER", 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(FENTU::IN_CheckSiteEntity(fx.Conn(), c.site, c.entity, c.login), c.answer)
+        EXPECT_EQ(database::IN_CheckSiteEntity(fx.Conn(), c.site, c.entity, c.login), c.answer)
             << c.site << "/" << c.entity << "/" << c.login;
         // The same inside a WHERE clause, as the lists call it.
         EXPECT_EQ(
@@ -454,7 +454,7 @@ TEST_F(LocationLookupsTest, DispatchersOpenTheLookupOfTheItemTypeNetStockAndDire
 TEST_F(LocationLookupsTest, OnTheDemoDataEveryMemberListsUsableLocationsOfSiteOneAndSelectsOne) {
     FENTU::CloseConnection();
     database::Fixture fx;
-    FENTU::RegisterSuiteRoutines(fx.Conn());
+    database::RegisterSuiteRoutines(fx.Conn());
     database::LoadDemoData(fx.Conn());
     FENTU::UseConnection(fx.Release());
     const database::DemoLogin admin = database::DemoLoginFor("ADMIN");

@@ -15,8 +15,8 @@
 #include "suite/database/Fixture.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
-#include "suite/fentu/SuiteDatabase.h"
-#include "suite/fentu/tables/MasterTables.h"
+#include "suite/database/SuiteDatabase.h"
+#include "suite/tables/MasterTables.h"
 #include "zembralokut/lookups/DocumentLookups.h"
 #include "zembralokut/lookups/ItemLookups.h"
 #include "zembralokut/lookups/LookupTemplate.h"
@@ -194,7 +194,7 @@ TEST_F(LookupTemplateTest, ControlsAreNumberedByGenerationAndSelectShowsOnlyForT
 // Members that number their controls otherwise than their generation get that numbering, and the
 // window holds its controls in the order of their numbers.
 TEST_F(LookupTemplateTest, MembersWithTheirOwnNumberingOpenWithIt) {
-    FENTU::RegisterSuiteRoutines(FENTU::Connection());
+    database::RegisterSuiteRoutines(FENTU::Connection());
     using Ids = std::map<std::string, int>;
     const Ids updateButtonsFirst = {{"SEARCHPROMPT", 1}, {"BUTTONLOCATORCLEAR", 2},
                                     {"LOCATOR", 3},      {"VLBSORTPROMPT", 4},

@@ -13,8 +13,8 @@
 #include "suite/database/Fixture.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
-#include "suite/fentu/SuiteDatabase.h"
-#include "suite/fentu/tables/CountTables.h"
+#include "suite/database/SuiteDatabase.h"
+#include "suite/tables/CountTables.h"
 #include "suite/rights/Rights.h"
 #include "zembralokut/frame/ModuleValues.h"
 #include "zembralokut/stockcount/CountResult.h"
@@ -75,7 +75,7 @@ class CountResultTest : public ::testing::Test {
     // SERIAL (serial numbers) there too.
     void SetUp() override {
         database::Fixture fx;
-        FENTU::RegisterSuiteRoutines(fx.Conn());
+        database::RegisterSuiteRoutines(fx.Conn());
         rights::CreateSchema(fx.Conn());
         rights::SetHashStrength(rights::HashStrength::Minimum);
         rights::CreateUser(fx.Conn(), "TESTER", "pw", 1, "STORE");
@@ -327,6 +327,9 @@ TEST_F(CountResultTest, InsertINCountResultLotMakesTheLotRowsOnceAndTheResultFol
 TEST_F(CountResultTest, TheResultsCountFollowsItsLotCounts) {
     FENTU::Connection().Execute(
         "NoResultCall DBA.Insert_INCountResultLot('ST1', 'LOTITEM', 'LOTS')");
+    // Second counts of its own: the result's second count is the total of the lots' second
+    // counts, never of their first.
+    Sql("update DBA.INCountResultLot set CountQty2 = 0.25 where LotID = 'B'");
     Run(TCountResult,
         "window \"Count Result\"\n"
         "select LIST 5\n"  // LOTITEM in LOTS
@@ -336,6 +339,7 @@ TEST_F(CountResultTest, TheResultsCountFollowsItsLotCounts) {
         "type LOC:LOTCOUNT \"2\"\n"
         "press SAVELOT\n"
         "check sql \"select CountQty from DBA.INCountResult where ItemID = 'LOTITEM'\" 2\n"
+        "check sql \"select CountQty2 from DBA.INCountResult where ItemID = 'LOTITEM'\" 0.25\n"
         "select LOTLIST 2\n"  // lot B
         "press CHANGELOT\n"
         "window \"fINCountResultLot\"\n"
@@ -435,6 +439,49 @@ TEST_F(CountResultTest, AProcessedOrderRefusesChanges) {
     Run(fINCountResultLot,
         "expect message \"Cannot change the lots of a processed stock take.\"\nanswer OK\n");
     EXPECT_EQ(FENTU::GLOBALRESPONSE, FENTU::RequestCancelled);
+}
+
+// A change of a lot row is locked while the current period is closed, whether closed (1) or
+// closed for good (2).
+TEST_F(CountResultTest, TheLotFormLocksAChangeInAClosedPeriod) {
+    FENTU::Connection().Execute(
+        "NoResultCall DBA.Insert_INCountResultLot('ST1', 'LOTITEM', 'LOTS')");
+    for (const int status : {0, 1, 2}) {
+        SCOPED_TRACE(status);
+        Sql("update DBA.ZQPeriod set INStatus = " + std::to_string(status));
+        INC4.Clear();
+        INC4.OrderNo = "ST1";
+        INC4.ItemID = "LOTITEM";
+        INC4.LocationID = "LOTS";
+        INC4.LotID = "A";
+        FENTU::GLOBALREQUEST = FENTU::ChangeRecord;
+        Run(fINCountResultLot, std::string("window \"fINCountResultLot\"\nexpect ") +
+                                   (status == 0 ? "enabled" : "disabled") + " OK\nclose\n");
+    }
+}
+
+// The processed lock follows the order as stored; an order that cannot be read again leaves the
+// lock as it was, either way.
+TEST_F(CountResultTest, TheProcessedLockFollowsTheStoredOrder) {
+    struct Case {
+        const char* name;
+        const char* order;  // INC3's key when read again
+        const char* process;
+        bool before, after;
+    };
+    const Case cases[] = {
+        {"processed", "ST1", "1", false, true},
+        {"not processed", "ST1", "0", true, false},
+        {"process not set", "ST1", "null", true, false},
+        {"unreadable, was locked", "GONE", "1", true, true},
+        {"unreadable, was open", "GONE", "1", false, false},
+    };
+    for (const Case& c : cases) {
+        Sql(std::string("update DBA.INCountOrder set Process = ") + c.process);
+        INC3.Clear();
+        INC3.OrderNo = c.order;
+        EXPECT_EQ(ProcessedLockNow(c.before), c.after) << c.name;
+    }
 }
 
 // Lot rows the database made stay; a serial number counts at most one.

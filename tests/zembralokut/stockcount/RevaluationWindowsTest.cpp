@@ -13,8 +13,8 @@
 #include "suite/database/Routines.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
-#include "suite/fentu/SuiteDatabase.h"
-#include "suite/fentu/tables/CountTables.h"
+#include "suite/database/SuiteDatabase.h"
+#include "suite/tables/CountTables.h"
 #include "suite/rights/Rights.h"
 #include "zembralokut/frame/ModuleValues.h"
 #include "zembralokut/stockcount/Revaluation.h"
@@ -30,7 +30,7 @@ class RevaluationWindows : public ::testing::Test {
   protected:
     void SetUp() override {
         database::Fixture fx;
-        FENTU::RegisterSuiteRoutines(fx.Conn());
+        database::RegisterSuiteRoutines(fx.Conn());
         rights::CreateSchema(fx.Conn());
         rights::SetHashStrength(rights::HashStrength::Minimum);
         rights::CreateUser(fx.Conn(), "ADMIN", "admin-pw", 1, "ADMIN");

@@ -13,8 +13,8 @@
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
-#include "suite/fentu/SuiteDatabase.h"
-#include "suite/fentu/tables/CountTables.h"
+#include "suite/database/SuiteDatabase.h"
+#include "suite/tables/CountTables.h"
 #include "suite/rights/Rights.h"
 #include "zembralokut/stockcount/StockTake.h"
 #include "zembralokut/stockcount/TProcessAdjustment.h"
@@ -77,7 +77,7 @@ class StockTakeTest : public ::testing::Test {
   protected:
     void SetUp() override {
         database::Fixture fx;
-        FENTU::RegisterSuiteRoutines(fx.Conn());
+        database::RegisterSuiteRoutines(fx.Conn());
         rights::CreateSchema(fx.Conn());
         rights::SetHashStrength(rights::HashStrength::Minimum);
         rights::CreateUser(fx.Conn(), "TESTER", "pw", 1, "STORE");

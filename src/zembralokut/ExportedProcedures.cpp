@@ -1,6 +1,6 @@
 // The table of the module's exported procedures, written out in one place (nothing registers
 // itself from elsewhere), and the lookup by name.
-#include "zembralokut/frame/Exports.h"
+#include "zembralokut/ExportedProcedures.h"
 
 #include <algorithm>
 #include <cctype>

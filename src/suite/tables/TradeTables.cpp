@@ -1,7 +1,7 @@
 // Descriptions and per-thread buffers of the trade tables declared in TradeTables.h.
-#include "suite/fentu/tables/TradeTables.h"
+#include "suite/tables/TradeTables.h"
 
-#include "suite/fentu/tables/TableLists.h"
+#include "suite/tables/TableLists.h"
 
 ZK_TABLE(PSTRANSHDR, "PSTransHdr", PSH, PSTRANSHDR_FIELDS, PSTRANSHDR_KEYS)
 ZK_TABLE(PSTRANSDTL, "PSTransDtl", PST, PSTRANSDTL_FIELDS, PSTRANSDTL_KEYS)

@@ -7,7 +7,7 @@
 
 #include "platform/sql/Connection.h"
 
-namespace FENTU {
+namespace database {
 
 // Registers the suite's routines (report functions, ...) on an open connection.
 void RegisterSuiteRoutines(sql::Connection& conn);
@@ -15,4 +15,4 @@ void RegisterSuiteRoutines(sql::Connection& conn);
 // Opens the database file and registers the routines on it. Throws sql::SqlError.
 std::unique_ptr<sql::Connection> OpenSuiteDatabase(const std::string& path);
 
-}  // namespace FENTU
+}  // namespace database

@@ -1,7 +1,7 @@
 // Descriptions and per-thread buffers of the ledger tables declared in LedgerTables.h.
-#include "suite/fentu/tables/LedgerTables.h"
+#include "suite/tables/LedgerTables.h"
 
-#include "suite/fentu/tables/TableLists.h"
+#include "suite/tables/TableLists.h"
 
 ZK_TABLE(GLCOA, "GLCOA", GLC7, GLCOA_FIELDS, GLCOA_KEYS)
 ZK_TABLE(INRP_CONTRAACCLIST, "INRP_ContraAccList", INRP, INRP_CONTRAACCLIST_FIELDS,

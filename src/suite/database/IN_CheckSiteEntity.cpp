@@ -1,12 +1,12 @@
 // The site-and-entity check as one indexed existence query over the login's rows; the SQL
 // function form reads its arguments as texts and answers 0 for a null.
-#include "suite/fentu/IN_CheckSiteEntity.h"
+#include "suite/database/IN_CheckSiteEntity.h"
 
 #include <string>
 
 #include "platform/values/Text.h"
 
-namespace FENTU {
+namespace database {
 namespace {
 
 std::string_view TrimRight(std::string_view s) { return values::ClipRight(s); }
@@ -36,4 +36,4 @@ void RegisterCheckSiteEntity(sql::Connection& conn) {
         });
 }
 
-}  // namespace FENTU
+}  // namespace database

@@ -1,7 +1,7 @@
 // Descriptions and per-thread buffers of the core tables declared in CoreTables.h.
-#include "suite/fentu/tables/CoreTables.h"
+#include "suite/tables/CoreTables.h"
 
-#include "suite/fentu/tables/TableLists.h"
+#include "suite/tables/TableLists.h"
 
 ZK_TABLE(ZQTRTYPE, "ZQTRType", ZQT, ZQTRTYPE_FIELDS, ZQTRTYPE_KEYS)
 ZK_TABLE(ZQTRTYPEUSERS, "ZQTRTypeUsers", ZQTU, ZQTRTYPEUSERS_FIELDS, ZQTRTYPEUSERS_KEYS)

@@ -5,6 +5,12 @@
 
 #include "platform/data/Record.h"
 
+namespace tables {
+// `TransCode` of the adjustment documents that stock-take and revaluation processing make.
+constexpr int kDebit = 5;   // stock in
+constexpr int kCredit = 6;  // stock out
+}  // namespace tables
+
 // --- INTRANSHDR: document header (INT4) -------------------------------------------------------
 // `DiscPct_` ... `DiscAmt` is the header's default discount block that the cost-simulation
 // component line hands to its price dialog.

@@ -7,7 +7,7 @@
 
 #include "platform/sql/Connection.h"
 
-namespace FENTU {
+namespace database {
 
 // 1 when the login (trailing blanks ignored: callers pass the whole 12-character login) has a
 // LoginSites row for the site and a LoginEntities row for the entity; 0 otherwise, also for an
@@ -18,4 +18,4 @@ int IN_CheckSiteEntity(sql::Connection& conn, std::string_view site, std::string
 // Registers IN_CheckSiteEntity(site, entity, login) on the connection.
 void RegisterCheckSiteEntity(sql::Connection& conn);
 
-}  // namespace FENTU
+}  // namespace database

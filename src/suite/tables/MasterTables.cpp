@@ -1,7 +1,7 @@
 // Descriptions and per-thread buffers of the master-data tables declared in MasterTables.h.
-#include "suite/fentu/tables/MasterTables.h"
+#include "suite/tables/MasterTables.h"
 
-#include "suite/fentu/tables/TableLists.h"
+#include "suite/tables/TableLists.h"
 
 ZK_TABLE(INITEM, "INItem", INI26, INITEM_FIELDS, INITEM_KEYS)
 ZK_TABLE(INITEMGROUP, "INItemGroup", INI24, INITEMGROUP_FIELDS, INITEMGROUP_KEYS)

@@ -1,7 +1,7 @@
 // Descriptions and per-thread buffers of the document tables declared in DocumentTables.h.
-#include "suite/fentu/tables/DocumentTables.h"
+#include "suite/tables/DocumentTables.h"
 
-#include "suite/fentu/tables/TableLists.h"
+#include "suite/tables/TableLists.h"
 
 ZK_TABLE(INTRANSHDR, "INTransHdr", INT4, INTRANSHDR_FIELDS, INTRANSHDR_KEYS)
 ZK_TABLE(INTRANSDTL, "INTransDtl", INT2, INTRANSDTL_FIELDS, INTRANSDTL_KEYS)

@@ -1,7 +1,7 @@
 // Descriptions and per-thread buffers of the work tables declared in WorkTables.h.
-#include "suite/fentu/tables/WorkTables.h"
+#include "suite/tables/WorkTables.h"
 
-#include "suite/fentu/tables/TableLists.h"
+#include "suite/tables/TableLists.h"
 
 ZK_TABLE(DUMMYTOTALS, "DummyTotals", DUM, DUMMYTOTALS_FIELDS, DUMMYTOTALS_KEYS)
 ZK_TABLE(BOMLIST, "BOMList", BOMLIST, BOMLIST_FIELDS, BOMLIST_KEYS)

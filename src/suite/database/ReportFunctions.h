@@ -12,7 +12,7 @@
 
 #include "platform/sql/Connection.h"
 
-namespace FENTU {
+namespace database {
 
 // Registers, each comparing the identifier without its trailing blanks (callers pass the whole
 // 32-character field):
@@ -25,4 +25,4 @@ namespace FENTU {
 //      number trNo belongs to a void document.
 void RegisterReportFunctions(sql::Connection& connection);
 
-}  // namespace FENTU
+}  // namespace database

@@ -1,12 +1,12 @@
 // The registry joins the group files' lists into one and keeps the binding order of the
 // module's tables. Descriptions themselves live in the group files.
-#include "suite/fentu/tables/Registry.h"
+#include "suite/tables/Registry.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cctype>
 
-#include "suite/fentu/tables/TableLists.h"
+#include "suite/tables/TableLists.h"
 
 namespace tables {
 namespace {

@@ -1,16 +1,16 @@
 // The one place that knows which routines a suite connection carries.
-#include "suite/fentu/SuiteDatabase.h"
+#include "suite/database/SuiteDatabase.h"
 
+#include "suite/database/IN_CheckSiteEntity.h"
+#include "suite/database/ReportFunctions.h"
 #include "suite/database/Routines.h"
-#include "suite/fentu/IN_CheckSiteEntity.h"
-#include "suite/fentu/ReportFunctions.h"
 
-namespace FENTU {
+namespace database {
 
 void RegisterSuiteRoutines(sql::Connection& conn) {
     RegisterReportFunctions(conn);
     RegisterCheckSiteEntity(conn);
-    database::RegisterRoutines(conn);
+    RegisterRoutines(conn);
 }
 
 std::unique_ptr<sql::Connection> OpenSuiteDatabase(const std::string& path) {
@@ -19,4 +19,4 @@ std::unique_ptr<sql::Connection> OpenSuiteDatabase(const std::string& path) {
     return conn;
 }
 
-}  // namespace FENTU
+}  // namespace database

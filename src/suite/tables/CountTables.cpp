@@ -1,7 +1,7 @@
 // Descriptions and per-thread buffers of the count tables declared in CountTables.h.
-#include "suite/fentu/tables/CountTables.h"
+#include "suite/tables/CountTables.h"
 
-#include "suite/fentu/tables/TableLists.h"
+#include "suite/tables/TableLists.h"
 
 ZK_TABLE(INCOUNTORDER, "INCountOrder", INC3, INCOUNTORDER_FIELDS, INCOUNTORDER_KEYS)
 ZK_TABLE(INCOUNTRESULT, "INCountResult", INC2, INCOUNTRESULT_FIELDS, INCOUNTRESULT_KEYS)

@@ -1,7 +1,7 @@
 // Descriptions and per-thread buffers of the views declared in Views.h.
-#include "suite/fentu/tables/Views.h"
+#include "suite/tables/Views.h"
 
-#include "suite/fentu/tables/TableLists.h"
+#include "suite/tables/TableLists.h"
 
 ZK_VIEW(VINITEMBALANCE, "VINItemBalance", vIN, VINITEMBALANCE_FIELDS, VINITEMBALANCE_KEYS)
 ZK_VIEW(VSTOCKNET, "VStockNet", vST, VSTOCKNET_FIELDS, VSTOCKNET_KEYS)

@@ -1,10 +1,10 @@
 // Bodies of the report-identifier functions over ZQ_ReportID; statements reach them through the
 // connection's function registry, so they also work inside WHERE clauses.
-#include "suite/fentu/ReportFunctions.h"
+#include "suite/database/ReportFunctions.h"
 
 #include <string>
 
-namespace FENTU {
+namespace database {
 namespace {
 
 std::string Identifier(const sql::Value& v) {
@@ -46,4 +46,4 @@ void RegisterReportFunctions(sql::Connection& connection) {
         });
 }
 
-}  // namespace FENTU
+}  // namespace database
