@@ -306,11 +306,17 @@ void RewriteFunctions(Tokens& toks, const Dialect& dialect) {
     }
 }
 
-std::string Render(const Tokens& toks, const std::string& tail) {
+std::string Render(const Tokens& toks, const std::string& tail, const Dialect& dialect) {
     std::string out;
+    std::size_t param = 0;
     for (const Token& t : toks) {
         out += t.before;
-        out += t.text;
+        if (t.kind == Kind::Param)
+            out += dialect.Parameter(++param);
+        else if (t.kind == Kind::Quoted)
+            out += dialect.QuotedName(t.text);
+        else
+            out += t.text;
     }
     out += tail;
     // Rewrites may leave blanks at the ends; the backend does not care, readers of logs do.
@@ -329,7 +335,7 @@ std::string RewriteExpressions(Tokens toks, const Dialect& dialect) {
     RewriteIfExpressions(toks);
     RewriteRowLimits(toks, tail, dialect);
     RewriteFunctions(toks, dialect);
-    return Render(toks, tail);
+    return Render(toks, tail, dialect);
 }
 
 std::string Unquoted(const Token& t) {
@@ -390,10 +396,37 @@ class Sqlite final : public Dialect {
     }
 };
 
+// PostgreSQL folds unquoted names to lower case and our tables are created so; a quoted name
+// is folded the same way so that "TrNo" and TrNo stay one column, as on the other backends.
+// Dates and times are typed columns, so the server's own values compare with them directly.
+class Postgres final : public Dialect {
+  public:
+    std::string_view Name() const override { return "postgresql"; }
+    std::string CurrentDate() const override { return "(CURRENT_DATE)"; }
+    std::string CurrentTimestamp() const override { return "(LOCALTIMESTAMP(0))"; }
+    std::string CurrentTime() const override { return "(LOCALTIME(0))"; }
+    std::string Limit(std::string_view count, std::string_view offset) const override {
+        std::string s = "LIMIT " + std::string(count);
+        if (offset != "0") s += " OFFSET " + std::string(offset);
+        return s;
+    }
+    std::string Parameter(std::size_t n) const override { return "$" + std::to_string(n); }
+    std::string QuotedName(std::string_view quoted) const override {
+        std::string out(quoted);
+        for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return out;
+    }
+};
+
 }  // namespace
 
 const Dialect& SqliteDialect() {
     static const Sqlite dialect;
+    return dialect;
+}
+
+const Dialect& PostgresDialect() {
+    static const Postgres dialect;
     return dialect;
 }
 

@@ -22,9 +22,18 @@ class Dialect {
     virtual std::string CurrentTime() const = 0;
     // Row limit put at the end of a query block; offset 0 means none.
     virtual std::string Limit(std::string_view count, std::string_view offset) const = 0;
+    // The n-th (from 1) '?' of a statement as the backend marks parameters.
+    virtual std::string Parameter(std::size_t n) const {
+        (void)n;
+        return "?";
+    }
+    // A name in double quotes ("TrNo", with its quotes) as the backend must see it to mean the
+    // same object as the unquoted name.
+    virtual std::string QuotedName(std::string_view quoted) const { return std::string(quoted); }
 };
 
 const Dialect& SqliteDialect();
+const Dialect& PostgresDialect();
 
 // One statement of a translated text. A procedure call keeps its argument expressions as
 // "SELECT <args>" so the backend evaluates them with the bound parameters (empty: no arguments).
