@@ -181,7 +181,7 @@ void CreateSchema(sql::Connection& conn) {
     };
     sql::InTransaction(conn, [&] {
         for (const auto& t : tables)
-            for (const auto& statement : data::SqliteDdl(t)) conn.Execute(statement);
+            for (const auto& statement : data::Ddl(t, conn.Backend())) conn.Execute(statement);
     });
 }
 

@@ -33,7 +33,7 @@ void Stocktake() {
 class WebServerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        FENTU::SetConnectionFactory([path = db.Path()] { return sql::OpenSqlite(path); });
+        FENTU::SetConnectionFactory([path = db.Path()] { return sql::Open(path); });
         conn = db.Open();
         ServerOptions o;
         o.port = 0;
