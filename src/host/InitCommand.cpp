@@ -24,7 +24,7 @@ int InitCommand(const std::vector<std::string>& args) {
     }
     CreateDatabase(path, demo);
 
-    auto conn = sql::OpenSqlite(path);
+    auto conn = sql::Open(path);
     std::printf("created %s%s\n", path.c_str(), demo ? " with demo data" : "");
     for (const auto& [table, rows] : database::RowCounts(*conn))
         if (rows > 0 || !demo) std::printf("  %-28s %8lld rows\n", table.c_str(), (long long)rows);

@@ -131,7 +131,7 @@ RunOptions ParseRun(const std::vector<std::string>& args) {
 }
 
 void OpenDatabase(const std::string& path) {
-    if (!std::filesystem::exists(path)) {
+    if (!HasDatabase(path)) {
         CreateDatabase(path, true);
         std::printf("created %s with demo data; %s\n", path.c_str(), DemoLoginsText().c_str());
     }

@@ -19,7 +19,7 @@ namespace host {
 int ServeCommand(const std::vector<std::string>& args) {
     web::ServeHooks hooks;
     hooks.prepareDatabase = [](const std::string& db) {
-        if (!std::filesystem::exists(db)) CreateDatabase(db, true);
+        if (!HasDatabase(db)) CreateDatabase(db, true);
     };
     hooks.setupWorker = [](const std::string& db, web::SessionHooks& session) {
         // One library per worker process; it stays loaded until the worker ends.

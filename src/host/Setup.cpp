@@ -32,7 +32,38 @@ std::filesystem::path DemoUsersFile() {
                              " and " + tried[1].string() + ")");
 }
 
+namespace {
+
+bool HasDataModel(sql::Connection& conn) {
+    return !sql::IsNull(conn.Scalar("select to_regclass('intranshdr')"));
+}
+
+void CreateServerDatabase(const std::string& address, bool demo) {
+    const std::filesystem::path users = demo ? DemoUsersFile() : std::filesystem::path();
+    auto conn = sql::Open(address);
+    if (HasDataModel(*conn))
+        throw std::runtime_error("The database " + conn->DatabaseName() +
+                                 " already holds the tables; name an empty database");
+    sql::InTransaction(*conn, [&] {
+        database::CreateSchema(*conn);
+        rights::CreateSchema(*conn);
+        if (demo) {
+            database::LoadDemoData(*conn);
+            rights::CreateUsersFromSettings(*conn, users);
+        }
+    });
+}
+
+}  // namespace
+
+bool HasDatabase(const std::string& db) {
+    if (!sql::IsServerAddress(db)) return std::filesystem::exists(db);
+    auto conn = sql::Open(db);
+    return HasDataModel(*conn);
+}
+
 void CreateDatabase(const std::string& path, bool demo) {
+    if (sql::IsServerAddress(path)) return CreateServerDatabase(path, demo);
     if (std::filesystem::exists(path))
         throw std::runtime_error(path + " already exists; remove it or name another file");
     // Found before the file is made, so a missing users file leaves nothing behind.

@@ -8,7 +8,9 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <climits>
 #include <list>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -53,11 +55,16 @@ class Conflict : public SqlError {
     explicit Conflict(const std::string& detail) : SqlError(std::string(kConflict) + " (" + detail + ")") {}
 };
 
-// A numeric reads back exactly: whole values as whole numbers (as on the other backend), others
-// as a decimal with the scale the server wrote.
+// A numeric reads back exactly, in the form the other backend gives: a whole value as a whole
+// number (10.0000 reads 10), any other as a decimal without trailing zeros (2.5000 reads 2.5).
 Value ReadNumeric(const char* text) {
     std::string_view s(text);
     std::size_t point = s.find('.');
+    if (point != std::string_view::npos) {
+        while (s.back() == '0') s.remove_suffix(1);
+        if (s.back() == '.') s.remove_suffix(1);
+        point = s.find('.');
+    }
     if (point == std::string_view::npos) {
         if (s.size() < 19) return static_cast<std::int64_t>(std::strtoll(text, nullptr, 10));
         return values::Decimal::Parse(s, 16, 0);
@@ -93,9 +100,9 @@ Value ReadField(const PGresult* r, int row, int col) {
     }
 }
 
-// Parameters travel as text. Texts, whole numbers and dates go untyped, so the server gives them
-// the type of what they meet (a case-insensitive text column, a date, an integer argument);
-// decimals and reals are typed, so that arithmetic on them is not taken as integer arithmetic.
+// Parameters travel as text with the type of their value, so that a parameter in a select list
+// (a WITH row of arguments) is what it was in the program: texts are citext and so compare
+// without case, whole numbers integer (bigint beyond 32 bits), decimals numeric, dates date.
 struct BoundParams {
     std::vector<std::string> texts;
     std::vector<const char*> values;
@@ -103,7 +110,9 @@ struct BoundParams {
     std::string signature;  // part of the cache key: one prepared statement per type list
 };
 
-BoundParams Bind(std::span<const Value> params) {
+constexpr Oid kDate = 1082, kTime = 1083;
+
+BoundParams Bind(std::span<const Value> params, Oid textType) {
     BoundParams b;
     b.texts.resize(params.size());
     b.values.resize(params.size(), nullptr);
@@ -115,20 +124,24 @@ BoundParams Bind(std::span<const Value> params) {
             // sent as SQL NULL below
         } else if (auto* n = std::get_if<std::int64_t>(&v)) {
             t = std::to_string(*n);
+            b.types[i] = *n >= INT32_MIN && *n <= INT32_MAX ? kInt4 : kInt8;
         } else if (auto* d = std::get_if<double>(&v)) {
             t = AsText(*d);
             b.types[i] = kFloat8;
         } else if (auto* s = std::get_if<std::string>(&v)) {
             t = *s;
+            b.types[i] = textType;
         } else if (auto* dec = std::get_if<values::Decimal>(&v)) {
             t = dec->ToString();
             b.types[i] = kNumeric;
         } else if (auto* date = std::get_if<values::Date>(&v)) {
             t = date->ToIso();
+            b.types[i] = kDate;
         } else if (auto* time = std::get_if<values::Time>(&v)) {
             t = time->ToIso();
+            b.types[i] = kTime;
         }
-        b.signature += b.types[i] == kNumeric ? 'n' : b.types[i] == kFloat8 ? 'r' : 'u';
+        b.signature += std::to_string(b.types[i]) + ',';
     }
     for (std::size_t i = 0; i < params.size(); ++i)
         if (!(IsNull(params[i]) ||
@@ -204,12 +217,14 @@ class PostgresConnection final : public Connection {
         if (doomed_) throw SqlError(kRolledBack);
     }
     bool ServerHasFunction(const std::string& lowerName);
+    Oid TextType();
 
     PGconn* conn_ = nullptr;
     int depth_ = 0;
     bool doomed_ = false;
     std::int64_t changes_ = 0;
     std::size_t nextName_ = 0;
+    std::optional<Oid> citext_;  // unknown until asked; 0 while the extension is missing
     std::list<std::pair<std::string, std::string>> cache_;  // key, statement name; MRU first
     std::unordered_map<std::string, decltype(cache_)::iterator> cacheIndex_;
     std::unordered_map<std::string, Procedure> procedures_;        // by upper-case name
@@ -218,7 +233,27 @@ class PostgresConnection final : public Connection {
     std::unordered_map<std::string, TranslatedText> translations_;  // by the caller's text
 };
 
+// A password written into the address would show in process lists, shell histories and logs.
+void RefusePassword(const std::string& conninfo) {
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), &error);
+    if (!options) {
+        std::string message = error ? error : "malformed database address";
+        PQfreemem(error);
+        while (!message.empty() && message.back() == '\n') message.pop_back();
+        throw SqlError(message);
+    }
+    bool hasPassword = false;
+    for (PQconninfoOption* o = options; o->keyword; ++o)
+        if (std::strcmp(o->keyword, "password") == 0 && o->val && *o->val) hasPassword = true;
+    PQconninfoFree(options);
+    if (hasPassword)
+        throw SqlError("The database address must not hold a password; set PGPASSWORD or put it "
+                       "in the password file (~/.pgpass or PGPASSFILE)");
+}
+
 PostgresConnection::PostgresConnection(const std::string& conninfo) {
+    RefusePassword(conninfo);
     conn_ = PQconnectdb(conninfo.c_str());
     if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
         std::string message = conn_ ? PQerrorMessage(conn_) : "out of memory";
@@ -283,7 +318,7 @@ const TranslatedText& PostgresConnection::Translated(std::string_view statement)
 
 // One round trip for a statement already prepared; a new text is prepared once and kept.
 Result PostgresConnection::Send(const std::string& sql, std::span<const Value> params) {
-    BoundParams b = Bind(params);
+    BoundParams b = Bind(params, TextType());
     std::string key = b.signature + '\x1f' + sql;
     std::string name;
     if (auto it = cacheIndex_.find(key); it != cacheIndex_.end()) {
@@ -293,7 +328,10 @@ Result PostgresConnection::Send(const std::string& sql, std::span<const Value> p
         name = "zk" + std::to_string(++nextName_);
         ResultPtr p(PQprepare(conn_, name.c_str(), sql.c_str(), static_cast<int>(params.size()),
                               b.types.data()));
-        if (!p || PQresultStatus(p.get()) != PGRES_COMMAND_OK) Fail(p.get());
+        if (!p || PQresultStatus(p.get()) != PGRES_COMMAND_OK) {
+            if (std::getenv("ZK_PG_TRACE")) fprintf(stderr, "PGFAIL: %s\n   SQL: %s\n", PQresultErrorMessage(p.get()), sql.c_str());
+            Fail(p.get());
+        }
         cache_.emplace_front(key, name);
         cacheIndex_[key] = cache_.begin();
         if (cache_.size() > kCacheSize) {
@@ -306,8 +344,14 @@ Result PostgresConnection::Send(const std::string& sql, std::span<const Value> p
     ResultPtr r(PQexecPrepared(conn_, name.c_str(), static_cast<int>(params.size()),
                                b.values.data(), nullptr, nullptr, 0));
     ExecStatusType s = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
-    if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) Fail(r.get());
+    if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) {
+        if (std::getenv("ZK_PG_TRACE")) fprintf(stderr, "PGFAIL: %s\n   SQL: %s\n", PQresultErrorMessage(r.get()), sql.c_str());
+        Fail(r.get());
+    }
     const char* status = PQcmdStatus(r.get());
+    if (StartsWithCi(status, "CREATE EXTENSION")) citext_.reset();
+    if (StartsWithCi(status, "CREATE FUNCTION") || StartsWithCi(status, "DROP"))
+        serverFunctions_.clear();
     if (StartsWithCi(status, "INSERT") || StartsWithCi(status, "UPDATE") ||
         StartsWithCi(status, "DELETE") || StartsWithCi(status, "MERGE"))
         changes_ = std::strtoll(PQcmdTuples(r.get()), nullptr, 10);
@@ -351,6 +395,17 @@ Result PostgresConnection::RunOnServer(const std::string& sql, std::span<const V
         }
         throw;
     }
+}
+
+// citext is an extension, so its type number differs between databases; before the schema has
+// created it, texts go untyped.
+Oid PostgresConnection::TextType() {
+    if (!citext_) {
+        ResultPtr r(PQexec(conn_, "SELECT coalesce(to_regtype('citext')::oid, 0)"));
+        if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) Fail(r.get());
+        citext_ = static_cast<Oid>(std::strtoul(PQgetvalue(r.get(), 0, 0), nullptr, 10));
+    }
+    return *citext_;
 }
 
 bool PostgresConnection::ServerHasFunction(const std::string& lowerName) {

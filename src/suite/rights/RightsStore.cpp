@@ -170,7 +170,7 @@ std::string TablePrefix() {
 }
 
 void CreateSchema(sql::Connection& conn) {
-    if (conn.Backend() != "sqlite")
+    if (conn.Backend() != "sqlite" && conn.Backend() != "postgresql")
         throw std::runtime_error("The rights tables have no definition for the " +
                                  std::string(conn.Backend()) + " database");
     const detail::TableNames names = detail::Tables();
