@@ -31,7 +31,10 @@ case "$cmd" in
           -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
       start >/dev/null || { cat "$dir/server.log" >&2; exit 1; }
     chmod 755 "$dir"
-    echo "postgresql://zembralokut@/postgres?host=$dir"
+    url="postgresql://zembralokut@/postgres?host=$dir"
+    # Test databases are schemas of this one; citext, their text type, is shared from public.
+    "$bin/psql" -X -q "$url" -c "CREATE EXTENSION IF NOT EXISTS citext" >/dev/null
+    echo "$url"
     ;;
   stop)
     if [ -d "$dir/data" ]; then

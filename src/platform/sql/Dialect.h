@@ -30,6 +30,11 @@ class Dialect {
     // A name in double quotes ("TrNo", with its quotes) as the backend must see it to mean the
     // same object as the unquoted name.
     virtual std::string QuotedName(std::string_view quoted) const { return std::string(quoted); }
+    // Whether a subquery in FROM must carry a name ("from (select ...) as x").
+    virtual bool NamesSubqueries() const { return false; }
+    // The aggregate that joins texts with a separator (SQL Anywhere's list()), or empty where
+    // the backend spells it list() or group_concat() itself.
+    virtual std::string_view TextAggregate() const { return {}; }
 };
 
 const Dialect& SqliteDialect();

@@ -112,6 +112,33 @@ struct BoundParams {
 
 constexpr Oid kDate = 1082, kTime = 1083;
 
+// 'YYYY-MM-DD' and 'HH:MM[:SS]': a date or time written as text, as the module's forms bind them.
+bool LooksDated(std::string_view s) {
+    auto digits = [&](std::size_t from, std::size_t n) {
+        for (std::size_t i = from; i < from + n; ++i)
+            if (i >= s.size() || !std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+        return true;
+    };
+    if (s.size() == 10 && s[4] == '-' && s[7] == '-') return digits(0, 4) && digits(5, 2) && digits(8, 2);
+    if ((s.size() == 5 || s.size() == 8) && s[2] == ':')
+        return digits(0, 2) && digits(3, 2) && (s.size() == 5 || (s[5] == ':' && digits(6, 2)));
+    return false;
+}
+
+bool LooksNumeric(std::string_view s) {
+    if (!s.empty() && s.front() == '-') s.remove_prefix(1);
+    if (s.empty() || !std::isdigit(static_cast<unsigned char>(s.front()))) return false;
+    bool point = false;
+    for (char c : s) {
+        if (c == '.' && !point) {
+            point = true;
+        } else if (!std::isdigit(static_cast<unsigned char>(c))) {
+            return false;
+        }
+    }
+    return std::isdigit(static_cast<unsigned char>(s.back()));
+}
+
 BoundParams Bind(std::span<const Value> params, Oid textType) {
     BoundParams b;
     b.texts.resize(params.size());
@@ -130,7 +157,9 @@ BoundParams Bind(std::span<const Value> params, Oid textType) {
             b.types[i] = kFloat8;
         } else if (auto* s = std::get_if<std::string>(&v)) {
             t = *s;
-            b.types[i] = textType;
+            // A number or date written as text ("12", "2.5", "2026-12-01") takes the type of
+            // what it meets, as a literal would; any other text is citext.
+            b.types[i] = LooksNumeric(t) || LooksDated(t) ? 0 : textType;
         } else if (auto* dec = std::get_if<values::Decimal>(&v)) {
             t = dec->ToString();
             b.types[i] = kNumeric;
@@ -329,7 +358,7 @@ Result PostgresConnection::Send(const std::string& sql, std::span<const Value> p
         ResultPtr p(PQprepare(conn_, name.c_str(), sql.c_str(), static_cast<int>(params.size()),
                               b.types.data()));
         if (!p || PQresultStatus(p.get()) != PGRES_COMMAND_OK) {
-            if (std::getenv("ZK_PG_TRACE")) fprintf(stderr, "PGFAIL: %s\n   SQL: %s\n", PQresultErrorMessage(p.get()), sql.c_str());
+            if (std::getenv("ZK_PG_TRACE")) fprintf(stderr, "PGFAIL: %s   SQL: %s\n", PQresultErrorField(p.get(), PG_DIAG_MESSAGE_PRIMARY), sql.c_str());
             Fail(p.get());
         }
         cache_.emplace_front(key, name);
@@ -345,7 +374,7 @@ Result PostgresConnection::Send(const std::string& sql, std::span<const Value> p
                                b.values.data(), nullptr, nullptr, 0));
     ExecStatusType s = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
     if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) {
-        if (std::getenv("ZK_PG_TRACE")) fprintf(stderr, "PGFAIL: %s\n   SQL: %s\n", PQresultErrorMessage(r.get()), sql.c_str());
+        if (std::getenv("ZK_PG_TRACE")) fprintf(stderr, "PGFAIL: %s   SQL: %s\n", PQresultErrorField(r.get(), PG_DIAG_MESSAGE_PRIMARY), sql.c_str());
         Fail(r.get());
     }
     const char* status = PQcmdStatus(r.get());

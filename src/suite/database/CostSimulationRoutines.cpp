@@ -263,7 +263,7 @@ void CopyCostSimulation(sql::Connection& c, const Args& a) {
     const std::string number = CopyNumber(c, trNo);
     // Every column comes along except the key, the number, the dates, the project, the rate
     // period and the state: the copy starts as a new, open document.
-    c.Execute("CREATE TEMP TABLE IF NOT EXISTS CopyHdr AS SELECT * FROM INTransHdr WHERE 0");
+    c.Execute("CREATE TEMP TABLE IF NOT EXISTS CopyHdr AS SELECT * FROM INTransHdr WHERE 1 = 0");
     c.Execute("DELETE FROM CopyHdr");
     c.Execute("INSERT INTO CopyHdr SELECT * FROM INTransHdr WHERE SiteID = ? AND Sys = ?",
               {site, sys});
@@ -274,7 +274,7 @@ void CopyCostSimulation(sql::Connection& c, const Args& a) {
         {newSys, number, date, period, project, xrPeriod});
     c.Execute("INSERT INTO INTransHdr SELECT * FROM CopyHdr");
     c.Execute("DELETE FROM CopyHdr");
-    c.Execute("CREATE TEMP TABLE IF NOT EXISTS CopyDtl AS SELECT * FROM INTransDtl WHERE 0");
+    c.Execute("CREATE TEMP TABLE IF NOT EXISTS CopyDtl AS SELECT * FROM INTransDtl WHERE 1 = 0");
     c.Execute("DELETE FROM CopyDtl");
     c.Execute("INSERT INTO CopyDtl SELECT * FROM INTransDtl WHERE SiteID = ? AND Sys = ?",
               {site, sys});
