@@ -89,6 +89,10 @@ class Connection {
 
     // The backend's name, for the few places that emit DDL ("sqlite", "postgresql").
     virtual std::string_view Backend() const = 0;
+    // Inside a transaction: waits until no other session's transaction holds the lock `name`,
+    // and holds it until this transaction ends, so that two users' postings of the same kind run
+    // one after the other. SQLite needs nothing: a writing transaction holds the whole file.
+    virtual void Serialize(std::string_view name) { (void)name; }
     // The names the connection logged on with (database and user), for the report engine's logon;
     // empty where the backend has none (a file).
     virtual std::string DatabaseName() const { return {}; }

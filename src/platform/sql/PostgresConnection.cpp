@@ -228,6 +228,11 @@ class PostgresConnection final : public Connection {
     void RegisterProcedure(std::string name, Procedure body) override;
     void RegisterFunction(std::string name, int argCount, ScalarFunction body) override;
     std::string_view Backend() const override { return "postgresql"; }
+    void Serialize(std::string_view name) override {
+        assert(depth_ > 0 && "Serialize outside a transaction");
+        RunOnServer("SELECT pg_advisory_xact_lock(hashtext($1))",
+                    std::vector<Value>{std::string(name)});
+    }
     std::string DatabaseName() const override { return PQdb(conn_); }
     std::string UserName() const override { return PQuser(conn_); }
 

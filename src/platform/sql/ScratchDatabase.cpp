@@ -74,6 +74,7 @@ class ScratchConnection final : public Connection {
                                  });
     }
     std::string_view Backend() const override { return inner_->Backend(); }
+    void Serialize(std::string_view name) override { inner_->Serialize(name); }
     std::string DatabaseName() const override { return inner_->DatabaseName(); }
     std::string UserName() const override { return inner_->UserName(); }
 

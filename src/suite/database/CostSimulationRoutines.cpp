@@ -136,6 +136,7 @@ CostSimulation ReadCostSimulation(sql::Connection& c, const std::string& site, s
 // --- Posting ----------------------------------------------------------------------------------
 
 void PostCostSimulation(sql::Connection& c, const Args& a) {
+    c.Serialize("budget journal");  // journal numbers are drawn from the table's maximum
     const std::string site = a.Text(0);
     const std::int64_t sys = a.Int(1);
     const std::string journalType = a.Text(2), batch = a.Text(3), login = a.Text(4);
@@ -200,6 +201,7 @@ void PostCostSimulation(sql::Connection& c, const Args& a) {
 }
 
 void UnpostCostSimulation(sql::Connection& c, const Args& a) {
+    c.Serialize("budget journal");
     const std::string site = a.Text(0);
     const std::int64_t sys = a.Int(1);
     const std::string login = a.Text(2);

@@ -197,6 +197,7 @@ const char* const kMoves =
     "AND coalesce(i.ItemType, 0) <> 3 GROUP BY d.ItemID, d.LocationID";
 
 void UnpostDocument(sql::Connection& c, const Args& a) {
+    c.Serialize("stock movement");  // takes its turn with the postings it undoes
     const std::string site = a.Text(0);
     const std::int64_t sys = a.Int(1);
     const std::string login = a.Text(2);

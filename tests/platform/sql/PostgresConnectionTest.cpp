@@ -149,6 +149,26 @@ TEST_F(PostgresConnectionTest, ADeadlockVictimIsRunAgainAndNothingIsLost) {
     EXPECT_EQ(AsInt(c_->Scalar("select sum(N) from Counter")), 4);
 }
 
+// Two sessions posting at once: the second waits for the first to end, so it reads what the first
+// wrote and both increments are kept.
+TEST_F(PostgresConnectionTest, SerializedWorkTakesTurnsAcrossSessions) {
+    c_->Execute("create table Balance (K integer primary key, N integer)");
+    c_->Execute("insert into Balance values (1, 0)");
+    auto post = [](Connection& c) {
+        InTransaction(c, [&] {
+            c.Serialize("stock movement");
+            std::int64_t n = AsInt(c.Scalar("select N from Balance where K = 1"));
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            c.Execute("update Balance set N = ? where K = 1", {n + 1});
+        });
+    };
+    auto other = db_->Open();
+    std::thread t([&] { post(*other); });
+    post(*c_);
+    t.join();
+    EXPECT_EQ(AsInt(c_->Scalar("select N from Balance")), 2);
+}
+
 TEST_F(PostgresConnectionTest, AServerThatGoesAwayLeavesNothingHalfWritten) {
     std::int64_t pid = AsInt(c_->Scalar("select pg_backend_pid()"));
     c_->Begin();

@@ -59,6 +59,7 @@ class DawdlingConnection final : public sql::Connection {
         inner_->RegisterFunction(std::move(n), c, std::move(b));
     }
     std::string_view Backend() const override { return inner_->Backend(); }
+    void Serialize(std::string_view name) override { inner_->Serialize(name); }
 
   private:
     static void Dawdle(std::string_view s) {
