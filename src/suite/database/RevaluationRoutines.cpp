@@ -196,7 +196,9 @@ void RevalueStdCost(sql::Connection& c, const Args& a) {
             {{"OrderNo", "?"},
              {"ItemID", "i.ItemID"},
              {"LocationID", "''"},
-             {"TagNo", "substr('0000000000' || (? + row_number() over (order by i.ItemID)), -10)"},
+             // Ten digits with leading zeros: the eleven-digit 10^10 + n without its leading 1.
+             {"TagNo",
+              "substr(cast(10000000000 + ? + row_number() over (order by i.ItemID) as text), 2)"},
              {"oldStdCost", "round(coalesce(i.StdCost, 0), 4)"},
              {"newStdCost", "round(coalesce(i.StdCost, 0), 4)"}},
             "from DBA.INItem i where upper(trim(i.ValueMtd)) = 'STD' and coalesce(i.Blocked, 0) = "
