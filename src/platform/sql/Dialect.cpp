@@ -359,7 +359,6 @@ void RewriteTextAggregates(Tokens& toks, std::string_view aggregate) {
         } else {
             toks[comma].text = ")::text,";
         }
-        (void)depth;
     }
 }
 

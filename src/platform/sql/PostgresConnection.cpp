@@ -362,10 +362,7 @@ Result PostgresConnection::Send(const std::string& sql, std::span<const Value> p
         name = "zk" + std::to_string(++nextName_);
         ResultPtr p(PQprepare(conn_, name.c_str(), sql.c_str(), static_cast<int>(params.size()),
                               b.types.data()));
-        if (!p || PQresultStatus(p.get()) != PGRES_COMMAND_OK) {
-            if (std::getenv("ZK_PG_TRACE")) fprintf(stderr, "PGFAIL: %s   SQL: %s\n", PQresultErrorField(p.get(), PG_DIAG_MESSAGE_PRIMARY), sql.c_str());
-            Fail(p.get());
-        }
+        if (!p || PQresultStatus(p.get()) != PGRES_COMMAND_OK) Fail(p.get());
         cache_.emplace_front(key, name);
         cacheIndex_[key] = cache_.begin();
         if (cache_.size() > kCacheSize) {
@@ -378,10 +375,7 @@ Result PostgresConnection::Send(const std::string& sql, std::span<const Value> p
     ResultPtr r(PQexecPrepared(conn_, name.c_str(), static_cast<int>(params.size()),
                                b.values.data(), nullptr, nullptr, 0));
     ExecStatusType s = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
-    if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) {
-        if (std::getenv("ZK_PG_TRACE")) fprintf(stderr, "PGFAIL: %s   SQL: %s\n", PQresultErrorField(r.get(), PG_DIAG_MESSAGE_PRIMARY), sql.c_str());
-        Fail(r.get());
-    }
+    if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) Fail(r.get());
     const char* status = PQcmdStatus(r.get());
     if (StartsWithCi(status, "CREATE EXTENSION")) citext_.reset();
     if (StartsWithCi(status, "CREATE FUNCTION") || StartsWithCi(status, "DROP"))
