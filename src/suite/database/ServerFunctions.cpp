@@ -27,6 +27,21 @@ const std::vector<std::string>& Definitions() {
         "WHEN EXISTS (SELECT 1 FROM loginsites WHERE loginid = rtrim(login)::citext AND siteid = "
         "rtrim(site)::citext) AND EXISTS (SELECT 1 FROM loginentities WHERE loginid = "
         "rtrim(login)::citext AND entityid = rtrim(entity)::citext) THEN 1 ELSE 0 END'",
+        // The report functions over ZQ_ReportID: the file and the label of a report identifier
+        // ('' when it is unknown), and whether it may be printed (use 2) or previewed (use 3);
+        // a void document of the inventory application is not printed any more.
+        "CREATE OR REPLACE FUNCTION zq_callreportid(id anyelement) RETURNS text LANGUAGE sql "
+        "STABLE AS 'SELECT coalesce((SELECT reportfile::text FROM zq_reportid WHERE reportid = "
+        "rtrim(id::text)::citext), '''')'",
+        "CREATE OR REPLACE FUNCTION zq_labelreportid(id anyelement) RETURNS text LANGUAGE sql "
+        "STABLE AS 'SELECT coalesce((SELECT label::text FROM zq_reportid WHERE reportid = "
+        "rtrim(id::text)::citext), '''')'",
+        "CREATE OR REPLACE FUNCTION zq_permissionreportid(id anyelement, trno text, app text, "
+        "use integer) RETURNS integer LANGUAGE sql STABLE AS '"
+        "SELECT CASE WHEN use NOT IN (2, 3) OR coalesce((SELECT permission FROM zq_reportid "
+        "WHERE reportid = rtrim(id::text)::citext), 0) <> 1 THEN 0 "
+        "WHEN use = 2 AND rtrim(app) = ''IN'' AND EXISTS (SELECT 1 FROM intranshdr WHERE trno "
+        "= rtrim(zq_permissionreportid.trno)::citext AND void_ = 1) THEN 0 ELSE 1 END'",
     };
     return defs;
 }
