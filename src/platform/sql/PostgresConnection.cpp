@@ -246,7 +246,7 @@ class PostgresConnection final : public Connection {
     template <class F>
     void AsOneTransaction(F&& body);
     void Simple(const char* sql);
-    [[noreturn]] void Fail(const PGresult* r);
+    [[noreturn]] void Fail(const PGresult* r, std::string_view sql = {});
     void CheckUsable() const {
         if (doomed_) throw SqlError(kRolledBack);
     }
@@ -258,6 +258,7 @@ class PostgresConnection final : public Connection {
     bool doomed_ = false;
     std::int64_t changes_ = 0;
     std::size_t nextName_ = 0;
+    std::string statement_;  // the caller's text of the statement running, for messages
     std::optional<Oid> citext_;  // unknown until asked; 0 while the extension is missing
     std::list<std::pair<std::string, std::string>> cache_;  // key, statement name; MRU first
     std::unordered_map<std::string, decltype(cache_)::iterator> cacheIndex_;
@@ -316,11 +317,36 @@ PostgresConnection::~PostgresConnection() {
     PQfinish(conn_);
 }
 
-[[noreturn]] void PostgresConnection::Fail(const PGresult* r) {
+// The server names a table or column in the lower case it folded it to; the user wrote
+// "NoSuchTable", so the message names it as the statement spells it.
+std::string AsWritten(std::string message, std::string_view sql) {
+    std::size_t open = 0;
+    while ((open = message.find('"', open)) != std::string::npos) {
+        std::size_t close = message.find('"', open + 1);
+        if (close == std::string::npos) break;
+        std::string name = message.substr(open + 1, close - open - 1);
+        for (std::size_t at = 0; !name.empty() && at + name.size() <= sql.size(); ++at) {
+            bool boundary = (at == 0 || !(std::isalnum(static_cast<unsigned char>(sql[at - 1])) ||
+                                          sql[at - 1] == '_')) &&
+                            (at + name.size() == sql.size() ||
+                             !(std::isalnum(static_cast<unsigned char>(sql[at + name.size()])) ||
+                               sql[at + name.size()] == '_'));
+            if (boundary && StartsWithCi(sql.substr(at), name)) {
+                message.replace(open + 1, name.size(), sql.substr(at, name.size()));
+                break;
+            }
+        }
+        open = close + 1;
+    }
+    return message;
+}
+
+[[noreturn]] void PostgresConnection::Fail(const PGresult* r, std::string_view sql) {
     std::string message;
     const char* primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     message = primary ? primary : PQerrorMessage(conn_);
     while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+    if (!sql.empty()) message = AsWritten(std::move(message), statement_.empty() ? sql : statement_);
     const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
     if (PQstatus(conn_) != CONNECTION_OK) {
         // The server went away: whatever the transaction did is gone with it.
@@ -362,7 +388,7 @@ Result PostgresConnection::Send(const std::string& sql, std::span<const Value> p
         name = "zk" + std::to_string(++nextName_);
         ResultPtr p(PQprepare(conn_, name.c_str(), sql.c_str(), static_cast<int>(params.size()),
                               b.types.data()));
-        if (!p || PQresultStatus(p.get()) != PGRES_COMMAND_OK) Fail(p.get());
+        if (!p || PQresultStatus(p.get()) != PGRES_COMMAND_OK) Fail(p.get(), sql);
         cache_.emplace_front(key, name);
         cacheIndex_[key] = cache_.begin();
         if (cache_.size() > kCacheSize) {
@@ -375,7 +401,7 @@ Result PostgresConnection::Send(const std::string& sql, std::span<const Value> p
     ResultPtr r(PQexecPrepared(conn_, name.c_str(), static_cast<int>(params.size()),
                                b.values.data(), nullptr, nullptr, 0));
     ExecStatusType s = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
-    if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) Fail(r.get());
+    if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) Fail(r.get(), sql);
     const char* status = PQcmdStatus(r.get());
     if (StartsWithCi(status, "CREATE EXTENSION")) citext_.reset();
     if (StartsWithCi(status, "CREATE FUNCTION") || StartsWithCi(status, "DROP"))
@@ -568,6 +594,13 @@ void PostgresConnection::CallProcedure(const TranslatedStatement& t,
 
 Result PostgresConnection::Execute(std::string_view statement, std::span<const Value> params) {
     const TranslatedText text = Translated(statement);  // a copy: routines may translate too
+    // A routine's own statements run inside this one; each names its own tables in messages.
+    struct Current {
+        std::string& slot;
+        std::string saved;
+        Current(std::string& s, std::string_view now) : slot(s), saved(std::move(s)) { slot = now; }
+        ~Current() { slot = std::move(saved); }
+    } current(statement_, statement);
     std::size_t total = 0;
     for (const auto& s : text.statements) total += s.paramCount;
     if (total != params.size())
