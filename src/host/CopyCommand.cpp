@@ -107,8 +107,9 @@ int CopyCommand(const std::vector<std::string>& args) {
     if (!sql::IsServerAddress(toAddress))
         throw std::invalid_argument("--to takes a server address (postgresql://user@host/db)");
     if (HasDatabase(toAddress))
-        throw std::runtime_error("The target database already holds the tables; copy only into "
-                                 "an empty database");
+        throw std::runtime_error(
+            "The target database already holds the tables; copy only into "
+            "an empty database");
 
     auto from = sql::OpenSqlite(fromPath);
     auto to = sql::Open(toAddress);
@@ -119,8 +120,9 @@ int CopyCommand(const std::vector<std::string>& args) {
         rights::CreateSchema(*to);
         for (const std::string& table : SourceTables(*from)) CopyTable(*from, *to, table);
         if (database::RowCounts(*to) != counts)
-            throw std::runtime_error("The row counts of the copy differ from the file's; nothing "
-                                     "was copied");
+            throw std::runtime_error(
+                "The row counts of the copy differ from the file's; nothing "
+                "was copied");
     });
     for (const auto& [table, rows] : counts) total += rows;
     std::printf("copied %s to %s: %lld rows\n", fromPath.c_str(), to->DatabaseName().c_str(),

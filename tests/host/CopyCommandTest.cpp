@@ -42,7 +42,8 @@ TEST(CopyCommand, CopiesEveryRowExactlyAndRefusesATargetThatIsNotEmpty) {
     ASSERT_EQ(RunProgram(dir.Path(), {"init", "--demo", file}).code, 0);
     sql::ScratchDatabase target("");
 
-    const Outcome copied = RunProgram(dir.Path(), {"copy", "--from", file, "--to", target.Address()});
+    const Outcome copied =
+        RunProgram(dir.Path(), {"copy", "--from", file, "--to", target.Address()});
     ASSERT_EQ(copied.code, 0) << copied.err;
 
     auto from = sql::OpenSqlite(file);
@@ -59,7 +60,8 @@ TEST(CopyCommand, CopiesEveryRowExactlyAndRefusesATargetThatIsNotEmpty) {
     }
     EXPECT_GT(total, 1000);
 
-    const Outcome again = RunProgram(dir.Path(), {"copy", "--from", file, "--to", target.Address()});
+    const Outcome again =
+        RunProgram(dir.Path(), {"copy", "--from", file, "--to", target.Address()});
     EXPECT_EQ(again.code, 1);
     EXPECT_NE(again.err.find("copy only into an empty database"), std::string::npos) << again.err;
     EXPECT_EQ(Rows(*to, "INItem"), Rows(*from, "INItem"));

@@ -147,8 +147,8 @@ std::vector<std::string> PostgresDdl(const TableDesc& t) {
                 if (std::find(cols.begin(), cols.end(), c) == cols.end()) cols.push_back(c);
         std::string index = std::string(t.sqlName) + "_" + std::string(k.name);
         out.push_back(std::string("CREATE ") + (k.unique ? "UNIQUE " : "") +
-                      "INDEX IF NOT EXISTS " + PgName(index) + " ON " + PgName(t.sqlName) +
-                      " (" + PgColumnList(cols) + ")");
+                      "INDEX IF NOT EXISTS " + PgName(index) + " ON " + PgName(t.sqlName) + " (" +
+                      PgColumnList(cols) + ")");
     }
     return out;
 }

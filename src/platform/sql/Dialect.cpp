@@ -309,9 +309,9 @@ void RewriteFunctions(Tokens& toks, const Dialect& dialect) {
 // "from (select ...)" without a name gets one where the backend wants it.
 void NameSubqueries(Tokens& toks) {
     static constexpr std::string_view kFollowers[] = {
-        "where", "order",  "group",  "having", "limit", "union", "join",     "left", "right",
-        "inner", "cross",  "on",     "full",   "except", "intersect", "window", "natural",
-        "offset", "fetch", "for"};
+        "where",     "order",  "group",   "having", "limit", "union", "join",
+        "left",      "right",  "inner",   "cross",  "on",    "full",  "except",
+        "intersect", "window", "natural", "offset", "fetch", "for"};
     int named = 0;
     for (std::size_t i = 0; i < toks.size(); ++i) {
         if (!IsPunct(toks[i], "(")) continue;

@@ -6,9 +6,9 @@
 
 #include <cassert>
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <climits>
 #include <list>
 #include <optional>
 #include <string>
@@ -52,7 +52,8 @@ bool StartsWithCi(std::string_view s, std::string_view prefix) {
 // victim of a deadlock or a serialization conflict.
 class Conflict : public SqlError {
   public:
-    explicit Conflict(const std::string& detail) : SqlError(std::string(kConflict) + " (" + detail + ")") {}
+    explicit Conflict(const std::string& detail)
+        : SqlError(std::string(kConflict) + " (" + detail + ")") {}
 };
 
 // A numeric reads back exactly, in the form the other backend gives: a whole value as a whole
@@ -119,7 +120,8 @@ bool LooksDated(std::string_view s) {
             if (i >= s.size() || !std::isdigit(static_cast<unsigned char>(s[i]))) return false;
         return true;
     };
-    if (s.size() == 10 && s[4] == '-' && s[7] == '-') return digits(0, 4) && digits(5, 2) && digits(8, 2);
+    if (s.size() == 10 && s[4] == '-' && s[7] == '-')
+        return digits(0, 4) && digits(5, 2) && digits(8, 2);
     if ((s.size() == 5 || s.size() == 8) && s[2] == ':')
         return digits(0, 2) && digits(3, 2) && (s.size() == 5 || (s[5] == ':' && digits(6, 2)));
     return false;
@@ -258,13 +260,13 @@ class PostgresConnection final : public Connection {
     bool doomed_ = false;
     std::int64_t changes_ = 0;
     std::size_t nextName_ = 0;
-    std::string statement_;  // the caller's text of the statement running, for messages
+    std::string statement_;      // the caller's text of the statement running, for messages
     std::optional<Oid> citext_;  // unknown until asked; 0 while the extension is missing
     std::list<std::pair<std::string, std::string>> cache_;  // key, statement name; MRU first
     std::unordered_map<std::string, decltype(cache_)::iterator> cacheIndex_;
-    std::unordered_map<std::string, Procedure> procedures_;        // by upper-case name
-    std::unordered_map<std::string, ClientFunction> functions_;    // by upper-case name
-    std::unordered_map<std::string, bool> serverFunctions_;        // by lower-case name
+    std::unordered_map<std::string, Procedure> procedures_;         // by upper-case name
+    std::unordered_map<std::string, ClientFunction> functions_;     // by upper-case name
+    std::unordered_map<std::string, bool> serverFunctions_;         // by lower-case name
     std::unordered_map<std::string, TranslatedText> translations_;  // by the caller's text
 };
 
@@ -283,8 +285,9 @@ void RefusePassword(const std::string& conninfo) {
         if (std::strcmp(o->keyword, "password") == 0 && o->val && *o->val) hasPassword = true;
     PQconninfoFree(options);
     if (hasPassword)
-        throw SqlError("The database address must not hold a password; set PGPASSWORD or put it "
-                       "in the password file (~/.pgpass or PGPASSFILE)");
+        throw SqlError(
+            "The database address must not hold a password; set PGPASSWORD or put it "
+            "in the password file (~/.pgpass or PGPASSFILE)");
 }
 
 PostgresConnection::PostgresConnection(const std::string& conninfo) {
@@ -299,7 +302,8 @@ PostgresConnection::PostgresConnection(const std::string& conninfo) {
         throw SqlError(message);
     }
     // Notices (an index that exists already) are not the user's business.
-    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        conn_, [](void*, const char*) {}, nullptr);
     try {
         Simple("SET client_encoding = 'UTF8'");
         Simple("SET DateStyle = 'ISO, YMD'");
@@ -345,15 +349,19 @@ std::string AsWritten(std::string message, std::string_view sql) {
     std::string message;
     const char* primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     message = primary ? primary : PQerrorMessage(conn_);
-    while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
-    if (!sql.empty()) message = AsWritten(std::move(message), statement_.empty() ? sql : statement_);
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
+        message.pop_back();
+    if (!sql.empty())
+        message = AsWritten(std::move(message), statement_.empty() ? sql : statement_);
     const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
     if (PQstatus(conn_) != CONNECTION_OK) {
         // The server went away: whatever the transaction did is gone with it.
         if (depth_ > 0) doomed_ = true;
         PQreset(conn_);
-        throw SqlError("The connection to the database server was lost; the work in progress "
-                       "was not written (" + message + ")");
+        throw SqlError(
+            "The connection to the database server was lost; the work in progress "
+            "was not written (" +
+            message + ")");
     }
     if (state && (std::strcmp(state, "40001") == 0 || std::strcmp(state, "40P01") == 0)) {
         if (depth_ > 0) doomed_ = true;
@@ -464,9 +472,10 @@ Oid PostgresConnection::TextType() {
 
 bool PostgresConnection::ServerHasFunction(const std::string& lowerName) {
     if (auto it = serverFunctions_.find(lowerName); it != serverFunctions_.end()) return it->second;
-    Value v = Send("SELECT count(*) FROM pg_proc p WHERE p.proname = $1 AND "
-                   "p.pronamespace = ANY (current_schemas(false)::regnamespace[])",
-                   std::vector<Value>{lowerName})
+    Value v = Send(
+                  "SELECT count(*) FROM pg_proc p WHERE p.proname = $1 AND "
+                  "p.pronamespace = ANY (current_schemas(false)::regnamespace[])",
+                  std::vector<Value>{lowerName})
                   .rows.front()
                   .front();
     bool has = AsInt(v) > 0;

@@ -61,17 +61,17 @@ class ScratchConnection final : public Connection {
     bool InTransaction() const override { return inner_->InTransaction(); }
     void RegisterProcedure(std::string name, Procedure body) override {
         // Routines are called back with this connection, not the inner one.
-        inner_->RegisterProcedure(std::move(name), [this, body = std::move(body)](
-                                                       Connection&, std::span<const Value> a) {
-            body(*this, a);
-        });
+        inner_->RegisterProcedure(
+            std::move(name), [this, body = std::move(body)](Connection&, std::span<const Value> a) {
+                body(*this, a);
+            });
     }
     void RegisterFunction(std::string name, int argCount, ScalarFunction body) override {
-        inner_->RegisterFunction(std::move(name), argCount,
-                                 [this, body = std::move(body)](Connection&,
-                                                                std::span<const Value> a) {
-                                     return body(*this, a);
-                                 });
+        inner_->RegisterFunction(
+            std::move(name), argCount,
+            [this, body = std::move(body)](Connection&, std::span<const Value> a) {
+                return body(*this, a);
+            });
     }
     std::string_view Backend() const override { return inner_->Backend(); }
     void Serialize(std::string_view name) override { inner_->Serialize(name); }

@@ -27,7 +27,8 @@ void CreatePostgresSchema(sql::Connection& conn) {
             if (IsTable(*t))
                 for (const std::string& statement : data::PostgresDdl(*t)) conn.Execute(statement);
         for (const data::TableDesc* t : tables::AllTables())
-            if (t->isView) conn.Execute("DROP VIEW IF EXISTS " + sql::QuotedName(t->sqlName) + " CASCADE");
+            if (t->isView)
+                conn.Execute("DROP VIEW IF EXISTS " + sql::QuotedName(t->sqlName) + " CASCADE");
         for (const data::TableDesc* t : tables::AllTables())
             if (t->isView) conn.Execute(ViewSql(t->name));
         CreateServerFunctions(conn);

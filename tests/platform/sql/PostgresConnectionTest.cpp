@@ -47,8 +47,9 @@ TEST_F(PostgresConnectionTest, RunsTheModulesStatementFormsWithExactValues) {
                                "SiteID = ?)",
                                {std::string("s1")})),
               1);
-    EXPECT_TRUE(IsNull(c_->Scalar("select 1 where exists(select * from \"DBA\".INTransDtl "
-                                  "where SiteID = 'S9')")));
+    EXPECT_TRUE(
+        IsNull(c_->Scalar("select 1 where exists(select * from \"DBA\".INTransDtl "
+                          "where SiteID = 'S9')")));
     EXPECT_EQ(AsDecimal(c_->Scalar("select sum(QTY) from DBA.INTransDtl where \"TrNo\" = ?",
                                    {std::int64_t{1}})),
               Decimal::Parse("5.5"));

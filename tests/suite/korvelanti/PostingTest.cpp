@@ -2,12 +2,11 @@
 // costs, the Posted flag, and the refusals and failures that must leave every table as it was.
 #include <gtest/gtest.h>
 
+#include <barrier>
 #include <map>
 #include <string>
-#include <tuple>
-
-#include <barrier>
 #include <thread>
+#include <tuple>
 
 #include "ServiceDatabase.h"
 #include "suite/korvelanti/Posting.h"

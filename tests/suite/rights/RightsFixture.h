@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/sql/Connection.h"
+#include "platform/sql/ScratchDatabase.h"
 #include "platform/window/ScriptedDisplay.h"
 #include "suite/fentu/Database.h"
-#include "platform/sql/ScratchDatabase.h"
 #include "suite/rights/Rights.h"
 
 namespace rights::testing {
