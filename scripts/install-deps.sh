@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and tests need, only when one is missing.
 set -euo pipefail
-pkgs=(g++ cmake ninja-build pkg-config libsqlite3-dev sqlite3 libgtest-dev libgmock-dev
+pkgs=(g++ cmake ninja-build pkg-config libsqlite3-dev sqlite3 libpq-dev postgresql-15 libgtest-dev libgmock-dev
       libfmt-dev libsodium-dev libbenchmark-dev libcpp-httplib-dev nlohmann-json3-dev
       libcairo2-dev poppler-utils fonts-dejavu-core)
 missing=()

@@ -13,5 +13,7 @@ int InitCommand(const std::vector<std::string>& args);
 //                 [--site S] [--entity E] [--period P] [--request N]
 int ServeCommand(const std::vector<std::string>& args);
 int RunCommand(const std::vector<std::string>& args);
+// zembralokut copy --from FILE.db --to postgresql://...
+int CopyCommand(const std::vector<std::string>& args);
 
 }  // namespace host

@@ -48,7 +48,7 @@ int InitCommand(const std::vector<std::string>& args) {
             "password on its second); or use --demo for the demo users");
     CreateDatabase(path, demo, supervisor);
 
-    auto conn = sql::OpenSqlite(path);
+    auto conn = sql::Open(path);
     std::printf("created %s%s\n", path.c_str(), demo ? " with demo data" : "");
     for (const auto& [table, rows] : database::RowCounts(*conn))
         if (rows > 0 || !demo) std::printf("  %-28s %8lld rows\n", table.c_str(), (long long)rows);

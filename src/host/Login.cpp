@@ -147,8 +147,11 @@ void FillLoginGlobals(sql::Connection& conn, const LoginChoice& choice, std::str
         GLO.PRODBUDGETBC = demo->PRODBUDGETBC;
         GLO.INTRTYPE = values::String<5>(demo->INTRTYPE);
     }
-    GLO.DSN = values::String<40>(dsn);
-    GLO.UID = values::String<20>(login);
+    // On a server the report engine logs on with the connection's own database and user; its
+    // password stays with libpq (environment or password file) and never enters a global.
+    const std::string database = conn.DatabaseName(), dbUser = conn.UserName();
+    GLO.DSN = values::String<40>(database.empty() ? std::string(dsn) : database);
+    GLO.UID = values::String<20>(dbUser.empty() ? std::string(login) : dbUser);
     // An SQLite file has no logon password; the sign-in password is never kept.
     GLO.PWD = FENTU::Secret<20>();
 }

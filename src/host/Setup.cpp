@@ -82,10 +82,41 @@ void MoveIntoPlace(const std::string& from, const std::string& to) {
     std::filesystem::rename(from, to);
 }
 
+bool HasDataModel(sql::Connection& conn) {
+    return !sql::IsNull(conn.Scalar("select to_regclass('intranshdr')"));
+}
+
+void CreateServerDatabase(const std::string& address, bool demo,
+                          const std::optional<Supervisor>& supervisor) {
+    const std::filesystem::path users = demo ? DemoUsersFile() : std::filesystem::path();
+    auto conn = sql::Open(address);
+    if (HasDataModel(*conn))
+        throw std::runtime_error("The database " + conn->DatabaseName() +
+                                 " already holds the tables; name an empty database");
+    sql::InTransaction(*conn, [&] {
+        database::CreateSchema(*conn);
+        rights::CreateSchema(*conn);
+        if (demo) {
+            database::LoadDemoData(*conn);
+            rights::CreateUsersFromSettings(*conn, users);
+        }
+        if (supervisor)
+            rights::CreateUser(*conn, supervisor->login, supervisor->password,
+                               rights::kSupervisorLevel, "ADMIN");
+    });
+}
+
 }  // namespace
+
+bool HasDatabase(const std::string& db) {
+    if (!sql::IsServerAddress(db)) return std::filesystem::exists(db);
+    auto conn = sql::Open(db);
+    return HasDataModel(*conn);
+}
 
 void CreateDatabase(const std::string& path, bool demo,
                     const std::optional<Supervisor>& supervisor) {
+    if (sql::IsServerAddress(path)) return CreateServerDatabase(path, demo, supervisor);
     if (std::filesystem::exists(path))
         throw std::runtime_error(path + " already exists; remove it or name another file");
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
@@ -121,13 +152,14 @@ void CheckDatabase(const std::string& path) {
     const std::string make = "; create one with: zembralokut init --demo " + path +
                              " (demo data), or zembralokut init " + path +
                              " with the first supervisor";
+    const bool server = sql::IsServerAddress(path);
     std::error_code error;
-    if (!std::filesystem::exists(path, error))
+    if (!server && !std::filesystem::exists(path, error))
         throw std::runtime_error("There is no database " + path + make);
-    if (std::filesystem::is_regular_file(path, error) &&
+    if (!server && std::filesystem::is_regular_file(path, error) &&
         std::filesystem::file_size(path, error) == 0)
         throw std::runtime_error(path + " is an empty file, not a database" + make);
-    auto conn = sql::OpenSqlite(path);
+    auto conn = server ? sql::Open(path) : sql::OpenSqlite(path);
     if (const auto missing = database::MissingTables(*conn); !missing.empty())
         throw std::runtime_error(path + " is not a database of this module: it has no table " +
                                  missing.front() + make);

@@ -33,7 +33,9 @@ std::optional<Supervisor> ReadSupervisor(const std::optional<std::string>& file)
 // Makes the database file `path`, which must not exist: the schema, the rights tables, with
 // `demo` the demo data and demo users, and the supervisor when one is given. The database is
 // built beside `path` under another name and takes its name only when complete, so an
-// interrupted or failed run leaves no half-made database behind.
+// interrupted or failed run leaves no half-made database behind. On a server (a postgresql://
+// address) the database must be empty of the data model's tables; everything is made in one
+// transaction, so a failure leaves it empty.
 void CreateDatabase(const std::string& path, bool demo,
                     const std::optional<Supervisor>& supervisor = {});
 
@@ -41,6 +43,10 @@ void CreateDatabase(const std::string& path, bool demo,
 // has at least one active user. Throws std::runtime_error saying which of these is missing and
 // how to make one; reads only.
 void CheckDatabase(const std::string& path);
+
+// Whether the database at `db` exists: the file, or on a server (a postgresql:// address) the
+// data model's tables.
+bool HasDatabase(const std::string& db);
 
 // The demo users' line for the user: which logins there are and where their passwords live.
 std::string DemoLoginsText();

@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
             return host::RunCommand({args.begin() + 1, args.end()});
         if (!args.empty() && args[0] == "serve")
             return host::ServeCommand({args.begin() + 1, args.end()});
+        if (!args.empty() && args[0] == "copy")
+            return host::CopyCommand({args.begin() + 1, args.end()});
     } catch (const std::exception& e) {
         std::fflush(stdout);
         std::fprintf(stderr, "zembralokut: %s\n", e.what());
@@ -36,6 +38,11 @@ int main(int argc, char** argv) {
                  "                                     ZEMBRALOKUT_PASSWORD or --password-file\n"
                  "  zembralokut serve [--db DB] [--listen ADDR:PORT]\n"
                  "                                     serve the module to browsers (default\n"
-                 "                                     127.0.0.1:8765)\n");
+                 "                                     127.0.0.1:8765)\n"
+                 "  zembralokut copy --from FILE.db --to postgresql://USER@HOST/DB\n"
+                 "                                     copy an SQLite database to an empty\n"
+                 "                                     PostgreSQL database\n"
+                 "DB is a file or a PostgreSQL address (postgresql://USER@HOST/DB); the server's\n"
+                 "password comes from PGPASSWORD or the password file, never the address.\n");
     return 2;
 }

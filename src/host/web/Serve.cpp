@@ -112,15 +112,15 @@ int ServeCommand(const std::vector<std::string>& args, const ServeHooks& hooks) 
 
     if (hooks.prepareDatabase)
         hooks.prepareDatabase(db);
-    else if (!std::filesystem::exists(db))
+    else if (!sql::IsServerAddress(db) && !std::filesystem::exists(db))
         throw std::runtime_error("no database " + db +
                                  "; create one with: zembralokut init --demo " + db);
-    db = std::filesystem::absolute(db).string();
+    if (!sql::IsServerAddress(db)) db = std::filesystem::absolute(db).string();
 
     // Forked before any thread of this process exists (the server's, SQLite's none).
     WorkerSpawner spawner(DatabaseWorkerSetup(db, hooks.setupWorker));
 
-    auto conn = sql::OpenSqlite(db);
+    auto conn = sql::Open(db);
     rights::CreateSchema(*conn);
     // Workers that died while a new document was half entered left it behind; no session of
     // this server can be entering one yet.

@@ -90,7 +90,84 @@ std::string ColumnList(const TableDesc& t, const std::vector<std::string_view>& 
     return out;
 }
 
+// Texts are citext, so that they compare without regard to case as on the suite's server (and
+// LIKE does too, which a case-insensitive collation would refuse); DECIMAL(b,s) is an exact
+// NUMERIC(2b-1,s) that reads back every digit; dates and times are typed, so that they sort,
+// compare and take the server's own date directly.
+std::string PostgresType(const FieldDesc& f) {
+    switch (f.kind) {
+        case Kind::CSTRING:
+        case Kind::STRING:
+            return "citext";
+        case Kind::DATE:
+            return "date";
+        case Kind::TIME:
+            return "time(0)";
+        case Kind::LONG:
+            return "integer";
+        case Kind::SHORT:
+        case Kind::BYTE:
+            return "smallint";
+        case Kind::REAL:
+            return "double precision";
+        case Kind::DECIMAL:
+            return "numeric(" + std::to_string(f.size * 2 - 1) + "," + std::to_string(f.scale) +
+                   ")";
+    }
+    assert(false && "unknown field kind");
+    return "citext";
+}
+
+// PostgreSQL keeps quoted names as written and folds unquoted ones to lower case; the statements
+// write names unquoted, so the schema's names are lower case.
+std::string PgName(std::string_view name) {
+    std::string lower(name);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return sql::QuotedName(lower);
+}
+
+std::string PgColumnList(const std::vector<std::string_view>& cols) {
+    std::string out;
+    for (auto c : cols) {
+        if (!out.empty()) out += ", ";
+        out += PgName(c);
+    }
+    return out;
+}
+
 }  // namespace
+
+std::vector<std::string> PostgresDdl(const TableDesc& t) {
+    if (t.isView || !t.aliasOf.empty()) return {};
+    std::vector<std::string> out;
+    const KeyDesc* primary = t.PrimaryKey();
+    std::vector<std::string_view> pk =
+        primary ? primary->Columns() : std::vector<std::string_view>{};
+
+    std::string create = "CREATE TABLE IF NOT EXISTS " + PgName(t.sqlName) + " (";
+    for (std::size_t i = 0; i < t.fields.size(); ++i) {
+        const auto& f = t.fields[i];
+        create += (i ? ", " : "") + PgName(f.name) + " " + PostgresType(f);
+        if (Contains(pk, f.name)) create += " NOT NULL";
+    }
+    if (primary) create += ", PRIMARY KEY (" + PgColumnList(pk) + ")";
+    create += ")";
+    out.push_back(std::move(create));
+
+    for (const auto& k : t.keys) {
+        if (&k == primary) continue;
+        auto cols = k.Columns();
+        if (!k.unique && LeadsPrimaryKey(cols, pk)) continue;
+        if (!k.unique)
+            for (auto c : pk)
+                if (std::find(cols.begin(), cols.end(), c) == cols.end()) cols.push_back(c);
+        std::string index = std::string(t.sqlName) + "_" + std::string(k.name);
+        out.push_back(std::string("CREATE ") + (k.unique ? "UNIQUE " : "") +
+                      "INDEX IF NOT EXISTS " + PgName(index) + " ON " + PgName(t.sqlName) + " (" +
+                      PgColumnList(cols) + ")");
+    }
+    return out;
+}
 
 std::vector<std::string> SqliteDdl(const TableDesc& t) {
     if (t.isView || !t.aliasOf.empty()) return {};
@@ -127,6 +204,10 @@ std::vector<std::string> SqliteDdl(const TableDesc& t) {
                       sql::QuotedName(t.sqlName) + " (" + ColumnList(t, cols) + ")");
     }
     return out;
+}
+
+std::vector<std::string> Ddl(const TableDesc& table, std::string_view backend) {
+    return backend == "postgresql" ? PostgresDdl(table) : SqliteDdl(table);
 }
 
 }  // namespace data

@@ -1,8 +1,9 @@
 // DDL emitted from table descriptions, one function per database backend. The descriptions stay
-// backend-neutral; every SQLite-specific choice of type and index lives in Ddl.cpp.
+// backend-neutral; every backend's choice of type and index lives in Ddl.cpp.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/data/Description.h"
@@ -13,5 +14,9 @@ namespace data {
 // CREATE [UNIQUE] INDEX IF NOT EXISTS per further key. Views and aliases give no statements:
 // a view's SELECT belongs to the database layer, an alias reads its base table.
 std::vector<std::string> SqliteDdl(const TableDesc& table);
+// The same for PostgreSQL: lower-case names, citext texts, exact numerics, typed dates.
+std::vector<std::string> PostgresDdl(const TableDesc& table);
+// The DDL for the backend a connection names ("sqlite", "postgresql").
+std::vector<std::string> Ddl(const TableDesc& table, std::string_view backend);
 
 }  // namespace data

@@ -10,4 +10,12 @@ Value Connection::Scalar(std::string_view statement, std::span<const Value> para
     return row.front();
 }
 
+bool IsServerAddress(std::string_view address) {
+    return address.starts_with("postgresql://") || address.starts_with("postgres://");
+}
+
+std::unique_ptr<Connection> Open(const std::string& address) {
+    return IsServerAddress(address) ? OpenPostgres(address) : OpenSqlite(address);
+}
+
 }  // namespace sql

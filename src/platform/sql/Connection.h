@@ -91,8 +91,16 @@ class Connection {
     virtual void RegisterProcedure(std::string name, Procedure body) = 0;
     virtual void RegisterFunction(std::string name, int argCount, ScalarFunction body) = 0;
 
-    // The backend's name, for the few places that emit DDL ("sqlite").
+    // The backend's name, for the few places that emit DDL ("sqlite", "postgresql").
     virtual std::string_view Backend() const = 0;
+    // Inside a transaction: waits until no other session's transaction holds the lock `name`,
+    // and holds it until this transaction ends, so that two users' postings of the same kind run
+    // one after the other. SQLite needs nothing: a writing transaction holds the whole file.
+    virtual void Serialize(std::string_view name) { (void)name; }
+    // The names the connection logged on with (database and user), for the report engine's logon;
+    // empty where the backend has none (a file).
+    virtual std::string DatabaseName() const { return {}; }
+    virtual std::string UserName() const { return {}; }
 
     // Convenience: first column of the first row, or a null when there is no row.
     Value Scalar(std::string_view statement, std::span<const Value> params = {});
@@ -136,5 +144,13 @@ auto InTransaction(Connection& c, F&& body) -> decltype(body()) {
 
 // Opens an SQLite database file (":memory:" for tests). Throws SqlError.
 std::unique_ptr<Connection> OpenSqlite(const std::string& path);
+// Opens a PostgreSQL database from a libpq connection string or URI ("postgresql://user@host/db").
+// The password is libpq's: PGPASSWORD or the password file, never part of the program's command
+// line. Throws SqlError with the server's message.
+std::unique_ptr<Connection> OpenPostgres(const std::string& conninfo);
+
+// A database address names a server ("postgresql://..." or "postgres://...") or else a file.
+bool IsServerAddress(std::string_view address);
+std::unique_ptr<Connection> Open(const std::string& address);
 
 }  // namespace sql

@@ -306,11 +306,73 @@ void RewriteFunctions(Tokens& toks, const Dialect& dialect) {
     }
 }
 
-std::string Render(const Tokens& toks, const std::string& tail) {
+// "from (select ...)" without a name gets one where the backend wants it.
+void NameSubqueries(Tokens& toks) {
+    static constexpr std::string_view kFollowers[] = {
+        "where",     "order",  "group",   "having", "limit", "union", "join",
+        "left",      "right",  "inner",   "cross",  "on",    "full",  "except",
+        "intersect", "window", "natural", "offset", "fetch", "for"};
+    int named = 0;
+    for (std::size_t i = 0; i < toks.size(); ++i) {
+        if (!IsPunct(toks[i], "(")) continue;
+        std::size_t before = npos;
+        for (std::size_t j = i; j-- > 0;)
+            if (toks[j].kind != Kind::Space) {
+                before = j;
+                break;
+            }
+        if (before == npos || !(IsWord(toks[before], "from") || IsWord(toks[before], "join")))
+            continue;
+        std::size_t inside = NextSolid(toks, i);
+        if (inside == npos || !IsWord(toks[inside], "select")) continue;
+        std::size_t close = GroupEnd(toks, i + 1);
+        if (close == toks.size()) continue;
+        std::size_t after = NextSolid(toks, close);
+        bool unnamed = after == npos || toks[after].kind == Kind::Punct;
+        if (!unnamed && toks[after].kind == Kind::Word)
+            for (std::string_view w : kFollowers)
+                if (IsWord(toks[after], w)) unnamed = true;
+        if (unnamed) toks[close].text += " AS zk_from" + std::to_string(++named);
+    }
+}
+
+// list(x [, sep]) and group_concat(x [, sep]) -> the backend's aggregate over texts.
+void RewriteTextAggregates(Tokens& toks, std::string_view aggregate) {
+    for (std::size_t i = 0; i < toks.size(); ++i) {
+        if (!(IsWord(toks[i], "list") || IsWord(toks[i], "group_concat"))) continue;
+        std::size_t open = NextSolid(toks, i);
+        if (open == npos || !IsPunct(toks[open], "(")) continue;
+        std::size_t close = GroupEnd(toks, open + 1);
+        if (close == toks.size()) continue;
+        // The separator is the argument after the last comma at the call's own depth.
+        std::size_t comma = npos;
+        int depth = 0;
+        for (std::size_t j = open + 1; j < close; ++j) {
+            if (IsPunct(toks[j], "(")) ++depth;
+            if (IsPunct(toks[j], ")")) --depth;
+            if (depth == 0 && IsPunct(toks[j], ",")) comma = j;
+        }
+        toks[i].text = std::string(aggregate);
+        toks[open].text = "((";
+        if (comma == npos) {
+            toks[close].text = ")::text, ',')";
+        } else {
+            toks[comma].text = ")::text,";
+        }
+    }
+}
+
+std::string Render(const Tokens& toks, const std::string& tail, const Dialect& dialect) {
     std::string out;
+    std::size_t param = 0;
     for (const Token& t : toks) {
         out += t.before;
-        out += t.text;
+        if (t.kind == Kind::Param)
+            out += dialect.Parameter(++param);
+        else if (t.kind == Kind::Quoted)
+            out += dialect.QuotedName(t.text);
+        else
+            out += t.text;
     }
     out += tail;
     // Rewrites may leave blanks at the ends; the backend does not care, readers of logs do.
@@ -329,7 +391,9 @@ std::string RewriteExpressions(Tokens toks, const Dialect& dialect) {
     RewriteIfExpressions(toks);
     RewriteRowLimits(toks, tail, dialect);
     RewriteFunctions(toks, dialect);
-    return Render(toks, tail);
+    if (dialect.NamesSubqueries()) NameSubqueries(toks);
+    if (!dialect.TextAggregate().empty()) RewriteTextAggregates(toks, dialect.TextAggregate());
+    return Render(toks, tail, dialect);
 }
 
 std::string Unquoted(const Token& t) {
@@ -390,10 +454,39 @@ class Sqlite final : public Dialect {
     }
 };
 
+// PostgreSQL folds unquoted names to lower case and our tables are created so; a quoted name
+// is folded the same way so that "TrNo" and TrNo stay one column, as on the other backends.
+// Dates and times are typed columns, so the server's own values compare with them directly.
+class Postgres final : public Dialect {
+  public:
+    std::string_view Name() const override { return "postgresql"; }
+    std::string CurrentDate() const override { return "(CURRENT_DATE)"; }
+    std::string CurrentTimestamp() const override { return "(LOCALTIMESTAMP(0))"; }
+    std::string CurrentTime() const override { return "(LOCALTIME(0))"; }
+    std::string Limit(std::string_view count, std::string_view offset) const override {
+        std::string s = "LIMIT " + std::string(count);
+        if (offset != "0") s += " OFFSET " + std::string(offset);
+        return s;
+    }
+    std::string Parameter(std::size_t n) const override { return "$" + std::to_string(n); }
+    bool NamesSubqueries() const override { return true; }
+    std::string_view TextAggregate() const override { return "string_agg"; }
+    std::string QuotedName(std::string_view quoted) const override {
+        std::string out(quoted);
+        for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return out;
+    }
+};
+
 }  // namespace
 
 const Dialect& SqliteDialect() {
     static const Sqlite dialect;
+    return dialect;
+}
+
+const Dialect& PostgresDialect() {
+    static const Postgres dialect;
     return dialect;
 }
 

@@ -22,9 +22,23 @@ class Dialect {
     virtual std::string CurrentTime() const = 0;
     // Row limit put at the end of a query block; offset 0 means none.
     virtual std::string Limit(std::string_view count, std::string_view offset) const = 0;
+    // The n-th (from 1) '?' of a statement as the backend marks parameters.
+    virtual std::string Parameter(std::size_t n) const {
+        (void)n;
+        return "?";
+    }
+    // A name in double quotes ("TrNo", with its quotes) as the backend must see it to mean the
+    // same object as the unquoted name.
+    virtual std::string QuotedName(std::string_view quoted) const { return std::string(quoted); }
+    // Whether a subquery in FROM must carry a name ("from (select ...) as x").
+    virtual bool NamesSubqueries() const { return false; }
+    // The aggregate that joins texts with a separator (SQL Anywhere's list()), or empty where
+    // the backend spells it list() or group_concat() itself.
+    virtual std::string_view TextAggregate() const { return {}; }
 };
 
 const Dialect& SqliteDialect();
+const Dialect& PostgresDialect();
 
 // One statement of a translated text. A procedure call keeps its argument expressions as
 // "SELECT <args>" so the backend evaluates them with the bound parameters (empty: no arguments).

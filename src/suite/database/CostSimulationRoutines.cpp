@@ -152,6 +152,7 @@ CostSimulation ReadCostSimulation(sql::Connection& c, const std::string& site, s
 }
 
 void PostCostSimulation(sql::Connection& c, const Args& a) {
+    c.Serialize("budget journal");  // journal numbers are drawn from the table's maximum
     const std::string site = a.Text(0);
     const std::int64_t sys = a.Int(1);
     const std::string journalType = a.Text(2), batch = a.Text(3), login = a.Text(4);
@@ -218,6 +219,7 @@ void PostCostSimulation(sql::Connection& c, const Args& a) {
 }
 
 void UnpostCostSimulation(sql::Connection& c, const Args& a) {
+    c.Serialize("budget journal");
     const std::string site = a.Text(0);
     const std::int64_t sys = a.Int(1);
     const std::string login = a.Text(2);
@@ -281,7 +283,7 @@ void CopyCostSimulation(sql::Connection& c, const Args& a) {
     const std::string number = CopyNumber(c, trNo);
     // Every column comes along except the key, the number, the dates, the project, the rate
     // period and the state: the copy starts as a new, open document.
-    c.Execute("CREATE TEMP TABLE IF NOT EXISTS CopyHdr AS SELECT * FROM INTransHdr WHERE 0");
+    c.Execute("CREATE TEMP TABLE IF NOT EXISTS CopyHdr AS SELECT * FROM INTransHdr WHERE 1 = 0");
     c.Execute("DELETE FROM CopyHdr");
     c.Execute("INSERT INTO CopyHdr SELECT * FROM INTransHdr WHERE SiteID = ? AND Sys = ?",
               {site, sys});
@@ -292,7 +294,7 @@ void CopyCostSimulation(sql::Connection& c, const Args& a) {
         {newSys, number, date, period, project, xrPeriod});
     c.Execute("INSERT INTO INTransHdr SELECT * FROM CopyHdr");
     c.Execute("DELETE FROM CopyHdr");
-    c.Execute("CREATE TEMP TABLE IF NOT EXISTS CopyDtl AS SELECT * FROM INTransDtl WHERE 0");
+    c.Execute("CREATE TEMP TABLE IF NOT EXISTS CopyDtl AS SELECT * FROM INTransDtl WHERE 1 = 0");
     c.Execute("DELETE FROM CopyDtl");
     c.Execute("INSERT INTO CopyDtl SELECT * FROM INTransDtl WHERE SiteID = ? AND Sys = ?",
               {site, sys});

@@ -42,11 +42,14 @@ std::string NextDocumentNumber(sql::Connection& c, std::string_view trType, std:
         if (stem.size() + kMinDigits > kMaxTrNo)
             throw sql::SqlError("Transaction type " + type +
                                 " is too long for automatic numbering");
-        // One row per stem ("IC-2401-"): the last sequence number handed out under it.
+        // Two first draws of a stem at once: one inserts, the other waits for it and inserts
+        // nothing. The self-update then holds the counter row until this transaction ends, so a
+        // draw on a server with row locks reads the count another draw has just written.
         c.Execute(
-            "INSERT INTO ZQTRNoCounter (Stem, LastNo) SELECT ?, 0 WHERE NOT EXISTS "
-            "(SELECT 1 FROM ZQTRNoCounter WHERE Stem = ?)",
-            {stem, stem});
+            "INSERT INTO ZQTRNoCounter (Stem, LastNo) VALUES (?, 0) ON CONFLICT (Stem) DO "
+            "NOTHING",
+            {stem});
+        c.Execute("UPDATE ZQTRNoCounter SET LastNo = LastNo WHERE Stem = ?", {stem});
         std::int64_t n =
             sql::AsInt(c.Scalar("SELECT LastNo FROM ZQTRNoCounter WHERE Stem = ?", {stem}));
         std::string number;

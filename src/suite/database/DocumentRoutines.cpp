@@ -132,7 +132,8 @@ void KeepApproved(sql::Connection& c, const std::string& site, std::int64_t sys)
     const bool byMinimum = partial == 1 && minimal > 0;
     c.Execute(
         "UPDATE INTransHdr SET Approved = (SELECT CASE WHEN sum(CASE WHEN a.Approved = 1 THEN 1 "
-        "ELSE 0 END) = count(*) OR (? AND sum(CASE WHEN a.Approved = 1 THEN 1 ELSE 0 END) >= ?) "
+        "ELSE 0 END) = count(*) OR (? = 1 AND sum(CASE WHEN a.Approved = 1 THEN 1 ELSE 0 END) >= "
+        "?) "
         "THEN 1 ELSE 0 END FROM INTransHdrApproval a WHERE a.SiteID = INTransHdr.SiteID "
         "AND a.Sys = INTransHdr.Sys) WHERE SiteID = ? AND Sys = ? AND EXISTS (SELECT 1 FROM "
         "INTransHdrApproval a WHERE a.SiteID = INTransHdr.SiteID AND a.Sys = INTransHdr.Sys)",
@@ -200,6 +201,7 @@ const char* const kMoves =
     "AND coalesce(i.ItemType, 0) <> 3 GROUP BY d.ItemID, d.LocationID";
 
 void UnpostDocument(sql::Connection& c, const Args& a) {
+    c.Serialize("stock movement");  // takes its turn with the postings it undoes
     const std::string site = a.Text(0);
     const std::int64_t sys = a.Int(1);
     const std::string login = a.Text(2);

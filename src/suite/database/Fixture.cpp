@@ -4,6 +4,7 @@
 
 #include <cassert>
 
+#include "platform/sql/ScratchDatabase.h"
 #include "suite/database/Schema.h"
 
 namespace database {
@@ -13,9 +14,11 @@ std::string Text(std::string_view s) { return std::string(s); }
 
 }  // namespace
 
-Fixture::Fixture() : Fixture(":memory:") {}
+// A fresh database of the test run's backend (an SQLite memory database unless ZK_TEST_DB names a
+// server).
+Fixture::Fixture() : conn_(sql::OpenScratch()) { CreateSchema(*conn_); }
 
-Fixture::Fixture(const std::string& path) : conn_(sql::OpenSqlite(path)) { CreateSchema(*conn_); }
+Fixture::Fixture(const std::string& path) : conn_(sql::Open(path)) { CreateSchema(*conn_); }
 
 sql::Connection& Fixture::Conn() {
     assert(conn_ && "fixture used after Release");

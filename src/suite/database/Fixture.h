@@ -17,7 +17,8 @@ namespace database {
 
 class Fixture {
   public:
-    // An in-memory database (or the named file) with CreateSchema run on it.
+    // A fresh database of the test run's backend (or the database at the address) with
+    // CreateSchema run on it.
     Fixture();
     explicit Fixture(const std::string& path);
 

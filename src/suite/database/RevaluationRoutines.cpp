@@ -188,7 +188,7 @@ void RevalueStdCost(sql::Connection& c, const Args& a) {
     if (overwrite) c.Execute("delete from DBA.INCountResult where OrderNo = ?", {orderNo});
     const sql::Value lastTag = c.Scalar(
         "select max(cast(TagNo as integer)) from DBA.INCountResult where OrderNo = ? and "
-        "TagNo <> '' and TagNo not glob '*[^0-9]*'",
+        "TagNo <> '' and ltrim(TagNo, '0123456789') = ''",
         {orderNo});
     const std::int64_t tagBase = sql::IsNull(lastTag) ? 0 : sql::AsInt(lastTag);
     c.Execute(
@@ -197,7 +197,9 @@ void RevalueStdCost(sql::Connection& c, const Args& a) {
             {{"OrderNo", "?"},
              {"ItemID", "i.ItemID"},
              {"LocationID", "''"},
-             {"TagNo", "substr('0000000000' || (? + row_number() over (order by i.ItemID)), -10)"},
+             // Ten digits with leading zeros: the eleven-digit 10^10 + n without its leading 1.
+             {"TagNo",
+              "substr(cast(10000000000 + ? + row_number() over (order by i.ItemID) as text), 2)"},
              {"oldStdCost", "round(coalesce(i.StdCost, 0), 4)"},
              {"newStdCost", "round(coalesce(i.StdCost, 0), 4)"}},
             "from DBA.INItem i where upper(trim(i.ValueMtd)) = 'STD' and coalesce(i.Blocked, 0) = "
@@ -327,7 +329,7 @@ std::int64_t WriteOffValue(sql::Connection& c, const Args& a) {
     for (const auto& [type, code, sign] :
          {std::tuple{&credit, kCredit, ">"}, std::tuple{&debit, kDebit, "<"}}) {
         c.Execute(
-            "create temp table if not exists WriteOffAll as select * from RevalueWork where 0");
+            "create temp table if not exists WriteOffAll as select * from RevalueWork where 1 = 0");
         c.Execute("delete from WriteOffAll");
         c.Execute("insert into WriteOffAll select * from RevalueWork");
         c.Execute(std::string("delete from RevalueWork where not (Qty ") + sign + " 0)");

@@ -7,6 +7,7 @@
 
 #include "platform/data/Ddl.h"
 #include "platform/sql/Literal.h"
+#include "suite/database/ServerFunctions.h"
 #include "suite/database/Views.h"
 #include "suite/tables/Registry.h"
 
@@ -14,6 +15,26 @@ namespace database {
 namespace {
 
 bool IsTable(const data::TableDesc& t) { return !t.isView && t.aliasOf.empty(); }
+
+// PostgreSQL: texts are citext (the extension ships with the server and may be created by the
+// database's owner); views are dropped together first, since one view may read another; the
+// functions that statements call inside their conditions are the server's own.
+void CreatePostgresSchema(sql::Connection& conn) {
+    sql::InTransaction(conn, [&] {
+        if (sql::IsNull(conn.Scalar("select 1 from pg_extension where extname = 'citext'")))
+            conn.Execute("CREATE EXTENSION IF NOT EXISTS citext");
+        for (const data::TableDesc* t : tables::AllTables())
+            if (IsTable(*t))
+                for (const std::string& statement : data::PostgresDdl(*t)) conn.Execute(statement);
+        for (const std::string& statement : IntegrityDdl()) conn.Execute(statement);
+        for (const data::TableDesc* t : tables::AllTables())
+            if (t->isView)
+                conn.Execute("DROP VIEW IF EXISTS " + sql::QuotedName(t->sqlName) + " CASCADE");
+        for (const data::TableDesc* t : tables::AllTables())
+            if (t->isView) conn.Execute(ViewSql(t->name));
+        CreateServerFunctions(conn);
+    });
+}
 
 }  // namespace
 
@@ -28,7 +49,7 @@ std::vector<std::string> IntegrityDdl() {
 }
 
 void CreateSchema(sql::Connection& conn) {
-    // Only SQLite DDL exists so far; another backend would get tables it cannot read.
+    if (conn.Backend() == "postgresql") return CreatePostgresSchema(conn);
     if (conn.Backend() != "sqlite")
         throw std::runtime_error("No schema for database backend " + std::string(conn.Backend()));
     sql::InTransaction(conn, [&] {

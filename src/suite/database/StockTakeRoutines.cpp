@@ -369,6 +369,8 @@ void IN_ProcessAdjustment(sql::Connection& c, std::span<const sql::Value> values
     const std::string debitRef = a.Text(12), creditRef = a.Text(13);
 
     sql::InTransaction(c, [&] {
+        // Processing posts adjustments; it takes its turn with every other posting.
+        c.Serialize("stock movement");
         const Order o = OpenCountOrder(c, a.Routine(), orderNo);
         if (o.site != site || o.entity != entity || o.period != period)
             throw sql::SqlError("Site, entity or period do not match stock take " + orderNo + ".");

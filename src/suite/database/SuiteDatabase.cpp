@@ -14,7 +14,7 @@ void RegisterSuiteRoutines(sql::Connection& conn) {
 }
 
 std::unique_ptr<sql::Connection> OpenSuiteDatabase(const std::string& path) {
-    auto conn = sql::OpenSqlite(path);
+    auto conn = sql::Open(path);
     RegisterSuiteRoutines(*conn);
     return conn;
 }

@@ -568,6 +568,8 @@ int FILEMANAGER::AllocateAndStore() {
         bool nested = c->InTransaction();
         try {
             sql::InTransaction(*c, [&] {
+                // On a server two sessions would read the same maximum; they take turns.
+                c->Serialize(std::string(Desc().sqlName) + " numbering");
                 buffer_.Set(*autoNumberField_, c->Scalar(next, scopeParams));
                 c->Execute(insert, buffer_.Values());
             });

@@ -37,6 +37,8 @@ struct Header {
     std::int64_t transCode = 0;
 };
 
+constexpr std::string_view kStockMovement = "stock movement";
+
 Header CheckPostable(sql::Connection& c, const std::string& site, std::int64_t sys) {
     sql::Result r = c.Execute(
         "SELECT coalesce(h.Void_, 0), coalesce(h.Posted, 0), h.PeriodID, h.TransCode, "
@@ -218,6 +220,8 @@ void IN_POST(std::string_view siteID, std::int32_t sysNo) {
     const std::int64_t sys = sysNo;
     sql::Connection& c = FENTU::Connection();
     sql::InTransaction(c, [&] {
+        // Postings move the same balance rows; on a server they take turns.
+        c.Serialize(kStockMovement);
         const Header h = CheckPostable(c, site, sys);
         CostStandardAndIssues(c, site, sys, h.period);
         const bool shared = h.transCode == 7 && CostReceiptsFromComponents(c, site, sys);

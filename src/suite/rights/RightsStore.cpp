@@ -185,7 +185,7 @@ bool HasSchema(sql::Connection& conn) {
 
 void CreateSchema(sql::Connection& conn) {
     if (HasSchema(conn)) return;
-    if (conn.Backend() != "sqlite")
+    if (conn.Backend() != "sqlite" && conn.Backend() != "postgresql")
         throw std::runtime_error("The rights tables have no definition for the " +
                                  std::string(conn.Backend()) + " database");
     const detail::TableNames names = detail::Tables();
@@ -196,7 +196,7 @@ void CreateSchema(sql::Connection& conn) {
     };
     sql::InTransaction(conn, [&] {
         for (const auto& t : tables)
-            for (const auto& statement : data::SqliteDdl(t)) conn.Execute(statement);
+            for (const auto& statement : data::Ddl(t, conn.Backend())) conn.Execute(statement);
     });
 }
 

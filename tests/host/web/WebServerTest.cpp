@@ -96,7 +96,7 @@ int StatusOf(const std::string& answer) {
 class WebServerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        FENTU::SetConnectionFactory([path = db.Path()] { return sql::OpenSqlite(path); });
+        FENTU::SetConnectionFactory([path = db.Path()] { return sql::Open(path); });
         conn = db.Open();
         ServerOptions o;
         o.port = 0;

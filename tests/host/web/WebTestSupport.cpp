@@ -22,6 +22,8 @@ TestDatabase::TestDatabase() {
              ("zk_web_" + std::to_string(::getpid()) + "_" + std::to_string(count++) + ".db"))
                 .string();
     std::filesystem::remove(path_);
+    scratch_ = std::make_unique<sql::ScratchDatabase>(path_);
+    path_ = scratch_->Address();
     database::Fixture f(path_);
     const values::Date today = values::Date::Today();
     period_ = database::PeriodOf(today);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/sql/Connection.h"
+#include "platform/sql/ScratchDatabase.h"
 
 namespace host::web::testing {
 
@@ -19,10 +20,11 @@ class TestDatabase {
     TestDatabase();   // a new file under the temporary folder
     ~TestDatabase();  // removes it
     const std::string& Path() const { return path_; }
-    std::unique_ptr<sql::Connection> Open() const { return sql::OpenSqlite(path_); }
+    std::unique_ptr<sql::Connection> Open() const { return sql::Open(path_); }
     std::int32_t CurrentPeriod() const { return period_; }
 
   private:
+    std::unique_ptr<sql::ScratchDatabase> scratch_;
     std::string path_;
     std::int32_t period_ = 0;
 };

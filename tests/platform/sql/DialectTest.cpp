@@ -106,5 +106,35 @@ TEST(Dialect, RefusesWhatItCannotCarrySafely) {
     }
 }
 
+// What PostgreSQL reads differently: numbered parameters, quoted names folded as unquoted ones
+// are, a name for every subquery in FROM, and the text aggregate; strings stay as typed.
+TEST(Dialect, PostgresFormsOfTheSameStatements) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"select \"TrNo\" from DBA.INTransHdr where SiteID = ? and Sys = ?",
+         "select \"trno\" from INTransHdr where SiteID = $1 and Sys = $2"},
+        {"select 'It''s \"Q\" ?' from t where a = ?", "select 'It''s \"Q\" ?' from t where a = $1"},
+        {"select count(*) from (select a from t) where 1 = 1",
+         "select count(*) from (select a from t) AS zk_from1 where 1 = 1"},
+        {"select * from (select a from t) x join (select b from u) on 1 = 1",
+         "select * from (select a from t) x join (select b from u) AS zk_from1 on 1 = 1"},
+        {"select a from t where b in (select c from u)",
+         "select a from t where b in (select c from u)"},
+        {"select list(a, ' ') from t", "select string_agg((a)::text, ' ') from t"},
+        {"select group_concat(a || ':' || f(b, c)) from t",
+         "select string_agg((a || ':' || f(b, c))::text, ',') from t"},
+        {"select current date", "select (CURRENT_DATE)"},
+    };
+    for (const auto& c : cases) {
+        TranslatedText t = Translate(c.in, PostgresDialect());
+        ASSERT_EQ(t.statements.size(), 1u) << c.in;
+        EXPECT_EQ(t.statements.front().sql, c.out) << c.in;
+    }
+    TranslatedText call = Translate("NoResultCall DBA.P(?, 'x', ?)", PostgresDialect());
+    EXPECT_EQ(call.statements.front().sql, "SELECT $1, 'x', $2");
+}
+
 }  // namespace
 }  // namespace sql

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/data/Ddl.h"
+#include "platform/sql/ScratchDatabase.h"
 #include "platform/window/ScriptedDisplay.h"
 #include "suite/duvek/Browses.h"
 #include "suite/fentu/Database.h"
@@ -26,12 +27,12 @@ void Rows(sql::Connection& c, const std::string& insert,
 // The master tables the browses read, made from their descriptions, with a few rows each. The
 // blocked item and location, and an item whose flag is null, show what the browses leave out.
 std::unique_ptr<sql::Connection> MasterData() {
-    auto c = sql::OpenSqlite(":memory:");
+    auto c = sql::OpenScratch();
     for (const data::TableDesc* t :
          {&INITEM_Record::Desc(), &INITEMGROUP_Record::Desc(), &INITEMCATEGORY_Record::Desc(),
           &INITEMBRAND_Record::Desc(), &INITEMMODEL_Record::Desc(), &INABCCLASS_Record::Desc(),
           &INGLGROUP_Record::Desc(), &INLOCATION_Record::Desc()})
-        for (const std::string& ddl : data::SqliteDdl(*t)) c->Execute(ddl);
+        for (const std::string& ddl : data::Ddl(*t, c->Backend())) c->Execute(ddl);
     Rows(*c,
          "insert into INItem (ItemID, Description, Inventory_Unit, ItemGroupID, ItemType, "
          "Barcode, UnitSetID, Purchase_Price, Blocked) values (?, ?, ?, ?, ?, ?, ?, ?, ?)",

@@ -13,6 +13,7 @@
 
 #include "platform/data/Ddl.h"
 #include "platform/sql/Connection.h"
+#include "platform/sql/ScratchDatabase.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/GETCONFIG.h"
 #include "suite/tables/Registry.h"
@@ -25,9 +26,10 @@ namespace fs = std::filesystem;
 class ConfigTest : public ::testing::Test {
   protected:
     ConfigTest() {
-        auto c = sql::OpenSqlite(":memory:");
+        auto c = sql::OpenScratch();
         for (const char* t : {"ZQCONFIG", "ZQPRESERVED"})
-            for (const std::string& s : data::SqliteDdl(*tables::FindTable(t))) c->Execute(s);
+            for (const std::string& s : data::Ddl(*tables::FindTable(t), c->Backend()))
+                c->Execute(s);
         db = c.get();
         UseConnection(std::move(c));  // the overloads without a connection read this one
 

@@ -12,6 +12,7 @@
 
 #include "platform/data/Ddl.h"
 #include "platform/sql/Connection.h"
+#include "platform/sql/ScratchDatabase.h"
 #include "platform/window/Prompts.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Dependents.h"
@@ -28,8 +29,9 @@ class TestDatabase {
              ("zk_fentu_" + std::to_string(::getpid()) + "_" + std::to_string(serial++) + ".db"))
                 .string();
         std::filesystem::remove(path_);
+        db_ = std::make_unique<sql::ScratchDatabase>(path_);
         {
-            auto c = sql::OpenSqlite(path_);
+            auto c = db_->Open();
             std::vector<std::string> names = tableNames;
             for (const auto& name : tableNames) {
                 const data::TableDesc* t = tables::FindTable(name);
@@ -37,21 +39,24 @@ class TestDatabase {
                 for (std::string_view d : FENTU::DependentTables(base)) names.emplace_back(d);
             }
             for (const auto& name : names)
-                for (const auto& s : data::SqliteDdl(*tables::FindTable(name))) c->Execute(s);
+                for (const auto& s : data::Ddl(*tables::FindTable(name), c->Backend()))
+                    c->Execute(s);
         }
-        std::string path = path_;
-        FENTU::SetConnectionFactory([path] { return sql::OpenSqlite(path); });
+        std::string address = db_->Address();
+        FENTU::SetConnectionFactory([address] { return sql::Open(address); });
     }
     ~TestDatabase() {
         FENTU::CloseConnection();
         FENTU::SetConnectionFactory(nullptr);
         for (auto suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path_ + suffix);
+        db_.reset();
     }
     sql::Connection& Conn() { return FENTU::Connection(); }
     const std::string& Path() const { return path_; }
 
   private:
     std::string path_;
+    std::unique_ptr<sql::ScratchDatabase> db_;
 };
 
 }  // namespace testing_db

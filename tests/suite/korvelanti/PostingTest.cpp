@@ -2,8 +2,10 @@
 // costs, the Posted flag, and the refusals and failures that must leave every table as it was.
 #include <gtest/gtest.h>
 
+#include <barrier>
 #include <map>
 #include <string>
+#include <thread>
 #include <tuple>
 
 #include "ServiceDatabase.h"
@@ -107,6 +109,48 @@ TEST_F(Posting, MovesStockIntoThePeriodAndLaterOnesAndMarksTheDocumentPosted) {
     };
     EXPECT_EQ(Balances(), expected);  // the service holds no stock
     EXPECT_EQ(Posted(1), 1);
+}
+
+// Two users post at the same moment, each on a connection of its own: two documents of the same
+// items both move the balances, and one document posted twice at once is posted once.
+TEST_F(Posting, TwoUsersPostingAtOnceLoseNothingAndPostNothingTwice) {
+    Conversion(1);
+    Conversion(2);
+    Conversion(3);
+    std::string errors[2];
+    auto together = [&](std::int32_t first, std::int32_t second) {
+        std::barrier start(2);
+        std::vector<std::thread> users;
+        for (int t = 0; t < 2; ++t)
+            users.emplace_back([&, t] {
+                start.arrive_and_wait();
+                try {
+                    IN_POST("S1", t == 0 ? first : second);
+                } catch (const std::exception& e) {
+                    errors[t] = e.what();
+                }
+                FENTU::CloseConnection();
+            });
+        for (auto& u : users) u.join();
+    };
+    together(1, 2);
+    EXPECT_EQ(errors[0], "");
+    EXPECT_EQ(errors[1], "");
+    std::map<BalanceKey, Decimal> expected{
+        {{"COMP", "L1", 202401}, D("6")},
+        {{"COMP", "L1", 202402}, D("6")},
+        {{"PROD", "L1", 202312}, D("3")},
+        {{"PROD", "L1", 202401}, D("11")},
+    };
+    EXPECT_EQ(Balances(), expected);
+
+    together(3, 3);
+    EXPECT_EQ(errors[0].empty() + errors[1].empty(), 1) << errors[0] << " / " << errors[1];
+    EXPECT_EQ(errors[0] + errors[1], "Cannot post transaction that has already been posted");
+    expected[{"COMP", "L1", 202401}] = D("4");
+    expected[{"COMP", "L1", 202402}] = D("4");
+    expected[{"PROD", "L1", 202401}] = D("15");
+    EXPECT_EQ(Balances(), expected);
 }
 
 TEST_F(Posting, ValuesIssuesAtAverageCostAndReceiptsAtTheirShare) {

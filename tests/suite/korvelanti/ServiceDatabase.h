@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/sql/ScratchDatabase.h"
 #include "suite/database/Fixture.h"
 #include "suite/fentu/Database.h"
 
@@ -58,6 +59,7 @@ class DawdlingConnection final : public sql::Connection {
         inner_->RegisterFunction(std::move(n), c, std::move(b));
     }
     std::string_view Backend() const override { return inner_->Backend(); }
+    void Serialize(std::string_view name) override { inner_->Serialize(name); }
 
   private:
     static void Dawdle(std::string_view s) {
@@ -69,7 +71,7 @@ class DawdlingConnection final : public sql::Connection {
 
 inline void UseDatabaseFile(const std::string& path, bool dawdle = false) {
     FENTU::SetConnectionFactory([path, dawdle]() -> std::unique_ptr<sql::Connection> {
-        auto c = sql::OpenSqlite(path);
+        auto c = sql::Open(path);
         if (dawdle) return std::make_unique<DawdlingConnection>(std::move(c));
         return c;
     });
@@ -77,7 +79,9 @@ inline void UseDatabaseFile(const std::string& path, bool dawdle = false) {
 
 class ServiceDatabase {
   public:
-    ServiceDatabase() : path_(ScratchPath()), fixture_(path_) { UseDatabaseFile(path_); }
+    ServiceDatabase() : db_(ScratchPath()), path_(db_.Address()), fixture_(path_) {
+        UseDatabaseFile(path_);
+    }
     ~ServiceDatabase() {
         FENTU::CloseConnection();
         FENTU::SetConnectionFactory(nullptr);
@@ -92,6 +96,7 @@ class ServiceDatabase {
     const std::string& Path() const { return path_; }
 
   private:
+    sql::ScratchDatabase db_;
     std::string path_;
     database::Fixture fixture_;
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/sql/Connection.h"
+#include "platform/sql/ScratchDatabase.h"
 #include "platform/window/ScriptedDisplay.h"
 #include "suite/fentu/Database.h"
 #include "suite/rights/Rights.h"
@@ -19,7 +20,7 @@ namespace rights::testing {
 class RightsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        FENTU::UseConnection(sql::OpenSqlite(":memory:"));
+        FENTU::UseConnection(sql::OpenScratch());
         SetHashStrength(HashStrength::Minimum);
         ds_CloseTables();
         SetCurrentUser("");

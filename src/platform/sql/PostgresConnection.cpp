@@ -1,0 +1,688 @@
+// The PostgreSQL backend of Connection on libpq: binding and reading values, the server-side
+// prepared-statement cache, nested transactions with a savepoint around every statement, the
+// mapping of the server's errors, and the C++ routines called by name. libpq types stay in this
+// file; what the SQL looks like on PostgreSQL is PostgresDialect's and the schema's.
+#include <libpq-fe.h>
+
+#include <cassert>
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <list>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/sql/Connection.h"
+#include "platform/sql/Dialect.h"
+
+namespace sql {
+namespace {
+
+constexpr std::size_t kCacheSize = 200;
+constexpr int kConflictRetries = 3;
+constexpr const char* kRolledBack =
+    "The transaction has been rolled back; it must end before further statements run";
+constexpr const char* kConflict =
+    "Another user's work on the same rows conflicted with this one, so the database undid it; "
+    "nothing of it was written. Please try again.";
+
+// Type numbers of the server's built-in types (pg_type.oid), fixed since long ago.
+constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700,
+              kFloat8 = 701, kNumeric = 1700;
+
+std::string Upper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool StartsWithCi(std::string_view s, std::string_view prefix) {
+    if (s.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(s[i])) !=
+            std::toupper(static_cast<unsigned char>(prefix[i])))
+            return false;
+    return true;
+}
+
+// A failure the whole transaction must be run again for: the server chose this session as the
+// victim of a deadlock or a serialization conflict.
+class Conflict : public SqlError {
+  public:
+    explicit Conflict(const std::string& detail)
+        : SqlError(std::string(kConflict) + " (" + detail + ")") {}
+};
+
+// A numeric reads back exactly, in the form the other backend gives: a whole value as a whole
+// number (10.0000 reads 10), any other as a decimal without trailing zeros (2.5000 reads 2.5).
+Value ReadNumeric(const char* text) {
+    std::string_view s(text);
+    std::size_t point = s.find('.');
+    if (point != std::string_view::npos) {
+        while (s.back() == '0') s.remove_suffix(1);
+        if (s.back() == '.') s.remove_suffix(1);
+        point = s.find('.');
+    }
+    if (point == std::string_view::npos) {
+        if (s.size() < 19) return static_cast<std::int64_t>(std::strtoll(text, nullptr, 10));
+        return values::Decimal::Parse(s, 16, 0);
+    }
+    std::size_t digits = s.size() - (s[0] == '-' ? 1 : 0) - 1;
+    int fraction = static_cast<int>(s.size() - point - 1);
+    // A quotient can carry more places than 31 digits hold; keep the leading ones.
+    int scale = std::min(fraction, std::max(0, 31 - static_cast<int>(digits - fraction)));
+    return values::Decimal::Parse(s, 16, scale);
+}
+
+Value ReadField(const PGresult* r, int row, int col) {
+    if (PQgetisnull(r, row, col)) return Null{};
+    const char* text = PQgetvalue(r, row, col);
+    switch (PQftype(r, col)) {
+        case kBool:
+            return static_cast<std::int64_t>(text[0] == 't' ? 1 : 0);
+        case kInt2:
+        case kInt4:
+        case kInt8:
+        case kOid:
+            return static_cast<std::int64_t>(std::strtoll(text, nullptr, 10));
+        case kFloat4:
+        case kFloat8:
+            return std::strtod(text, nullptr);
+        case kNumeric:
+            if (std::strcmp(text, "NaN") == 0) return Null{};
+            return ReadNumeric(text);
+        default:
+            // Texts, and dates and times in ISO form ('YYYY-MM-DD', 'HH:MM:SS'), as the other
+            // backend gives them.
+            return std::string(text, static_cast<std::size_t>(PQgetlength(r, row, col)));
+    }
+}
+
+// Parameters travel as text with the type of their value, so that a parameter in a select list
+// (a WITH row of arguments) is what it was in the program: texts are citext and so compare
+// without case, whole numbers integer (bigint beyond 32 bits), decimals numeric, dates date.
+struct BoundParams {
+    std::vector<std::string> texts;
+    std::vector<const char*> values;
+    std::vector<Oid> types;
+    std::string signature;  // part of the cache key: one prepared statement per type list
+};
+
+constexpr Oid kDate = 1082, kTime = 1083;
+
+// 'YYYY-MM-DD' and 'HH:MM[:SS]': a date or time written as text, as the module's forms bind them.
+bool LooksDated(std::string_view s) {
+    auto digits = [&](std::size_t from, std::size_t n) {
+        for (std::size_t i = from; i < from + n; ++i)
+            if (i >= s.size() || !std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+        return true;
+    };
+    if (s.size() == 10 && s[4] == '-' && s[7] == '-')
+        return digits(0, 4) && digits(5, 2) && digits(8, 2);
+    if ((s.size() == 5 || s.size() == 8) && s[2] == ':')
+        return digits(0, 2) && digits(3, 2) && (s.size() == 5 || (s[5] == ':' && digits(6, 2)));
+    return false;
+}
+
+bool LooksNumeric(std::string_view s) {
+    if (!s.empty() && s.front() == '-') s.remove_prefix(1);
+    if (s.empty() || !std::isdigit(static_cast<unsigned char>(s.front()))) return false;
+    bool point = false;
+    for (char c : s) {
+        if (c == '.' && !point) {
+            point = true;
+        } else if (!std::isdigit(static_cast<unsigned char>(c))) {
+            return false;
+        }
+    }
+    return std::isdigit(static_cast<unsigned char>(s.back()));
+}
+
+BoundParams Bind(std::span<const Value> params, Oid textType) {
+    BoundParams b;
+    b.texts.resize(params.size());
+    b.values.resize(params.size(), nullptr);
+    b.types.resize(params.size(), 0);
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        const Value& v = params[i];
+        std::string& t = b.texts[i];
+        if (IsNull(v)) {
+            // sent as SQL NULL below
+        } else if (auto* n = std::get_if<std::int64_t>(&v)) {
+            t = std::to_string(*n);
+            b.types[i] = *n >= INT32_MIN && *n <= INT32_MAX ? kInt4 : kInt8;
+        } else if (auto* d = std::get_if<double>(&v)) {
+            t = AsText(*d);
+            b.types[i] = kFloat8;
+        } else if (auto* s = std::get_if<std::string>(&v)) {
+            t = *s;
+            // A number or date written as text ("12", "2.5", "2026-12-01") takes the type of
+            // what it meets, as a literal would; any other text is citext.
+            b.types[i] = LooksNumeric(t) || LooksDated(t) ? 0 : textType;
+        } else if (auto* dec = std::get_if<values::Decimal>(&v)) {
+            t = dec->ToString();
+            b.types[i] = kNumeric;
+        } else if (auto* date = std::get_if<values::Date>(&v)) {
+            t = date->ToIso();
+            b.types[i] = kDate;
+        } else if (auto* time = std::get_if<values::Time>(&v)) {
+            t = time->ToIso();
+            b.types[i] = kTime;
+        }
+        b.signature += std::to_string(b.types[i]) + ',';
+    }
+    for (std::size_t i = 0; i < params.size(); ++i)
+        if (!(IsNull(params[i]) ||
+              (std::holds_alternative<values::Date>(params[i]) &&
+               std::get<values::Date>(params[i]).IsNull()) ||
+              (std::holds_alternative<values::Time>(params[i]) &&
+               std::get<values::Time>(params[i]).IsNull())))
+            b.values[i] = b.texts[i].c_str();
+    return b;
+}
+
+struct ResultDeleter {
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+using ResultPtr = std::unique_ptr<PGresult, ResultDeleter>;
+
+// A result already in memory: the server sends a query's rows at once.
+class ResultCursor final : public Cursor {
+  public:
+    explicit ResultCursor(Result r) : result_(std::move(r)) {}
+    bool Next(Row& row) override {
+        if (next_ >= result_.rows.size()) return false;
+        row = result_.rows[next_++];
+        return true;
+    }
+    const std::vector<std::string>& Columns() const override { return result_.columns; }
+
+  private:
+    Result result_;
+    std::size_t next_ = 0;
+};
+
+struct ClientFunction {
+    int argCount;
+    ScalarFunction body;
+};
+
+class PostgresConnection final : public Connection {
+  public:
+    explicit PostgresConnection(const std::string& conninfo);
+    ~PostgresConnection() override;
+
+    Result Execute(std::string_view statement, std::span<const Value> params) override;
+    std::unique_ptr<Cursor> Query(std::string_view statement,
+                                  std::span<const Value> params) override {
+        return std::make_unique<ResultCursor>(Execute(statement, params));
+    }
+    std::int64_t Changes() const override { return changes_; }
+
+    void Begin() override;
+    void Commit() override;
+    void Rollback() override;
+    bool InTransaction() const override { return depth_ > 0; }
+
+    void RegisterProcedure(std::string name, Procedure body) override;
+    void RegisterFunction(std::string name, int argCount, ScalarFunction body) override;
+    std::string_view Backend() const override { return "postgresql"; }
+    void Serialize(std::string_view name) override {
+        assert(depth_ > 0 && "Serialize outside a transaction");
+        RunOnServer("SELECT pg_advisory_xact_lock(hashtext($1))",
+                    std::vector<Value>{std::string(name)});
+    }
+    std::string DatabaseName() const override { return PQdb(conn_); }
+    std::string UserName() const override { return PQuser(conn_); }
+
+  private:
+    const TranslatedText& Translated(std::string_view statement);
+    Result Run(const TranslatedStatement& st, std::span<const Value> params);
+    Result RunOnServer(const std::string& sql, std::span<const Value> params);
+    Result Send(const std::string& sql, std::span<const Value> params);
+    bool CallsClientFunction(const std::string& sql, Result& out, std::span<const Value> params);
+    void CallProcedure(const TranslatedStatement& st, std::span<const Value> params);
+    template <class F>
+    void AsOneTransaction(F&& body);
+    void Simple(const char* sql);
+    [[noreturn]] void Fail(const PGresult* r, std::string_view sql = {});
+    void CheckUsable() const {
+        if (doomed_) throw SqlError(kRolledBack);
+    }
+    bool ServerHasFunction(const std::string& lowerName);
+    Oid TextType();
+
+    PGconn* conn_ = nullptr;
+    int depth_ = 0;
+    bool doomed_ = false;
+    std::int64_t changes_ = 0;
+    std::size_t nextName_ = 0;
+    std::string statement_;      // the caller's text of the statement running, for messages
+    std::optional<Oid> citext_;  // unknown until asked; 0 while the extension is missing
+    std::list<std::pair<std::string, std::string>> cache_;  // key, statement name; MRU first
+    std::unordered_map<std::string, decltype(cache_)::iterator> cacheIndex_;
+    std::unordered_map<std::string, Procedure> procedures_;         // by upper-case name
+    std::unordered_map<std::string, ClientFunction> functions_;     // by upper-case name
+    std::unordered_map<std::string, bool> serverFunctions_;         // by lower-case name
+    std::unordered_map<std::string, TranslatedText> translations_;  // by the caller's text
+};
+
+// A password written into the address would show in process lists, shell histories and logs.
+void RefusePassword(const std::string& conninfo) {
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), &error);
+    if (!options) {
+        std::string message = error ? error : "malformed database address";
+        PQfreemem(error);
+        while (!message.empty() && message.back() == '\n') message.pop_back();
+        throw SqlError(message);
+    }
+    bool hasPassword = false;
+    for (PQconninfoOption* o = options; o->keyword; ++o)
+        if (std::strcmp(o->keyword, "password") == 0 && o->val && *o->val) hasPassword = true;
+    PQconninfoFree(options);
+    if (hasPassword)
+        throw SqlError(
+            "The database address must not hold a password; set PGPASSWORD or put it "
+            "in the password file (~/.pgpass or PGPASSFILE)");
+}
+
+PostgresConnection::PostgresConnection(const std::string& conninfo) {
+    RefusePassword(conninfo);
+    conn_ = PQconnectdb(conninfo.c_str());
+    if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
+        std::string message = conn_ ? PQerrorMessage(conn_) : "out of memory";
+        while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
+            message.pop_back();
+        PQfinish(conn_);
+        conn_ = nullptr;
+        throw SqlError(message);
+    }
+    // Notices (an index that exists already) are not the user's business.
+    PQsetNoticeProcessor(
+        conn_, [](void*, const char*) {}, nullptr);
+    try {
+        Simple("SET client_encoding = 'UTF8'");
+        Simple("SET DateStyle = 'ISO, YMD'");
+        Simple("SET IntervalStyle = 'iso_8601'");
+        Simple("SET extra_float_digits = 1");
+    } catch (...) {
+        PQfinish(conn_);
+        conn_ = nullptr;
+        throw;
+    }
+}
+
+PostgresConnection::~PostgresConnection() {
+    if (depth_ > 0) PQclear(PQexec(conn_, "ROLLBACK"));
+    PQfinish(conn_);
+}
+
+// The server names a table or column in the lower case it folded it to; the user wrote
+// "NoSuchTable", so the message names it as the statement spells it.
+std::string AsWritten(std::string message, std::string_view sql) {
+    std::size_t open = 0;
+    while ((open = message.find('"', open)) != std::string::npos) {
+        std::size_t close = message.find('"', open + 1);
+        if (close == std::string::npos) break;
+        std::string name = message.substr(open + 1, close - open - 1);
+        for (std::size_t at = 0; !name.empty() && at + name.size() <= sql.size(); ++at) {
+            bool boundary = (at == 0 || !(std::isalnum(static_cast<unsigned char>(sql[at - 1])) ||
+                                          sql[at - 1] == '_')) &&
+                            (at + name.size() == sql.size() ||
+                             !(std::isalnum(static_cast<unsigned char>(sql[at + name.size()])) ||
+                               sql[at + name.size()] == '_'));
+            if (boundary && StartsWithCi(sql.substr(at), name)) {
+                message.replace(open + 1, name.size(), sql.substr(at, name.size()));
+                break;
+            }
+        }
+        open = close + 1;
+    }
+    return message;
+}
+
+[[noreturn]] void PostgresConnection::Fail(const PGresult* r, std::string_view sql) {
+    std::string message;
+    const char* primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    message = primary ? primary : PQerrorMessage(conn_);
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
+        message.pop_back();
+    if (!sql.empty())
+        message = AsWritten(std::move(message), statement_.empty() ? sql : statement_);
+    const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    if (PQstatus(conn_) != CONNECTION_OK) {
+        // The server went away: whatever the transaction did is gone with it.
+        if (depth_ > 0) doomed_ = true;
+        PQreset(conn_);
+        throw SqlError(
+            "The connection to the database server was lost; the work in progress "
+            "was not written (" +
+            message + ")");
+    }
+    if (state && (std::strcmp(state, "40001") == 0 || std::strcmp(state, "40P01") == 0)) {
+        if (depth_ > 0) doomed_ = true;
+        throw Conflict(message);
+    }
+    throw SqlError(message);
+}
+
+void PostgresConnection::Simple(const char* sql) {
+    ResultPtr r(PQexec(conn_, sql));
+    ExecStatusType s = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+    if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) Fail(r.get());
+}
+
+const TranslatedText& PostgresConnection::Translated(std::string_view statement) {
+    std::string key(statement);
+    if (auto it = translations_.find(key); it != translations_.end()) return it->second;
+    TranslatedText text = Translate(statement, PostgresDialect());
+    if (translations_.size() >= 4 * kCacheSize) translations_.clear();
+    return translations_.emplace(std::move(key), std::move(text)).first->second;
+}
+
+// One round trip for a statement already prepared; a new text is prepared once and kept.
+Result PostgresConnection::Send(const std::string& sql, std::span<const Value> params) {
+    BoundParams b = Bind(params, TextType());
+    std::string key = b.signature + '\x1f' + sql;
+    std::string name;
+    if (auto it = cacheIndex_.find(key); it != cacheIndex_.end()) {
+        cache_.splice(cache_.begin(), cache_, it->second);
+        name = it->second->second;
+    } else {
+        name = "zk" + std::to_string(++nextName_);
+        ResultPtr p(PQprepare(conn_, name.c_str(), sql.c_str(), static_cast<int>(params.size()),
+                              b.types.data()));
+        if (!p || PQresultStatus(p.get()) != PGRES_COMMAND_OK) Fail(p.get(), sql);
+        cache_.emplace_front(key, name);
+        cacheIndex_[key] = cache_.begin();
+        if (cache_.size() > kCacheSize) {
+            std::string old = cache_.back().second;
+            cacheIndex_.erase(cache_.back().first);
+            cache_.pop_back();
+            PQclear(PQexec(conn_, ("DEALLOCATE " + old).c_str()));
+        }
+    }
+    ResultPtr r(PQexecPrepared(conn_, name.c_str(), static_cast<int>(params.size()),
+                               b.values.data(), nullptr, nullptr, 0));
+    ExecStatusType s = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+    if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) Fail(r.get(), sql);
+    const char* status = PQcmdStatus(r.get());
+    if (StartsWithCi(status, "CREATE EXTENSION")) citext_.reset();
+    if (StartsWithCi(status, "CREATE FUNCTION") || StartsWithCi(status, "DROP"))
+        serverFunctions_.clear();
+    if (StartsWithCi(status, "INSERT") || StartsWithCi(status, "UPDATE") ||
+        StartsWithCi(status, "DELETE") || StartsWithCi(status, "MERGE"))
+        changes_ = std::strtoll(PQcmdTuples(r.get()), nullptr, 10);
+    Result out;
+    int cols = PQnfields(r.get());
+    int rows = PQntuples(r.get());
+    for (int c = 0; c < cols; ++c) out.columns.emplace_back(PQfname(r.get(), c));
+    out.rows.reserve(static_cast<std::size_t>(rows));
+    for (int i = 0; i < rows; ++i) {
+        Row& row = out.rows.emplace_back();
+        row.reserve(static_cast<std::size_t>(cols));
+        for (int c = 0; c < cols; ++c) row.push_back(ReadField(r.get(), i, c));
+    }
+    return out;
+}
+
+// A failed statement aborts a PostgreSQL transaction; on the other backend it only fails. The
+// savepoint keeps the rule of the interface: a failing statement leaves the transaction as it was.
+Result PostgresConnection::RunOnServer(const std::string& sql, std::span<const Value> params) {
+    if (depth_ == 0) {
+        // A single statement runs on its own; a conflict undid only it, so it is tried again.
+        for (int attempt = 1;; ++attempt) {
+            try {
+                return Send(sql, params);
+            } catch (const Conflict&) {
+                if (attempt >= kConflictRetries) throw;
+            }
+        }
+    }
+    Simple("SAVEPOINT zk_statement");
+    try {
+        Result r = Send(sql, params);
+        Simple("RELEASE SAVEPOINT zk_statement");
+        return r;
+    } catch (const Conflict&) {
+        throw;  // the transaction is doomed and is rolled back whole
+    } catch (const SqlError&) {
+        if (!doomed_ && PQtransactionStatus(conn_) == PQTRANS_INERROR) {
+            ResultPtr r(PQexec(conn_, "ROLLBACK TO SAVEPOINT zk_statement"));
+            if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK) doomed_ = true;
+        }
+        throw;
+    }
+}
+
+// citext is an extension, so its type number differs between databases; before the schema has
+// created it, texts go untyped.
+Oid PostgresConnection::TextType() {
+    if (!citext_) {
+        ResultPtr r(PQexec(conn_, "SELECT coalesce(to_regtype('citext')::oid, 0)"));
+        if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) Fail(r.get());
+        citext_ = static_cast<Oid>(std::strtoul(PQgetvalue(r.get(), 0, 0), nullptr, 10));
+    }
+    return *citext_;
+}
+
+bool PostgresConnection::ServerHasFunction(const std::string& lowerName) {
+    if (auto it = serverFunctions_.find(lowerName); it != serverFunctions_.end()) return it->second;
+    Value v = Send(
+                  "SELECT count(*) FROM pg_proc p WHERE p.proname = $1 AND "
+                  "p.pronamespace = ANY (current_schemas(false)::regnamespace[])",
+                  std::vector<Value>{lowerName})
+                  .rows.front()
+                  .front();
+    bool has = AsInt(v) > 0;
+    serverFunctions_[lowerName] = has;
+    return has;
+}
+
+// "SELECT F(args)" of a function the program registered and the server lacks: the server
+// evaluates the arguments, the program the body. A function inside a larger statement must be a
+// server function (the schema creates those the statements use so).
+bool PostgresConnection::CallsClientFunction(const std::string& sql, Result& out,
+                                             std::span<const Value> params) {
+    if (functions_.empty() || !StartsWithCi(sql, "SELECT ")) return false;
+    std::size_t i = 7;
+    while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
+    std::size_t nameStart = i;
+    while (i < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[i])) || sql[i] == '_'))
+        ++i;
+    if (i == nameStart) return false;
+    std::string name = sql.substr(nameStart, i - nameStart);
+    auto fn = functions_.find(Upper(name));
+    if (fn == functions_.end()) return false;
+    while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
+    if (i >= sql.size() || sql[i] != '(') return false;
+    // The call must be the whole statement: its closing parenthesis is the last character.
+    std::size_t open = i;
+    int depth = 0;
+    char quote = 0;
+    std::size_t close = std::string::npos;
+    for (std::size_t j = open; j < sql.size(); ++j) {
+        char c = sql[j];
+        if (quote) {
+            if (c == quote) quote = 0;
+            continue;
+        }
+        if (c == '\'' || c == '"') {
+            quote = c;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')' && --depth == 0) {
+            close = j;
+            break;
+        }
+    }
+    if (close == std::string::npos) return false;
+    for (std::size_t j = close + 1; j < sql.size(); ++j)
+        if (!std::isspace(static_cast<unsigned char>(sql[j]))) return false;
+    std::string lower = name;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ServerHasFunction(lower)) return false;
+
+    std::string inner = sql.substr(open + 1, close - open - 1);
+    Row args;
+    if (inner.find_first_not_of(" \t\r\n") != std::string::npos) {
+        Result r = RunOnServer("SELECT " + inner, params);
+        assert(r.rows.size() == 1);
+        args = std::move(r.rows.front());
+    }
+    if (fn->second.argCount >= 0 && static_cast<int>(args.size()) != fn->second.argCount)
+        throw SqlError("Function '" + name + "' takes " + std::to_string(fn->second.argCount) +
+                       " arguments, " + std::to_string(args.size()) + " given");
+    ScalarFunction body = fn->second.body;
+    Value v;
+    try {
+        v = body(*this, args);
+    } catch (const SqlError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw SqlError(e.what());
+    }
+    out.columns = {lower};
+    out.rows = {Row{std::move(v)}};
+    return true;
+}
+
+Result PostgresConnection::Run(const TranslatedStatement& t, std::span<const Value> params) {
+    CheckUsable();
+    if (!t.procedure.empty()) {
+        CallProcedure(t, params);
+        return {};
+    }
+    Result r;
+    if (CallsClientFunction(t.sql, r, params)) return r;
+    return RunOnServer(t.sql, params);
+}
+
+// Runs a body as one transaction level. Begun at the outermost level, a body the server undid
+// for a conflict with another session is run again from the start: nothing of it was kept.
+template <class F>
+void PostgresConnection::AsOneTransaction(F&& body) {
+    bool outermost = depth_ == 0;
+    for (int attempt = 1;; ++attempt) {
+        Begin();
+        try {
+            body();
+        } catch (const Conflict&) {
+            Rollback();
+            if (!outermost || attempt >= kConflictRetries) throw;
+            continue;
+        } catch (const SqlError&) {
+            Rollback();
+            throw;
+        } catch (const std::exception& e) {
+            Rollback();
+            throw SqlError(e.what());
+        }
+        Commit();
+        return;
+    }
+}
+
+void PostgresConnection::CallProcedure(const TranslatedStatement& t,
+                                       std::span<const Value> params) {
+    auto it = procedures_.find(Upper(t.procedure));
+    if (it == procedures_.end()) throw SqlError("Procedure '" + t.procedure + "' not found");
+    Row args;
+    if (!t.sql.empty()) {
+        Result r = Run({t.sql, {}, t.paramCount}, params);
+        assert(r.rows.size() == 1);
+        args = std::move(r.rows.front());
+    }
+    Procedure body = it->second;  // the body may register routines and so rehash the map
+    AsOneTransaction([&] { body(*this, args); });
+}
+
+Result PostgresConnection::Execute(std::string_view statement, std::span<const Value> params) {
+    const TranslatedText text = Translated(statement);  // a copy: routines may translate too
+    // A routine's own statements run inside this one; each names its own tables in messages.
+    struct Current {
+        std::string& slot;
+        std::string saved;
+        Current(std::string& s, std::string_view now) : slot(s), saved(std::move(s)) { slot = now; }
+        ~Current() { slot = std::move(saved); }
+    } current(statement_, statement);
+    std::size_t total = 0;
+    for (const auto& s : text.statements) total += s.paramCount;
+    if (total != params.size())
+        throw SqlError("The statement takes " + std::to_string(total) + " parameters, " +
+                       std::to_string(params.size()) + " given");
+    if (!text.batch)
+        return text.statements.empty() ? Result{} : Run(text.statements.front(), params);
+
+    CheckUsable();
+    Result last;
+    AsOneTransaction([&] {
+        std::size_t next = 0;
+        for (const auto& s : text.statements) {
+            last = Run(s, params.subspan(next, s.paramCount));
+            next += s.paramCount;
+        }
+    });
+    return last;
+}
+
+// Only the outermost level talks to the server, as on the other backend: a rollback at any level
+// undoes the whole transaction and the outer levels then only end.
+void PostgresConnection::Begin() {
+    if (depth_ == 0) Simple("BEGIN");
+    ++depth_;
+}
+
+void PostgresConnection::Commit() {
+    assert(depth_ > 0 && "Commit without Begin");
+    if (depth_ == 0) return;
+    --depth_;
+    if (depth_ > 0) {
+        if (doomed_) throw SqlError(kRolledBack);
+        return;
+    }
+    bool doomed = doomed_ || PQtransactionStatus(conn_) != PQTRANS_INTRANS;
+    doomed_ = false;
+    if (doomed) {
+        if (PQtransactionStatus(conn_) != PQTRANS_IDLE) PQclear(PQexec(conn_, "ROLLBACK"));
+        throw SqlError(kRolledBack);
+    }
+    ResultPtr r(PQexec(conn_, "COMMIT"));
+    if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
+        if (PQtransactionStatus(conn_) != PQTRANS_IDLE) PQclear(PQexec(conn_, "ROLLBACK"));
+        Fail(r.get());
+    }
+    // A transaction the server had aborted answers COMMIT with ROLLBACK.
+    if (StartsWithCi(PQcmdStatus(r.get()), "ROLLBACK")) throw SqlError(kRolledBack);
+}
+
+void PostgresConnection::Rollback() {
+    assert(depth_ > 0 && "Rollback without Begin");
+    if (depth_ == 0) return;
+    if (!doomed_ || depth_ == 1)
+        if (PQtransactionStatus(conn_) != PQTRANS_IDLE) PQclear(PQexec(conn_, "ROLLBACK"));
+    --depth_;
+    doomed_ = depth_ > 0;
+}
+
+void PostgresConnection::RegisterProcedure(std::string name, Procedure body) {
+    assert(body);
+    procedures_[Upper(name)] = std::move(body);
+}
+
+void PostgresConnection::RegisterFunction(std::string name, int argCount, ScalarFunction body) {
+    assert(body && argCount >= -1);
+    functions_[Upper(name)] = {argCount, std::move(body)};
+}
+
+}  // namespace
+
+std::unique_ptr<Connection> OpenPostgres(const std::string& conninfo) {
+    return std::make_unique<PostgresConnection>(conninfo);
+}
+
+}  // namespace sql

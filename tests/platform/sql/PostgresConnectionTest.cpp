@@ -1,0 +1,191 @@
+// The PostgreSQL connection end to end on the test run's server (ZK_TEST_DB; skipped without
+// one): exact decimals, texts compared without case, the module's statement forms, transactions
+// that a failing statement does not spoil, routines, two sessions at once, and a server that
+// goes away in the middle of a transaction.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/sql/Connection.h"
+#include "platform/sql/ScratchDatabase.h"
+
+namespace sql {
+namespace {
+
+using values::Decimal;
+
+class PostgresConnectionTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (TestServer().empty()) GTEST_SKIP() << "ZK_TEST_DB names no PostgreSQL server";
+        db_ = std::make_unique<ScratchDatabase>("");
+        c_ = db_->Open();
+        c_->Execute(
+            "create table INTransDtl (TrNo integer, SiteID citext, ItemID citext, "
+            "QTY numeric(19,4), Amt numeric(31,6), TrDate date)");
+        c_->Execute("create table ZQLog (Msg citext, N integer)");
+        c_->Execute(
+            "insert into INTransDtl values (1, 'S1', 'A', 2.5, 10, '2026-12-01'), "
+            "(1, 'S1', 'B', 3, 20, null), (2, 'S2', 'A', 4, 5, null)");
+        c_->RegisterProcedure("ZQInsert_Log", [](Connection& c, std::span<const Value> a) {
+            c.Execute("insert into DBA.ZQLog values (?, ?)", {a[0], a[1]});
+            if (AsInt(a[1]) < 0) throw std::runtime_error("negative count");
+        });
+        c_->RegisterFunction("GetPK_Approval", 1, [](Connection&, std::span<const Value> a) {
+            return Value(AsInt(a[0]) * 10);
+        });
+    }
+    std::int64_t Count(std::string_view table) {
+        return AsInt(c_->Scalar("select count(*) from " + std::string(table)));
+    }
+    std::unique_ptr<ScratchDatabase> db_;
+    std::unique_ptr<Connection> c_;
+};
+
+TEST_F(PostgresConnectionTest, RunsTheModulesStatementFormsWithExactValues) {
+    EXPECT_EQ(AsInt(c_->Scalar("select 1 where exists (select * from DBA.INTransDtl where "
+                               "SiteID = ?)",
+                               {std::string("s1")})),
+              1);
+    EXPECT_TRUE(
+        IsNull(c_->Scalar("select 1 where exists(select * from \"DBA\".INTransDtl "
+                          "where SiteID = 'S9')")));
+    EXPECT_EQ(AsDecimal(c_->Scalar("select sum(QTY) from DBA.INTransDtl where \"TrNo\" = ?",
+                                   {std::int64_t{1}})),
+              Decimal::Parse("5.5"));
+    EXPECT_EQ(AsInt(c_->Scalar("select isnull(sum(QTY), 0) from DBA.INTransDtl where TrNo = 9")),
+              0);
+    EXPECT_EQ(AsText(c_->Scalar("select first ItemID from DBA.INTransDtl order by ItemID desc")),
+              "B");
+    EXPECT_EQ(AsText(c_->Scalar("select if QTY > 3 then 'big' else 'small' endif from "
+                                "DBA.INTransDtl where TrNo = 2")),
+              "big");
+    EXPECT_EQ(AsText(c_->Scalar("select current date")).size(), 10u);
+    EXPECT_EQ(AsInt(c_->Scalar("select DBA.GetPK_Approval(?)", {std::int64_t{4}})), 40);
+    // Thirty digits do not pass through a double on the way in or out.
+    Decimal wide = Decimal::Parse("1234567890123456789012345.123456", 16, 6);
+    c_->Execute("update DBA.INTransDtl set Amt = ? where TrNo = 2", {wide});
+    EXPECT_EQ(AsText(c_->Scalar("select Amt from INTransDtl where TrNo = 2")),
+              "1234567890123456789012345.123456");
+    EXPECT_EQ(AsDecimal(c_->Scalar("select QTY * ? from INTransDtl where TrNo = 2",
+                                   {Decimal::Parse("0.5")})),
+              Decimal::Parse("2"));
+    EXPECT_EQ(AsText(c_->Scalar("select TrDate from INTransDtl where TrDate = ?",
+                                {values::Date::FromYmd(2026, 12, 1)})),
+              "2026-12-01");
+    std::string quoted = "O'Brien";
+    c_->Execute("insert into ZQLog values (?, 1)", {quoted});
+    EXPECT_EQ(Count("ZQLog where Msg = 'o''brien'"), 1);
+    c_->Execute("delete DBA.ZQLog where Msg like 'O%'");
+    EXPECT_EQ(c_->Changes(), 1);
+}
+
+TEST_F(PostgresConnectionTest, AFailedStatementLeavesTheTransactionAsItWas) {
+    c_->Begin();
+    c_->Execute("insert into ZQLog values ('kept', 1)");
+    EXPECT_THROW(c_->Execute("insert into ZQLog values ('bad', 'x')"), SqlError);
+    c_->Execute("insert into ZQLog values ('also kept', 2)");
+    c_->Commit();
+    EXPECT_EQ(Count("ZQLog"), 2);
+}
+
+TEST_F(PostgresConnectionTest, NestedTransactionsCommitOnceAndRollBackWhole) {
+    c_->Begin();
+    c_->Execute("insert into ZQLog values ('outer', 1)");
+    c_->Begin();
+    c_->Execute("insert into ZQLog values ('inner', 2)");
+    c_->Rollback();
+    EXPECT_THROW(c_->Execute("select 1"), SqlError);
+    EXPECT_THROW(c_->Commit(), SqlError);
+    EXPECT_FALSE(c_->InTransaction());
+    EXPECT_EQ(Count("ZQLog"), 0);
+
+    InTransaction(*c_, [&] {
+        c_->Execute("insert into ZQLog values ('a', 1)");
+        InTransaction(*c_, [&] { c_->Execute("insert into ZQLog values ('b', 2)"); });
+    });
+    EXPECT_EQ(Count("ZQLog"), 2);
+}
+
+TEST_F(PostgresConnectionTest, ProceduresAndBatchesRunWholeOrNotAtAll) {
+    c_->Execute("NoResultCall DBA.ZQInsert_Log('x', ?)", {std::int64_t{1}});
+    EXPECT_EQ(Count("ZQLog"), 1);
+    try {
+        c_->Execute("NoResultCall \"DBA\".ZQInsert_Log('y', -1)");
+        FAIL() << "the procedure's failure was not reported";
+    } catch (const SqlError& e) {
+        EXPECT_EQ(e.Code(), 90);
+        EXPECT_STREQ(e.what(), "negative count");
+    }
+    EXPECT_EQ(Count("ZQLog"), 1);
+    EXPECT_THROW(c_->Execute("delete DBA.ZQLog; insert into ZQLog values (1, 'no'); commit;"),
+                 SqlError);
+    EXPECT_EQ(Count("ZQLog"), 1);
+    try {
+        c_->Execute("select nosuchcolumn from ZQLog");
+        FAIL();
+    } catch (const SqlError& e) {
+        EXPECT_NE(std::string(e.what()).find("nosuchcolumn"), std::string::npos) << e.what();
+    }
+}
+
+// Two sessions that lock each other's rows in opposite order: the server picks one as the
+// deadlock's victim, and the procedure of that one runs again, so both end written once.
+TEST_F(PostgresConnectionTest, ADeadlockVictimIsRunAgainAndNothingIsLost) {
+    c_->Execute("create table Counter (K integer primary key, N integer)");
+    c_->Execute("insert into Counter values (1, 0), (2, 0)");
+    auto body = [](int first, int second) {
+        return [first, second](Connection& c, std::span<const Value>) {
+            c.Execute("update Counter set N = N + 1 where K = ?", {std::int64_t{first}});
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            c.Execute("update Counter set N = N + 1 where K = ?", {std::int64_t{second}});
+        };
+    };
+    auto other = db_->Open();
+    c_->RegisterProcedure("Bump", body(1, 2));
+    other->RegisterProcedure("Bump", body(2, 1));
+    std::thread t([&] { other->Execute("call Bump()"); });
+    c_->Execute("call Bump()");
+    t.join();
+    EXPECT_EQ(AsInt(c_->Scalar("select sum(N) from Counter")), 4);
+}
+
+// Two sessions posting at once: the second waits for the first to end, so it reads what the first
+// wrote and both increments are kept.
+TEST_F(PostgresConnectionTest, SerializedWorkTakesTurnsAcrossSessions) {
+    c_->Execute("create table Balance (K integer primary key, N integer)");
+    c_->Execute("insert into Balance values (1, 0)");
+    auto post = [](Connection& c) {
+        InTransaction(c, [&] {
+            c.Serialize("stock movement");
+            std::int64_t n = AsInt(c.Scalar("select N from Balance where K = 1"));
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            c.Execute("update Balance set N = ? where K = 1", {n + 1});
+        });
+    };
+    auto other = db_->Open();
+    std::thread t([&] { post(*other); });
+    post(*c_);
+    t.join();
+    EXPECT_EQ(AsInt(c_->Scalar("select N from Balance")), 2);
+}
+
+TEST_F(PostgresConnectionTest, AServerThatGoesAwayLeavesNothingHalfWritten) {
+    std::int64_t pid = AsInt(c_->Scalar("select pg_backend_pid()"));
+    c_->Begin();
+    c_->Execute("insert into ZQLog values ('half', 1)");
+    db_->Open()->Execute("select pg_terminate_backend(?)", {pid});
+    try {
+        c_->Execute("insert into ZQLog values ('other half', 2)");
+        FAIL() << "a lost server was not reported";
+    } catch (const SqlError& e) {
+        EXPECT_NE(std::string(e.what()).find("connection to the database server was lost"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_THROW(c_->Commit(), SqlError);
+    EXPECT_EQ(Count("ZQLog"), 0);  // the connection is open again
+}
+
+}  // namespace
+}  // namespace sql
