@@ -20,6 +20,7 @@
 #include "suite/database/RoutineArgs.h"
 #include "suite/database/Routines.h"
 #include "suite/database/Rows.h"
+#include "suite/database/Valuation.h"
 
 namespace database {
 namespace {
@@ -30,13 +31,6 @@ constexpr int kDebit = 5;
 constexpr int kCredit = 6;
 
 using Args = RoutineArgs;
-
-// The standard cost an item carries; 0 for an unknown item.
-Decimal StdCostOf(sql::Connection& c, const std::string& item) {
-    const sql::Value v =
-        c.Scalar("select round(coalesce(StdCost, 0), 4) from DBA.INItem where ItemID = ?", {item});
-    return sql::IsNull(v) ? Decimal::FromInt(0) : sql::AsDecimal(v);
-}
 
 struct Order {
     values::Date date;
@@ -259,6 +253,23 @@ std::int64_t ProcessRevalueStdCost(sql::Connection& c, const Args& a) {
         debitNo = dNo;
         made = 2;
     }
+    // The history answers the cost at any date: the old cost before the revaluation date
+    // (from the start when the item had no history), the new one from it on.
+    const std::string changed =
+        "from DBA.INCountResult r where r.OrderNo = ? and round(coalesce(r.oldStdCost, 0), 4) <> "
+        "round(coalesce(r.newStdCost, 0), 4)";
+    c.Execute("insert into DBA.INItemStdCost (ItemID, ValidFrom, StdCost) select r.ItemID, ?, "
+              "round(coalesce(r.oldStdCost, 0), 4) " +
+                  changed + " and not exists (select 1 from DBA.INItemStdCost s where s.ItemID = "
+                            "r.ItemID)",
+              {values::Date::FromYmd(1801, 1, 1), orderNo});
+    c.Execute("delete from DBA.INItemStdCost where ValidFrom = ? and ItemID in (select r.ItemID " +
+                  changed + ")",
+              {d.date, orderNo});
+    c.Execute("insert into DBA.INItemStdCost (ItemID, ValidFrom, StdCost) select r.ItemID, ?, "
+              "round(coalesce(r.newStdCost, 0), 4) " +
+                  changed,
+              {d.date, orderNo});
     c.Execute(
         "update DBA.INItem set StdCost = (select round(coalesce(r.newStdCost, 0), 4) from "
         "DBA.INCountResult r where r.OrderNo = ? and r.ItemID = INItem.ItemID) where exists "
@@ -357,7 +368,7 @@ void RegisterRevaluationRoutines(sql::Connection& conn) {
     conn.RegisterFunction("GetStdCost", 2,
                           [](sql::Connection& c, std::span<const sql::Value> values) {
                               const Args a("GetStdCost", values, 2);
-                              return sql::Value(StdCostOf(c, a.Text(0)));
+                              return sql::Value(StdCostAt(c, a.Text(0), a.Date(1)));
                           });
     conn.RegisterFunction(
         "IN_ProcessRevalueStdCost", 7, [](sql::Connection& c, std::span<const sql::Value> values) {

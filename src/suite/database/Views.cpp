@@ -206,7 +206,8 @@ const std::vector<ViewBody>& Bodies() {
         {"VSUMINTRANSDTL2",
          "SELECT d.SiteID, d.Sys, round(sum(CASE WHEN i.ItemType = 3 "
          "THEN coalesce(d.Taxable, 0) + coalesce(d.Rounding, 0) "
-         "ELSE coalesce(d.QTY, 0) * coalesce(d.COGSUnit, 0) END), 4) AS TotalValue "
+         "ELSE coalesce(d.QTY, 0) * coalesce(d.COGSUnit, 0) + CASE WHEN d.TransCode = 7 "
+         "THEN coalesce(d.Rounding, 0) ELSE 0 END END), 4) AS TotalValue "
          "FROM INTransDtl d LEFT JOIN INItem i ON i.ItemID = d.ItemID GROUP BY d.SiteID, d.Sys"},
 
         {"VSUMINTRANSLOT",

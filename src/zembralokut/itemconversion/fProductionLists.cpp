@@ -15,6 +15,7 @@
 #include "suite/fentu/tables/Views.h"
 #include "zembralokut/frame/DirectSql.h"
 #include "zembralokut/frame/DocumentApproval.h"
+#include "zembralokut/frame/DocumentValue.h"
 #include "zembralokut/frame/Library.h"
 #include "zembralokut/itemconversion/FDPROD.h"
 #include "zembralokut/itemconversion/fProductionForm.h"
@@ -312,6 +313,7 @@ std::uint8_t ProductionLineList::CallUpdate(std::uint8_t action) {
     FENTU::GLOBALREQUEST = action;
     FDPROD(f.LOC.ComponentTab, f.LOC.FormRequest);
     const std::uint8_t response = FENTU::GLOBALRESPONSE;
+    FollowDocumentValue();
     if (action == FENTU::ChangeRecord && response == FENTU::RequestCompleted)
         RefillKeepingPosition();
     // While a stored document is changed and no approval has begun, its approvers follow its
