@@ -49,18 +49,32 @@ void GatherLines(sql::Connection& c, const std::string& site, std::int64_t sys) 
     const std::string lines =
         "FROM INTransDtl d JOIN INTransHdr h ON h.SiteID = d.SiteID AND h.Sys = d.Sys LEFT JOIN "
         "INItem i ON i.ItemID = d.ItemID WHERE d.SiteID = ? AND d.Sys = ? ";
-    auto gather = [&](const std::string& account, bool debit, const std::string& when) {
+    // What an issue took out of stock: its layers' exact value, and any quantity beyond
+    // them at the line's cost. The line's own value (qty x the rounded unit cost) may differ in
+    // the last places; a conversion's receipts carry that, and the error account the rest.
+    const std::string taken =
+        "(SELECT %s FROM INTransFIFODtl t WHERE t.SiteID = d.SiteID AND t.Sys = d.Sys AND "
+        "t.LineNo = d.LineNo)";
+    auto takenOf = [&](const char* what) {
+        std::string s = taken;
+        return s.replace(s.find("%s"), 2, what);
+    };
+    const std::string issued = "round(coalesce(" + takenOf("sum(t.QT * t.COGSUnit)") +
+                               ", 0) + (coalesce(d.QTY, 0) - coalesce(" + takenOf("sum(t.QT)") +
+                               ", 0)) * coalesce(d.COGSUnit, 0), 4)";
+    auto gather = [&](const std::string& account, bool debit, const std::string& when,
+                      const std::string& amount) {
         c.Execute("INSERT INTO JournalWork (COAID, Debit, Credit) SELECT " + account + ", " +
-                      (debit ? value : "0") + ", " + (debit ? "0" : value) + " " + lines +
+                      (debit ? amount : "0") + ", " + (debit ? "0" : amount) + " " + lines +
                       "AND " + when,
                   {site, sys});
     };
     const std::string stock = "NOT (" + service + ")";
-    gather(GroupAccount("ContraCOAID"), false, "d.TransCode = 8 AND " + service);
-    gather(inv, false, "d.TransCode IN (6, 8) AND " + stock);
-    gather(inv, true, "d.TransCode IN (5, 7) AND " + stock);
-    gather(other, true, "d.TransCode = 6 AND " + stock);
-    gather(other, false, "d.TransCode = 5 AND " + stock);
+    gather(GroupAccount("ContraCOAID"), false, "d.TransCode = 8 AND " + service, value);
+    gather(inv, false, "d.TransCode IN (6, 8) AND " + stock, issued);
+    gather(inv, true, "d.TransCode IN (5, 7) AND " + stock, value);
+    gather(other, true, "d.TransCode = 6 AND " + stock, issued);
+    gather(other, false, "d.TransCode = 5 AND " + stock, value);
 }
 
 }  // namespace

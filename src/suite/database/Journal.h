@@ -2,8 +2,9 @@
 // posted) and its lines (GLTRDTL), one per account and side, debits equal to credits.
 //
 // The accounts come from the items' G/L groups in the document's entity (INGLGROUPDTL):
-// - item conversion: components credit the inventory account with their value, services their
-//   contra account; receipts debit the inventory account with theirs;
+// - item conversion: components credit the inventory account with what they took out of stock
+//   (their layers' exact value), services their contra account; receipts debit the inventory
+//   account with their values;
 // - debit adjustment: inventory debited, credit adjustment: inventory credited, the other side
 //   the header's contra account (`CounterCOAID`, a write-off's) or else the group's adjustment
 //   account.

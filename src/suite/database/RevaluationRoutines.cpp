@@ -160,6 +160,8 @@ std::int64_t InsertLines(sql::Connection& c, std::int64_t sys, const NewDocument
         "DBA.INTransDtl l where l.SiteID = INTransHdr.SiteID and l.Sys = INTransHdr.Sys) "
         "where SiteID = ? and Sys = ?",
         {d.site, sys});
+    // Standard-cost lines keep the cost they were made with; others take their layers.
+    ValueDocumentLines(c, d.site, sys);
     return lines;
 }
 
@@ -287,7 +289,8 @@ std::int64_t ProcessRevalueStdCost(sql::Connection& c, const Args& a) {
 // --- IN_WriteOff_Value -----------------------------------------------------------------------
 
 // Stock places of the entity in the period whose value (qty x the item's cost: standard cost for
-// "STD" items, else the purchase price) lies below the limit leave stock: positive balances on a
+// "STD" items, else the average cost of the place's layers, else the purchase price) lies below
+// the limit leave stock: positive balances on a
 // credit adjustment, negative ones come back to nil on a debit adjustment, both against the contra
 // account. The second limit is the same bound in the second currency; the database keeps no
 // currency of the login, so it is checked for sense and otherwise left to the first.
@@ -324,7 +327,11 @@ std::int64_t WriteOffValue(sql::Connection& c, const Args& a) {
     c.Execute(
         "insert into RevalueWork (ItemID, LocationID, Qty, Cost) "
         "select b.ItemID, b.LocationID, b.EndQty, round(case when upper(trim(i.ValueMtd)) = "
-        "'STD' then coalesce(i.StdCost, 0) else coalesce(i.Purchase_Price, 0) end, 4) "
+        "'STD' then coalesce(i.StdCost, 0) else coalesce((select 1.0 * sum(f.Qty * f.COGSUnit) "
+        "/ nullif(sum(f.Qty), 0) from DBA.INFIFOBalance f where f.ItemID = b.ItemID and "
+        "f.LocationID = b.LocationID and f.Qty > 0 and f.PeriodID = (select max(e.PeriodID) "
+        "from DBA.INFIFOBalance e where e.ItemID = b.ItemID and e.LocationID = b.LocationID and "
+        "e.PeriodID <= b.PeriodID)), i.Purchase_Price, 0) end, 4) "
         "from DBA.INItemBalance b join DBA.INItem i on i.ItemID = b.ItemID "
         "join DBA.INLocation l on l.LocationID = b.LocationID "
         "join DBA.INWarehouse w on w.ID = l.WarehouseID "

@@ -390,6 +390,30 @@ TEST_F(Posting, TheJournalBalancesWithServicesAndMissingAccounts) {
     EXPECT_EQ(Snapshot(), before);
 }
 
+// A revaluation leaves at the old standard cost and comes back at the new one, so the inventory
+// moves by qty x the difference; a write-off credits the stock's layer value against the contra
+// account its dialog chose.
+TEST_F(Posting, RevaluationAndWriteOffPostTheirValues) {
+    Doc(1, {{"TransCode", 6}});
+    Line(1, 1, "STDI", "2", {{"TransCode", 6}, {"COGSUnit", D("7")}});
+    Doc(2, {{"TransCode", 5}});
+    Line(2, 1, "STDI", "2", {{"TransCode", 5}, {"COGSUnit", D("9")}});
+    IN_POST("S1", 1);
+    IN_POST("S1", 2);
+    EXPECT_EQ(Journal("IC-1"), "300 14.0000 0.0000, 100 0.0000 14.0000");
+    EXPECT_EQ(Journal("IC-2"), "100 18.0000 0.0000, 300 0.0000 18.0000");
+    EXPECT_EQ(Rows("SELECT round(sum(Debit) - sum(Credit), 4) FROM GLTrDtl WHERE COAID = 100"),
+              "4|\n");
+
+    db.Fx().Insert("GLCOA", {{"COAID", 400}, {"Code", "6100"}, {"EntityID", "E1"}});
+    Doc(3, {{"TransCode", 6}, {"CounterCOAID", 400}});
+    Line(3, 1, "COMP", "7", {{"TransCode", 6}, {"COGSUnit", D("10")}});
+    IN_POST("S1", 3);
+    EXPECT_EQ(Cost(3, 1), D("12.4286"));  // 6 x 12 + 1 x 15 from the layers, not the 10 it had
+    // The layers' exact value leaves the stock, not 7 x the rounded unit cost.
+    EXPECT_EQ(Journal("IC-3"), "400 87.0000 0.0000, 100 0.0000 87.0000");
+}
+
 TEST_F(Posting, UnpostingLeavesEveryTableAsItWas) {
     // In 202402 at a place whose stock and layers were last written in 202401: posting carries
     // both into the period, opens lots and layers, and writes the journal.
