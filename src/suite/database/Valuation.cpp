@@ -456,6 +456,10 @@ void ValueDocumentLines(sql::Connection& c, const std::string& site, std::int64_
     ValueLoadedDocument(c);
 }
 
+void FollowDocumentAmount(sql::Connection& c, const std::string& site, std::int64_t sys) {
+    if (LoadDocument(c, site, sys)) FollowHeaderAmount(c);
+}
+
 void PostDocumentValues(sql::Connection& c, const std::string& site, std::int64_t sys) {
     if (!LoadDocument(c, site, sys)) throw sql::SqlError("The document does not exist.");
     CarryLayers(c);

@@ -36,6 +36,10 @@ namespace database {
 // missing document is left alone.
 void ValueDocumentLines(sql::Connection& c, const std::string& site, std::int64_t sys);
 
+// Only the header's `NetAmt` from the values its lines carry (for documents loaded with their
+// values, as the demo's are).
+void FollowDocumentAmount(sql::Connection& c, const std::string& site, std::int64_t sys);
+
 // Posting's part after the caller's refusals: final line values, layers created and consumed
 // (INFIFOBALANCE, INTRANSFIFODTL), balances and lots of the period and later ones, and the G/L
 // journal (GLTRHDR and its lines, debits equal to credits). Throws sql::SqlError, with the
