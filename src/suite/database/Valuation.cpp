@@ -39,8 +39,10 @@ std::string Fallback(const std::string& line) {
 }
 
 // The lines of the document being valued (alias `d`, item `i`).
+// The one-row document comes first (a cross join keeps that order) so that its lines are found
+// by key, not by a scan of every document's lines.
 const std::string kDocLines =
-    "FROM INTransDtl d CROSS JOIN ValuationDoc v LEFT JOIN INItem i ON i.ItemID = d.ItemID "
+    "FROM ValuationDoc v CROSS JOIN INTransDtl d LEFT JOIN INItem i ON i.ItemID = d.ItemID "
     "WHERE d.SiteID = v.SiteID AND d.Sys = v.Sys";
 // The same condition for an UPDATE of INTransDtl.
 const std::string kThisDoc =
@@ -67,10 +69,20 @@ void Work(sql::Connection& c) {
         "NUMERIC)");
     c.Execute("CREATE INDEX IF NOT EXISTS ValuationTakeLine ON ValuationTake (LineNo)");
     c.Execute(
+        "CREATE INDEX IF NOT EXISTS ValuationTakeLayer ON ValuationTake (ItemID, LocationID, "
+        "FIFO_ID)");
+    c.Execute(
+        "CREATE TEMP TABLE IF NOT EXISTS ValuationLayer (ItemID TEXT, LocationID TEXT, PeriodID "
+        "INTEGER, FIFO_ID INTEGER, Qty NUMERIC, COGSUnit NUMERIC, COGSUnit2 NUMERIC, c0 NUMERIC)");
+    c.Execute(
+        "CREATE INDEX IF NOT EXISTS ValuationLayerPlace ON ValuationLayer (ItemID, LocationID, "
+        "c0)");
+    c.Execute(
         "CREATE TEMP TABLE IF NOT EXISTS ValuationShare (LineNo INTEGER, Qty NUMERIC, COGSUnit "
         "NUMERIC, Target NUMERIC, FromLast INTEGER, Rounding NUMERIC)");
     c.Execute("DELETE FROM ValuationDoc");
     c.Execute("DELETE FROM ValuationTake");
+    c.Execute("DELETE FROM ValuationLayer");
     c.Execute("DELETE FROM ValuationShare");
 }
 
@@ -92,35 +104,47 @@ bool LoadDocument(sql::Connection& c, const std::string& site, std::int64_t sys)
 // place's layers of the latest period up to the document's, in the method's order, each line
 // taking the next part of them (lines in line order).
 void TakeLayers(sql::Connection& c) {
-    c.Execute(
-        "INSERT INTO ValuationTake (LineNo, ItemID, LocationID, PeriodID, FIFO_ID, Qty, COGSUnit, "
-        "COGSUnit2) "
+    const std::string issues =
         "WITH iss AS (SELECT d.LineNo, d.ItemID, d.LocationID, d.QTY, "
         "CASE WHEN upper(trim(coalesce(i.ValueMtd, ''))) = 'LIFO' THEN 1 ELSE 0 END AS lifo, "
         "round(sum(d.QTY) OVER (PARTITION BY d.ItemID, d.LocationID ORDER BY d.LineNo ROWS "
         "UNBOUNDED PRECEDING) - d.QTY, 4) AS q0 " +
-            kDocLines +
-            " AND d.TransCode IN (6, 8) AND coalesce(i.ItemType, 0) <> 3 AND "
-            "upper(trim(coalesce(i.ValueMtd, ''))) <> 'STD' AND d.QTY > 0), "
-            "place AS (SELECT ItemID, LocationID, max(lifo) AS lifo FROM iss GROUP BY ItemID, "
-            "LocationID), "
-            "lp AS (SELECT p.ItemID, p.LocationID, p.lifo, (SELECT max(f.PeriodID) FROM "
-            "INFIFOBalance f CROSS JOIN ValuationDoc v WHERE f.ItemID = p.ItemID AND "
-            "f.LocationID = p.LocationID AND f.PeriodID <= v.PeriodID) AS PeriodID FROM place p), "
-            "lay AS (SELECT f.ItemID, f.LocationID, f.PeriodID, f.FIFO_ID, f.Qty, f.COGSUnit, "
-            "f.COGSUnit2, round(sum(f.Qty) OVER (PARTITION BY f.ItemID, f.LocationID ORDER BY "
-            "CASE WHEN lp.lifo = 1 THEN NULL ELSE f.FIFO_Date END, CASE WHEN lp.lifo = 1 THEN "
-            "f.FIFO_Date END DESC, CASE WHEN lp.lifo = 1 THEN -f.FIFO_ID ELSE f.FIFO_ID END ROWS "
-            "UNBOUNDED PRECEDING) - f.Qty, 4) AS c0 FROM INFIFOBalance f JOIN lp ON lp.ItemID = "
-            "f.ItemID AND lp.LocationID = f.LocationID AND lp.PeriodID = f.PeriodID WHERE f.Qty "
-            "> 0), "
-            "take AS (SELECT s.LineNo, l.ItemID, l.LocationID, l.PeriodID, l.FIFO_ID, "
-            "round(CASE WHEN s.q0 + s.QTY < l.c0 + l.Qty THEN s.q0 + s.QTY ELSE l.c0 + l.Qty END "
-            "- CASE WHEN s.q0 > l.c0 THEN s.q0 ELSE l.c0 END, 4) AS Qty, l.COGSUnit, l.COGSUnit2 "
-            "FROM iss s JOIN lay l ON l.ItemID = s.ItemID AND l.LocationID = s.LocationID "
-            "WHERE l.c0 < s.q0 + s.QTY AND l.c0 + l.Qty > s.q0) "
-            "SELECT LineNo, ItemID, LocationID, PeriodID, FIFO_ID, Qty, coalesce(COGSUnit, 0), "
-            "coalesce(COGSUnit2, 0) FROM take WHERE Qty > 0");
+        kDocLines +
+        " AND d.TransCode IN (6, 8) AND coalesce(i.ItemType, 0) <> 3 AND "
+        "upper(trim(coalesce(i.ValueMtd, ''))) <> 'STD' AND d.QTY > 0) ";
+    // The layers of each place the issues take from, with the quantity before each one in the
+    // method's order; kept in an indexed work table so that each line finds its own.
+    c.Execute(
+        "INSERT INTO ValuationLayer (ItemID, LocationID, PeriodID, FIFO_ID, Qty, COGSUnit, "
+        "COGSUnit2, c0) " +
+        issues +
+        ", place AS (SELECT ItemID, LocationID, max(lifo) AS lifo, sum(QTY) AS need FROM iss "
+        "GROUP BY ItemID, LocationID), "
+        "lp AS (SELECT p.ItemID, p.LocationID, p.lifo, p.need, (SELECT max(f.PeriodID) FROM "
+        "INFIFOBalance f WHERE f.ItemID = p.ItemID AND f.LocationID = p.LocationID AND "
+        "f.PeriodID <= (SELECT PeriodID FROM ValuationDoc)) AS PeriodID FROM place p) "
+        ", lay AS (SELECT f.ItemID, f.LocationID, f.PeriodID, f.FIFO_ID, f.Qty, f.COGSUnit, "
+        "f.COGSUnit2, lp.need, round(sum(f.Qty) OVER (PARTITION BY f.ItemID, f.LocationID "
+        "ORDER BY CASE WHEN lp.lifo = 1 THEN NULL ELSE f.FIFO_Date END, CASE WHEN lp.lifo = 1 "
+        "THEN f.FIFO_Date END DESC, CASE WHEN lp.lifo = 1 THEN -f.FIFO_ID ELSE f.FIFO_ID END "
+        "ROWS UNBOUNDED PRECEDING) - f.Qty, 4) AS c0 FROM lp CROSS JOIN INFIFOBalance f WHERE "
+        "f.ItemID = lp.ItemID AND f.PeriodID = lp.PeriodID AND f.LocationID = lp.LocationID AND "
+        "f.Qty > 0) "
+        // Only the layers the issues reach.
+        "SELECT ItemID, LocationID, PeriodID, FIFO_ID, Qty, coalesce(COGSUnit, 0), "
+        "coalesce(COGSUnit2, 0), c0 FROM lay WHERE c0 < need");
+    // Each line takes the part of the layers that overlaps its own range of the place's issues.
+    c.Execute(
+        "INSERT INTO ValuationTake (LineNo, ItemID, LocationID, PeriodID, FIFO_ID, Qty, COGSUnit, "
+        "COGSUnit2) " +
+        issues +
+        ", take AS (SELECT s.LineNo, l.ItemID, l.LocationID, l.PeriodID, l.FIFO_ID, "
+        "round(CASE WHEN s.q0 + s.QTY < l.c0 + l.Qty THEN s.q0 + s.QTY ELSE l.c0 + l.Qty END "
+        "- CASE WHEN s.q0 > l.c0 THEN s.q0 ELSE l.c0 END, 4) AS Qty, l.COGSUnit, l.COGSUnit2 "
+        "FROM iss s CROSS JOIN ValuationLayer l WHERE l.ItemID = s.ItemID AND l.LocationID = "
+        "s.LocationID AND l.c0 < s.q0 + s.QTY AND l.c0 + l.Qty > s.q0) "
+        "SELECT LineNo, ItemID, LocationID, PeriodID, FIFO_ID, Qty, COGSUnit, COGSUnit2 FROM "
+        "take WHERE Qty > 0");
 }
 
 void ValueLayerIssues(sql::Connection& c) {
@@ -274,14 +298,14 @@ const std::string kOtherPosted =
 // one, as balances are, so that its takes and later postings of the period see them.
 void CarryLayers(sql::Connection& c) {
     const std::string source =
-        "FROM INFIFOBalance f CROSS JOIN ValuationDoc v JOIN (SELECT DISTINCT d.ItemID, "
-        "d.LocationID " +
+        "FROM (SELECT m.ItemID, m.LocationID, (SELECT max(e.PeriodID) FROM INFIFOBalance e WHERE "
+        "e.ItemID = m.ItemID AND e.LocationID = m.LocationID AND e.PeriodID < v.PeriodID) AS "
+        "PeriodID FROM (SELECT DISTINCT d.ItemID, d.LocationID " +
         kMoving + kLayered +
-        ") m ON m.ItemID = f.ItemID AND m.LocationID = f.LocationID WHERE f.Qty > 0 AND "
-        "f.PeriodID = (SELECT max(e.PeriodID) FROM INFIFOBalance e WHERE e.ItemID = f.ItemID AND "
-        "e.LocationID = f.LocationID AND e.PeriodID < v.PeriodID) AND NOT EXISTS (SELECT 1 FROM "
-        "INFIFOBalance x WHERE x.ItemID = f.ItemID AND x.LocationID = f.LocationID AND "
-        "x.PeriodID = v.PeriodID)";
+        ") m CROSS JOIN ValuationDoc v WHERE NOT EXISTS (SELECT 1 FROM INFIFOBalance x WHERE "
+        "x.ItemID = m.ItemID AND x.LocationID = m.LocationID AND x.PeriodID = v.PeriodID)) p "
+        "CROSS JOIN ValuationDoc v CROSS JOIN INFIFOBalance f WHERE f.ItemID = p.ItemID AND "
+        "f.PeriodID = p.PeriodID AND f.LocationID = p.LocationID AND f.Qty > 0";
     c.Execute(
         "INSERT INTO INPostedRow (SiteID, Sys, Kind, ItemID, LocationID, PeriodID, LotID, FIFO_ID) "
         "SELECT v.SiteID, v.Sys, 'F', f.ItemID, f.LocationID, v.PeriodID, '', f.FIFO_ID " +
@@ -301,12 +325,11 @@ void ConsumeLayers(sql::Connection& c) {
         "t.LocationID, t.PeriodID, t.ItemID, t.COGSUnit, t.COGSUnit2 FROM ValuationTake t CROSS "
         "JOIN ValuationDoc v");
     c.Execute(
-        "UPDATE INFIFOBalance SET Qty = round(Qty - (SELECT sum(t.Qty) FROM ValuationTake t "
-        "WHERE t.ItemID = INFIFOBalance.ItemID AND t.LocationID = INFIFOBalance.LocationID AND "
-        "t.FIFO_ID = INFIFOBalance.FIFO_ID), 4) WHERE PeriodID >= (SELECT PeriodID FROM "
-        "ValuationDoc) AND EXISTS (SELECT 1 FROM ValuationTake t WHERE t.ItemID = "
-        "INFIFOBalance.ItemID AND t.LocationID = INFIFOBalance.LocationID AND t.FIFO_ID = "
-        "INFIFOBalance.FIFO_ID)");
+        "UPDATE INFIFOBalance SET Qty = round(INFIFOBalance.Qty - t.Qty, 4) FROM (SELECT "
+        "ItemID, LocationID, FIFO_ID, sum(Qty) AS Qty FROM ValuationTake GROUP BY ItemID, "
+        "LocationID, FIFO_ID) t WHERE t.ItemID = INFIFOBalance.ItemID AND t.LocationID = "
+        "INFIFOBalance.LocationID AND t.FIFO_ID = INFIFOBalance.FIFO_ID AND "
+        "INFIFOBalance.PeriodID >= (SELECT PeriodID FROM ValuationDoc)");
 }
 
 // A period's balance is its closing quantity, so the movement reaches the document's period and
@@ -357,10 +380,10 @@ void OpenLayers(sql::Connection& c) {
 void RegisterLots(sql::Connection& c) {
     const std::string fresh =
         "FROM (SELECT d.ItemID, d.LocationID, l.LotID, max(l.Expired) AS Expired, "
-        "max(l.ManualRef) AS ManualRef FROM INTransLot l JOIN INTransDtl d "
-        "ON d.SiteID = l.SiteID AND d.Sys = l.Sys AND d.LineNo = l.LineNo CROSS JOIN "
-        "ValuationDoc v LEFT JOIN INItem i ON i.ItemID = d.ItemID WHERE d.SiteID = v.SiteID AND "
-        "d.Sys = v.Sys AND d.TransCode IN (5, 6, 7, 8) AND coalesce(i.ItemType, 0) <> 3 "
+        "max(l.ManualRef) AS ManualRef FROM ValuationDoc v CROSS JOIN INTransDtl d JOIN "
+        "INTransLot l ON l.SiteID = d.SiteID AND l.Sys = d.Sys AND l.LineNo = d.LineNo LEFT "
+        "JOIN INItem i ON i.ItemID = d.ItemID WHERE d.SiteID = v.SiteID AND d.Sys = v.Sys AND "
+        "d.TransCode IN (5, 6, 7, 8) AND coalesce(i.ItemType, 0) <> 3 "
         "AND coalesce(l.LotID, '') <> '' GROUP BY d.ItemID, d.LocationID, l.LotID) k "
         "CROSS JOIN ValuationDoc v "
         "LEFT JOIN INLot p ON p.ItemID = k.ItemID AND p.LocationID = k.LocationID "
@@ -385,9 +408,9 @@ void RegisterLots(sql::Connection& c) {
 
 void RefuseIssuedReceipts(sql::Connection& c, const std::string& site, std::int64_t sys) {
     const sql::Value used = c.Scalar(
-        "SELECT min(t.SiteID || '/' || CAST(t.Sys AS TEXT)) FROM INTransFIFODtl t JOIN "
-        "INFIFOBalance f ON f.ItemID = t.ItemID AND f.PeriodID = t.PeriodID AND f.LocationID = "
-        "t.LocationID AND f.FIFO_ID = t.FIFO_ID WHERE f.SiteID = ? AND f.Sys = ? AND NOT "
+        "SELECT min(t.SiteID || '/' || CAST(t.Sys AS TEXT)) FROM INFIFOBalance f JOIN "
+        "INTransFIFODtl t ON t.ItemID = f.ItemID AND t.LocationID = f.LocationID AND t.FIFO_ID "
+        "= f.FIFO_ID AND t.PeriodID = f.PeriodID WHERE f.SiteID = ? AND f.Sys = ? AND NOT "
         "(t.SiteID = ? AND t.Sys = ?)",
         {site, sys, site, sys});
     if (!sql::IsNull(used))
@@ -398,13 +421,13 @@ void RefuseIssuedReceipts(sql::Connection& c, const std::string& site, std::int6
 }
 
 void GiveBackLayers(sql::Connection& c) {
-    const std::string mine =
-        "FROM INTransFIFODtl t CROSS JOIN ValuationDoc v WHERE t.SiteID = v.SiteID AND t.Sys = "
-        "v.Sys AND t.ItemID = INFIFOBalance.ItemID AND t.LocationID = INFIFOBalance.LocationID "
-        "AND t.FIFO_ID = INFIFOBalance.FIFO_ID";
-    c.Execute("UPDATE INFIFOBalance SET Qty = round(Qty + (SELECT sum(t.QT) " + mine +
-              "), 4) WHERE PeriodID >= (SELECT PeriodID FROM ValuationDoc) AND EXISTS (SELECT 1 " +
-              mine + ")");
+    c.Execute(
+        "UPDATE INFIFOBalance SET Qty = round(INFIFOBalance.Qty + t.Qty, 4) FROM (SELECT "
+        "t.ItemID, t.LocationID, t.FIFO_ID, sum(t.QT) AS Qty FROM ValuationDoc v CROSS JOIN "
+        "INTransFIFODtl t WHERE t.SiteID = v.SiteID AND t.Sys = v.Sys GROUP BY t.ItemID, "
+        "t.LocationID, t.FIFO_ID) t WHERE t.ItemID = INFIFOBalance.ItemID AND t.LocationID = "
+        "INFIFOBalance.LocationID AND t.FIFO_ID = INFIFOBalance.FIFO_ID AND "
+        "INFIFOBalance.PeriodID >= (SELECT PeriodID FROM ValuationDoc)");
     c.Execute(
         "DELETE FROM INTransFIFODtl WHERE SiteID = (SELECT SiteID FROM ValuationDoc) AND Sys = "
         "(SELECT Sys FROM ValuationDoc)");
@@ -426,8 +449,8 @@ void GiveBackBalances(sql::Connection& c) {
 // same item at the same place (then they are its rows too).
 void RemoveCreatedRows(sql::Connection& c) {
     const std::string traced =
-        "EXISTS (SELECT 1 FROM INPostedRow r CROSS JOIN ValuationDoc v WHERE r.SiteID = v.SiteID "
-        "AND r.Sys = v.Sys AND r.Kind = '%k' AND r.ItemID = x.ItemID AND r.LocationID = "
+        "EXISTS (SELECT 1 FROM ValuationDoc v CROSS JOIN INPostedRow r WHERE r.SiteID = "
+        "v.SiteID AND r.Sys = v.Sys AND r.Kind = '%k' AND r.ItemID = x.ItemID AND r.LocationID = "
         "x.LocationID AND r.PeriodID = x.PeriodID%m)";
     auto tracedAs = [&](const char* kind, const char* more) {
         std::string s = traced;

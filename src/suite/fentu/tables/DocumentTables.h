@@ -188,7 +188,9 @@ ZK_RECORD(INTRANSAPPROVALSET, INTRANSAPPROVALSET_FIELDS)
     F(ItemID, CSTRING, 31)       \
     F(COGSUnit, DECIMAL, 10, 4)  \
     F(COGSUnit2, DECIMAL, 10, 4)
-#define INTRANSFIFODTL_KEYS(K) K(INTRANSFIFODTL, true, "SiteID,Sys,LineNo,FIFO_ID")
+#define INTRANSFIFODTL_KEYS(K)                           \
+    K(INTRANSFIFODTL, true, "SiteID,Sys,LineNo,FIFO_ID") \
+    K(KEY_LAYER, false, "ItemID,LocationID,FIFO_ID")
 ZK_RECORD(INTRANSFIFODTL, INTRANSFIFODTL_FIELDS)
 
 // --- INPOSTEDROW: rows that a posting created (balances, lots, carried layers) ----------------

@@ -148,7 +148,10 @@ ZK_RECORD(INLOTAUTONUMBER, INLOTAUTONUMBER_FIELDS)
     F(SiteID, CSTRING, 11)      \
     F(Sys, LONG)                \
     F(LineNo, LONG)
-#define INFIFOBALANCE_KEYS(K) K(KEY1, true, "ItemID,PeriodID,LocationID,FIFO_ID")
+// `SiteID`, `Sys`, `LineNo`: the receipt line that opened the layer (empty for opening layers).
+#define INFIFOBALANCE_KEYS(K)                              \
+    K(KEY1, true, "ItemID,PeriodID,LocationID,FIFO_ID") \
+    K(KEY_RECEIPT, false, "SiteID,Sys")
 ZK_RECORD(INFIFOBALANCE, INFIFOBALANCE_FIELDS)
 
 // The standard cost of an "STD" item from a date on; the latest row not after a date is the
