@@ -1188,6 +1188,23 @@ DemoLogin DemoLoginFor(std::string_view login, values::Date today) {
     return d;
 }
 
+// A posted conversion of site 2: its component lines list the layers they took, and its journal
+// waits in the ledger.
+void LoadPostedConversion(sql::Connection& conn, const Calendar& c) {
+    InsertRow(conn, "INTRANSHDR",
+              DocumentHeader("S2", 3, "IC-S2-0002", "IC2", 7, c,
+                             {{"TrManualRef", "Site 2 kit"}, {"Approved", 1}}));
+    InsertRow(conn, "INTRANSDTL",
+              DocumentLine("S2", 3, 1, 8, "ITM004", "L8", "3", "PCS", "3", "3", c));
+    InsertRow(conn, "INTRANSDTL",
+              DocumentLine("S2", 3, 2, 8, "ITM016", "L8", "2", "PCS", "2", "2", c));
+    InsertRow(conn, "INTRANSDTL",
+              DocumentLine("S2", 3, 3, 7, "ITM010", "L8", "1", "PCS", "1", "1", c,
+                           {{"DiscPct", D("100")}}));
+    PostDocumentValues(conn, "S2", 3);
+    conn.Execute("UPDATE INTransHdr SET Posted = 1 WHERE SiteID = 'S2' AND Sys = 3");
+}
+
 void LoadDemoData(sql::Connection& conn, values::Date today) {
     if (sql::AsInt(conn.Scalar("SELECT count(*) FROM INItem")) > 0)
         throw std::runtime_error(
@@ -1210,6 +1227,7 @@ void LoadDemoData(sql::Connection& conn, values::Date today) {
         LoadSalesDocuments(conn, c);
         LoadQuotationCostSimulation(conn, c);
         LoadCounts(conn, c);
+        LoadPostedConversion(conn, c);
         // The browses show each document's net amount from the values its lines carry.
         for (const sql::Row& h : conn.Execute("SELECT SiteID, Sys FROM INTransHdr").rows)
             FollowDocumentAmount(conn, sql::AsText(h[0]), sql::AsInt(h[1]));
