@@ -36,7 +36,8 @@ class PostingDatabase {
         sql::Connection& c = fx_->Conn();
         database::RegisterRoutines(c);
         fx_->Site("S1");
-        for (int p = 0; p <= historyPeriods; ++p) fx_->Period(static_cast<std::int32_t>(kPeriod - p));
+        for (int p = 0; p <= historyPeriods; ++p)
+            fx_->Period(static_cast<std::int32_t>(kPeriod - p));
         fx_->Location("L1", "S1");
         for (int id : {100, 900}) fx_->Insert("GLCOA", {{"COAID", id}, {"EntityID", "E1"}});
         c.Execute("UPDATE ZQEntity SET ErrorCOAID = 900");
@@ -47,8 +48,9 @@ class PostingDatabase {
                                      {"ContraCOAID", 100},
                                      {"AdjCOAID", 100}});
         const int components = lines - kReceipts;
-        const std::string seq = "WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM "
-                                "seq WHERE n < ";
+        const std::string seq =
+            "WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM "
+            "seq WHERE n < ";
         c.Execute(database::detail::InsertSelect("INITEM",
                                                  {{"ItemID", "printf('I%06d', n)"},
                                                   {"UnitSetID", "'PCS'"},
@@ -60,12 +62,13 @@ class PostingDatabase {
                                                  "FROM seq", seq + std::to_string(lines) + ")"));
         // 20 layers per component, spread over the history periods and carried into each later
         // one, as posting carries them; the balance of each period is what its layers hold.
-        const std::string layerSeq = "WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 "
-                                     "FROM k WHERE n < " +
-                                     std::to_string(kLayers) +
-                                     "), p(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM p WHERE n "
-                                     "< " +
-                                     std::to_string(historyPeriods) + ")";
+        const std::string layerSeq =
+            "WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 "
+            "FROM k WHERE n < " +
+            std::to_string(kLayers) +
+            "), p(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM p WHERE n "
+            "< " +
+            std::to_string(historyPeriods) + ")";
         c.Execute(database::detail::InsertSelect(
                       "INFIFOBALANCE",
                       {{"ItemID", "i.ItemID"},
@@ -92,20 +95,20 @@ class PostingDatabase {
                      {"PeriodID", kPeriod},
                      {"TrDate", *values::Date::FromIso("2026-12-15")},
                      {"ManualCalc_", 1}});
-        c.Execute(database::detail::InsertSelect(
-                      "INTRANSDTL",
-                      {{"SiteID", "'S1'"},
-                       {"Sys", "1"},
-                       {"LineNo", "n"},
-                       {"TransCode", "CASE WHEN n <= ? THEN 8 ELSE 7 END"},
-                       {"ItemID", "printf('I%06d', n)"},
-                       {"PeriodID", "?"},
-                       {"LocationID", "'L1'"},
-                       {"QT", "3"},
-                       {"QTY", "3"},
-                       {"DiscPct", "CASE WHEN n <= ? THEN 0 ELSE 10 END"}},
-                      "FROM seq", seq + std::to_string(lines) + ")"),
-                  {std::int64_t{components}, kPeriod, std::int64_t{components}});
+        c.Execute(
+            database::detail::InsertSelect("INTRANSDTL",
+                                           {{"SiteID", "'S1'"},
+                                            {"Sys", "1"},
+                                            {"LineNo", "n"},
+                                            {"TransCode", "CASE WHEN n <= ? THEN 8 ELSE 7 END"},
+                                            {"ItemID", "printf('I%06d', n)"},
+                                            {"PeriodID", "?"},
+                                            {"LocationID", "'L1'"},
+                                            {"QT", "3"},
+                                            {"QTY", "3"},
+                                            {"DiscPct", "CASE WHEN n <= ? THEN 0 ELSE 10 END"}},
+                                           "FROM seq", seq + std::to_string(lines) + ")"),
+            {std::int64_t{components}, kPeriod, std::int64_t{components}});
     }
     ~PostingDatabase() {
         fx_.reset();

@@ -37,9 +37,10 @@ std::string GroupAccount(const char* col) {
 
 void GatherLines(sql::Connection& c, const std::string& site, std::int64_t sys) {
     const std::string inv = GroupAccount("InvCOAID");
-    const std::string other = "CASE WHEN coalesce(h.CounterCOAID, 0) <> 0 THEN h.CounterCOAID "
-                              "ELSE " +
-                              GroupAccount("AdjCOAID") + " END";
+    const std::string other =
+        "CASE WHEN coalesce(h.CounterCOAID, 0) <> 0 THEN h.CounterCOAID "
+        "ELSE " +
+        GroupAccount("AdjCOAID") + " END";
     const std::string service = "coalesce(i.ItemType, 0) = 3";
     const std::string value =
         "CASE WHEN " + service +

@@ -32,7 +32,8 @@ std::string StdCost(const std::string& item, const std::string& date) {
 // the item's purchase price.
 std::string Fallback(const std::string& line) {
     return "coalesce((SELECT f.COGSUnit FROM INFIFOBalance f WHERE f.ItemID = " + line +
-           ".ItemID AND f.LocationID = " + line + ".LocationID AND f.PeriodID <= v.PeriodID "
+           ".ItemID AND f.LocationID = " + line +
+           ".LocationID AND f.PeriodID <= v.PeriodID "
            "ORDER BY f.PeriodID DESC, f.FIFO_ID DESC LIMIT 1), (SELECT fp.Purchase_Price FROM "
            "INItem fp WHERE fp.ItemID = " +
            line + ".ItemID), 0)";
@@ -159,29 +160,29 @@ void ValueLayerIssues(sql::Connection& c) {
     const std::string short_ =
         "(INTransDtl.QTY - (SELECT coalesce(sum(t.Qty), 0) FROM ValuationTake t WHERE t.LineNo = "
         "INTransDtl.LineNo))";
-    c.Execute("UPDATE INTransDtl SET COGSUnit = (SELECT CASE WHEN INTransDtl.QTY > 0 THEN round(1.0 * (" +
-              takenOf("COGSUnit") + " + " + short_ + " * " + fb +
-              ") / INTransDtl.QTY, 4) ELSE round(" + fb +
-              ", 4) END FROM ValuationDoc v), COGSUnit2 = (SELECT CASE WHEN INTransDtl.QTY > 0 "
-              "THEN round(1.0 * (" +
-              takenOf("COGSUnit2") + " + " + short_ + " * " + Second(fb) +
-              ") / INTransDtl.QTY, 4) ELSE " + Second(fb) + " END FROM ValuationDoc v) WHERE " +
-              kThisDoc + " AND INTransDtl.TransCode IN (6, 8) AND NOT " + IsService() +
-              " AND NOT " + IsStd());
+    c.Execute(
+        "UPDATE INTransDtl SET COGSUnit = (SELECT CASE WHEN INTransDtl.QTY > 0 THEN round(1.0 * (" +
+        takenOf("COGSUnit") + " + " + short_ + " * " + fb + ") / INTransDtl.QTY, 4) ELSE round(" +
+        fb +
+        ", 4) END FROM ValuationDoc v), COGSUnit2 = (SELECT CASE WHEN INTransDtl.QTY > 0 "
+        "THEN round(1.0 * (" +
+        takenOf("COGSUnit2") + " + " + short_ + " * " + Second(fb) +
+        ") / INTransDtl.QTY, 4) ELSE " + Second(fb) + " END FROM ValuationDoc v) WHERE " +
+        kThisDoc + " AND INTransDtl.TransCode IN (6, 8) AND NOT " + IsService() + " AND NOT " +
+        IsStd());
 }
 
 // Standard-cost lines; an adjustment's line that carries a cost keeps it.
 void ValueStandardLines(sql::Connection& c) {
-    c.Execute("UPDATE INTransDtl SET COGSUnit = (SELECT CASE WHEN v.TransCode IN (5, 6) AND "
-              "coalesce(INTransDtl.COGSUnit, 0) <> 0 THEN INTransDtl.COGSUnit ELSE round(" +
-              StdCost("INTransDtl.ItemID", "v.TrDate") +
-              ", 4) END FROM ValuationDoc v) WHERE " + kThisDoc +
-              " AND INTransDtl.TransCode IN (5, 6, 8) AND NOT " + IsService() + " AND " +
-              IsStd());
+    c.Execute(
+        "UPDATE INTransDtl SET COGSUnit = (SELECT CASE WHEN v.TransCode IN (5, 6) AND "
+        "coalesce(INTransDtl.COGSUnit, 0) <> 0 THEN INTransDtl.COGSUnit ELSE round(" +
+        StdCost("INTransDtl.ItemID", "v.TrDate") + ", 4) END FROM ValuationDoc v) WHERE " +
+        kThisDoc + " AND INTransDtl.TransCode IN (5, 6, 8) AND NOT " + IsService() + " AND " +
+        IsStd());
     c.Execute("UPDATE INTransDtl SET COGSUnit2 = (SELECT " + Second("INTransDtl.COGSUnit") +
               " FROM ValuationDoc v) WHERE " + kThisDoc +
-              " AND INTransDtl.TransCode IN (5, 6, 8) AND NOT " + IsService() + " AND " +
-              IsStd());
+              " AND INTransDtl.TransCode IN (5, 6, 8) AND NOT " + IsService() + " AND " + IsStd());
 }
 
 // Debits of other items keep a cost they carry, else take the place's latest layer cost.
@@ -210,7 +211,8 @@ void ShareReceipts(sql::Connection& c) {
         "DESC) AS fromLast " +
         kDocLines +
         " AND d.TransCode = 7 AND coalesce(i.ItemType, 0) <> 3 AND d.QTY > 0) "
-        "SELECT rc.LineNo, rc.QTY, round(1.0 * CASE WHEN rc.tp > 0 THEN round(1.0 * iv.val * rc.pct "
+        "SELECT rc.LineNo, rc.QTY, round(1.0 * CASE WHEN rc.tp > 0 THEN round(1.0 * iv.val * "
+        "rc.pct "
         "/ 100, 4) ELSE round(1.0 * iv.val * rc.QTY / rc.tq, 4) END / rc.QTY, 4), CASE WHEN "
         "rc.tp > 0 THEN round(1.0 * iv.val * rc.tp / 100, 4) ELSE iv.val END, rc.fromLast, 0 "
         "FROM rc CROSS JOIN iv");
@@ -223,8 +225,8 @@ void ShareReceipts(sql::Connection& c) {
         "ValuationShare s WHERE s.LineNo = INTransDtl.LineNo), 0) WHERE " +
         kThisDoc + " AND INTransDtl.TransCode = 7 AND NOT " + IsService());
     c.Execute("UPDATE INTransDtl SET COGSUnit2 = (SELECT " + Second("INTransDtl.COGSUnit") +
-              " FROM ValuationDoc v) WHERE " + kThisDoc +
-              " AND INTransDtl.TransCode = 7 AND NOT " + IsService());
+              " FROM ValuationDoc v) WHERE " + kThisDoc + " AND INTransDtl.TransCode = 7 AND NOT " +
+              IsService());
 }
 
 // A budget line counts at its net amount per inventory unit, in the document's currency.
@@ -276,10 +278,9 @@ void ValueLoadedDocument(sql::Connection& c) {
 // --- Posting's stock movements --------------------------------------------------------------
 
 // The document's moving lines: `d` the line, `i` its item, `v` the document.
-const std::string kMoving = kDocLines +
-                            " AND d.TransCode IN (5, 6, 7, 8) AND coalesce(i.ItemType, 0) <> 3";
-const std::string kLayered =
-    " AND upper(trim(coalesce(i.ValueMtd, ''))) <> 'STD'";
+const std::string kMoving =
+    kDocLines + " AND d.TransCode IN (5, 6, 7, 8) AND coalesce(i.ItemType, 0) <> 3";
+const std::string kLayered = " AND upper(trim(coalesce(i.ValueMtd, ''))) <> 'STD'";
 
 // Net movement per item and place: debits and receipts in, credits and issues out.
 const std::string kMoves =
@@ -471,9 +472,8 @@ void RemoveCreatedRows(sql::Connection& c) {
 }  // namespace
 
 void ValueDocumentLines(sql::Connection& c, const std::string& site, std::int64_t sys) {
-    const sql::Value posted =
-        c.Scalar("SELECT coalesce(Posted, 0) FROM INTransHdr WHERE SiteID = ? AND Sys = ?",
-                 {site, sys});
+    const sql::Value posted = c.Scalar(
+        "SELECT coalesce(Posted, 0) FROM INTransHdr WHERE SiteID = ? AND Sys = ?", {site, sys});
     if (sql::IsNull(posted) || sql::AsInt(posted) != 0) return;
     LoadDocument(c, site, sys);
     ValueLoadedDocument(c);

@@ -1,7 +1,8 @@
 // Asks the database for the document's values and reads back what the header shows.
+#include "zembralokut/frame/DocumentValue.h"
+
 #include "suite/fentu/tables/DocumentTables.h"
 #include "zembralokut/frame/DirectSql.h"
-#include "zembralokut/frame/DocumentValue.h"
 
 namespace ZEMBRALOKUT {
 
@@ -10,9 +11,9 @@ void FollowDocumentValue() {
     if (Execute(NumberCarrier(), FileErrorChecks, "NoResultCall DBA.IN_ValueDocument(?, ?)",
                 {site, std::int64_t{INT4.Sys}}) != 0)
         return;
-    INT4.NetAmt = Sum(FileErrorChecks,
-                      "select NetAmt from DBA.INTransHdr where SiteID = ? and Sys = ?",
-                      {site, std::int64_t{INT4.Sys}});
+    INT4.NetAmt =
+        Sum(FileErrorChecks, "select NetAmt from DBA.INTransHdr where SiteID = ? and Sys = ?",
+            {site, std::int64_t{INT4.Sys}});
 }
 
 }  // namespace ZEMBRALOKUT

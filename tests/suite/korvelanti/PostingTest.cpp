@@ -42,7 +42,8 @@ class Posting : public ::testing::Test {
                        {{"TrType", "CS"}, {"SiteID", "S1"}, {"TransCode", 7}, {"Budget_", 1}});
         // Inventory 100, labour absorbed 200, adjustments 300, the system error account 900;
         // the second currency at 4 to the base.
-        for (auto [id, code] : {std::pair{100, "1400"}, {200, "5200"}, {300, "5900"}, {900, "9999"}})
+        for (auto [id, code] :
+             {std::pair{100, "1400"}, {200, "5200"}, {300, "5900"}, {900, "9999"}})
             db.Fx().Insert("GLCOA", {{"COAID", id}, {"Code", code}, {"EntityID", "E1"}});
         Exec("UPDATE ZQEntity SET ErrorCOAID = 900, Ccy1 = 'IDR', Ccy2 = 'USD'");
         db.Fx().Insert("ZQXRATE",
@@ -90,13 +91,14 @@ class Posting : public ::testing::Test {
     }
 
     void Doc(std::int32_t sys, const Columns& more = {}) {
-        db.Fx().Header("S1", sys, database::detail::Merge({{"TRType", "IC"},
-                                                            {"PeriodID", 202401},
-                                                            {"XRPeriod", 202401},
-                                                            {"EntityID", "E1"},
-                                                            {"TrNo", "IC-" + std::to_string(sys)},
-                                                            {"TrDate", Date::FromYmd(2024, 1, 10)}},
-                                                           more));
+        db.Fx().Header("S1", sys,
+                       database::detail::Merge({{"TRType", "IC"},
+                                                {"PeriodID", 202401},
+                                                {"XRPeriod", 202401},
+                                                {"EntityID", "E1"},
+                                                {"TrNo", "IC-" + std::to_string(sys)},
+                                                {"TrDate", Date::FromYmd(2024, 1, 10)}},
+                                               more));
     }
     void Line(std::int32_t sys, std::int32_t line, const char* item, const char* qty,
               Columns more = {}) {
@@ -123,10 +125,10 @@ class Posting : public ::testing::Test {
         return out;
     }
     Decimal Column(const char* column, std::int32_t sys, std::int32_t line) {
-        return sql::AsDecimal(db.Conn().Scalar(
-            std::string("SELECT ") + column +
-                " FROM INTransDtl WHERE SiteID = 'S1' AND Sys = ? AND LineNo = ?",
-            {std::int64_t{sys}, std::int64_t{line}}));
+        return sql::AsDecimal(
+            db.Conn().Scalar(std::string("SELECT ") + column +
+                                 " FROM INTransDtl WHERE SiteID = 'S1' AND Sys = ? AND LineNo = ?",
+                             {std::int64_t{sys}, std::int64_t{line}}));
     }
     Decimal Cost(std::int32_t sys, std::int32_t line) { return Column("COGSUnit", sys, line); }
     std::int64_t Posted(std::int32_t sys) {
@@ -145,12 +147,12 @@ class Posting : public ::testing::Test {
     // The layers FIFO_ID:remaining of an item and place in a period.
     std::string LayersLeft(const char* item, const char* loc, std::int32_t period) {
         std::string out;
-        for (const auto& row : db.Conn()
-                                   .Execute("SELECT FIFO_ID, Qty FROM INFIFOBalance WHERE ItemID "
-                                            "= ? AND LocationID = ? AND PeriodID = ? ORDER BY 1",
-                                            {std::string(item), std::string(loc),
-                                             std::int64_t{period}})
-                                   .rows)
+        for (const auto& row :
+             db.Conn()
+                 .Execute("SELECT FIFO_ID, Qty FROM INFIFOBalance WHERE ItemID "
+                          "= ? AND LocationID = ? AND PeriodID = ? ORDER BY 1",
+                          {std::string(item), std::string(loc), std::int64_t{period}})
+                 .rows)
             out += (out.empty() ? "" : " ") + sql::AsText(row[0]) + ":" +
                    sql::AsDecimal(row[1]).Rounded(4).ToString();
         return out;
@@ -185,8 +187,7 @@ class Posting : public ::testing::Test {
         FENTU::Connection().Execute("call DBA.IN_ValueDocument('S1', ?)", {std::int64_t{sys}});
     }
     void Unpost(std::int32_t sys) {
-        FENTU::Connection().Execute("call DBA.IN_UnPosting('S1', ?, 'ADMIN')",
-                                    {std::int64_t{sys}});
+        FENTU::Connection().Execute("call DBA.IN_UnPosting('S1', ?, 'ADMIN')", {std::int64_t{sys}});
     }
     // Every row that posting may write, as text, to compare before and after.
     std::string Snapshot() {
@@ -303,15 +304,18 @@ TEST_F(Posting, IssuesTakeTheirLayersInTheMethodsOrder) {
 
 TEST_F(Posting, StandardCostIsTheOneValidAtTheDocumentsDate) {
     // Revalued from 7 to 9 on 15 January.
-    db.Fx().Insert("INITEMSTDCOST",
-                   {{"ItemID", "STDI"}, {"ValidFrom", Date::FromYmd(1801, 1, 1)}, {"StdCost", D("7")}});
-    db.Fx().Insert("INITEMSTDCOST", {{"ItemID", "STDI"},
-                                     {"ValidFrom", Date::FromYmd(2024, 1, 15)},
-                                     {"StdCost", D("9")}});
-    EXPECT_EQ(sql::AsDecimal(FENTU::Connection().Scalar("select DBA.GetStdCost('STDI', '2024-01-14')")),
-              D("7"));
-    EXPECT_EQ(sql::AsDecimal(FENTU::Connection().Scalar("select DBA.GetStdCost('STDI', '2024-01-15')")),
-              D("9"));
+    db.Fx().Insert(
+        "INITEMSTDCOST",
+        {{"ItemID", "STDI"}, {"ValidFrom", Date::FromYmd(1801, 1, 1)}, {"StdCost", D("7")}});
+    db.Fx().Insert(
+        "INITEMSTDCOST",
+        {{"ItemID", "STDI"}, {"ValidFrom", Date::FromYmd(2024, 1, 15)}, {"StdCost", D("9")}});
+    EXPECT_EQ(
+        sql::AsDecimal(FENTU::Connection().Scalar("select DBA.GetStdCost('STDI', '2024-01-14')")),
+        D("7"));
+    EXPECT_EQ(
+        sql::AsDecimal(FENTU::Connection().Scalar("select DBA.GetStdCost('STDI', '2024-01-15')")),
+        D("9"));
     for (auto [sys, day, cost] : {std::tuple{1, 10u, "7"}, {2, 20u, "9"}}) {
         Doc(sys, {{"TransCode", 6}, {"TrDate", Date::FromYmd(2024, 1, day)}});
         Line(sys, 1, "STDI", "2", {{"TransCode", 6}});
@@ -348,9 +352,10 @@ TEST_F(Posting, ReceiptsShareTheIssuedValueToTheLastDecimal) {
     EXPECT_EQ(sql::AsDecimal(db.Conn().Scalar(receipts)), D("100"));
     EXPECT_EQ(sql::AsDecimal(db.Conn().Scalar("SELECT NetAmt FROM INTransHdr WHERE Sys = 1")),
               D("100"));
-    EXPECT_EQ(sql::AsDecimal(
-                  db.Conn().Scalar("SELECT TotalValue FROM VSUMINTRANSDTL2 WHERE Sys = 1")),
-              D("200")) << "components and receipts";
+    EXPECT_EQ(
+        sql::AsDecimal(db.Conn().Scalar("SELECT TotalValue FROM VSUMINTRANSDTL2 WHERE Sys = 1")),
+        D("200"))
+        << "components and receipts";
 
     IN_POST("S1", 1);
     EXPECT_EQ(sql::AsDecimal(db.Conn().Scalar(receipts)), D("100"));
