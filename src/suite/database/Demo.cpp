@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "suite/database/Rows.h"
+#include "suite/database/Valuation.h"
 
 namespace database {
 namespace {
@@ -122,6 +123,7 @@ void LoadOrganisation(sql::Connection& conn) {
     InsertRows(
         conn, "ZQENTITY", {"EntityID", "Description", "ErrorCOAID"},
         {{"E1", "Demo Furniture Manufacturing", 1099}, {"E2", "Demo Furniture Trading", 2099}});
+    conn.Execute("UPDATE ZQEntity SET Ccy1 = 'IDR', Ccy2 = 'USD'");
     InsertRows(conn, "LOGINENTITIES", {"LoginID", "EntityID"},
                {{"ADMIN", "E1"}, {"ADMIN", "E2"}, {"CLERK", "E1"}});
     InsertRows(conn, "LOGINSITES", {"LoginID", "SiteID"},
@@ -316,8 +318,12 @@ void LoadClassification(sql::Connection& conn) {
                {{"A", "Fast moving"}, {"B", "Regular"}, {"C", "Slow moving"}});
     InsertRows(conn, "INGLGROUP", {"ID", "Description"},
                {{"GL1", "Inventory - stock items"}, {"GL2", "Inventory - consumables"}});
-    InsertRows(conn, "INGLGROUPDTL", {"ID", "EntityID"},
-               {{"GL1", "E1"}, {"GL1", "E2"}, {"GL2", "E1"}});
+    // Inventory, contra (cost of goods: what labour issued into a conversion is absorbed from)
+    // and adjustment accounts of each group in its entities.
+    InsertRows(conn, "INGLGROUPDTL", {"ID", "EntityID", "InvCOAID", "ContraCOAID", "AdjCOAID"},
+               {{"GL1", "E1", 1002, 1003, 1004},
+                {"GL1", "E2", 2002, 2003, 2004},
+                {"GL2", "E1", 1002, 1003, 1004}});
     InsertRow(conn, "INTABLENAMES",
               {{"ID", 1},
                {"GroupName", "Group"},
@@ -609,16 +615,6 @@ void LoadBalances(sql::Connection& conn, const Calendar& c) {
                      "SELECT 2, '-S1' UNION ALL SELECT 2, '-S2' UNION ALL SELECT 2, '-S3') s ON "
                      "s.lot = i.Lot_"),
         {Date(c.today.Day() + 365)});
-
-    conn.Execute(InsertSelect("INFIFOBALANCE",
-                              {{"ItemID", "b.ItemID"},
-                               {"PeriodID", "b.PeriodID"},
-                               {"LocationID", "b.LocationID"},
-                               {"FIFO_ID", "1"},
-                               {"FIFO_Date", "?"}},
-                              "FROM INItemBalance b JOIN INItem i ON i.ItemID = b.ItemID "
-                              "WHERE i.ValueMtd IN ('FIFO', 'LIFO')"),
-                 {c.prevStart});
 }
 
 // Header of a demo document: site, number, type and kind, dated today in the current period,
@@ -713,6 +709,38 @@ void LoadOpeningStock(sql::Connection& conn, const Calendar& c) {
         "JOIN INLot m ON m.ItemID = d.ItemID AND m.LocationID = d.LocationID AND m.PeriodID = "
         "d.PeriodID "
         "JOIN INItem i ON i.ItemID = d.ItemID WHERE h.Sys = 1 AND h.TransCode = 5"));
+    // Each opening line opened a layer of its FIFO or LIFO item at its cost, dated with the
+    // document, carried into the current period as the balances are.
+    conn.Execute(InsertSelect("INFIFOBALANCE",
+                              {{"ItemID", "d.ItemID"},
+                               {"PeriodID", "b.PeriodID"},
+                               {"LocationID", "d.LocationID"},
+                               {"FIFO_ID", "1"},
+                               {"FIFO_Date", "h.TrDate"},
+                               {"Qty", "b.EndQty"},
+                               {"COGSUnit", "d.COGSUnit"},
+                               {"COGSUnit2",
+                                "coalesce((SELECT round(1.0 * d.COGSUnit / x.Rate, 4) FROM ZQXRate "
+                                "x WHERE x.XRPeriod = h.XRPeriod AND x.Ccy1 = 'IDR' AND x.Ccy2 = "
+                                "'USD'), 0)"},
+                               {"SiteID", "d.SiteID"},
+                               {"Sys", "d.Sys"},
+                               {"LineNo", "d.LineNo"}},
+                              "FROM INTransDtl d JOIN INTransHdr h ON h.SiteID = d.SiteID AND "
+                              "h.Sys = d.Sys JOIN INItem i ON i.ItemID = d.ItemID JOIN "
+                              "INItemBalance b ON b.ItemID = d.ItemID AND b.LocationID = "
+                              "d.LocationID AND b.PeriodID >= d.PeriodID WHERE h.Sys = 1 AND "
+                              "h.TransCode = 5 AND i.ValueMtd IN ('FIFO', 'LIFO')"));
+    conn.Execute(
+        "UPDATE INTransDtl SET COGSUnit2 = coalesce((SELECT f.COGSUnit2 FROM INFIFOBalance f "
+        "WHERE f.SiteID = INTransDtl.SiteID AND f.Sys = INTransDtl.Sys AND f.LineNo = "
+        "INTransDtl.LineNo AND f.PeriodID = INTransDtl.PeriodID), 0) WHERE Sys = 1 AND "
+        "TransCode = 5");
+    // Standard costs hold from the start; a revaluation adds the next row.
+    conn.Execute(InsertSelect("INITEMSTDCOST",
+                              {{"ItemID", "ItemID"}, {"ValidFrom", "?"}, {"StdCost", "StdCost"}},
+                              "FROM INItem WHERE ValueMtd = 'STD'"),
+                 {Date::FromYmd(1801, 1, 1)});
 }
 
 // --- Documents of the current period ----------------------------------------------------------
@@ -1160,6 +1188,23 @@ DemoLogin DemoLoginFor(std::string_view login, values::Date today) {
     return d;
 }
 
+// A posted conversion of site 2: its component lines list the layers they took, and its journal
+// waits in the ledger.
+void LoadPostedConversion(sql::Connection& conn, const Calendar& c) {
+    InsertRow(conn, "INTRANSHDR",
+              DocumentHeader("S2", 3, "IC-S2-0002", "IC2", 7, c,
+                             {{"TrManualRef", "Site 2 kit"}, {"Approved", 1}}));
+    InsertRow(conn, "INTRANSDTL",
+              DocumentLine("S2", 3, 1, 8, "ITM004", "L8", "3", "PCS", "3", "3", c));
+    InsertRow(conn, "INTRANSDTL",
+              DocumentLine("S2", 3, 2, 8, "ITM016", "L8", "2", "PCS", "2", "2", c));
+    InsertRow(conn, "INTRANSDTL",
+              DocumentLine("S2", 3, 3, 7, "ITM010", "L8", "1", "PCS", "1", "1", c,
+                           {{"DiscPct", D("100")}}));
+    PostDocumentValues(conn, "S2", 3);
+    conn.Execute("UPDATE INTransHdr SET Posted = 1 WHERE SiteID = 'S2' AND Sys = 3");
+}
+
 void LoadDemoData(sql::Connection& conn, values::Date today) {
     if (sql::AsInt(conn.Scalar("SELECT count(*) FROM INItem")) > 0)
         throw std::runtime_error(
@@ -1182,6 +1227,10 @@ void LoadDemoData(sql::Connection& conn, values::Date today) {
         LoadSalesDocuments(conn, c);
         LoadQuotationCostSimulation(conn, c);
         LoadCounts(conn, c);
+        LoadPostedConversion(conn, c);
+        // The browses show each document's net amount from the values its lines carry.
+        for (const sql::Row& h : conn.Execute("SELECT SiteID, Sys FROM INTransHdr").rows)
+            FollowDocumentAmount(conn, sql::AsText(h[0]), sql::AsInt(h[1]));
     });
 }
 

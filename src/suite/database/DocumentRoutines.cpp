@@ -1,6 +1,6 @@
 // The document routines: the approver lines of a document and the header's approved state kept
 // from them, the approval-set key and the group-order tests, the exception and edit/delete logs,
-// voiding, and unposting (the reverse of the stock posting). Each procedure runs in one
+// voiding, and unposting (the reverse of the posting, Valuation.h). Each procedure runs in one
 // transaction and refuses with a message before it changes anything; none shows anything.
 //
 // Conventions the routines share:
@@ -21,6 +21,7 @@
 #include "platform/values/Text.h"
 #include "suite/database/RoutineArgs.h"
 #include "suite/database/Routines.h"
+#include "suite/database/Valuation.h"
 
 namespace database {
 namespace {
@@ -144,7 +145,7 @@ void RebuildApprovers(sql::Connection& c, const Args& a) {
     const std::string site = a.Text(0);
     const std::int64_t sys = a.Int(1);
     const std::string type = a.Text(2);
-    const double amount = a.Real(3);
+    const values::Decimal amount = a.Number(3, "amount");
     const Document d = ReadDocument(c, site, sys, "build the approvers of");
     if (d.approvalBegun)
         throw sql::SqlError("Cannot build the approvers of transaction " + d.trNo +
@@ -191,15 +192,6 @@ void VoidDocument(sql::Connection& c, const Args& a) {
     LogEditDelete(c, "IN", d.transCode, d.trType, d.trNo, login, "Void");
 }
 
-// The net stock movement of the document per item and location, read exactly as the posting
-// reads it (debits and receipts in, credits and issues out, services hold no stock), so that
-// unposting takes back what posting put.
-const char* const kMoves =
-    "SELECT d.ItemID, d.LocationID, sum(CASE WHEN d.TransCode IN (5, 7) THEN coalesce(d.QTY, 0) "
-    "ELSE -coalesce(d.QTY, 0) END) AS Qty FROM INTransDtl d LEFT JOIN INItem i "
-    "ON i.ItemID = d.ItemID WHERE d.SiteID = ? AND d.Sys = ? AND d.TransCode IN (5, 6, 7, 8) "
-    "AND coalesce(i.ItemType, 0) <> 3 GROUP BY d.ItemID, d.LocationID";
-
 void UnpostDocument(sql::Connection& c, const Args& a) {
     c.Serialize("stock movement");  // takes its turn with the postings it undoes
     const std::string site = a.Text(0);
@@ -209,21 +201,9 @@ void UnpostDocument(sql::Connection& c, const Args& a) {
     if (!d.posted) throw sql::SqlError("Cannot unpost transaction " + d.trNo + ": not posted");
     if (d.isVoid) throw sql::SqlError("Cannot unpost voided transaction " + d.trNo);
     RefuseClosedPeriod(d, "unpost");
-    sql::Value journal =
-        c.Scalar("SELECT 1 FROM GLTrHdr WHERE TrNo = ? AND coalesce(Posted, 0) = 1", {d.trNo});
-    if (!sql::IsNull(journal))
-        throw sql::SqlError(
-            "Error : Cannot unpost because computer generated journal in G/L has been posted.");
-    // Balances of the document's period and every later one carry the movement (each is a
-    // period's closing quantity), so all of them give it back.
-    c.Execute(
-        std::string(
-            "UPDATE INItemBalance SET EndQty = round(coalesce(INItemBalance.EndQty, 0) - m.Qty, 4) "
-            "FROM (") +
-            kMoves +
-            ") m WHERE m.ItemID = INItemBalance.ItemID AND m.LocationID = INItemBalance.LocationID "
-            "AND INItemBalance.PeriodID >= ?",
-        {site, sys, d.period});
+    // Layers, balances, lots and the journal as they were before the posting; refused while
+    // the journal is posted.
+    UnpostDocumentValues(c, site, sys);
     c.Execute(
         "UPDATE INTransHdr SET Posted = 0, Changed_by = ? WHERE SiteID = ? AND Sys = ? "
         "AND coalesce(Posted, 0) = 1",
@@ -296,6 +276,13 @@ void RegisterDocumentRoutines(sql::Connection& conn) {
         }));
     conn.RegisterProcedure("IN_Void", InOneTransaction("IN_Void", 3, VoidDocument));
     conn.RegisterProcedure("IN_UnPosting", InOneTransaction("IN_UnPosting", 3, UnpostDocument));
+    // (site, Sys): the provisional values of an unposted document's lines and its net amount,
+    // run after its lines change.
+    conn.RegisterProcedure(
+        "IN_ValueDocument",
+        InOneTransaction("IN_ValueDocument", 2, [](sql::Connection& c, const Args& a) {
+            ValueDocumentLines(c, a.Text(0), a.Int(1));
+        }));
 }
 
 }  // namespace database

@@ -24,6 +24,7 @@
 #include "suite/database/RoutineArgs.h"
 #include "suite/database/Routines.h"
 #include "suite/database/Rows.h"
+#include "suite/database/Valuation.h"
 
 namespace database {
 namespace {
@@ -376,6 +377,7 @@ void INProd_InsertDtl(sql::Connection& c, std::span<const sql::Value> values) {
                            {"Minus_", minus},
                            {"Changed_by", login}});
         if (code == kProduct && h.manualCalc == 0) ZeroUncoveredProducts(c, site, sys, lineNo);
+        ValueDocumentLines(c, site, sys);
         if (!autoLot) return;
         const sql::Result kept = c.Execute(
             "select QT, QTY from DBA.INTransDtl where SiteID = ? and Sys = ? and LineNo = ?",
@@ -479,6 +481,7 @@ void IN_IC_Download_CS(sql::Connection& c, std::span<const sql::Value> values) {
             {site, sys, period, h.projectId, flag, other, last, sql::AsText(row[0]),
              sql::AsInt(row[1])});
         if (h.manualCalc == 0) ZeroUncoveredProducts(c, site, sys, last + 1);
+        ValueDocumentLines(c, site, sys);
     });
 }
 
@@ -594,6 +597,7 @@ void INProd_InsertDtl_Bgt(sql::Connection& c, std::span<const sql::Value> values
                            {"QTY2", qty2},
                            {"Description", item.description},
                            {"DiscPct", code == kProduct ? pct : Decimal(4, 4)}});
+        ValueDocumentLines(c, site, sys);
     });
 }
 

@@ -20,6 +20,7 @@
 #include "suite/database/RoutineArgs.h"
 #include "suite/database/Routines.h"
 #include "suite/database/Rows.h"
+#include "suite/database/Valuation.h"
 #include "suite/tables/DocumentTables.h"
 
 namespace database {
@@ -31,13 +32,6 @@ using tables::kCredit;
 using tables::kDebit;
 
 using Args = RoutineArgs;
-
-// The standard cost an item carries; 0 for an unknown item.
-Decimal StdCostOf(sql::Connection& c, const std::string& item) {
-    const sql::Value v =
-        c.Scalar("select round(coalesce(StdCost, 0), 4) from DBA.INItem where ItemID = ?", {item});
-    return sql::IsNull(v) ? Decimal::FromInt(0) : sql::AsDecimal(v);
-}
 
 struct Order {
     values::Date date;
@@ -167,6 +161,8 @@ std::int64_t InsertLines(sql::Connection& c, std::int64_t sys, const NewDocument
         "DBA.INTransDtl l where l.SiteID = INTransHdr.SiteID and l.Sys = INTransHdr.Sys) "
         "where SiteID = ? and Sys = ?",
         {d.site, sys});
+    // Standard-cost lines keep the cost they were made with; others take their layers.
+    ValueDocumentLines(c, d.site, sys);
     return lines;
 }
 
@@ -262,6 +258,23 @@ std::int64_t ProcessRevalueStdCost(sql::Connection& c, const Args& a) {
         debitNo = dNo;
         made = 2;
     }
+    // The history answers the cost at any date: the old cost before the revaluation date
+    // (from the start when the item had no history), the new one from it on.
+    const std::string changed =
+        "from DBA.INCountResult r where r.OrderNo = ? and round(coalesce(r.oldStdCost, 0), 4) <> "
+        "round(coalesce(r.newStdCost, 0), 4)";
+    c.Execute("insert into DBA.INItemStdCost (ItemID, ValidFrom, StdCost) select r.ItemID, ?, "
+              "round(coalesce(r.oldStdCost, 0), 4) " +
+                  changed + " and not exists (select 1 from DBA.INItemStdCost s where s.ItemID = "
+                            "r.ItemID)",
+              {values::Date::FromYmd(1801, 1, 1), orderNo});
+    c.Execute("delete from DBA.INItemStdCost where ValidFrom = ? and ItemID in (select r.ItemID " +
+                  changed + ")",
+              {d.date, orderNo});
+    c.Execute("insert into DBA.INItemStdCost (ItemID, ValidFrom, StdCost) select r.ItemID, ?, "
+              "round(coalesce(r.newStdCost, 0), 4) " +
+                  changed,
+              {d.date, orderNo});
     c.Execute(
         "update DBA.INItem set StdCost = (select round(coalesce(r.newStdCost, 0), 4) from "
         "DBA.INCountResult r where r.OrderNo = ? and r.ItemID = INItem.ItemID) where exists "
@@ -279,7 +292,8 @@ std::int64_t ProcessRevalueStdCost(sql::Connection& c, const Args& a) {
 // --- IN_WriteOff_Value -----------------------------------------------------------------------
 
 // Stock places of the entity in the period whose value (qty x the item's cost: standard cost for
-// "STD" items, else the purchase price) lies below the limit leave stock: positive balances on a
+// "STD" items, else the average cost of the place's layers, else the purchase price) lies below
+// the limit leave stock: positive balances on a
 // credit adjustment, negative ones come back to nil on a debit adjustment, both against the contra
 // account. The second limit is the same bound in the second currency; the database keeps no
 // currency of the login, so it is checked for sense and otherwise left to the first.
@@ -316,7 +330,11 @@ std::int64_t WriteOffValue(sql::Connection& c, const Args& a) {
     c.Execute(
         "insert into RevalueWork (ItemID, LocationID, Qty, Cost) "
         "select b.ItemID, b.LocationID, b.EndQty, round(case when upper(trim(i.ValueMtd)) = "
-        "'STD' then coalesce(i.StdCost, 0) else coalesce(i.Purchase_Price, 0) end, 4) "
+        "'STD' then coalesce(i.StdCost, 0) else coalesce((select 1.0 * sum(f.Qty * f.COGSUnit) "
+        "/ nullif(sum(f.Qty), 0) from DBA.INFIFOBalance f where f.ItemID = b.ItemID and "
+        "f.LocationID = b.LocationID and f.Qty > 0 and f.PeriodID = (select max(e.PeriodID) "
+        "from DBA.INFIFOBalance e where e.ItemID = b.ItemID and e.LocationID = b.LocationID and "
+        "e.PeriodID <= b.PeriodID)), i.Purchase_Price, 0) end, 4) "
         "from DBA.INItemBalance b join DBA.INItem i on i.ItemID = b.ItemID "
         "join DBA.INLocation l on l.LocationID = b.LocationID "
         "join DBA.INWarehouse w on w.ID = l.WarehouseID "
@@ -360,7 +378,7 @@ void RegisterRevaluationRoutines(sql::Connection& conn) {
     conn.RegisterFunction("GetStdCost", 2,
                           [](sql::Connection& c, std::span<const sql::Value> values) {
                               const Args a("GetStdCost", values, 2);
-                              return sql::Value(StdCostOf(c, a.Text(0)));
+                              return sql::Value(StdCostAt(c, a.Text(0), a.Date(1)));
                           });
     conn.RegisterFunction(
         "IN_ProcessRevalueStdCost", 7, [](sql::Connection& c, std::span<const sql::Value> values) {

@@ -28,6 +28,7 @@
 #include "suite/database/RoutineArgs.h"
 #include "suite/database/Routines.h"
 #include "suite/database/Rows.h"
+#include "suite/database/Valuation.h"
 #include "suite/tables/DocumentTables.h"
 
 namespace database {
@@ -488,6 +489,10 @@ void IN_ProcessAdjustment(sql::Connection& c, std::span<const sql::Value> values
             "DBA.INTransDtl d where d.SiteID = INTransHdr.SiteID and d.Sys = INTransHdr.Sys), 0) "
             "where SiteID = ? and Sys between ? and ?",
             {site, base + 1, base + docs[0] + docs[1]});
+        // Their values as posting will see them: losses from the layers, gains at the latest
+        // layer cost, standard-cost items at the standard cost of the date.
+        for (std::int64_t s = base + 1; s <= base + docs[0] + docs[1]; ++s)
+            ValueDocumentLines(c, site, s);
         auto number = [](const std::string& s) -> sql::Value {
             return s.empty() ? sql::Value(sql::Null{}) : sql::Value(s);
         };

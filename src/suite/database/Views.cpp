@@ -220,7 +220,8 @@ const std::vector<ViewBody>& Bodies() {
         {"VSUMINTRANSDTL2",
          "SELECT h.SiteID, h.Sys, (SELECT round(sum(CASE WHEN i.ItemType = 3 "
          "THEN coalesce(d.Taxable, 0) + coalesce(d.Rounding, 0) "
-         "ELSE coalesce(d.QTY, 0) * coalesce(d.COGSUnit, 0) END), 4) "
+         "ELSE coalesce(d.QTY, 0) * coalesce(d.COGSUnit, 0) + CASE WHEN d.TransCode = 7 "
+         "THEN coalesce(d.Rounding, 0) ELSE 0 END END), 4) "
          "FROM INTransDtl d LEFT JOIN INItem i ON i.ItemID = d.ItemID "
          "WHERE d.SiteID = h.SiteID AND d.Sys = h.Sys) AS TotalValue "
          "FROM INTransHdr h WHERE EXISTS (SELECT 1 FROM INTransDtl d "

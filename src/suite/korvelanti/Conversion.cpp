@@ -1,6 +1,6 @@
 // Unit and currency conversion over the master data. Factors are exact decimals, so a unit
-// conversion is computed exactly (12 decimals) and only the answer becomes a REAL; rates are REAL
-// in the table and stay in floating point.
+// conversion is computed exactly, and the decimal form never leaves decimals; rates are REAL in
+// the table and stay in floating point.
 #include "suite/korvelanti/Conversion.h"
 
 #include <cctype>
@@ -44,21 +44,32 @@ Factors ReadFactors(const std::string& set, const std::string& source, const std
     return f;
 }
 
+// Exact: the answer is computed on decimals and only then becomes a REAL for the callers that
+// speak REAL. A quantity no decimal column could hold is refused, never converted in floating
+// point.
+values::Decimal Scale(const values::Decimal& qty, const values::Decimal& from,
+                      const values::Decimal& to) {
+    try {
+        return qty * from / to;
+    } catch (const values::DecimalOverflow&) {
+        throw ConversionError("The quantity is too large to convert");
+    }
+}
+
 double Scale(double qty, const values::Decimal& from, const values::Decimal& to) {
     try {
-        values::Decimal q = values::Decimal::FromDoubleAt(qty, 8);
-        return (q * from / to).ToDouble();
+        return Scale(values::Decimal::FromDoubleAt(qty, 8), from, to).ToDouble();
     } catch (const values::DecimalOverflow&) {
-        // Beyond 31 digits no column could hold the answer anyway; keep the magnitude.
-        return qty * from.ToDouble() / to.ToDouble();
+        throw ConversionError("The quantity is too large to convert");
     } catch (const std::invalid_argument&) {
-        return qty * from.ToDouble() / to.ToDouble();
+        throw ConversionError("The quantity is not a number");
     }
 }
 
 // nullopt when the set lacks either unit; `missing` names the first one that is missing.
-std::optional<double> TryConvertUnit(std::string_view targetUnit, std::string_view sourceUnit,
-                                     std::string_view unitSet, double qty, std::string* missing) {
+template <class Qty>
+std::optional<Qty> TryConvertUnit(std::string_view targetUnit, std::string_view sourceUnit,
+                                  std::string_view unitSet, const Qty& qty, std::string* missing) {
     const std::string target = Code(targetUnit), source = Code(sourceUnit);
     if (target == source) return qty;
     Factors f = ReadFactors(Code(unitSet), source, target);
@@ -76,6 +87,12 @@ std::string Trimmed(std::string_view s) { return std::string(values::ClipRight(s
 double INGETCONVUNIT(std::string_view targetUnit, std::string_view sourceUnit,
                      std::string_view unitSet, double qty) {
     return TryConvertUnit(targetUnit, sourceUnit, unitSet, qty, nullptr).value_or(0.0);
+}
+
+values::Decimal INGETCONVUNIT(std::string_view targetUnit, std::string_view sourceUnit,
+                              std::string_view unitSet, const values::Decimal& qty) {
+    return TryConvertUnit(targetUnit, sourceUnit, unitSet, qty, nullptr)
+        .value_or(values::Decimal::Wide(4));
 }
 
 double ConvertUnit(std::string_view targetUnit, std::string_view sourceUnit,

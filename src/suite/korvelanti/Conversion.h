@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/values/Decimal.h"
+
 namespace KORVELANTI {
 
 // A conversion that the master data cannot answer; the message is the user's.
@@ -24,6 +26,10 @@ class ConversionError : public std::runtime_error {
 // by mistake. Callers that must not go on without a conversion use ConvertUnit.
 double INGETCONVUNIT(std::string_view targetUnit, std::string_view sourceUnit,
                      std::string_view unitSet, double qty);
+// The same on decimals, exactly: what the module's own quantities use, so that no quantity
+// passes through a floating-point number. Unknown units answer 0 as above.
+values::Decimal INGETCONVUNIT(std::string_view targetUnit, std::string_view sourceUnit,
+                              std::string_view unitSet, const values::Decimal& qty);
 
 // As INGETCONVUNIT, but a unit outside the set throws ConversionError
 // ("Unit BOX is not in unit set PCS").

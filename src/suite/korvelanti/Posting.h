@@ -1,7 +1,8 @@
-// KORVELANTI's posting of an inventory document into stock: item balances, lot masters, the
-// lines' unit costs and the header's Posted flag. Journals, FIFO layers and unposting are the
-// database routines' (IN_UnPosting); the caller's own tests (approval, minus lines, the entity's
-// error account) come before the call.
+// KORVELANTI's posting of an inventory document into stock and the ledger: line values, FIFO and
+// LIFO layers, item balances, lot masters, the G/L journal and the header's Posted flag. The
+// valuation itself is the database's (suite/database/Valuation.h); unposting is the database
+// routine IN_UnPosting. The caller's own tests (approval, minus lines, the entity's error
+// account) come before the call.
 #pragma once
 
 #include <cstdint>
@@ -23,17 +24,12 @@ class PostingRefused : public std::runtime_error {
 //   is closed for inventory (ZQPERIOD INStatus 1 or 2), or it has stock lines of another code
 //   than the four below (a location transfer's 20).
 // - Lines of TransCode 5 (debit) and 7 (receipt) add their QTY to the item's balance at their
-//   location in the document's period, 6 (credit) and 8 (issue) take it away; service items
-//   (ItemType 3) and other codes hold no stock. A balance row that the period lacks starts from
-//   the item's latest earlier balance at that place; balances of later periods move too, since
-//   each is a period's closing quantity.
-// - Every lot of a moving line gets its lot master row (INLOT) for the period, so that VINLOT,
-//   which counts the lots of posted documents, shows it there.
-// - A moving line without a unit cost (COGSUnit 0) gets one: a standard-cost item its StdCost;
-//   an issue or credit the item's average cost over posted debits and receipts, else its
-//   purchase price; a product receipt of a document with issued components its share of their
-//   value (by the receipts' percentages when they have any, else by quantity); any other line
-//   the purchase price. Costs a line already has are kept: approval balanced them.
+//   location in the document's period and every later one, 6 (credit) and 8 (issue) take it
+//   away; service items (ItemType 3) and other codes hold no stock. Every lot of a moving line
+//   gets its lot master row (INLOT) for the period.
+// - Every line gets its final value (database::PostDocumentValues): issues take FIFO or LIFO
+//   layers (recorded in INTRANSFIFODTL), receipts open layers, product receipts share the
+//   issued value, and the journal (GLTRHDR, GLTRDTL) balances debits with credits.
 // - The header's Posted becomes 1.
 void IN_POST(std::string_view site, std::int32_t sys);
 

@@ -75,7 +75,8 @@ constexpr int kCredit = 6;  // stock out
 ZK_RECORD(INTRANSHDR, INTRANSHDR_FIELDS)
 
 // --- INTRANSDTL: document line (INT2) ---------------------------------------------------------
-// `COGSUnit` (cost per inventory unit) is kept by posting and read only by SQL. `AfterDiscAmt`
+// `COGSUnit` (cost per inventory unit) and `COGSUnit2` (the same in the second currency) are
+// kept by the database: provisional while the line is stored, fixed by posting. `AfterDiscAmt`
 // (gross less discount) and `OtherAmt` are set by the cost-simulation line pricing.
 #define INTRANSDTL_FIELDS(F)      \
     F(SiteID, CSTRING, 11)        \
@@ -122,7 +123,8 @@ ZK_RECORD(INTRANSHDR, INTRANSHDR_FIELDS)
     F(Changed_by, CSTRING, 13)    \
     F(COGSUnit, DECIMAL, 10, 4)   \
     F(AfterDiscAmt, DECIMAL, 10, 4) \
-    F(OtherAmt, DECIMAL, 10, 4)
+    F(OtherAmt, DECIMAL, 10, 4)   \
+    F(COGSUnit2, DECIMAL, 10, 4)
 #define INTRANSDTL_KEYS(K)                               \
     K(KEY1, true, "SiteID,Sys,LineNo")                   \
     K(FK_INTRANSDTL_REF_INTRANSHDR, false, "SiteID,Sys") \
@@ -192,8 +194,26 @@ ZK_RECORD(INTRANSAPPROVALSET, INTRANSAPPROVALSET_FIELDS)
     F(ItemID, CSTRING, 31)       \
     F(COGSUnit, DECIMAL, 10, 4)  \
     F(COGSUnit2, DECIMAL, 10, 4)
-#define INTRANSFIFODTL_KEYS(K) K(INTRANSFIFODTL, true, "SiteID,Sys,LineNo,FIFO_ID")
+#define INTRANSFIFODTL_KEYS(K)                           \
+    K(INTRANSFIFODTL, true, "SiteID,Sys,LineNo,FIFO_ID") \
+    K(KEY_LAYER, false, "ItemID,LocationID,FIFO_ID")
 ZK_RECORD(INTRANSFIFODTL, INTRANSFIFODTL_FIELDS)
+
+// --- INPOSTEDROW: rows that a posting created (balances, lots, carried layers) ----------------
+// Kind "B" a balance, "L" a lot master, "F" a layer carried into the period; unposting removes
+// them again, so that posting and unposting leave the tables as they were.
+#define INPOSTEDROW_FIELDS(F)  \
+    F(SiteID, CSTRING, 11)     \
+    F(Sys, LONG)               \
+    F(Kind, STRING, 1)         \
+    F(ItemID, CSTRING, 31)     \
+    F(LocationID, CSTRING, 11) \
+    F(PeriodID, LONG)          \
+    F(LotID, CSTRING, 31)      \
+    F(FIFO_ID, LONG)
+#define INPOSTEDROW_KEYS(K) \
+    K(KEY1, true, "SiteID,Sys,Kind,ItemID,LocationID,PeriodID,LotID,FIFO_ID")
+ZK_RECORD(INPOSTEDROW, INPOSTEDROW_FIELDS)
 
 // --- INTRANSSQ: sales-quotation links of a cost-simulation receipt line (INTSQ) ---------------
 #define INTRANSSQ_FIELDS(F)   \
@@ -252,6 +272,7 @@ extern thread_local INTRANSLOTDTL_Record INTLD;
 extern thread_local INTRANSHDRAPPROVAL_Record INT6;
 extern thread_local INTRANSAPPROVALSET_Record INTAS;
 extern thread_local INTRANSFIFODTL_Record INT8;
+extern thread_local INPOSTEDROW_Record INPR;
 extern thread_local INTRANSSQ_Record INTSQ;
 extern thread_local ZQADDITIONALREMARKS_Record ZQAR;
 extern thread_local ZQADDITIONALREMARKSDETAIL_Record ZQAD;

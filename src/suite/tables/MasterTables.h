@@ -78,8 +78,12 @@ ZK_RECORD(INABCCLASS, INABCCLASS_FIELDS)
 #define INGLGROUP_KEYS(K) K(KEY1, true, "ID")
 ZK_RECORD(INGLGROUP, INGLGROUP_FIELDS)
 
-// The entities a G/L group belongs to (the item-access rule of the item lookups).
-#define INGLGROUPDTL_FIELDS(F) F(ID, CSTRING, 11) F(EntityID, CSTRING, 11)
+// The entities a G/L group belongs to (the item-access rule of the item lookups), with the
+// group's accounts in that entity: inventory, contra (what a service issued into a conversion
+// is absorbed from) and adjustment (the other side of debit and credit adjustments).
+#define INGLGROUPDTL_FIELDS(F) \
+    F(ID, CSTRING, 11) F(EntityID, CSTRING, 11) F(InvCOAID, LONG) F(ContraCOAID, LONG) \
+    F(AdjCOAID, LONG)
 #define INGLGROUPDTL_KEYS(K) K(KEY1, true, "ID,EntityID")
 ZK_RECORD(INGLGROUPDTL, INGLGROUPDTL_FIELDS)
 
@@ -137,9 +141,24 @@ ZK_RECORD(INLOTAUTONUMBER, INLOTAUTONUMBER_FIELDS)
     F(PeriodID, LONG)           \
     F(LocationID, CSTRING, 11)  \
     F(FIFO_ID, LONG)            \
-    F(FIFO_Date, DATE)
-#define INFIFOBALANCE_KEYS(K) K(KEY1, true, "ItemID,PeriodID,LocationID,FIFO_ID")
+    F(FIFO_Date, DATE)          \
+    F(Qty, DECIMAL, 10, 4)      \
+    F(COGSUnit, DECIMAL, 10, 4) \
+    F(COGSUnit2, DECIMAL, 10, 4) \
+    F(SiteID, CSTRING, 11)      \
+    F(Sys, LONG)                \
+    F(LineNo, LONG)
+// `SiteID`, `Sys`, `LineNo`: the receipt line that opened the layer (empty for opening layers).
+#define INFIFOBALANCE_KEYS(K)                              \
+    K(KEY1, true, "ItemID,PeriodID,LocationID,FIFO_ID") \
+    K(KEY_RECEIPT, false, "SiteID,Sys")
 ZK_RECORD(INFIFOBALANCE, INFIFOBALANCE_FIELDS)
+
+// The standard cost of an "STD" item from a date on; the latest row not after a date is the
+// cost at that date (GetStdCost), and without one the item's `StdCost` holds.
+#define INITEMSTDCOST_FIELDS(F) F(ItemID, CSTRING, 31) F(ValidFrom, DATE) F(StdCost, DECIMAL, 10, 4)
+#define INITEMSTDCOST_KEYS(K) K(KEY1, true, "ItemID,ValidFrom")
+ZK_RECORD(INITEMSTDCOST, INITEMSTDCOST_FIELDS)
 
 // --- Stock places and balances ----------------------------------------------------------------
 #define INLOCATION_FIELDS(F)    \
@@ -251,6 +270,7 @@ extern thread_local INUNITSETDTL_Record INU3;
 extern thread_local INLOT_Record INL2;
 extern thread_local INLOTAUTONUMBER_Record INLAN;
 extern thread_local INFIFOBALANCE_Record INF;
+extern thread_local INITEMSTDCOST_Record INSC;
 extern thread_local INLOCATION_Record INL;
 extern thread_local INWAREHOUSE_Record INW;
 extern thread_local INWAREHOUSEGROUP_Record INWG;

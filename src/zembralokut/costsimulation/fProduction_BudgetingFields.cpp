@@ -22,6 +22,7 @@
 #include "zembralokut/costsimulation/fProduction_BudgetingRules.h"
 #include "zembralokut/frame/DirectSql.h"
 #include "zembralokut/frame/DocumentApproval.h"
+#include "zembralokut/frame/DocumentValue.h"
 #include "zembralokut/frame/Library.h"
 #include "zembralokut/frame/ModuleValues.h"
 #include "zembralokut/itemconversion/ProductionLineGeneration.h"
@@ -1219,6 +1220,7 @@ std::uint8_t LineList::CallUpdate(std::uint8_t action) {
     FENTU::GLOBALREQUEST = action;
     FDPRODBUDGET(form_.LOC.ComponentTab, form_.LOC.FormRequest);
     const std::uint8_t response = FENTU::GLOBALRESPONSE;
+    FollowDocumentValue();
     if (action == FENTU::ChangeRecord && response == FENTU::RequestCompleted)
         RefillKeepingPosition();
     // A stored document's approvers follow its value while no approval has begun.

@@ -270,8 +270,8 @@ void SetupFifoBrowse(FifoLayerList& list) {
 
 void FollowLotTotal(const values::Decimal& lotQty, std::string_view qtyUnit,
                     std::string_view unitSet, int secondaryUnitMode) {
-    INT2.QT = values::Decimal::FromDouble(KORVELANTI::INGETCONVUNIT(
-        Clip(INT2.UnitID.View()), Clip(qtyUnit), Clip(unitSet), lotQty.ToDouble()));
+    INT2.QT = KORVELANTI::INGETCONVUNIT(Clip(INT2.UnitID.View()), Clip(qtyUnit), Clip(unitSet),
+                                        lotQty);
     INT2.QTY = lotQty;
     if (secondaryUnitMode == 2) INT2.QTY2 = INT2.QTY;
 }

@@ -40,8 +40,7 @@ std::int16_t SecondaryUnitModeOf(std::string_view unit2, std::string_view invent
 Decimal ConvertQty(std::string_view target, std::string_view source, std::string_view unitSet,
                    const Decimal& qty) {
     if (SameUnit(target, source)) return qty;
-    return Decimal::FromDouble(
-        KORVELANTI::INGETCONVUNIT(Clip(target), Clip(source), Clip(unitSet), qty.ToDouble()));
+    return KORVELANTI::INGETCONVUNIT(Clip(target), Clip(source), Clip(unitSet), qty).Rounded(4);
 }
 
 void LoadStockFigures(ComponentLineValues& v, bool addOwnQty) {

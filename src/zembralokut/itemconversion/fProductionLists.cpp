@@ -17,6 +17,7 @@
 #include "zembralokut/frame/DirectSql.h"
 #include "zembralokut/frame/DocumentApproval.h"
 #include "zembralokut/frame/DocumentState.h"
+#include "zembralokut/frame/DocumentValue.h"
 #include "zembralokut/frame/Library.h"
 #include "zembralokut/itemconversion/FDPROD.h"
 #include "zembralokut/itemconversion/fProductionForm.h"
@@ -308,6 +309,7 @@ std::uint8_t ProductionLineList::CallUpdate(std::uint8_t action) {
     FENTU::GLOBALREQUEST = action;
     FDPROD(f.LOC.ComponentTab, f.LOC.FormRequest);
     const std::uint8_t response = FENTU::GLOBALRESPONSE;
+    FollowDocumentValue();
     if (action == FENTU::ChangeRecord && response == FENTU::RequestCompleted)
         RefillKeepingPosition();
     // While a stored document is changed and no approval has begun, its approvers follow its

@@ -1,5 +1,6 @@
-// Posting a document: the balances that VINITEMBALANCE shows afterwards, lot masters, unit
-// costs, the Posted flag, and the refusals and failures that must leave every table as it was.
+// Posting a document: balances, lots, line values from FIFO/LIFO layers and standard costs, the
+// receipts' share of the issued value, the G/L journal, unposting back to the tables as they
+// were, and the refusals and failures that must leave every table as it was.
 #include <gtest/gtest.h>
 
 #include <barrier>
@@ -7,8 +8,10 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 #include "ServiceDatabase.h"
+#include "suite/database/Routines.h"
 #include "suite/korvelanti/Posting.h"
 
 namespace {
@@ -16,48 +19,101 @@ namespace {
 using database::Columns;
 using KORVELANTI::IN_POST;
 using KORVELANTI::PostingRefused;
+using values::Date;
 using values::Decimal;
 
 Decimal D(std::string_view s) { return Decimal::Parse(s); }
 
 using BalanceKey = std::tuple<std::string, std::string, std::int64_t>;  // item, location, period
 
+struct Layer {
+    std::int64_t id;
+    const char* qty;
+    const char* cost;
+};
+
 class Posting : public ::testing::Test {
   protected:
     Posting() {
+        database::RegisterRoutines(FENTU::Connection());  // unposting, line values, GetStdCost
         db.Fx().Site("S1");
         db.Fx().Period(202312, 2).Period(202401).Period(202402);
         db.Fx().Location("L1", "S1", {{"UseLot_", 1}}).Location("L2", "S1");
         db.Fx().Insert("ZQTRTYPE", {{"TrType", "IC"}, {"SiteID", "S1"}, {"TransCode", 7}});
         db.Fx().Insert("ZQTRTYPE",
                        {{"TrType", "CS"}, {"SiteID", "S1"}, {"TransCode", 7}, {"Budget_", 1}});
-        db.Fx()
-            .Item("COMP", {{"Purchase_Price", D("10")}})
-            .Item("PROD", {{"Purchase_Price", D("99")}})
-            .Item("SVC", {{"ItemType", 3}})
-            .Item("LOTI", {{"Lot_", 1}, {"Purchase_Price", D("4")}})
-            .Item("STDI", {{"ValueMtd", "STD"}, {"StdCost", D("7")}});
+        // Inventory 100, labour absorbed 200, adjustments 300, the system error account 900;
+        // the second currency at 4 to the base.
+        for (auto [id, code] :
+             {std::pair{100, "1400"}, {200, "5200"}, {300, "5900"}, {900, "9999"}})
+            db.Fx().Insert("GLCOA", {{"COAID", id}, {"Code", code}, {"EntityID", "E1"}});
+        Exec("UPDATE ZQEntity SET ErrorCOAID = 900, Ccy1 = 'IDR', Ccy2 = 'USD'");
+        db.Fx().Insert("ZQXRATE",
+                       {{"XRPeriod", 202401}, {"Ccy1", "IDR"}, {"Ccy2", "USD"}, {"Rate", 4.0}});
+        db.Fx().Insert("INGLGROUP", {{"ID", "G"}});
+        db.Fx().Insert("INGLGROUPDTL", {{"ID", "G"},
+                                        {"EntityID", "E1"},
+                                        {"InvCOAID", 100},
+                                        {"ContraCOAID", 200},
+                                        {"AdjCOAID", 300}});
+        auto item = [&](const char* id, Columns more) {
+            more.push_back({"GL_GroupID", "G"});
+            db.Fx().Item(id, more);
+        };
+        item("COMP", {{"Purchase_Price", D("10")}});
+        item("LIFI", {{"ValueMtd", "LIFO"}, {"Purchase_Price", D("10")}});
+        item("PROD", {{"Purchase_Price", D("99")}});
+        item("PRD2", {{"Purchase_Price", D("50")}});
+        item("SVC", {{"ItemType", 3}});
+        item("LOTI", {{"Lot_", 1}, {"Purchase_Price", D("4")}});
+        item("STDI", {{"ValueMtd", "STD"}, {"StdCost", D("9")}});
+        // COMP at L1: 10 in two layers at 12 and 15, in both open periods.
         db.Fx()
             .Balance("COMP", "L1", 202401, "10")
             .Balance("COMP", "L1", 202402, "10")
             .Balance("PROD", "L1", 202312, "3");
-        // Earlier receipts of COMP, posted at 12 and 15: its average cost is 13.5.
-        db.Fx().Header("S1", 90, {{"TRType", "IC"}, {"PeriodID", 202312}, {"Posted", 1}});
-        for (auto [line, cost] : {std::pair{1, "12"}, {2, "15"}})
-            db.Fx().Line(
-                "S1", 90, line, "COMP",
-                {{"TransCode", 7}, {"LocationID", "L2"}, {"QTY", D("5")}, {"COGSUnit", D(cost)}});
+        for (std::int32_t period : {202401, 202402})
+            Layers("COMP", "L1", period, {{1, "6", "12"}, {2, "4", "15"}});
+    }
+
+    void Exec(const std::string& s) { db.Conn().Execute(s); }
+
+    void Layers(const char* item, const char* loc, std::int32_t period,
+                const std::vector<Layer>& layers) {
+        for (const Layer& l : layers)
+            db.Fx().Insert("INFIFOBALANCE",
+                           {{"ItemID", item},
+                            {"PeriodID", period},
+                            {"LocationID", loc},
+                            {"FIFO_ID", l.id},
+                            {"FIFO_Date", Date::FromYmd(2023, 12, static_cast<unsigned>(l.id))},
+                            {"Qty", D(l.qty)},
+                            {"COGSUnit", D(l.cost)},
+                            {"COGSUnit2", (D(l.cost) / D("4")).Rounded(4)}});
+    }
+
+    void Doc(std::int32_t sys, const Columns& more = {}) {
+        db.Fx().Header("S1", sys,
+                       database::detail::Merge({{"TRType", "IC"},
+                                                {"PeriodID", 202401},
+                                                {"XRPeriod", 202401},
+                                                {"EntityID", "E1"},
+                                                {"TrNo", "IC-" + std::to_string(sys)},
+                                                {"TrDate", Date::FromYmd(2024, 1, 10)}},
+                                               more));
+    }
+    void Line(std::int32_t sys, std::int32_t line, const char* item, const char* qty,
+              Columns more = {}) {
+        more.push_back({"QTY", D(qty)});
+        db.Fx().Line("S1", sys, line, item, database::detail::Merge({{"LocationID", "L1"}}, more));
     }
 
     // An item conversion in 202401: 2 COMP issued, a labour service of 3, 4 PROD received.
     void Conversion(std::int32_t sys, const Columns& header = {}) {
-        db.Fx().Header("S1", sys,
-                       database::detail::Merge({{"TRType", "IC"}, {"PeriodID", 202401}}, header));
-        db.Fx().Line("S1", sys, 1, "COMP", {{"LocationID", "L1"}, {"QTY", D("2")}});
-        db.Fx().Line("S1", sys, 2, "SVC",
-                     {{"LocationID", "L1"}, {"QTY", D("5")}, {"Taxable", D("3")}});
-        db.Fx().Line("S1", sys, 3, "PROD",
-                     {{"TransCode", 7}, {"LocationID", "L1"}, {"QTY", D("4")}});
+        Doc(sys, header);
+        Line(sys, 1, "COMP", "2");
+        Line(sys, 2, "SVC", "5", {{"Taxable", D("3")}});
+        Line(sys, 3, "PROD", "4", {{"TransCode", 7}});
     }
 
     std::map<BalanceKey, Decimal> Balances() {
@@ -70,14 +126,70 @@ class Posting : public ::testing::Test {
                 sql::AsDecimal(row[3]);
         return out;
     }
-    Decimal Cost(std::int32_t sys, std::int32_t line) {
-        return sql::AsDecimal(db.Conn().Scalar(
-            "SELECT COGSUnit FROM INTransDtl WHERE SiteID = 'S1' AND Sys = ? AND LineNo = ?",
-            {std::int64_t{sys}, std::int64_t{line}}));
+    Decimal Column(const char* column, std::int32_t sys, std::int32_t line) {
+        return sql::AsDecimal(
+            db.Conn().Scalar(std::string("SELECT ") + column +
+                                 " FROM INTransDtl WHERE SiteID = 'S1' AND Sys = ? AND LineNo = ?",
+                             {std::int64_t{sys}, std::int64_t{line}}));
     }
+    Decimal Cost(std::int32_t sys, std::int32_t line) { return Column("COGSUnit", sys, line); }
     std::int64_t Posted(std::int32_t sys) {
         return sql::AsInt(db.Conn().Scalar(
             "SELECT Posted FROM INTransHdr WHERE SiteID = 'S1' AND Sys = ?", {std::int64_t{sys}}));
+    }
+    // Rows of a query as "a|b|c" lines.
+    std::string Rows(const std::string& q, std::initializer_list<sql::Value> params = {}) {
+        std::string out;
+        for (const auto& row : db.Conn().Execute(q, params).rows) {
+            for (const auto& v : row) out += sql::AsText(v) + "|";
+            out += "\n";
+        }
+        return out;
+    }
+    // The layers FIFO_ID:remaining of an item and place in a period.
+    std::string LayersLeft(const char* item, const char* loc, std::int32_t period) {
+        std::string out;
+        for (const auto& row :
+             db.Conn()
+                 .Execute("SELECT FIFO_ID, Qty FROM INFIFOBalance WHERE ItemID "
+                          "= ? AND LocationID = ? AND PeriodID = ? ORDER BY 1",
+                          {std::string(item), std::string(loc), std::int64_t{period}})
+                 .rows)
+            out += (out.empty() ? "" : " ") + sql::AsText(row[0]) + ":" +
+                   sql::AsDecimal(row[1]).Rounded(4).ToString();
+        return out;
+    }
+    std::string Taken(std::int32_t sys) {
+        std::string out;
+        for (const auto& row :
+             db.Conn()
+                 .Execute("SELECT LineNo, FIFO_ID, QT, COGSUnit FROM INTransFIFODtl WHERE SiteID "
+                          "= 'S1' AND Sys = ? ORDER BY 1, 2",
+                          {std::int64_t{sys}})
+                 .rows)
+            out += (out.empty() ? "" : " ") + sql::AsText(row[0]) + "/" + sql::AsText(row[1]) +
+                   ":" + sql::AsDecimal(row[2]).Rounded(4).ToString() + "@" +
+                   sql::AsDecimal(row[3]).Rounded(4).ToString();
+        return out;
+    }
+    // The journal of a number: "COAID debit credit" per line.
+    std::string Journal(const std::string& trNo) {
+        std::string out;
+        for (const auto& row : db.Conn()
+                                   .Execute("SELECT COAID, Debit, Credit FROM GLTrDtl WHERE TrNo "
+                                            "= ? ORDER BY LineNo",
+                                            {trNo})
+                                   .rows)
+            out += (out.empty() ? "" : ", ") + sql::AsText(row[0]) + " " +
+                   sql::AsDecimal(row[1]).Rounded(4).ToString() + " " +
+                   sql::AsDecimal(row[2]).Rounded(4).ToString();
+        return out;
+    }
+    void ValueLines(std::int32_t sys) {
+        FENTU::Connection().Execute("call DBA.IN_ValueDocument('S1', ?)", {std::int64_t{sys}});
+    }
+    void Unpost(std::int32_t sys) {
+        FENTU::Connection().Execute("call DBA.IN_UnPosting('S1', ?, 'ADMIN')", {std::int64_t{sys}});
     }
     // Every row that posting may write, as text, to compare before and after.
     std::string Snapshot() {
@@ -85,12 +197,14 @@ class Posting : public ::testing::Test {
         for (const char* q :
              {"SELECT * FROM INItemBalance ORDER BY 1, 2, 3",
               "SELECT * FROM INLot ORDER BY 1, 2, 3, 4",
-              "SELECT SiteID, Sys, LineNo, COGSUnit FROM INTransDtl ORDER BY 1, 2, 3",
-              "SELECT SiteID, Sys, Posted FROM INTransHdr ORDER BY 1, 2"})
-            for (const auto& row : db.Conn().Execute(q).rows) {
-                for (const auto& v : row) out += sql::AsText(v) + "|";
-                out += "\n";
-            }
+              "SELECT * FROM INFIFOBalance ORDER BY 1, 2, 3, 4",
+              "SELECT * FROM INTransFIFODtl ORDER BY 1, 2, 3, 4",
+              "SELECT * FROM INPostedRow ORDER BY 1, 2, 3, 4, 5, 6, 7, 8",
+              "SELECT * FROM GLTrHdr ORDER BY 1", "SELECT * FROM GLTrDtl ORDER BY 1, 2",
+              "SELECT SiteID, Sys, LineNo, COGSUnit, COGSUnit2, Rounding FROM INTransDtl "
+              "ORDER BY 1, 2, 3",
+              "SELECT SiteID, Sys, Posted, NetAmt FROM INTransHdr ORDER BY 1, 2"})
+            out += Rows(q);
         return out;
     }
 
@@ -109,6 +223,13 @@ TEST_F(Posting, MovesStockIntoThePeriodAndLaterOnesAndMarksTheDocumentPosted) {
     };
     EXPECT_EQ(Balances(), expected);  // the service holds no stock
     EXPECT_EQ(Posted(1), 1);
+    // The issue took the oldest layer, in this period and the later one.
+    EXPECT_EQ(LayersLeft("COMP", "L1", 202401), "1:4.0000 2:4.0000");
+    EXPECT_EQ(LayersLeft("COMP", "L1", 202402), "1:4.0000 2:4.0000");
+    EXPECT_EQ(Taken(1), "1/1:2.0000@12.0000");
+    // The receipt opened a layer at its value: (2 x 12 + 3 of labour) / 4.
+    EXPECT_EQ(Cost(1, 3), D("6.75"));
+    EXPECT_EQ(LayersLeft("PROD", "L1", 202401), "1:4.0000");
 }
 
 // Two users post at the same moment, each on a connection of its own: two documents of the same
@@ -153,35 +274,232 @@ TEST_F(Posting, TwoUsersPostingAtOnceLoseNothingAndPostNothingTwice) {
     EXPECT_EQ(Balances(), expected);
 }
 
-TEST_F(Posting, ValuesIssuesAtAverageCostAndReceiptsAtTheirShare) {
+// Issues of one item and place, each line taking what the lines before it left.
+TEST_F(Posting, IssuesTakeTheirLayersInTheMethodsOrder) {
+    struct Case {
+        const char* name;
+        const char* item;
+        std::vector<Layer> layers;
+        std::vector<const char*> issues;  // quantities, one line each
+        std::vector<const char*> costs;   // COGSUnit per line
+        const char* taken;                // line/FIFO_ID:qty@cost
+        const char* left;                 // FIFO_ID:remaining
+    } cases[] = {
+        {"FIFO over two layers",
+         "COMP",
+         {{1, "5", "10"}, {2, "5", "20"}},
+         {"6"},
+         {"11.6667"},
+         "1/1:5.0000@10.0000 1/2:1.0000@20.0000",
+         "1:0.0000 2:4.0000"},
+        {"LIFO over two layers",
+         "LIFI",
+         {{1, "5", "10"}, {2, "5", "20"}},
+         {"6"},
+         {"18.3333"},
+         "1/1:1.0000@10.0000 1/2:5.0000@20.0000",
+         "1:4.0000 2:0.0000"},
+        {"FIFO over three layers, the second one used up exactly",
+         "COMP",
+         {{1, "2", "10"}, {2, "3", "11"}, {3, "4", "13"}},
+         {"5"},
+         {"10.6"},
+         "1/1:2.0000@10.0000 1/2:3.0000@11.0000",
+         "1:0.0000 2:0.0000 3:4.0000"},
+        {"LIFO over three layers",
+         "LIFI",
+         {{1, "2", "10"}, {2, "3", "11"}, {3, "4", "13"}},
+         {"5"},
+         {"12.6"},
+         "1/2:1.0000@11.0000 1/3:4.0000@13.0000",
+         "1:2.0000 2:2.0000 3:0.0000"},
+        {"layers used up midway: the rest at the latest layer's cost",
+         "COMP",
+         {{1, "2", "10"}, {2, "1", "16"}},
+         {"4"},
+         {"13"},
+         "1/1:2.0000@10.0000 1/2:1.0000@16.0000",
+         "1:0.0000 2:0.0000"},
+        {"two lines in line order",
+         "COMP",
+         {{1, "5", "10"}, {2, "5", "20"}},
+         {"3", "3"},
+         {"10", "13.3333"},
+         "1/1:3.0000@10.0000 2/1:2.0000@10.0000 2/2:1.0000@20.0000",
+         "1:0.0000 2:4.0000"},
+    };
+    std::int32_t sys = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++sys;
+        Exec("DELETE FROM INFIFOBalance WHERE LocationID = 'L2'");
+        Layers(c.item, "L2", 202401, c.layers);
+        Doc(sys, {{"TransCode", 6}});
+        for (std::size_t i = 0; i < c.issues.size(); ++i)
+            Line(sys, static_cast<std::int32_t>(i + 1), c.item, c.issues[i],
+                 {{"LocationID", "L2"}, {"TransCode", 6}});
+        IN_POST("S1", sys);
+        for (std::size_t i = 0; i < c.costs.size(); ++i)
+            EXPECT_EQ(Cost(sys, static_cast<std::int32_t>(i + 1)), D(c.costs[i]));
+        EXPECT_EQ(Taken(sys), c.taken);
+        EXPECT_EQ(LayersLeft(c.item, "L2", 202401), c.left);
+    }
+}
+
+TEST_F(Posting, StandardCostIsTheOneValidAtTheDocumentsDate) {
+    // Revalued from 7 to 9 on 15 January.
+    db.Fx().Insert(
+        "INITEMSTDCOST",
+        {{"ItemID", "STDI"}, {"ValidFrom", Date::FromYmd(1801, 1, 1)}, {"StdCost", D("7")}});
+    db.Fx().Insert(
+        "INITEMSTDCOST",
+        {{"ItemID", "STDI"}, {"ValidFrom", Date::FromYmd(2024, 1, 15)}, {"StdCost", D("9")}});
+    EXPECT_EQ(
+        sql::AsDecimal(FENTU::Connection().Scalar("select DBA.GetStdCost('STDI', '2024-01-14')")),
+        D("7"));
+    EXPECT_EQ(
+        sql::AsDecimal(FENTU::Connection().Scalar("select DBA.GetStdCost('STDI', '2024-01-15')")),
+        D("9"));
+    for (auto [sys, day, cost] : {std::tuple{1, 10u, "7"}, {2, 20u, "9"}}) {
+        Doc(sys, {{"TransCode", 6}, {"TrDate", Date::FromYmd(2024, 1, day)}});
+        Line(sys, 1, "STDI", "2", {{"TransCode", 6}});
+        ValueLines(sys);
+        EXPECT_EQ(Cost(sys, 1), D(cost)) << "before posting";
+        IN_POST("S1", sys);
+        EXPECT_EQ(Cost(sys, 1), D(cost));
+        // Credited from inventory into the adjustment account, no layer taken.
+        EXPECT_EQ(Journal("IC-" + std::to_string(sys)),
+                  "300 " + (D(cost) * D("2")).Rounded(4).ToString() + " 0.0000, 100 0.0000 " +
+                      (D(cost) * D("2")).Rounded(4).ToString());
+        EXPECT_EQ(Taken(sys), "");
+    }
+}
+
+// 100 issued, received 60 % by 3 and 40 % by 7: 40 / 7 does not divide, so the last line
+// carries the residue and the receipts add up to the issued value exactly.
+TEST_F(Posting, ReceiptsShareTheIssuedValueToTheLastDecimal) {
+    Layers("COMP", "L2", 202401, {{1, "10", "10"}});
+    Doc(1, {{"ManualCalc_", 1}});
+    Line(1, 1, "COMP", "10", {{"LocationID", "L2"}});
+    Line(1, 2, "PROD", "3", {{"TransCode", 7}, {"DiscPct", D("60")}});
+    Line(1, 3, "PRD2", "7", {{"TransCode", 7}, {"DiscPct", D("40")}});
+    ValueLines(1);
+    EXPECT_EQ(Cost(1, 2), D("20"));
+    EXPECT_EQ(Cost(1, 3), D("5.7143"));
+    EXPECT_EQ(Column("Rounding", 1, 3), D("-0.0001"));
+    // The second currency: the layer's own, and the receipts' value through the rate.
+    EXPECT_EQ(Column("COGSUnit2", 1, 1), D("2.5"));
+    EXPECT_EQ(Column("COGSUnit2", 1, 2), D("5"));
+    const char* receipts =
+        "SELECT round(sum(QTY * COGSUnit + Rounding), 4) FROM INTransDtl WHERE Sys = 1 AND "
+        "TransCode = 7";
+    EXPECT_EQ(sql::AsDecimal(db.Conn().Scalar(receipts)), D("100"));
+    EXPECT_EQ(sql::AsDecimal(db.Conn().Scalar("SELECT NetAmt FROM INTransHdr WHERE Sys = 1")),
+              D("100"));
+    EXPECT_EQ(
+        sql::AsDecimal(db.Conn().Scalar("SELECT TotalValue FROM VSUMINTRANSDTL2 WHERE Sys = 1")),
+        D("200"))
+        << "components and receipts";
+
+    IN_POST("S1", 1);
+    EXPECT_EQ(sql::AsDecimal(db.Conn().Scalar(receipts)), D("100"));
+    EXPECT_EQ(Journal("IC-1"), "100 100.0000 0.0000, 100 0.0000 100.0000");
+}
+
+TEST_F(Posting, TheJournalBalancesWithServicesAndMissingAccounts) {
     Conversion(1);
     IN_POST("S1", 1);
-    EXPECT_EQ(Cost(1, 1), D("13.5"));  // average of the posted receipts
-    EXPECT_EQ(Cost(1, 3), D("7.5"));   // (2 x 13.5 + 3 of labour) / 4
+    // Receipts 27 debited; components 24 and labour 3 credited.
+    EXPECT_EQ(Journal("IC-1"), "100 27.0000 0.0000, 100 0.0000 24.0000, 200 0.0000 3.0000");
+    EXPECT_EQ(Rows("SELECT TrNo, Posted, EntityID FROM GLTrHdr"), "IC-1|0|E1|\n");
 
-    // Receipts sharing by percent; a cost set before approval is kept.
-    db.Fx().Header("S1", 2, {{"TRType", "IC"}, {"PeriodID", 202401}, {"ManualCalc_", 1}});
-    db.Fx().Line("S1", 2, 1, "COMP",
-                 {{"LocationID", "L1"}, {"QTY", D("4")}, {"COGSUnit", D("25")}});
-    db.Fx().Line("S1", 2, 2, "PROD",
-                 {{"TransCode", 7}, {"LocationID", "L1"}, {"QTY", D("3")}, {"DiscPct", D("60")}});
-    db.Fx().Line("S1", 2, 3, "LOTI",
-                 {{"TransCode", 7}, {"LocationID", "L2"}, {"QTY", D("8")}, {"DiscPct", D("40")}});
+    // An item without G/L group, and receipts of 0 % of the issue: both to the error account.
+    db.Fx().Item("NOGL", {{"Purchase_Price", D("5")}});
+    Doc(2, {{"TransCode", 5}});
+    Line(2, 1, "NOGL", "2", {{"TransCode", 5}});
     IN_POST("S1", 2);
-    EXPECT_EQ(Cost(2, 1), D("25"));
-    EXPECT_EQ(Cost(2, 2), D("20"));  // 60 % of 100 over 3
-    EXPECT_EQ(Cost(2, 3), D("5"));   // 40 % of 100 over 8
-
-    // Adjustments: a standard-cost item at its standard, a debit without cost at purchase price.
-    db.Fx().Header("S1", 3, {{"TransCode", 5}, {"PeriodID", 202401}});
-    db.Fx().Line("S1", 3, 1, "STDI", {{"TransCode", 6}, {"LocationID", "L2"}, {"QTY", D("1")}});
-    db.Fx().Line("S1", 3, 2, "COMP", {{"TransCode", 5}, {"LocationID", "L2"}, {"QTY", D("1")}});
+    EXPECT_EQ(Journal("IC-2"), "900 10.0000 0.0000, 900 0.0000 10.0000");
+    Doc(3);
+    Line(3, 1, "COMP", "1");
+    Line(3, 2, "PROD", "0", {{"TransCode", 7}});
     IN_POST("S1", 3);
-    EXPECT_EQ(Cost(3, 1), D("7"));
-    EXPECT_EQ(Cost(3, 2), D("10"));
-    // A credit takes stock away, a debit brings it, at places without an earlier balance.
-    EXPECT_EQ(Balances().at({"STDI", "L2", 202401}), D("-1"));
-    EXPECT_EQ(Balances().at({"COMP", "L2", 202401}), D("1"));
+    EXPECT_EQ(Journal("IC-3"), "900 12.0000 0.0000, 100 0.0000 12.0000");
+
+    // Without a System Error Account an unbalanced posting is refused and changes nothing.
+    Exec("UPDATE ZQEntity SET ErrorCOAID = 0");
+    Doc(4, {{"TransCode", 5}});
+    Line(4, 1, "NOGL", "1", {{"TransCode", 5}});
+    const std::string before = Snapshot();
+    try {
+        IN_POST("S1", 4);
+        ADD_FAILURE() << "posted";
+    } catch (const sql::SqlError& e) {
+        EXPECT_STREQ(e.what(), "Error : Field System Error Account in Entities has not been set");
+    }
+    EXPECT_EQ(Snapshot(), before);
+}
+
+// A revaluation leaves at the old standard cost and comes back at the new one, so the inventory
+// moves by qty x the difference; a write-off credits the stock's layer value against the contra
+// account its dialog chose.
+TEST_F(Posting, RevaluationAndWriteOffPostTheirValues) {
+    Doc(1, {{"TransCode", 6}});
+    Line(1, 1, "STDI", "2", {{"TransCode", 6}, {"COGSUnit", D("7")}});
+    Doc(2, {{"TransCode", 5}});
+    Line(2, 1, "STDI", "2", {{"TransCode", 5}, {"COGSUnit", D("9")}});
+    IN_POST("S1", 1);
+    IN_POST("S1", 2);
+    EXPECT_EQ(Journal("IC-1"), "300 14.0000 0.0000, 100 0.0000 14.0000");
+    EXPECT_EQ(Journal("IC-2"), "100 18.0000 0.0000, 300 0.0000 18.0000");
+    EXPECT_EQ(Rows("SELECT round(sum(Debit) - sum(Credit), 4) FROM GLTrDtl WHERE COAID = 100"),
+              "4|\n");
+
+    db.Fx().Insert("GLCOA", {{"COAID", 400}, {"Code", "6100"}, {"EntityID", "E1"}});
+    Doc(3, {{"TransCode", 6}, {"CounterCOAID", 400}});
+    Line(3, 1, "COMP", "7", {{"TransCode", 6}, {"COGSUnit", D("10")}});
+    IN_POST("S1", 3);
+    EXPECT_EQ(Cost(3, 1), D("12.4286"));  // 6 x 12 + 1 x 15 from the layers, not the 10 it had
+    // The layers' exact value leaves the stock, not 7 x the rounded unit cost.
+    EXPECT_EQ(Journal("IC-3"), "400 87.0000 0.0000, 100 0.0000 87.0000");
+}
+
+TEST_F(Posting, UnpostingLeavesEveryTableAsItWas) {
+    // In 202402 at a place whose stock and layers were last written in 202401: posting carries
+    // both into the period, opens lots and layers, and writes the journal.
+    db.Fx().Balance("LIFI", "L2", 202401, "5");
+    Layers("LIFI", "L2", 202401, {{1, "2", "10"}, {2, "3", "20"}});
+    Doc(1, {{"PeriodID", 202402}});
+    Line(1, 1, "LIFI", "4", {{"LocationID", "L2"}});
+    Line(1, 2, "LOTI", "6", {{"TransCode", 7}});
+    Line(1, 3, "PROD", "1", {{"TransCode", 7}, {"LocationID", "L2"}});
+    for (auto [lot, qty] : {std::pair{"A", "4"}, {"B", "2"}})
+        db.Fx().Insert("INTRANSLOT", {{"SiteID", "S1"},
+                                      {"Sys", 1},
+                                      {"LineNo", 2},
+                                      {"LotID", lot},
+                                      {"Qty", D(qty)},
+                                      {"ItemID", "LOTI"}});
+    ValueLines(1);
+    const std::string before = Snapshot();
+    IN_POST("S1", 1);
+    EXPECT_EQ(LayersLeft("LIFI", "L2", 202402), "1:1.0000 2:0.0000");
+    EXPECT_NE(Snapshot(), before);
+    Unpost(1);
+    EXPECT_EQ(Snapshot(), before);
+
+    // Posted again, and its receipt issued by another document: it cannot be unposted.
+    IN_POST("S1", 1);
+    Doc(2, {{"PeriodID", 202402}, {"TransCode", 6}});
+    Line(2, 1, "PROD", "1", {{"TransCode", 6}, {"LocationID", "L2"}});
+    IN_POST("S1", 2);
+    const std::string posted = Snapshot();
+    EXPECT_THROW(Unpost(1), sql::SqlError);
+    EXPECT_EQ(Snapshot(), posted);
+    Unpost(2);
+    Exec("DELETE FROM INTransDtl WHERE Sys = 2");
+    Exec("DELETE FROM INTransHdr WHERE Sys = 2");
+    Unpost(1);
+    EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(Posting, LotsOfTheDocumentGetTheirLotMasterInThePeriod) {
@@ -189,10 +507,10 @@ TEST_F(Posting, LotsOfTheDocumentGetTheirLotMasterInThePeriod) {
                              {"PeriodID", 202312},
                              {"LocationID", "L1"},
                              {"LotID", "A"},
-                             {"Expired", values::Date::FromYmd(2025, 6, 30)},
+                             {"Expired", Date::FromYmd(2025, 6, 30)},
                              {"UniqueID1", "U-A"}});
-    db.Fx().Header("S1", 5, {{"TransCode", 5}, {"PeriodID", 202401}});
-    db.Fx().Line("S1", 5, 1, "LOTI", {{"TransCode", 5}, {"LocationID", "L1"}, {"QTY", D("6")}});
+    Doc(5, {{"TransCode", 5}});
+    Line(5, 1, "LOTI", "6", {{"TransCode", 5}});
     for (auto [lot, qty] : {std::pair{"A", "4"}, {"B", "2"}})
         db.Fx().Insert("INTRANSLOT", {{"SiteID", "S1"},
                                       {"Sys", 5},
@@ -211,11 +529,12 @@ TEST_F(Posting, LotsOfTheDocumentGetTheirLotMasterInThePeriod) {
                     .rows;
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(sql::AsText(rows[0][1]), "U-A");  // taken from the lot's earlier master
-    EXPECT_EQ(sql::AsDate(rows[0][2]), values::Date::FromYmd(2025, 6, 30));
+    EXPECT_EQ(sql::AsDate(rows[0][2]), Date::FromYmd(2025, 6, 30));
     EXPECT_EQ(sql::AsDecimal(rows[0][3]), D("4"));
     EXPECT_EQ(sql::AsText(rows[1][0]), "B");
     EXPECT_EQ(sql::AsDecimal(rows[1][3]), D("2"));
     EXPECT_EQ(Balances().at({"LOTI", "L1", 202401}), D("6"));
+    EXPECT_EQ(Cost(5, 1), D("4"));  // a debit without cost and without layers: purchase price
 }
 
 TEST_F(Posting, RefusesAndChangesNothing) {
@@ -270,14 +589,22 @@ TEST_F(Posting, PostingTwiceIsRefusedAndTheFirstPostingStands) {
     EXPECT_EQ(Balances().at({"COMP", "L1", 202401}), D("8"));
 }
 
-TEST_F(Posting, AFailureAtTheLastStepUndoesEveryEarlierOne) {
-    Conversion(1);
-    db.Conn().Execute(
-        "CREATE TRIGGER refuse_post BEFORE UPDATE OF Posted ON INTransHdr "
-        "BEGIN SELECT RAISE(ABORT, 'the header is locked'); END");
-    const std::string before = Snapshot();
-    EXPECT_THROW(IN_POST("S1", 1), sql::SqlError);
-    EXPECT_EQ(Snapshot(), before);
+TEST_F(Posting, AFailureMidwayOrAtTheLastStepUndoesEveryEarlierOne) {
+    for (const char* trigger :
+         {"CREATE TRIGGER refuse BEFORE INSERT ON GLTrDtl BEGIN SELECT RAISE(ABORT, 'no'); END",
+          "CREATE TRIGGER refuse BEFORE UPDATE OF Posted ON INTransHdr "
+          "BEGIN SELECT RAISE(ABORT, 'the header is locked'); END"}) {
+        SCOPED_TRACE(trigger);
+        Exec("DELETE FROM INTransDtl");
+        Exec("DELETE FROM INTransHdr");
+        Conversion(1);
+        ValueLines(1);
+        Exec(trigger);
+        const std::string before = Snapshot();
+        EXPECT_THROW(IN_POST("S1", 1), sql::SqlError);
+        EXPECT_EQ(Snapshot(), before);
+        Exec("DROP TRIGGER refuse");
+    }
 }
 
 }  // namespace

@@ -77,15 +77,15 @@ TEST_F(TProductionActions, PostingRefusesWhatItMustNotPost) {
 
 TEST_F(TProductionActions, PostThenUnpostPutsTheStockBack) {
     Approved();
-    Exec("UPDATE INTransHdr SET EntityID = 'E9'");  // an unknown entity skips the account test
     Load("S1", 1);
     EXPECT_TRUE(Post());
     EXPECT_EQ(took_, 1) << "the window took its fields before posting";
     EXPECT_EQ(Posted(), 1);
     EXPECT_EQ(Stock(), "A1=8 P1=1");
+    EXPECT_EQ(Boxes(), Shown{});
 
     Load("S1", 1);
-    Exec("INSERT INTO GLTrHdr (TrNo, Posted) VALUES ('IC-1', 1)");
+    Exec("UPDATE GLTrHdr SET Posted = 1 WHERE TrNo = 'IC-1'");  // the ledger posted the journal
     EXPECT_FALSE(Unpost());
     EXPECT_EQ(Boxes(), Shown{"Unposting IN Production: Error : Cannot unpost because computer "
                              "generated journal in G/L has been posted."});

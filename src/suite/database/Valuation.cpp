@@ -1,0 +1,513 @@
+// Line values, layers and the posting's stock movements; the journal is Journal.cpp's. The
+// statements work on one document through the one-row work table ValuationDoc (its period,
+// date, kind and second-currency rate), so that each is a single set-based statement over the
+// document's lines. Values are rounded to the columns' 4 places at every stored step.
+#include "suite/database/Valuation.h"
+
+#include <string>
+
+#include "platform/values/Text.h"
+#include "suite/database/Journal.h"
+
+namespace database {
+namespace {
+
+using values::Decimal;
+
+// A value per inventory unit in the second currency; 0 without a rate.
+std::string Second(const std::string& base) {
+    return "CASE WHEN v.Rate > 0 THEN round(1.0 * (" + base + ") / v.Rate, 4) ELSE 0 END";
+}
+
+// The standard cost of the item in column `item` valid at `date`.
+std::string StdCost(const std::string& item, const std::string& date) {
+    return "coalesce((SELECT s.StdCost FROM INItemStdCost s WHERE s.ItemID = " + item +
+           " AND s.ValidFrom <= " + date +
+           " ORDER BY s.ValidFrom DESC LIMIT 1), (SELECT sc.StdCost FROM INItem sc WHERE "
+           "sc.ItemID = " +
+           item + "), 0)";
+}
+
+// What a quantity no layer covers costs: the place's latest layer cost up to the period, else
+// the item's purchase price.
+std::string Fallback(const std::string& line) {
+    return "coalesce((SELECT f.COGSUnit FROM INFIFOBalance f WHERE f.ItemID = " + line +
+           ".ItemID AND f.LocationID = " + line +
+           ".LocationID AND f.PeriodID <= v.PeriodID "
+           "ORDER BY f.PeriodID DESC, f.FIFO_ID DESC LIMIT 1), (SELECT fp.Purchase_Price FROM "
+           "INItem fp WHERE fp.ItemID = " +
+           line + ".ItemID), 0)";
+}
+
+// The lines of the document being valued (alias `d`, item `i`).
+// The one-row document comes first (a cross join keeps that order) so that its lines are found
+// by key, not by a scan of every document's lines.
+const std::string kDocLines =
+    "FROM ValuationDoc v CROSS JOIN INTransDtl d LEFT JOIN INItem i ON i.ItemID = d.ItemID "
+    "WHERE d.SiteID = v.SiteID AND d.Sys = v.Sys";
+// The same condition for an UPDATE of INTransDtl.
+const std::string kThisDoc =
+    "INTransDtl.SiteID = (SELECT SiteID FROM ValuationDoc) AND INTransDtl.Sys = (SELECT Sys FROM "
+    "ValuationDoc)";
+const std::string kItemOf = "(SELECT %s FROM INItem ix WHERE ix.ItemID = INTransDtl.ItemID)";
+
+std::string ItemColumn(const std::string& column) {
+    std::string s = kItemOf;
+    return s.replace(s.find("%s"), 2, column);
+}
+std::string IsService() { return "coalesce(" + ItemColumn("ix.ItemType") + ", 0) = 3"; }
+std::string IsStd() {
+    return "upper(trim(coalesce(" + ItemColumn("ix.ValueMtd") + ", ''))) = 'STD'";
+}
+
+void Work(sql::Connection& c) {
+    c.Execute(
+        "CREATE TEMP TABLE IF NOT EXISTS ValuationDoc (SiteID TEXT, Sys INTEGER, PeriodID "
+        "INTEGER, TrDate TEXT, TransCode INTEGER, Budget INTEGER, Rate NUMERIC)");
+    c.Execute(
+        "CREATE TEMP TABLE IF NOT EXISTS ValuationTake (LineNo INTEGER, ItemID TEXT, LocationID "
+        "TEXT, PeriodID INTEGER, FIFO_ID INTEGER, Qty NUMERIC, COGSUnit NUMERIC, COGSUnit2 "
+        "NUMERIC)");
+    c.Execute("CREATE INDEX IF NOT EXISTS ValuationTakeLine ON ValuationTake (LineNo)");
+    c.Execute(
+        "CREATE INDEX IF NOT EXISTS ValuationTakeLayer ON ValuationTake (ItemID, LocationID, "
+        "FIFO_ID)");
+    c.Execute(
+        "CREATE TEMP TABLE IF NOT EXISTS ValuationLayer (ItemID TEXT, LocationID TEXT, PeriodID "
+        "INTEGER, FIFO_ID INTEGER, Qty NUMERIC, COGSUnit NUMERIC, COGSUnit2 NUMERIC, c0 NUMERIC)");
+    c.Execute(
+        "CREATE INDEX IF NOT EXISTS ValuationLayerPlace ON ValuationLayer (ItemID, LocationID, "
+        "c0)");
+    c.Execute(
+        "CREATE TEMP TABLE IF NOT EXISTS ValuationShare (LineNo INTEGER, Qty NUMERIC, COGSUnit "
+        "NUMERIC, Target NUMERIC, FromLast INTEGER, Rounding NUMERIC)");
+    c.Execute("DELETE FROM ValuationDoc");
+    c.Execute("DELETE FROM ValuationTake");
+    c.Execute("DELETE FROM ValuationLayer");
+    c.Execute("DELETE FROM ValuationShare");
+}
+
+// Loads ValuationDoc; false when the document does not exist.
+bool LoadDocument(sql::Connection& c, const std::string& site, std::int64_t sys) {
+    Work(c);
+    c.Execute(
+        "INSERT INTO ValuationDoc (SiteID, Sys, PeriodID, TrDate, TransCode, Budget, Rate) "
+        "SELECT h.SiteID, h.Sys, h.PeriodID, h.TrDate, h.TransCode, coalesce(t.Budget_, 0), "
+        "(SELECT x.Rate FROM ZQEntity e JOIN ZQXRate x ON x.XRPeriod = h.XRPeriod AND x.Ccy1 = "
+        "e.Ccy1 AND x.Ccy2 = e.Ccy2 WHERE e.EntityID = h.EntityID AND coalesce(e.Ccy2, '') <> '' "
+        "AND x.Rate > 0) FROM INTransHdr h LEFT JOIN ZQTRType t ON t.TrType = h.TRType "
+        "WHERE h.SiteID = ? AND h.Sys = ?",
+        {site, sys});
+    return c.Changes() == 1;
+}
+
+// The layers that the document's issues of FIFO and LIFO items take, into ValuationTake: the
+// place's layers of the latest period up to the document's, in the method's order, each line
+// taking the next part of them (lines in line order).
+void TakeLayers(sql::Connection& c) {
+    const std::string issues =
+        "WITH iss AS (SELECT d.LineNo, d.ItemID, d.LocationID, d.QTY, "
+        "CASE WHEN upper(trim(coalesce(i.ValueMtd, ''))) = 'LIFO' THEN 1 ELSE 0 END AS lifo, "
+        "round(sum(d.QTY) OVER (PARTITION BY d.ItemID, d.LocationID ORDER BY d.LineNo ROWS "
+        "UNBOUNDED PRECEDING) - d.QTY, 4) AS q0 " +
+        kDocLines +
+        " AND d.TransCode IN (6, 8) AND coalesce(i.ItemType, 0) <> 3 AND "
+        "upper(trim(coalesce(i.ValueMtd, ''))) <> 'STD' AND d.QTY > 0) ";
+    // The layers of each place the issues take from, with the quantity before each one in the
+    // method's order; kept in an indexed work table so that each line finds its own.
+    c.Execute(
+        "INSERT INTO ValuationLayer (ItemID, LocationID, PeriodID, FIFO_ID, Qty, COGSUnit, "
+        "COGSUnit2, c0) " +
+        issues +
+        ", place AS (SELECT ItemID, LocationID, max(lifo) AS lifo, sum(QTY) AS need FROM iss "
+        "GROUP BY ItemID, LocationID), "
+        "lp AS (SELECT p.ItemID, p.LocationID, p.lifo, p.need, (SELECT max(f.PeriodID) FROM "
+        "INFIFOBalance f WHERE f.ItemID = p.ItemID AND f.LocationID = p.LocationID AND "
+        "f.PeriodID <= (SELECT PeriodID FROM ValuationDoc)) AS PeriodID FROM place p) "
+        ", lay AS (SELECT f.ItemID, f.LocationID, f.PeriodID, f.FIFO_ID, f.Qty, f.COGSUnit, "
+        "f.COGSUnit2, lp.need, round(sum(f.Qty) OVER (PARTITION BY f.ItemID, f.LocationID "
+        "ORDER BY CASE WHEN lp.lifo = 1 THEN NULL ELSE f.FIFO_Date END, CASE WHEN lp.lifo = 1 "
+        "THEN f.FIFO_Date END DESC, CASE WHEN lp.lifo = 1 THEN -f.FIFO_ID ELSE f.FIFO_ID END "
+        "ROWS UNBOUNDED PRECEDING) - f.Qty, 4) AS c0 FROM lp CROSS JOIN INFIFOBalance f WHERE "
+        "f.ItemID = lp.ItemID AND f.PeriodID = lp.PeriodID AND f.LocationID = lp.LocationID AND "
+        "f.Qty > 0) "
+        // Only the layers the issues reach.
+        "SELECT ItemID, LocationID, PeriodID, FIFO_ID, Qty, coalesce(COGSUnit, 0), "
+        "coalesce(COGSUnit2, 0), c0 FROM lay WHERE c0 < need");
+    // Each line takes the part of the layers that overlaps its own range of the place's issues.
+    c.Execute(
+        "INSERT INTO ValuationTake (LineNo, ItemID, LocationID, PeriodID, FIFO_ID, Qty, COGSUnit, "
+        "COGSUnit2) " +
+        issues +
+        ", take AS (SELECT s.LineNo, l.ItemID, l.LocationID, l.PeriodID, l.FIFO_ID, "
+        "round(CASE WHEN s.q0 + s.QTY < l.c0 + l.Qty THEN s.q0 + s.QTY ELSE l.c0 + l.Qty END "
+        "- CASE WHEN s.q0 > l.c0 THEN s.q0 ELSE l.c0 END, 4) AS Qty, l.COGSUnit, l.COGSUnit2 "
+        "FROM iss s CROSS JOIN ValuationLayer l WHERE l.ItemID = s.ItemID AND l.LocationID = "
+        "s.LocationID AND l.c0 < s.q0 + s.QTY AND l.c0 + l.Qty > s.q0) "
+        "SELECT LineNo, ItemID, LocationID, PeriodID, FIFO_ID, Qty, COGSUnit, COGSUnit2 FROM "
+        "take WHERE Qty > 0");
+}
+
+void ValueLayerIssues(sql::Connection& c) {
+    const std::string fb = Fallback("INTransDtl");
+    const std::string taken =
+        "(SELECT coalesce(sum(t.Qty * t.%s), 0) FROM ValuationTake t WHERE t.LineNo = "
+        "INTransDtl.LineNo)";
+    auto takenOf = [&](const char* col) {
+        std::string s = taken;
+        return s.replace(s.find("%s"), 2, col);
+    };
+    const std::string short_ =
+        "(INTransDtl.QTY - (SELECT coalesce(sum(t.Qty), 0) FROM ValuationTake t WHERE t.LineNo = "
+        "INTransDtl.LineNo))";
+    c.Execute(
+        "UPDATE INTransDtl SET COGSUnit = (SELECT CASE WHEN INTransDtl.QTY > 0 THEN round(1.0 * (" +
+        takenOf("COGSUnit") + " + " + short_ + " * " + fb + ") / INTransDtl.QTY, 4) ELSE round(" +
+        fb +
+        ", 4) END FROM ValuationDoc v), COGSUnit2 = (SELECT CASE WHEN INTransDtl.QTY > 0 "
+        "THEN round(1.0 * (" +
+        takenOf("COGSUnit2") + " + " + short_ + " * " + Second(fb) +
+        ") / INTransDtl.QTY, 4) ELSE " + Second(fb) + " END FROM ValuationDoc v) WHERE " +
+        kThisDoc + " AND INTransDtl.TransCode IN (6, 8) AND NOT " + IsService() + " AND NOT " +
+        IsStd());
+}
+
+// Standard-cost lines; an adjustment's line that carries a cost keeps it.
+void ValueStandardLines(sql::Connection& c) {
+    c.Execute(
+        "UPDATE INTransDtl SET COGSUnit = (SELECT CASE WHEN v.TransCode IN (5, 6) AND "
+        "coalesce(INTransDtl.COGSUnit, 0) <> 0 THEN INTransDtl.COGSUnit ELSE round(" +
+        StdCost("INTransDtl.ItemID", "v.TrDate") + ", 4) END FROM ValuationDoc v) WHERE " +
+        kThisDoc + " AND INTransDtl.TransCode IN (5, 6, 8) AND NOT " + IsService() + " AND " +
+        IsStd());
+    c.Execute("UPDATE INTransDtl SET COGSUnit2 = (SELECT " + Second("INTransDtl.COGSUnit") +
+              " FROM ValuationDoc v) WHERE " + kThisDoc +
+              " AND INTransDtl.TransCode IN (5, 6, 8) AND NOT " + IsService() + " AND " + IsStd());
+}
+
+// Debits of other items keep a cost they carry, else take the place's latest layer cost.
+void ValueDebits(sql::Connection& c) {
+    c.Execute("UPDATE INTransDtl SET COGSUnit = (SELECT round(" + Fallback("INTransDtl") +
+              ", 4) FROM ValuationDoc v) WHERE " + kThisDoc +
+              " AND INTransDtl.TransCode = 5 AND coalesce(INTransDtl.COGSUnit, 0) = 0 AND NOT " +
+              IsService() + " AND NOT " + IsStd());
+    c.Execute("UPDATE INTransDtl SET COGSUnit2 = (SELECT " + Second("INTransDtl.COGSUnit") +
+              " FROM ValuationDoc v) WHERE " + kThisDoc +
+              " AND INTransDtl.TransCode = 5 AND coalesce(INTransDtl.COGSUnit2, 0) = 0 AND NOT " +
+              IsService() + " AND NOT " + IsStd());
+}
+
+// Product receipts share the issued value; the last one carries the rounding residue.
+void ShareReceipts(sql::Connection& c) {
+    c.Execute(
+        "INSERT INTO ValuationShare (LineNo, Qty, COGSUnit, Target, FromLast, Rounding) "
+        "WITH iv AS (SELECT round(coalesce(sum(CASE WHEN coalesce(i.ItemType, 0) = 3 THEN "
+        "coalesce(d.Taxable, 0) + coalesce(d.Rounding, 0) ELSE round(coalesce(d.QTY, 0) * "
+        "coalesce(d.COGSUnit, 0), 4) END), 0), 4) AS val " +
+        kDocLines +
+        " AND d.TransCode = 8), "
+        "rc AS (SELECT d.LineNo, d.QTY, coalesce(d.DiscPct, 0) AS pct, sum(coalesce(d.DiscPct, "
+        "0)) OVER () AS tp, sum(d.QTY) OVER () AS tq, row_number() OVER (ORDER BY d.LineNo "
+        "DESC) AS fromLast " +
+        kDocLines +
+        " AND d.TransCode = 7 AND coalesce(i.ItemType, 0) <> 3 AND d.QTY > 0) "
+        "SELECT rc.LineNo, rc.QTY, round(1.0 * CASE WHEN rc.tp > 0 THEN round(1.0 * iv.val * "
+        "rc.pct "
+        "/ 100, 4) ELSE round(1.0 * iv.val * rc.QTY / rc.tq, 4) END / rc.QTY, 4), CASE WHEN "
+        "rc.tp > 0 THEN round(1.0 * iv.val * rc.tp / 100, 4) ELSE iv.val END, rc.fromLast, 0 "
+        "FROM rc CROSS JOIN iv");
+    c.Execute(
+        "UPDATE ValuationShare SET Rounding = round(Target - (SELECT round(sum(s.Qty * "
+        "s.COGSUnit), 4) FROM ValuationShare s), 4) WHERE FromLast = 1");
+    c.Execute(
+        "UPDATE INTransDtl SET COGSUnit = coalesce((SELECT s.COGSUnit FROM ValuationShare s WHERE "
+        "s.LineNo = INTransDtl.LineNo), 0), Rounding = coalesce((SELECT s.Rounding FROM "
+        "ValuationShare s WHERE s.LineNo = INTransDtl.LineNo), 0) WHERE " +
+        kThisDoc + " AND INTransDtl.TransCode = 7 AND NOT " + IsService());
+    c.Execute("UPDATE INTransDtl SET COGSUnit2 = (SELECT " + Second("INTransDtl.COGSUnit") +
+              " FROM ValuationDoc v) WHERE " + kThisDoc + " AND INTransDtl.TransCode = 7 AND NOT " +
+              IsService());
+}
+
+// A budget line counts at its net amount per inventory unit, in the document's currency.
+void ValueBudgetLines(sql::Connection& c) {
+    c.Execute(
+        "UPDATE INTransDtl SET COGSUnit = CASE WHEN coalesce(QTY, 0) <> 0 THEN "
+        "round(1.0 * coalesce(NetAmt, 0) / QTY, 4) ELSE 0 END, COGSUnit2 = 0 WHERE " +
+        kThisDoc + " AND NOT " + IsService());
+}
+
+// The header's net amount: a conversion's issued value, a cost simulation's component net
+// amounts, any other document's line values.
+void FollowHeaderAmount(sql::Connection& c) {
+    c.Execute(
+        "UPDATE INTransHdr SET NetAmt = (SELECT round(coalesce(sum(CASE WHEN v.Budget = 1 THEN "
+        "CASE WHEN d.TransCode = 8 THEN coalesce(d.NetAmt, 0) ELSE 0 END WHEN v.TransCode = 7 "
+        "AND d.TransCode <> 8 THEN 0 WHEN coalesce(i.ItemType, 0) = 3 THEN coalesce(d.Taxable, "
+        "0) + coalesce(d.Rounding, 0) ELSE round(coalesce(d.QTY, 0) * coalesce(d.COGSUnit, 0), "
+        "4) END), 0), 4) " +
+        kDocLines +
+        ") WHERE SiteID = (SELECT SiteID FROM ValuationDoc) AND Sys = (SELECT Sys FROM "
+        "ValuationDoc)");
+}
+
+struct DocKind {
+    std::int64_t transCode = 0, budget = 0, period = 0;
+};
+
+DocKind ReadKind(sql::Connection& c) {
+    const sql::Result r = c.Execute("SELECT TransCode, Budget, PeriodID FROM ValuationDoc");
+    return {sql::AsInt(r.rows[0][0]), sql::AsInt(r.rows[0][1]), sql::AsInt(r.rows[0][2])};
+}
+
+// Values every line of the loaded document, issues first so that receipts share their value.
+void ValueLoadedDocument(sql::Connection& c) {
+    const DocKind k = ReadKind(c);
+    if (k.budget == 1) {
+        ValueBudgetLines(c);
+    } else {
+        TakeLayers(c);
+        ValueLayerIssues(c);
+        ValueStandardLines(c);
+        ValueDebits(c);
+        if (k.transCode == 7) ShareReceipts(c);
+    }
+    FollowHeaderAmount(c);
+}
+
+// --- Posting's stock movements --------------------------------------------------------------
+
+// The document's moving lines: `d` the line, `i` its item, `v` the document.
+const std::string kMoving =
+    kDocLines + " AND d.TransCode IN (5, 6, 7, 8) AND coalesce(i.ItemType, 0) <> 3";
+const std::string kLayered = " AND upper(trim(coalesce(i.ValueMtd, ''))) <> 'STD'";
+
+// Net movement per item and place: debits and receipts in, credits and issues out.
+const std::string kMoves =
+    "SELECT d.ItemID, d.LocationID, sum(CASE WHEN d.TransCode IN (5, 7) THEN coalesce(d.QTY, 0) "
+    "ELSE -coalesce(d.QTY, 0) END) AS Qty " +
+    kMoving + " GROUP BY d.ItemID, d.LocationID";
+
+// Another posted document moves the item at the place in the period of the row `x`.
+const std::string kOtherPosted =
+    "EXISTS (SELECT 1 FROM INTransDtl od JOIN INTransHdr oh ON oh.SiteID = od.SiteID AND oh.Sys "
+    "= od.Sys CROSS JOIN ValuationDoc v WHERE coalesce(oh.Posted, 0) = 1 AND coalesce(oh.Void_, "
+    "0) = 0 AND NOT (od.SiteID = v.SiteID AND od.Sys = v.Sys) AND od.TransCode IN (5, 6, 7, 8) "
+    "AND od.ItemID = x.ItemID AND od.LocationID = x.LocationID AND oh.PeriodID = x.PeriodID)";
+
+// Layers of the places the document moves are carried into its period from the latest earlier
+// one, as balances are, so that its takes and later postings of the period see them.
+void CarryLayers(sql::Connection& c) {
+    const std::string source =
+        "FROM (SELECT m.ItemID, m.LocationID, (SELECT max(e.PeriodID) FROM INFIFOBalance e WHERE "
+        "e.ItemID = m.ItemID AND e.LocationID = m.LocationID AND e.PeriodID < v.PeriodID) AS "
+        "PeriodID FROM (SELECT DISTINCT d.ItemID, d.LocationID " +
+        kMoving + kLayered +
+        ") m CROSS JOIN ValuationDoc v WHERE NOT EXISTS (SELECT 1 FROM INFIFOBalance x WHERE "
+        "x.ItemID = m.ItemID AND x.LocationID = m.LocationID AND x.PeriodID = v.PeriodID)) p "
+        "CROSS JOIN ValuationDoc v CROSS JOIN INFIFOBalance f WHERE f.ItemID = p.ItemID AND "
+        "f.PeriodID = p.PeriodID AND f.LocationID = p.LocationID AND f.Qty > 0";
+    c.Execute(
+        "INSERT INTO INPostedRow (SiteID, Sys, Kind, ItemID, LocationID, PeriodID, LotID, FIFO_ID) "
+        "SELECT v.SiteID, v.Sys, 'F', f.ItemID, f.LocationID, v.PeriodID, '', f.FIFO_ID " +
+        source);
+    c.Execute(
+        "INSERT INTO INFIFOBalance (ItemID, PeriodID, LocationID, FIFO_ID, FIFO_Date, Qty, "
+        "COGSUnit, COGSUnit2, SiteID, Sys, LineNo) SELECT f.ItemID, v.PeriodID, f.LocationID, "
+        "f.FIFO_ID, f.FIFO_Date, f.Qty, f.COGSUnit, f.COGSUnit2, f.SiteID, f.Sys, f.LineNo " +
+        source);
+}
+
+// What the issues took, recorded per line and taken from the layers of the period and after.
+void ConsumeLayers(sql::Connection& c) {
+    c.Execute(
+        "INSERT INTO INTransFIFODtl (SiteID, Sys, LineNo, FIFO_ID, QT, LocationID, PeriodID, "
+        "ItemID, COGSUnit, COGSUnit2) SELECT v.SiteID, v.Sys, t.LineNo, t.FIFO_ID, t.Qty, "
+        "t.LocationID, t.PeriodID, t.ItemID, t.COGSUnit, t.COGSUnit2 FROM ValuationTake t CROSS "
+        "JOIN ValuationDoc v");
+    c.Execute(
+        "UPDATE INFIFOBalance SET Qty = round(INFIFOBalance.Qty - t.Qty, 4) FROM (SELECT "
+        "ItemID, LocationID, FIFO_ID, sum(Qty) AS Qty FROM ValuationTake GROUP BY ItemID, "
+        "LocationID, FIFO_ID) t WHERE t.ItemID = INFIFOBalance.ItemID AND t.LocationID = "
+        "INFIFOBalance.LocationID AND t.FIFO_ID = INFIFOBalance.FIFO_ID AND "
+        "INFIFOBalance.PeriodID >= (SELECT PeriodID FROM ValuationDoc)");
+}
+
+// A period's balance is its closing quantity, so the movement reaches the document's period and
+// every later one; a place new in the period starts from its latest earlier balance.
+void MoveBalances(sql::Connection& c) {
+    const std::string fresh =
+        "FROM (" + kMoves +
+        ") m CROSS JOIN ValuationDoc v WHERE NOT EXISTS (SELECT 1 FROM INItemBalance x WHERE "
+        "x.ItemID = m.ItemID AND x.LocationID = m.LocationID AND x.PeriodID = v.PeriodID)";
+    c.Execute(
+        "INSERT INTO INPostedRow (SiteID, Sys, Kind, ItemID, LocationID, PeriodID, LotID, FIFO_ID) "
+        "SELECT v.SiteID, v.Sys, 'B', m.ItemID, m.LocationID, v.PeriodID, '', 0 " +
+        fresh);
+    c.Execute(
+        "INSERT INTO INItemBalance (ItemID, LocationID, PeriodID, EndQty) "
+        "SELECT m.ItemID, m.LocationID, v.PeriodID, coalesce((SELECT b.EndQty FROM INItemBalance "
+        "b WHERE b.ItemID = m.ItemID AND b.LocationID = m.LocationID AND b.PeriodID = "
+        "(SELECT max(e.PeriodID) FROM INItemBalance e WHERE e.ItemID = m.ItemID "
+        "AND e.LocationID = m.LocationID AND e.PeriodID < v.PeriodID)), 0) " +
+        fresh);
+    c.Execute(
+        "UPDATE INItemBalance SET EndQty = round(coalesce(INItemBalance.EndQty, 0) + m.Qty, 4) "
+        "FROM (" +
+        kMoves +
+        ") m WHERE m.ItemID = INItemBalance.ItemID AND m.LocationID = INItemBalance.LocationID "
+        "AND INItemBalance.PeriodID >= (SELECT PeriodID FROM ValuationDoc)");
+}
+
+// Receipts of FIFO and LIFO items open a layer each, dated with the document, in the period and
+// every later one the place has a balance in.
+void OpenLayers(sql::Connection& c) {
+    c.Execute(
+        "INSERT INTO INFIFOBalance (ItemID, PeriodID, LocationID, FIFO_ID, FIFO_Date, Qty, "
+        "COGSUnit, COGSUnit2, SiteID, Sys, LineNo) "
+        "WITH r AS (SELECT d.LineNo, d.ItemID, d.LocationID, d.QTY, d.COGSUnit, d.COGSUnit2, "
+        "(SELECT coalesce(max(f.FIFO_ID), 0) FROM INFIFOBalance f WHERE f.ItemID = d.ItemID AND "
+        "f.LocationID = d.LocationID) + row_number() OVER (PARTITION BY d.ItemID, d.LocationID "
+        "ORDER BY d.LineNo) AS FIFO_ID " +
+        kMoving + kLayered +
+        " AND d.TransCode IN (5, 7) AND d.QTY > 0) "
+        "SELECT r.ItemID, b.PeriodID, r.LocationID, r.FIFO_ID, v.TrDate, r.QTY, "
+        "coalesce(r.COGSUnit, 0), coalesce(r.COGSUnit2, 0), v.SiteID, v.Sys, r.LineNo FROM r "
+        "CROSS JOIN ValuationDoc v JOIN INItemBalance b ON b.ItemID = r.ItemID AND b.LocationID "
+        "= r.LocationID AND b.PeriodID >= v.PeriodID");
+}
+
+// The lot master of the period, taking expiry and ids from the lot's latest earlier master.
+void RegisterLots(sql::Connection& c) {
+    const std::string fresh =
+        "FROM (SELECT d.ItemID, d.LocationID, l.LotID, max(l.Expired) AS Expired, "
+        "max(l.ManualRef) AS ManualRef FROM ValuationDoc v CROSS JOIN INTransDtl d JOIN "
+        "INTransLot l ON l.SiteID = d.SiteID AND l.Sys = d.Sys AND l.LineNo = d.LineNo LEFT "
+        "JOIN INItem i ON i.ItemID = d.ItemID WHERE d.SiteID = v.SiteID AND d.Sys = v.Sys AND "
+        "d.TransCode IN (5, 6, 7, 8) AND coalesce(i.ItemType, 0) <> 3 "
+        "AND coalesce(l.LotID, '') <> '' GROUP BY d.ItemID, d.LocationID, l.LotID) k "
+        "CROSS JOIN ValuationDoc v "
+        "LEFT JOIN INLot p ON p.ItemID = k.ItemID AND p.LocationID = k.LocationID "
+        "AND p.LotID = k.LotID AND p.PeriodID = (SELECT max(q.PeriodID) FROM INLot q "
+        "WHERE q.ItemID = k.ItemID AND q.LocationID = k.LocationID AND q.LotID = k.LotID "
+        "AND q.PeriodID < v.PeriodID) WHERE NOT EXISTS (SELECT 1 FROM INLot x WHERE x.ItemID = "
+        "k.ItemID AND x.LocationID = k.LocationID AND x.LotID = k.LotID AND x.PeriodID = "
+        "v.PeriodID)";
+    c.Execute(
+        "INSERT INTO INPostedRow (SiteID, Sys, Kind, ItemID, LocationID, PeriodID, LotID, FIFO_ID) "
+        "SELECT v.SiteID, v.Sys, 'L', k.ItemID, k.LocationID, v.PeriodID, k.LotID, 0 " +
+        fresh);
+    c.Execute(
+        "INSERT INTO INLot (ItemID, PeriodID, LocationID, LotID, Expired, UniqueID1, UniqueID2, "
+        "ManualRef) SELECT k.ItemID, v.PeriodID, k.LocationID, k.LotID, coalesce(p.Expired, "
+        "k.Expired), coalesce(p.UniqueID1, ''), coalesce(p.UniqueID2, ''), coalesce(p.ManualRef, "
+        "k.ManualRef, '') " +
+        fresh);
+}
+
+// --- Unposting ------------------------------------------------------------------------------
+
+void RefuseIssuedReceipts(sql::Connection& c, const std::string& site, std::int64_t sys) {
+    const sql::Value used = c.Scalar(
+        "SELECT min(t.SiteID || '/' || CAST(t.Sys AS TEXT)) FROM INFIFOBalance f JOIN "
+        "INTransFIFODtl t ON t.ItemID = f.ItemID AND t.LocationID = f.LocationID AND t.FIFO_ID "
+        "= f.FIFO_ID AND t.PeriodID = f.PeriodID WHERE f.SiteID = ? AND f.Sys = ? AND NOT "
+        "(t.SiteID = ? AND t.Sys = ?)",
+        {site, sys, site, sys});
+    if (!sql::IsNull(used))
+        throw sql::SqlError(
+            "Cannot unpost: stock that this transaction received has been issued since by "
+            "transaction " +
+            sql::AsText(used));
+}
+
+void GiveBackLayers(sql::Connection& c) {
+    c.Execute(
+        "UPDATE INFIFOBalance SET Qty = round(INFIFOBalance.Qty + t.Qty, 4) FROM (SELECT "
+        "t.ItemID, t.LocationID, t.FIFO_ID, sum(t.QT) AS Qty FROM ValuationDoc v CROSS JOIN "
+        "INTransFIFODtl t WHERE t.SiteID = v.SiteID AND t.Sys = v.Sys GROUP BY t.ItemID, "
+        "t.LocationID, t.FIFO_ID) t WHERE t.ItemID = INFIFOBalance.ItemID AND t.LocationID = "
+        "INFIFOBalance.LocationID AND t.FIFO_ID = INFIFOBalance.FIFO_ID AND "
+        "INFIFOBalance.PeriodID >= (SELECT PeriodID FROM ValuationDoc)");
+    c.Execute(
+        "DELETE FROM INTransFIFODtl WHERE SiteID = (SELECT SiteID FROM ValuationDoc) AND Sys = "
+        "(SELECT Sys FROM ValuationDoc)");
+    c.Execute(
+        "DELETE FROM INFIFOBalance WHERE SiteID = (SELECT SiteID FROM ValuationDoc) AND Sys = "
+        "(SELECT Sys FROM ValuationDoc)");
+}
+
+void GiveBackBalances(sql::Connection& c) {
+    c.Execute(
+        "UPDATE INItemBalance SET EndQty = round(coalesce(INItemBalance.EndQty, 0) - m.Qty, 4) "
+        "FROM (" +
+        kMoves +
+        ") m WHERE m.ItemID = INItemBalance.ItemID AND m.LocationID = INItemBalance.LocationID "
+        "AND INItemBalance.PeriodID >= (SELECT PeriodID FROM ValuationDoc)");
+}
+
+// Rows the posting created go again, unless another posted document of the period moves the
+// same item at the same place (then they are its rows too).
+void RemoveCreatedRows(sql::Connection& c) {
+    const std::string traced =
+        "EXISTS (SELECT 1 FROM ValuationDoc v CROSS JOIN INPostedRow r WHERE r.SiteID = "
+        "v.SiteID AND r.Sys = v.Sys AND r.Kind = '%k' AND r.ItemID = x.ItemID AND r.LocationID = "
+        "x.LocationID AND r.PeriodID = x.PeriodID%m)";
+    auto tracedAs = [&](const char* kind, const char* more) {
+        std::string s = traced;
+        s.replace(s.find("%k"), 2, kind);
+        return s.replace(s.find("%m"), 2, more);
+    };
+    c.Execute("DELETE FROM INFIFOBalance AS x WHERE " +
+              tracedAs("F", " AND r.FIFO_ID = x.FIFO_ID") + " AND NOT " + kOtherPosted);
+    c.Execute("DELETE FROM INItemBalance AS x WHERE " + tracedAs("B", "") + " AND NOT " +
+              kOtherPosted);
+    c.Execute("DELETE FROM INLot AS x WHERE " + tracedAs("L", " AND r.LotID = x.LotID") +
+              " AND NOT " + kOtherPosted);
+    c.Execute(
+        "DELETE FROM INPostedRow WHERE SiteID = (SELECT SiteID FROM ValuationDoc) AND Sys = "
+        "(SELECT Sys FROM ValuationDoc)");
+}
+
+}  // namespace
+
+void ValueDocumentLines(sql::Connection& c, const std::string& site, std::int64_t sys) {
+    const sql::Value posted = c.Scalar(
+        "SELECT coalesce(Posted, 0) FROM INTransHdr WHERE SiteID = ? AND Sys = ?", {site, sys});
+    if (sql::IsNull(posted) || sql::AsInt(posted) != 0) return;
+    LoadDocument(c, site, sys);
+    ValueLoadedDocument(c);
+}
+
+void FollowDocumentAmount(sql::Connection& c, const std::string& site, std::int64_t sys) {
+    if (LoadDocument(c, site, sys)) FollowHeaderAmount(c);
+}
+
+void PostDocumentValues(sql::Connection& c, const std::string& site, std::int64_t sys) {
+    if (!LoadDocument(c, site, sys)) throw sql::SqlError("The document does not exist.");
+    CarryLayers(c);
+    ValueLoadedDocument(c);
+    ConsumeLayers(c);
+    MoveBalances(c);
+    RegisterLots(c);
+    OpenLayers(c);
+    WritePostingJournal(c, site, sys);
+}
+
+void UnpostDocumentValues(sql::Connection& c, const std::string& site, std::int64_t sys) {
+    if (!LoadDocument(c, site, sys)) throw sql::SqlError("The document does not exist.");
+    RefuseIssuedReceipts(c, site, sys);
+    RemovePostingJournal(c, site, sys);
+    GiveBackLayers(c);
+    GiveBackBalances(c);
+    RemoveCreatedRows(c);
+    // Unposted again, the lines carry provisional values as before the posting.
+    ValueLoadedDocument(c);
+}
+
+Decimal StdCostAt(sql::Connection& c, const std::string& item, values::Date date) {
+    const sql::Value v = c.Scalar("SELECT round(" + StdCost("?", "?") + ", 4)", {item, date, item});
+    return sql::IsNull(v) ? Decimal::FromInt(0) : sql::AsDecimal(v);
+}
+
+}  // namespace database
