@@ -21,11 +21,11 @@
 #include "platform/window/Window.h"
 #include "suite/database/Fixture.h"
 #include "suite/database/Rows.h"
+#include "suite/database/SuiteDatabase.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
-#include "suite/database/SuiteDatabase.h"
-#include "suite/tables/DocumentTables.h"
 #include "suite/rights/Rights.h"
+#include "suite/tables/DocumentTables.h"
 #include "zembralokut/itemconversion/fProduction.h"
 
 namespace {
@@ -101,10 +101,10 @@ class SaveDatabase {
                                                  "FROM INItem"));
         const long long others = (otherLines + kLinesPerOtherDocument - 1) / kLinesPerOtherDocument;
         const std::vector<std::pair<std::string_view, std::string>> header{
-            {"SiteID", "'S1'"},        {"Sys", "n"},         {"TransCode", "7"},
-            {"TrNo", "'IC-' || n"},    {"TRType", "'IC'"},   {"TrDate", "?"},
-            {"XRPeriod", "11"},        {"PeriodID", "1"},    {"EntityID", "'E1'"},
-            {"CurrencyID", "'IDR'"},   {"EntryStatus", "'N'"}, {"Saved_", "1"}};
+            {"SiteID", "'S1'"},      {"Sys", "n"},           {"TransCode", "7"},
+            {"TrNo", "'IC-' || n"},  {"TRType", "'IC'"},     {"TrDate", "?"},
+            {"XRPeriod", "11"},      {"PeriodID", "1"},      {"EntityID", "'E1'"},
+            {"CurrencyID", "'IDR'"}, {"EntryStatus", "'N'"}, {"Saved_", "1"}};
         c.Execute(database::detail::InsertSelect("INTRANSHDR", header, "FROM seq", Seq(1 + others)),
                   {today});
         auto lineColumns = [](const std::string& sys, const std::string& lineNo) {
@@ -113,8 +113,8 @@ class SaveDatabase {
                 {"Sys", sys},
                 {"LineNo", lineNo},
                 {"TransCode", "8"},
-                {"ItemID", "printf('I%04d', (" + lineNo + " - 1) % " +
-                               std::to_string(kItems) + " + 1)"},
+                {"ItemID",
+                 "printf('I%04d', (" + lineNo + " - 1) % " + std::to_string(kItems) + " + 1)"},
                 {"PeriodID", "1"},
                 {"LocationID", "'L1'"},
                 {"UnitID", "'PCS'"},
@@ -130,7 +130,6 @@ class SaveDatabase {
                 lineColumns("2 + (n - 1) / " + std::to_string(kLinesPerOtherDocument),
                             "(n - 1) % " + std::to_string(kLinesPerOtherDocument) + " + 1"),
                 "FROM seq", Seq(otherLines)));
-
     }
     ~SaveDatabase() { Remove(); }
     const std::string& Path() const { return path_; }
@@ -261,9 +260,10 @@ Outcome SaveLines(const std::string& path, int saves) {
     GLO.LOCATIONID_IS_PROJECTID = std::int16_t{0};
     std::string script = "window \"" + std::string(kHeaderCaption) + "\"\n";
     for (int i = 0; i < saves; ++i)
-        script += "select LIST 1\npress CHANGE\nwindow \"Update Product Components\"\n"
-                  "type INT2:QT \"" +
-                  std::to_string(3 + i % 2) + "\"\npress OK\nwindow \"" + kHeaderCaption + "\"\n";
+        script +=
+            "select LIST 1\npress CHANGE\nwindow \"Update Product Components\"\n"
+            "type INT2:QT \"" +
+            std::to_string(3 + i % 2) + "\"\npress OK\nwindow \"" + kHeaderCaption + "\"\n";
     script += "close\nexpect message \"Are you sure you want to cancel?\"\nanswer Yes\n";
     window::ScriptedDisplay scripted(window::WindowScript::Parse(script));
     TimedDisplay timed(scripted);
@@ -282,8 +282,8 @@ Outcome SaveLines(const std::string& path, int saves) {
         }
     }
     if (o.error.empty() && static_cast<int>(timed.saves.size()) != saves)
-        o.error = "saved " + std::to_string(timed.saves.size()) + " times\n" +
-                  scripted.TranscriptText();
+        o.error =
+            "saved " + std::to_string(timed.saves.size()) + " times\n" + scripted.TranscriptText();
     // The first save fills the caches; the medians are of the others.
     if (timed.saves.size() > 1) {
         timed.saves.erase(timed.saves.begin());
@@ -314,8 +314,9 @@ void BM_LineSave(benchmark::State& state) {
     state.counters["save_ms"] = o.save;
     state.counters["bare_ms"] = o.bare;
     state.counters["ratio"] = o.bare > 0 ? o.save / o.bare : 0;
-    std::printf("line save: %5d lines, %7lld other lines: save %8.3f ms, bare %8.3f ms, ratio %.2f\n",
-                lines, others, o.save, o.bare, o.bare > 0 ? o.save / o.bare : 0);
+    std::printf(
+        "line save: %5d lines, %7lld other lines: save %8.3f ms, bare %8.3f ms, ratio %.2f\n",
+        lines, others, o.save, o.bare, o.bare > 0 ? o.save / o.bare : 0);
 }
 BENCHMARK(BM_LineSave)
     ->Args({10, 0})

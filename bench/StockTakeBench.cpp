@@ -116,7 +116,6 @@ void BM_PrepareCountList(benchmark::State& state) {
 }
 BENCHMARK(BM_PrepareCountList)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-
 // --- Processing the differences ---------------------------------------------------------------
 // IN_ProcessAdjustment on 100,000 differences (half gains, half losses, no lots) beside the bare
 // SQL that writes the same documents and lines. Each side runs in a transaction that is rolled
@@ -163,8 +162,9 @@ class AdjustmentDatabase {
                                                  {{"OrderNo", "'ST1'"},
                                                   {"ItemID", "ItemID"},
                                                   {"LocationID", "'L1'"},
-                                                  {"CountQty", "CASE WHEN rowid % 2 = 0 THEN 12 "
-                                                                "ELSE 8 END"},
+                                                  {"CountQty",
+                                                   "CASE WHEN rowid % 2 = 0 THEN 12 "
+                                                   "ELSE 8 END"},
                                                   {"BalanceQty", "10"},
                                                   {"TagNo", "''"}},
                                                  "FROM INItem"));
@@ -206,7 +206,8 @@ void BareAdjustment(sql::Connection& c) {
          {"TransCode", "CASE WHEN n <= 100 THEN 5 ELSE 6 END"},
          {"Approved", "1"},
          {"CounterCOAID", "77"}},
-        "FROM seq", "WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < 200)"));
+        "FROM seq",
+        "WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < 200)"));
     c.Execute(database::detail::InsertSelect(
         "INTRANSDTL",
         {{"SiteID", "'S1'"},
@@ -257,8 +258,7 @@ void BM_ProcessAdjustment(benchmark::State& state) {
         routineFirst = !routineFirst;
     }
     auto median = [](std::vector<double>& v) {
-        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2),
-                         v.end());
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
         return v[v.size() / 2];
     };
     const double r = median(routine), b = median(bare);

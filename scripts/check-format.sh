@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Names every C++ file that clang-format (settings in .clang-format) would change, and fails when
-# there is one. With arguments, checks only those files. Not yet run by CI: the tree is formatted
-# once, in one commit, before CI starts to hold it to that.
+# there is one. With arguments, checks only those files. The tree is formatted
+# once; the test command runs it, so a change that drifts fails CI.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if ! command -v clang-format >/dev/null; then

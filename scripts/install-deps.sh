@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(g++ cmake ninja-build pkg-config libsqlite3-dev sqlite3 libpq-dev postgresql-15 libgtest-dev libgmock-dev
       libfmt-dev libsodium-dev libbenchmark-dev libcpp-httplib-dev nlohmann-json3-dev
-      libcairo2-dev poppler-utils fonts-dejavu-core)
+      libcairo2-dev poppler-utils fonts-dejavu-core clang-format)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -9,6 +9,8 @@ cd "$(dirname "$0")/.."
 bash scripts/install-web-test.sh ||
   echo "test: Chromium, Node.js or playwright-core could not be installed; the browser tests will be skipped"
 bash scripts/build.sh
+echo "== formatting"
+bash scripts/check-format.sh || { echo "test: the files above drift from .clang-format (clang-format -i them)"; exit 1; }
 
 echo "== tests on SQLite"
 ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 300

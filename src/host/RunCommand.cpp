@@ -22,11 +22,11 @@
 #include "platform/window/Display.h"
 #include "platform/window/ScriptedDisplay.h"
 #include "platform/window/WindowScript.h"
+#include "suite/database/SuiteDatabase.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
-#include "suite/database/SuiteDatabase.h"
-#include "suite/tables/Registry.h"
 #include "suite/rights/Rights.h"
+#include "suite/tables/Registry.h"
 #include "zembralokut/frame/Exports.h"
 
 namespace host {

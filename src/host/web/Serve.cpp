@@ -11,8 +11,8 @@
 
 #include "host/web/WebServer.h"
 #include "platform/sql/Connection.h"
-#include "suite/fentu/Database.h"
 #include "suite/database/SuiteDatabase.h"
+#include "suite/fentu/Database.h"
 #include "suite/fentu/Dependents.h"
 #include "suite/rights/Rights.h"
 

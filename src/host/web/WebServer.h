@@ -1,8 +1,9 @@
 // The HTTP side of the web display: the page's files, sign-in (slowed after repeated failures)
 // and sign-out, sessions (a random HttpOnly SameSite=Strict cookie, Secure behind a TLS proxy, and
 // a CSRF token that every POST carries; a few per login), idle ends, bodies limited before they
-// are read, and the routing of /api requests (and the session's PDFs) to the session's worker. What a worker answers is WorkerSession's;
-// how a password is checked is the sign-in hook's (the rights library).
+// are read, and the routing of /api requests (and the session's PDFs) to the session's worker. What
+// a worker answers is WorkerSession's; how a password is checked is the sign-in hook's (the rights
+// library).
 #pragma once
 
 #include <atomic>

@@ -50,7 +50,9 @@ class CString {
     }
     friend bool operator==(const CString& a, const CString& b) { return a.View() == b.View(); }
     friend bool operator==(const CString& a, std::string_view b) { return a.View() == b; }
-    friend bool operator==(const CString& a, const char* b) { return a.View() == std::string_view(b); }
+    friend bool operator==(const CString& a, const char* b) {
+        return a.View() == std::string_view(b);
+    }
 
   private:
     std::array<char, N> data_{};

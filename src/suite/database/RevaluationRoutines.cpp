@@ -263,18 +263,21 @@ std::int64_t ProcessRevalueStdCost(sql::Connection& c, const Args& a) {
     const std::string changed =
         "from DBA.INCountResult r where r.OrderNo = ? and round(coalesce(r.oldStdCost, 0), 4) <> "
         "round(coalesce(r.newStdCost, 0), 4)";
-    c.Execute("insert into DBA.INItemStdCost (ItemID, ValidFrom, StdCost) select r.ItemID, ?, "
-              "round(coalesce(r.oldStdCost, 0), 4) " +
-                  changed + " and not exists (select 1 from DBA.INItemStdCost s where s.ItemID = "
-                            "r.ItemID)",
-              {values::Date::FromYmd(1801, 1, 1), orderNo});
+    c.Execute(
+        "insert into DBA.INItemStdCost (ItemID, ValidFrom, StdCost) select r.ItemID, ?, "
+        "round(coalesce(r.oldStdCost, 0), 4) " +
+            changed +
+            " and not exists (select 1 from DBA.INItemStdCost s where s.ItemID = "
+            "r.ItemID)",
+        {values::Date::FromYmd(1801, 1, 1), orderNo});
     c.Execute("delete from DBA.INItemStdCost where ValidFrom = ? and ItemID in (select r.ItemID " +
                   changed + ")",
               {d.date, orderNo});
-    c.Execute("insert into DBA.INItemStdCost (ItemID, ValidFrom, StdCost) select r.ItemID, ?, "
-              "round(coalesce(r.newStdCost, 0), 4) " +
-                  changed,
-              {d.date, orderNo});
+    c.Execute(
+        "insert into DBA.INItemStdCost (ItemID, ValidFrom, StdCost) select r.ItemID, ?, "
+        "round(coalesce(r.newStdCost, 0), 4) " +
+            changed,
+        {d.date, orderNo});
     c.Execute(
         "update DBA.INItem set StdCost = (select round(coalesce(r.newStdCost, 0), 4) from "
         "DBA.INCountResult r where r.OrderNo = ? and r.ItemID = INItem.ItemID) where exists "

@@ -141,7 +141,8 @@ void IN_StockTake(sql::Connection& c, std::span<const sql::Value> values) {
         // One pass over the balances in key order: a balance is its pair's latest when no
         // later one of a period begun by the count date exists, and the item and its units are
         // joined once. The rows come in tag order, so numbering them needs no sort of its own.
-        const std::string periodsBegun = "(SELECT pr.PeriodID FROM ZQPeriod pr WHERE pr.StartDate <= ?)";
+        const std::string periodsBegun =
+            "(SELECT pr.PeriodID FROM ZQPeriod pr WHERE pr.StartDate <= ?)";
         const std::string q = "round(coalesce(b.EndQty, 0), 4)";
         std::string pick =
             "pick AS (SELECT b.ItemID, b.LocationID, " + q + " AS q, " + SecondQty(q) +
@@ -184,19 +185,18 @@ void IN_StockTake(sql::Connection& c, std::span<const sql::Value> values) {
             ", num AS (SELECT ItemID, LocationID, q, q2, ? + row_number() OVER (ORDER BY "
             "ItemID, LocationID) AS r FROM pick)";
         p.push_back(orderNo);  // the OrderNo of the inserted rows
-        const std::string insert = detail::InsertSelect(
-            "INCOUNTRESULT",
-            {{"OrderNo", "?"},
-             {"ItemID", "n.ItemID"},
-             {"LocationID", "n.LocationID"},
-             {"CountQty", "0"},
-             {"BalanceQty", "n.q"},
-             {"TagNo", Tag10("n.r")},
-             {"CountQty2", "0"},
-             {"BalanceQty2", "n.q2"},
-             {"DiscreQty", "-n.q"},
-             {"DiscreQty2", "-n.q2"}},
-            "FROM num n", with);
+        const std::string insert = detail::InsertSelect("INCOUNTRESULT",
+                                                        {{"OrderNo", "?"},
+                                                         {"ItemID", "n.ItemID"},
+                                                         {"LocationID", "n.LocationID"},
+                                                         {"CountQty", "0"},
+                                                         {"BalanceQty", "n.q"},
+                                                         {"TagNo", Tag10("n.r")},
+                                                         {"CountQty2", "0"},
+                                                         {"BalanceQty2", "n.q2"},
+                                                         {"DiscreQty", "-n.q"},
+                                                         {"DiscreQty2", "-n.q2"}},
+                                                        "FROM num n", with);
         c.Execute(insert, p);
 
         // Lot rows of the new results of lot and serial items kept by lot at their location.
@@ -407,34 +407,34 @@ void IN_ProcessAdjustment(sql::Connection& c, std::span<const sql::Value> values
         const std::string cost =
             "(CASE WHEN i.ValueMtd = 'STD' THEN coalesce(i.StdCost, 0) ELSE "
             "coalesce(i.Purchase_Price, 0) END)";
-        c.Execute(
-            detail::InsertSelect("INTRANSDTL",
-                                 {{"SiteID", "?"},
-                                  {"Sys", sys},
-                                  {"LineNo", "n.k % ? + 1"},
-                                  {"TransCode", "n.code"},
-                                  {"ItemID", "n.ItemID"},
-                                  {"Barcode", "coalesce(i.Barcode, '')"},
-                                  {"PeriodID", "?"},
-                                  {"LocationID", "n.LocationID"},
-                                  {"QT", "n.qty"},
-                                  {"UnitID", "i.Inventory_Unit"},
-                                  {"QTY", "n.qty"},
-                                  {"QTY2", SecondQty("n.qty")},
-                                  {"Description", "i.Description"},
-                                  {"UnitPrice", cost},
-                                  {"GrossAmt", "round(n.qty * " + cost + ", 4)"},
-                                  {"NetAmt", "round(n.qty * " + cost + ", 4)"},
-                                  {"Changed_by", "?"}},
-                                 "FROM num n JOIN INItem i ON i.ItemID = n.ItemID" + kUnitJoins,
-                                 kMovements),
-            {orderNo, orderNo, site, base, maxLines, maxLines, maxLines, maxLines, maxLines, period,
-             login});
+        c.Execute(detail::InsertSelect(
+                      "INTRANSDTL",
+                      {{"SiteID", "?"},
+                       {"Sys", sys},
+                       {"LineNo", "n.k % ? + 1"},
+                       {"TransCode", "n.code"},
+                       {"ItemID", "n.ItemID"},
+                       {"Barcode", "coalesce(i.Barcode, '')"},
+                       {"PeriodID", "?"},
+                       {"LocationID", "n.LocationID"},
+                       {"QT", "n.qty"},
+                       {"UnitID", "i.Inventory_Unit"},
+                       {"QTY", "n.qty"},
+                       {"QTY2", SecondQty("n.qty")},
+                       {"Description", "i.Description"},
+                       {"UnitPrice", cost},
+                       {"GrossAmt", "round(n.qty * " + cost + ", 4)"},
+                       {"NetAmt", "round(n.qty * " + cost + ", 4)"},
+                       {"Changed_by", "?"}},
+                      "FROM num n JOIN INItem i ON i.ItemID = n.ItemID" + kUnitJoins, kMovements),
+                  {orderNo, orderNo, site, base, maxLines, maxLines, maxLines, maxLines, maxLines,
+                   period, login});
         std::int64_t lines[2] = {0, 0};
         for (const sql::Row& row :
-             c.Execute("select TransCode, count(*) from DBA.INTransDtl where SiteID = ? and Sys > ? "
-                       "group by TransCode",
-                       {site, base})
+             c.Execute(
+                  "select TransCode, count(*) from DBA.INTransDtl where SiteID = ? and Sys > ? "
+                  "group by TransCode",
+                  {site, base})
                  .rows)
             lines[sql::AsInt(row[0]) == kDebit ? 0 : 1] = sql::AsInt(row[1]);
         const std::int64_t docs[2] = {(lines[0] + maxLines - 1) / maxLines,

@@ -202,15 +202,19 @@ const std::vector<ViewBody>& Bodies() {
         // its own lines; a join inside would be built over every line first.
         {"VINTRANSDTLQTYCALC",
          "SELECT d.SiteID, d.Sys, d.LineNo, "
-         "round(coalesce(CASE " + kLineUnitMode + " WHEN 2 THEN d.QTY2 WHEN 1 THEN d.QTY "
-         "ELSE CASE WHEN coalesce(d.UnitID, '') <> '' THEN d.QT ELSE d.QTY END END, 0), 4) "
-         "AS QtyCalc, "
-         "CASE " + kLineUnitMode + " WHEN 2 THEN (SELECT i.Unit2 FROM INItem i WHERE "
-         "i.ItemID = d.ItemID) WHEN 1 THEN (SELECT i.VolumeUnit FROM INItem i WHERE "
-         "i.ItemID = d.ItemID) ELSE CASE WHEN coalesce(d.UnitID, '') <> '' THEN d.UnitID "
-         "ELSE (SELECT i.Inventory_Unit FROM INItem i WHERE i.ItemID = d.ItemID) END END "
-         "AS UnitCalc "
-         "FROM INTransDtl d"},
+         "round(coalesce(CASE " +
+             kLineUnitMode +
+             " WHEN 2 THEN d.QTY2 WHEN 1 THEN d.QTY "
+             "ELSE CASE WHEN coalesce(d.UnitID, '') <> '' THEN d.QT ELSE d.QTY END END, 0), 4) "
+             "AS QtyCalc, "
+             "CASE " +
+             kLineUnitMode +
+             " WHEN 2 THEN (SELECT i.Unit2 FROM INItem i WHERE "
+             "i.ItemID = d.ItemID) WHEN 1 THEN (SELECT i.VolumeUnit FROM INItem i WHERE "
+             "i.ItemID = d.ItemID) ELSE CASE WHEN coalesce(d.UnitID, '') <> '' THEN d.UnitID "
+             "ELSE (SELECT i.Inventory_Unit FROM INItem i WHERE i.ItemID = d.ItemID) END END "
+             "AS UnitCalc "
+             "FROM INTransDtl d"},
 
         // The value of a line: a service item (ItemType 3) is worth its amounts, any other item
         // its inventory quantity at its cost. Every line of the document counts; a document

@@ -491,8 +491,9 @@ int FILEMANAGER::DeleteWhere(const Values& key, bool show) {
                 errorCode_ = RecordChanged;
                 errorText_ = "This record was changed by another user.";
                 if (show)
-                    window::CurrentPrompter().Message(errorText_, "Warning", window::Icon::Exclamation,
-                                                      window::BUTTON_OK, window::BUTTON_OK);
+                    window::CurrentPrompter().Message(errorText_, "Warning",
+                                                      window::Icon::Exclamation, window::BUTTON_OK,
+                                                      window::BUTTON_OK);
                 return RecordChanged;
             }
             if (!found) {

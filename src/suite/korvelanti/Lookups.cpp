@@ -5,9 +5,9 @@
 #include <string>
 
 #include "suite/fentu/SuiteBrowse.h"
+#include "suite/korvelanti/KORVELANTI.h"
 #include "suite/tables/CoreTables.h"
 #include "suite/tables/MasterTables.h"
-#include "suite/korvelanti/KORVELANTI.h"
 
 namespace KORVELANTI {
 namespace {

@@ -16,8 +16,8 @@
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
 #include "suite/fentu/WINDOWMANAGER.h"
-#include "suite/tables/DocumentTables.h"
 #include "suite/korvelanti/Conversion.h"
+#include "suite/tables/DocumentTables.h"
 
 namespace KORVELANTI {
 

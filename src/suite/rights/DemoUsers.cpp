@@ -55,7 +55,7 @@ int WholeEntry(const std::string& section, std::string_view entry, const std::st
 
 // "Name:mask, Name:mask": a mask is a whole number or "all" (every bit of the 32-name list).
 std::vector<std::pair<std::string, std::uint32_t>> RightsEntry(const std::string& section,
-                                                                std::string_view text) {
+                                                               std::string_view text) {
     std::vector<std::pair<std::string, std::uint32_t>> out;
     while (!Trimmed(text).empty()) {
         const std::size_t comma = text.find(',');

@@ -59,9 +59,9 @@ ZK_RECORD(ZQPROJECTSGROUP, ZQPROJECTSGROUP_FIELDS)
 
 // `ErrorCOAID`: the entity's system error account, without which posting is refused.
 // `Ccy1` and `Ccy2`: the entity's base and second currency, in which its stock is valued.
-#define ZQENTITY_FIELDS(F) \
-    F(EntityID, CSTRING, 11) F(Description, CSTRING, 51) F(ErrorCOAID, LONG) F(Ccy1, STRING, 3) \
-    F(Ccy2, STRING, 3)
+#define ZQENTITY_FIELDS(F)   \
+    F(EntityID, CSTRING, 11) \
+    F(Description, CSTRING, 51) F(ErrorCOAID, LONG) F(Ccy1, STRING, 3) F(Ccy2, STRING, 3)
 #define ZQENTITY_KEYS(K) K(KEY1, true, "EntityID")
 ZK_RECORD(ZQENTITY, ZQENTITY_FIELDS)
 

@@ -78,52 +78,52 @@ ZK_RECORD(INTRANSHDR, INTRANSHDR_FIELDS)
 // `COGSUnit` (cost per inventory unit) and `COGSUnit2` (the same in the second currency) are
 // kept by the database: provisional while the line is stored, fixed by posting. `AfterDiscAmt`
 // (gross less discount) and `OtherAmt` are set by the cost-simulation line pricing.
-#define INTRANSDTL_FIELDS(F)      \
-    F(SiteID, CSTRING, 11)        \
-    F(Sys, LONG)                  \
-    F(LineNo, LONG)               \
-    F(TransCode, SHORT)           \
-    F(ItemID, CSTRING, 31)        \
-    F(Barcode, CSTRING, 31)       \
-    F(PeriodID, LONG)             \
-    F(LocationID, CSTRING, 11)    \
-    F(ProjectID, CSTRING, 11)     \
-    F(QT, DECIMAL, 10, 4)         \
-    F(UnitID, STRING, 5)          \
-    F(QTY, DECIMAL, 10, 4)        \
-    F(QTY2, DECIMAL, 10, 4)       \
-    F(Description, CSTRING, 1001) \
-    F(Remarks, CSTRING, 101)      \
-    F(Length_, DECIMAL, 10, 4)    \
-    F(Width_, DECIMAL, 10, 4)     \
-    F(Height, DECIMAL, 10, 4)     \
-    F(Diameter, DECIMAL, 10, 4)   \
-    F(UnitPrice, DECIMAL, 10, 4)  \
-    F(DiscPct_, SHORT)            \
-    F(DiscPct, DECIMAL, 4, 4)     \
-    F(DiscPct2, DECIMAL, 4, 4)    \
-    F(DiscPct3, DECIMAL, 4, 4)    \
-    F(DiscPct4, DECIMAL, 4, 4)    \
-    F(DiscPct5, DECIMAL, 4, 4)    \
-    F(GrossAmt, DECIMAL, 10, 4)   \
-    F(DiscAmt, DECIMAL, 10, 4)    \
-    F(Taxable, DECIMAL, 10, 4)    \
-    F(TaxAmt, DECIMAL, 10, 4)     \
-    F(Rounding, DECIMAL, 10, 4)   \
-    F(NetAmt, DECIMAL, 10, 4)     \
-    F(OrderNo, CSTRING, 16)       \
-    F(OrderLineNo, LONG)          \
-    F(NewLot_, BYTE)              \
-    F(Minus_, SHORT)              \
-    F(String1, CSTRING, 81)       \
-    F(Numeric1, DECIMAL, 10, 4)   \
-    F(String2, CSTRING, 81)       \
-    F(String3, CSTRING, 81)       \
-    F(String4, CSTRING, 81)       \
-    F(Changed_by, CSTRING, 13)    \
-    F(COGSUnit, DECIMAL, 10, 4)   \
+#define INTRANSDTL_FIELDS(F)        \
+    F(SiteID, CSTRING, 11)          \
+    F(Sys, LONG)                    \
+    F(LineNo, LONG)                 \
+    F(TransCode, SHORT)             \
+    F(ItemID, CSTRING, 31)          \
+    F(Barcode, CSTRING, 31)         \
+    F(PeriodID, LONG)               \
+    F(LocationID, CSTRING, 11)      \
+    F(ProjectID, CSTRING, 11)       \
+    F(QT, DECIMAL, 10, 4)           \
+    F(UnitID, STRING, 5)            \
+    F(QTY, DECIMAL, 10, 4)          \
+    F(QTY2, DECIMAL, 10, 4)         \
+    F(Description, CSTRING, 1001)   \
+    F(Remarks, CSTRING, 101)        \
+    F(Length_, DECIMAL, 10, 4)      \
+    F(Width_, DECIMAL, 10, 4)       \
+    F(Height, DECIMAL, 10, 4)       \
+    F(Diameter, DECIMAL, 10, 4)     \
+    F(UnitPrice, DECIMAL, 10, 4)    \
+    F(DiscPct_, SHORT)              \
+    F(DiscPct, DECIMAL, 4, 4)       \
+    F(DiscPct2, DECIMAL, 4, 4)      \
+    F(DiscPct3, DECIMAL, 4, 4)      \
+    F(DiscPct4, DECIMAL, 4, 4)      \
+    F(DiscPct5, DECIMAL, 4, 4)      \
+    F(GrossAmt, DECIMAL, 10, 4)     \
+    F(DiscAmt, DECIMAL, 10, 4)      \
+    F(Taxable, DECIMAL, 10, 4)      \
+    F(TaxAmt, DECIMAL, 10, 4)       \
+    F(Rounding, DECIMAL, 10, 4)     \
+    F(NetAmt, DECIMAL, 10, 4)       \
+    F(OrderNo, CSTRING, 16)         \
+    F(OrderLineNo, LONG)            \
+    F(NewLot_, BYTE)                \
+    F(Minus_, SHORT)                \
+    F(String1, CSTRING, 81)         \
+    F(Numeric1, DECIMAL, 10, 4)     \
+    F(String2, CSTRING, 81)         \
+    F(String3, CSTRING, 81)         \
+    F(String4, CSTRING, 81)         \
+    F(Changed_by, CSTRING, 13)      \
+    F(COGSUnit, DECIMAL, 10, 4)     \
     F(AfterDiscAmt, DECIMAL, 10, 4) \
-    F(OtherAmt, DECIMAL, 10, 4)   \
+    F(OtherAmt, DECIMAL, 10, 4)     \
     F(COGSUnit2, DECIMAL, 10, 4)
 #define INTRANSDTL_KEYS(K)                               \
     K(KEY1, true, "SiteID,Sys,LineNo")                   \

@@ -56,24 +56,24 @@ ZK_RECORD(GLCOSTCENTER, GLCOSTCENTER_FIELDS)
 ZK_RECORD(GLCOSTCENTERNAMES, GLCOSTCENTERNAMES_FIELDS)
 
 // The ledger journal of a document, by the document's number; `Posted` 1 once posted.
-#define GLTRHDR_FIELDS(F)     \
-    F(TrNo, STRING, 15)       \
-    F(TrDate, DATE)           \
-    F(Posted, SHORT)          \
-    F(SiteID, CSTRING, 11)    \
-    F(Sys, LONG)              \
-    F(EntityID, CSTRING, 11)  \
+#define GLTRHDR_FIELDS(F)    \
+    F(TrNo, STRING, 15)      \
+    F(TrDate, DATE)          \
+    F(Posted, SHORT)         \
+    F(SiteID, CSTRING, 11)   \
+    F(Sys, LONG)             \
+    F(EntityID, CSTRING, 11) \
     F(PeriodID, LONG)
 #define GLTRHDR_KEYS(K) K(INDEX_1, true, "TrNo")
 ZK_RECORD(GLTRHDR, GLTRHDR_FIELDS)
 
 // A journal's lines: one account's debit or credit in the base currency.
-#define GLTRDTL_FIELDS(F)        \
-    F(TrNo, STRING, 15)          \
-    F(LineNo, LONG)              \
-    F(COAID, LONG)               \
-    F(Description, CSTRING, 51)  \
-    F(Debit, DECIMAL, 15, 4)     \
+#define GLTRDTL_FIELDS(F)       \
+    F(TrNo, STRING, 15)         \
+    F(LineNo, LONG)             \
+    F(COAID, LONG)              \
+    F(Description, CSTRING, 51) \
+    F(Debit, DECIMAL, 15, 4)    \
     F(Credit, DECIMAL, 15, 4)
 #define GLTRDTL_KEYS(K) K(KEY1, true, "TrNo,LineNo")
 ZK_RECORD(GLTRDTL, GLTRDTL_FIELDS)

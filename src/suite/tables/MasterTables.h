@@ -82,8 +82,8 @@ ZK_RECORD(INGLGROUP, INGLGROUP_FIELDS)
 // group's accounts in that entity: inventory, contra (what a service issued into a conversion
 // is absorbed from) and adjustment (the other side of debit and credit adjustments).
 #define INGLGROUPDTL_FIELDS(F) \
-    F(ID, CSTRING, 11) F(EntityID, CSTRING, 11) F(InvCOAID, LONG) F(ContraCOAID, LONG) \
-    F(AdjCOAID, LONG)
+    F(ID, CSTRING, 11)         \
+    F(EntityID, CSTRING, 11) F(InvCOAID, LONG) F(ContraCOAID, LONG) F(AdjCOAID, LONG)
 #define INGLGROUPDTL_KEYS(K) K(KEY1, true, "ID,EntityID")
 ZK_RECORD(INGLGROUPDTL, INGLGROUPDTL_FIELDS)
 
@@ -136,20 +136,20 @@ ZK_RECORD(INLOT, INLOT_FIELDS)
 #define INLOTAUTONUMBER_KEYS(K) K(KEY1, true, "ID")
 ZK_RECORD(INLOTAUTONUMBER, INLOTAUTONUMBER_FIELDS)
 
-#define INFIFOBALANCE_FIELDS(F) \
-    F(ItemID, CSTRING, 31)      \
-    F(PeriodID, LONG)           \
-    F(LocationID, CSTRING, 11)  \
-    F(FIFO_ID, LONG)            \
-    F(FIFO_Date, DATE)          \
-    F(Qty, DECIMAL, 10, 4)      \
-    F(COGSUnit, DECIMAL, 10, 4) \
+#define INFIFOBALANCE_FIELDS(F)  \
+    F(ItemID, CSTRING, 31)       \
+    F(PeriodID, LONG)            \
+    F(LocationID, CSTRING, 11)   \
+    F(FIFO_ID, LONG)             \
+    F(FIFO_Date, DATE)           \
+    F(Qty, DECIMAL, 10, 4)       \
+    F(COGSUnit, DECIMAL, 10, 4)  \
     F(COGSUnit2, DECIMAL, 10, 4) \
-    F(SiteID, CSTRING, 11)      \
-    F(Sys, LONG)                \
+    F(SiteID, CSTRING, 11)       \
+    F(Sys, LONG)                 \
     F(LineNo, LONG)
 // `SiteID`, `Sys`, `LineNo`: the receipt line that opened the layer (empty for opening layers).
-#define INFIFOBALANCE_KEYS(K)                              \
+#define INFIFOBALANCE_KEYS(K)                           \
     K(KEY1, true, "ItemID,PeriodID,LocationID,FIFO_ID") \
     K(KEY_RECEIPT, false, "SiteID,Sys")
 ZK_RECORD(INFIFOBALANCE, INFIFOBALANCE_FIELDS)

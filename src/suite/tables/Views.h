@@ -133,17 +133,17 @@ ZK_RECORD(VSUMINTRANSLOT, VSUMINTRANSLOT_FIELDS)
 ZK_RECORD(VINCOUNTRESULT_LOT, VINCOUNTRESULT_LOT_FIELDS)
 
 // --- Declared and bound, not read by the module -----------------------------------------------
-#define VINLOT_FIELDS(F)                                                                \
-    F(ItemID, CSTRING, 31)                                                              \
-    F(PeriodID, LONG) F(LocationID, CSTRING, 11) F(LotID, CSTRING, 31) F(Expired, DATE) \
-        F(Qty, DECIMAL, 10, 4)
+#define VINLOT_FIELDS(F)   \
+    F(ItemID, CSTRING, 31) \
+    F(PeriodID, LONG)      \
+    F(LocationID, CSTRING, 11) F(LotID, CSTRING, 31) F(Expired, DATE) F(Qty, DECIMAL, 10, 4)
 #define VINLOT_KEYS(K) K(KEY1, true, "ItemID,PeriodID,LocationID,LotID")
 ZK_RECORD(VINLOT, VINLOT_FIELDS)
 
-#define ZK_SO_OUTSTANDING_FIELDS(F)                                          \
-    F(SiteID, CSTRING, 11)                                                   \
-    F(Sys, LONG) F(LineNo, LONG) F(TRNo, CSTRING, 16) F(ItemID, CSTRING, 31) \
-        F(QtyOutstanding, DECIMAL, 10, 4)
+#define ZK_SO_OUTSTANDING_FIELDS(F) \
+    F(SiteID, CSTRING, 11)          \
+    F(Sys, LONG)                    \
+    F(LineNo, LONG) F(TRNo, CSTRING, 16) F(ItemID, CSTRING, 31) F(QtyOutstanding, DECIMAL, 10, 4)
 #define VSO_OUTSTANDING_FIELDS(F) ZK_SO_OUTSTANDING_FIELDS(F)
 #define VSO_OUTSTANDING_KEYS(K) K(KEY1, true, "SiteID,Sys,LineNo")
 ZK_RECORD(VSO_OUTSTANDING, VSO_OUTSTANDING_FIELDS)

@@ -8,9 +8,9 @@
 #include "platform/values/Text.h"
 #include "suite/fentu/Managers.h"
 #include "suite/fentu/ZQ_INTLOOKUP.h"
+#include "suite/korvelanti/Conversion.h"
 #include "suite/tables/DocumentTables.h"
 #include "suite/tables/MasterTables.h"
-#include "suite/korvelanti/Conversion.h"
 #include "zembralokut/itemconversion/LineQuantities.h"
 
 namespace ZEMBRALOKUT {

@@ -8,8 +8,6 @@
 // thread_local with a destructor would keep the shared library from unloading at dlclose.
 #include "zembralokut/frame/Library.h"
 
-#include "suite/fentu/WINDOWMANAGER.h"
-
 #include <pthread.h>
 
 #include <algorithm>
@@ -25,9 +23,10 @@
 #include "suite/fentu/INICLASS.h"
 #include "suite/fentu/Managers.h"
 #include "suite/fentu/TRANSLATORCLASS.h"
-#include "suite/tables/Registry.h"
+#include "suite/fentu/WINDOWMANAGER.h"
 #include "suite/korvelanti/KORVELANTI.h"
 #include "suite/rights/Rights.h"
+#include "suite/tables/Registry.h"
 #include "zembralokut/frame/TextTable.h"
 
 namespace ZEMBRALOKUT {

@@ -6,9 +6,9 @@
 #include "platform/sql/Value.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/WINDOWMANAGER.h"
+#include "suite/korvelanti/RemarkForms.h"
 #include "suite/tables/CoreTables.h"
 #include "suite/tables/DocumentTables.h"
-#include "suite/korvelanti/RemarkForms.h"
 
 namespace ZEMBRALOKUT {
 

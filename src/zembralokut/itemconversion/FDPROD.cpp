@@ -5,9 +5,9 @@
 
 #include "suite/duvek/Browses.h"
 #include "suite/fentu/Managers.h"
+#include "suite/korvelanti/Lookups.h"
 #include "suite/tables/CoreTables.h"
 #include "suite/tables/DocumentTables.h"
-#include "suite/korvelanti/Lookups.h"
 #include "zembralokut/itemconversion/fINProdComponent.h"
 #include "zembralokut/itemconversion/fINProdResult.h"
 #include "zembralokut/lookups/ItemLookups.h"

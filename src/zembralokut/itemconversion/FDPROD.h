@@ -1,4 +1,5 @@
-// The line-form dispatchers of the item-conversion header form and the component form's item lookup.
+// The line-form dispatchers of the item-conversion header form and the component form's item
+// lookup.
 #pragma once
 
 #include <cstdint>

@@ -13,12 +13,12 @@
 #include "suite/fentu/GETDETAILAPPROVED.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
-#include "suite/tables/DocumentTables.h"
-#include "suite/tables/MasterTables.h"
-#include "suite/tables/Views.h"
 #include "suite/korvelanti/Conversion.h"
 #include "suite/korvelanti/LotForms.h"
 #include "suite/korvelanti/RemarkForms.h"
+#include "suite/tables/DocumentTables.h"
+#include "suite/tables/MasterTables.h"
+#include "suite/tables/Views.h"
 #include "zembralokut/frame/DocumentState.h"
 #include "zembralokut/frame/Library.h"
 
@@ -270,8 +270,8 @@ void SetupFifoBrowse(FifoLayerList& list) {
 
 void FollowLotTotal(const values::Decimal& lotQty, std::string_view qtyUnit,
                     std::string_view unitSet, int secondaryUnitMode) {
-    INT2.QT = KORVELANTI::INGETCONVUNIT(Clip(INT2.UnitID.View()), Clip(qtyUnit), Clip(unitSet),
-                                        lotQty);
+    INT2.QT =
+        KORVELANTI::INGETCONVUNIT(Clip(INT2.UnitID.View()), Clip(qtyUnit), Clip(unitSet), lotQty);
     INT2.QTY = lotQty;
     if (secondaryUnitMode == 2) INT2.QTY2 = INT2.QTY;
 }

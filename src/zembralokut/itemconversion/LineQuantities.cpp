@@ -8,11 +8,11 @@
 #include "platform/values/Text.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
+#include "suite/korvelanti/Conversion.h"
+#include "suite/korvelanti/LotForms.h"
 #include "suite/tables/DocumentTables.h"
 #include "suite/tables/MasterTables.h"
 #include "suite/tables/Views.h"
-#include "suite/korvelanti/Conversion.h"
-#include "suite/korvelanti/LotForms.h"
 
 namespace ZEMBRALOKUT {
 

@@ -18,11 +18,11 @@
 #include "suite/fentu/GETDETAILAPPROVED.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
+#include "suite/korvelanti/Conversion.h"
+#include "suite/rights/Rights.h"
 #include "suite/tables/CoreTables.h"
 #include "suite/tables/DocumentTables.h"
 #include "suite/tables/WorkTables.h"
-#include "suite/korvelanti/Conversion.h"
-#include "suite/rights/Rights.h"
 #include "zembralokut/frame/DirectSql.h"
 #include "zembralokut/frame/DocumentState.h"
 

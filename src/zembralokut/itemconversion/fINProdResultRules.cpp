@@ -6,10 +6,10 @@
 #include "platform/values/Text.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
+#include "suite/korvelanti/LotForms.h"
 #include "suite/tables/CoreTables.h"
 #include "suite/tables/DocumentTables.h"
 #include "suite/tables/MasterTables.h"
-#include "suite/korvelanti/LotForms.h"
 #include "zembralokut/itemconversion/LineQuantities.h"
 #include "zembralokut/itemconversion/fINProdResult.h"
 

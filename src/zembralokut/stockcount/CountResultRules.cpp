@@ -8,8 +8,8 @@
 #include "platform/values/Text.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Managers.h"
-#include "suite/tables/CountTables.h"
 #include "suite/korvelanti/Conversion.h"
+#include "suite/tables/CountTables.h"
 
 namespace ZEMBRALOKUT {
 

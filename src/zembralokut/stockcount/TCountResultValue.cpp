@@ -165,8 +165,8 @@ class LinesBrowse final : public FENTU::WINDOWMANAGER {
              {"INC2:ItemID", "INC2:LocationID", "INC2:TagNo", "INC2:oldStdCost", "INC2:newStdCost"})
             list_.AddSelectField(f);
         int column = 1;
-        for (const char* f : {"INC2:TagNo", "INC2:OrderNo", "INC2:ItemID", "INC2:oldStdCost",
-                              "INC2:newStdCost"})
+        for (const char* f :
+             {"INC2:TagNo", "INC2:OrderNo", "INC2:ItemID", "INC2:oldStdCost", "INC2:newStdCost"})
             list_.AddQueueField(f, column++);
         list_.AddQueueField("INC2:LocationID", 0);
         list_.SetGlobalFilter(R"(INC2."OrderNo" = ?)", {orderNo_});

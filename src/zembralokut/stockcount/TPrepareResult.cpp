@@ -57,7 +57,8 @@ struct Range {
     const char* prompt = "";  // fixed prompt; the four levels take theirs from INTABLENAMES
     const char* table = "";   // in SQL
     const char* key = "";
-    const char* name = "";  // in the warning: "To <name> must be greater than or equal with From <name>"
+    const char* name =
+        "";  // in the warning: "To <name> must be greater than or equal with From <name>"
     bool numeric = false;
     std::function<void()> browse;
     std::function<void(const std::string&)> toKey;  // the value into the table's key field
@@ -409,7 +410,8 @@ void RunPrepare(const std::string& orderNo, std::int32_t orderDate, bool guarded
         const std::string use = std::string("?LOC:") + uses[r];
         w.Add(Kind::Prompt, p).SetText(g.prompt);
         if (!guarded && r < 6) {
-            const std::string format = "|M~Description~@s" + std::string(r == 5 ? "40" : "25") + "@";
+            const std::string format =
+                "|M~Description~@s" + std::string(r == 5 ? "40" : "25") + "@";
             window::Control& from = w.Add(Kind::DropList, p + 1, std::string("?") + uses[r] + "1");
             w.Add(Kind::Prompt, p + 2).SetText("to");
             window::Control& to = w.Add(Kind::DropList, p + 3, std::string("?") + uses[r] + "2");

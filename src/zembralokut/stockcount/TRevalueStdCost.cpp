@@ -137,8 +137,8 @@ class RevalueBrowse final : public FENTU::WINDOWMANAGER {
         list_.SetList(LIST);
         list_.SetAlert(true);
         list_.ResetRows();
-        for (const char* f :
-             {"INC3:OrderNo", "INC3:OrderDate", "INC3:Supervisor", "INC3:PeriodID", "INC3:Revalue_"})
+        for (const char* f : {"INC3:OrderNo", "INC3:OrderDate", "INC3:Supervisor", "INC3:PeriodID",
+                              "INC3:Revalue_"})
             list_.AddSelectField(f, std::string_view(f) == "INC3:OrderNo" ? "INC3:KEY1" : "");
         int column = 1;
         for (const char* f : {"INC3:OrderNo", "INC3:OrderDate", "INC3:Supervisor"})

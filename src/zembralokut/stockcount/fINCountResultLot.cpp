@@ -280,10 +280,10 @@ int LotForm::TakeCompleted() {
             int control;
             const char* column;
         };
-        for (Unique u : {Unique{!ZQS.Unique1Name.SqlText().empty(), INC4.UniqueID1,
-                                INC4_UNIQUEID1, "UniqueID1"},
-                         Unique{!ZQS.Unique2Name.SqlText().empty(), INC4.UniqueID2,
-                                INC4_UNIQUEID2, "UniqueID2"}}) {
+        for (Unique u : {Unique{!ZQS.Unique1Name.SqlText().empty(), INC4.UniqueID1, INC4_UNIQUEID1,
+                                "UniqueID1"},
+                         Unique{!ZQS.Unique2Name.SqlText().empty(), INC4.UniqueID2, INC4_UNIQUEID2,
+                                "UniqueID2"}}) {
             if (u.named && serial) {
                 if (u.value.SqlText().empty()) {
                     w.Select(u.control);

@@ -16,9 +16,9 @@
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
 #include "suite/fentu/WINDOWMANAGER.h"
+#include "suite/rights/Rights.h"
 #include "suite/tables/CoreTables.h"
 #include "suite/tables/DocumentTables.h"
-#include "suite/rights/Rights.h"
 
 namespace host::web {
 namespace {

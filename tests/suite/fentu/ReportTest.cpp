@@ -15,10 +15,10 @@
 #include "platform/window/Display.h"
 #include "platform/window/Prompts.h"
 #include "suite/database/Fixture.h"
+#include "suite/database/ReportFunctions.h"
 #include "suite/fentu/CRYSTALRPT.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
-#include "suite/database/ReportFunctions.h"
 #include "suite/fentu/ZQ_CRPREVIEWPRINT.h"
 
 namespace FENTU {

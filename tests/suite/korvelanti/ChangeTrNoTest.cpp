@@ -10,8 +10,8 @@
 #include "platform/window/ScriptedDisplay.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
-#include "suite/tables/DocumentTables.h"
 #include "suite/korvelanti/CHANGETRNO.h"
+#include "suite/tables/DocumentTables.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "suite/database/Fixture.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
+#include "suite/korvelanti/Lookups.h"
 #include "suite/tables/CoreTables.h"
 #include "suite/tables/MasterTables.h"
-#include "suite/korvelanti/Lookups.h"
 
 namespace KORVELANTI {
 namespace {

@@ -13,8 +13,8 @@
 #include "platform/window/ScriptedDisplay.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
-#include "suite/tables/DocumentTables.h"
 #include "suite/korvelanti/LotForms.h"
+#include "suite/tables/DocumentTables.h"
 
 namespace {
 

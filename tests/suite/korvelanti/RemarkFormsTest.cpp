@@ -11,8 +11,8 @@
 #include "ServiceDatabase.h"
 #include "platform/window/ScriptedDisplay.h"
 #include "suite/fentu/Globals.h"
-#include "suite/tables/DocumentTables.h"
 #include "suite/korvelanti/RemarkForms.h"
+#include "suite/tables/DocumentTables.h"
 
 namespace {
 

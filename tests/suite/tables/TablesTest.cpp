@@ -74,8 +74,7 @@ TEST(Registry, OnlyWorkAndLinkTablesLackAPrimaryKey) {
 TEST(Registry, EveryDefinedDescriptionIsRegistered) {
     std::regex def(R"(ZK_(TABLE|VIEW|ALIAS)\((\w+),)");
     std::set<std::string> defined;
-    for (const auto& f :
-         std::filesystem::directory_iterator(ZK_SOURCE_DIR "/src/suite/tables")) {
+    for (const auto& f : std::filesystem::directory_iterator(ZK_SOURCE_DIR "/src/suite/tables")) {
         if (f.path().extension() != ".cpp") continue;
         std::ifstream in(f.path());
         std::string text((std::istreambuf_iterator<char>(in)), {});

@@ -3,9 +3,9 @@
 // discounts, and the cascade of the five percentages with its rounding.
 #include <gtest/gtest.h>
 
+#include "suite/korvelanti/Conversion.h"
 #include "suite/tables/DocumentTables.h"
 #include "suite/tables/MasterTables.h"
-#include "suite/korvelanti/Conversion.h"
 #include "zembralokut/costsimulation/BudgetLinePricing.h"
 #include "zembralokut/itemconversion/fINProdComponentTestSupport.h"
 

@@ -15,12 +15,12 @@
 #include "platform/window/ScriptedDisplay.h"
 #include "platform/window/WindowScript.h"
 #include "suite/database/Fixture.h"
+#include "suite/database/SuiteDatabase.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
-#include "suite/database/SuiteDatabase.h"
-#include "suite/tables/DocumentTables.h"
 #include "suite/rights/Rights.h"
+#include "suite/tables/DocumentTables.h"
 #include "zembralokut/frame/ModuleValues.h"
 
 namespace ZEMBRALOKUT::testing {

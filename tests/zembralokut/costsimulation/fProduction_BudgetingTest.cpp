@@ -10,11 +10,11 @@
 #include "platform/window/ScriptedDisplay.h"
 #include "suite/database/Fixture.h"
 #include "suite/database/Rows.h"
+#include "suite/database/SuiteDatabase.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
-#include "suite/database/SuiteDatabase.h"
-#include "suite/tables/DocumentTables.h"
 #include "suite/rights/Rights.h"
+#include "suite/tables/DocumentTables.h"
 #include "zembralokut/costsimulation/fProduction_Budgeting.h"
 #include "zembralokut/costsimulation/fProduction_BudgetingRules.h"
 #include "zembralokut/itemconversion/fProductionRules.h"
@@ -465,15 +465,15 @@ TEST_F(fProduction_BudgetingTest, AProjectTypedInOtherLettersIsTheSameProject) {
         "INSERT INTO ZQPROJECTS (ProjectID, Description) VALUES ('P2', 'Other project')");
     rights::SetMask(FENTU::Connection(), "TESTER", "fINProdComponentBudget", 0xFFFFFFFFu);
     GLO.INTRTYPE = "CSP";
-    const Outcome o = Play(
-        1, Window(kAdd) +
-               "type INT4:PROJECTID \"P1\"\n"
-               "press INSERT\n"
-               "window \"Update Product Components\"\n"
-               "type INT2:ITEMID \"ITEM1\"\ntype INT2:LOCATIONID \"L1\"\ntype INT2:QT \"1\"\n"
-               "press OK\n" +
-               Window(kAdd) + "type INT4:PROJECTID \"p1\"\n" + "type INT4:PROJECTID \"P2\"\n" +
-               "expect message \"It cannot be changed\"\nanswer OK\n" + kCancelYes);
+    const Outcome o =
+        Play(1, Window(kAdd) +
+                    "type INT4:PROJECTID \"P1\"\n"
+                    "press INSERT\n"
+                    "window \"Update Product Components\"\n"
+                    "type INT2:ITEMID \"ITEM1\"\ntype INT2:LOCATIONID \"L1\"\ntype INT2:QT \"1\"\n"
+                    "press OK\n" +
+                    Window(kAdd) + "type INT4:PROJECTID \"p1\"\n" + "type INT4:PROJECTID \"P2\"\n" +
+                    "expect message \"It cannot be changed\"\nanswer OK\n" + kCancelYes);
     EXPECT_EQ(o.response, FENTU::RequestCancelled) << o.transcript;
 }
 

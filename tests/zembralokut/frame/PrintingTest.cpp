@@ -14,11 +14,11 @@
 
 #include "platform/window/Prompts.h"
 #include "suite/database/Fixture.h"
+#include "suite/database/ReportFunctions.h"
 #include "suite/database/Rows.h"
 #include "suite/fentu/CRYSTALRPT.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
-#include "suite/database/ReportFunctions.h"
 #include "zembralokut/frame/Printing.h"
 
 namespace ZEMBRALOKUT {
@@ -50,7 +50,6 @@ std::string PdfText(const fs::path& pdf) {
 bool Contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
-
 
 class PrintingTest : public ::testing::Test {
   protected:

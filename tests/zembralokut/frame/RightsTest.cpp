@@ -13,8 +13,8 @@
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
-#include "suite/tables/DocumentTables.h"
 #include "suite/rights/Rights.h"
+#include "suite/tables/DocumentTables.h"
 #include "zembralokut/frame/RightsGuard.h"
 #include "zembralokut/frame/WindowProtocol.h"
 

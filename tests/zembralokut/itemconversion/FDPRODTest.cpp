@@ -9,12 +9,12 @@
 #include "platform/window/Display.h"
 #include "platform/window/Window.h"
 #include "suite/database/Fixture.h"
+#include "suite/database/SuiteDatabase.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
-#include "suite/database/SuiteDatabase.h"
+#include "suite/rights/Rights.h"
 #include "suite/tables/CoreTables.h"
 #include "suite/tables/DocumentTables.h"
-#include "suite/rights/Rights.h"
 #include "zembralokut/itemconversion/FDPROD.h"
 
 namespace ZEMBRALOKUT {

@@ -9,9 +9,9 @@
 #include "platform/window/ScriptedDisplay.h"
 #include "platform/window/WindowScript.h"
 #include "suite/database/Fixture.h"
+#include "suite/database/SuiteDatabase.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
-#include "suite/database/SuiteDatabase.h"
 #include "suite/tables/DocumentTables.h"
 #include "zembralokut/itemconversion/IN_CalcItemConv.h"
 

@@ -46,10 +46,9 @@ class RecordingConnection final : public sql::Connection {
     void Rollback() override { inner_->Rollback(); }
     bool InTransaction() const override { return inner_->InTransaction(); }
     void RegisterProcedure(std::string name, sql::Procedure body) override {
-        inner_->RegisterProcedure(std::move(name),
-                                  [this, body](sql::Connection&, std::span<const sql::Value> a) {
-                                      body(*this, a);
-                                  });
+        inner_->RegisterProcedure(
+            std::move(name),
+            [this, body](sql::Connection&, std::span<const sql::Value> a) { body(*this, a); });
     }
     void RegisterFunction(std::string name, int argCount, sql::ScalarFunction body) override {
         inner_->RegisterFunction(std::move(name), argCount,
@@ -77,11 +76,12 @@ std::string Upper(std::string s) {
 
 // The tables whose rows grow with the documents of the database.
 bool Grows(const std::string& table) {
-    static const char* const tables[] = {
-        "INTRANSDTL",         "INTRANSHDR",         "INTRANSLOT",
-        "INTRANSLOTDTL",      "INTRANSHDRAPPROVAL", "INTRANSAPPROVALSET",
-        "INTRANSFIFODTL",     "INTRANSSQ",          "ZQADDITIONALREMARKS",
-        "ZQADDITIONALREMARKSDETAIL", "INITEMBALANCE", "INLOT"};
+    static const char* const tables[] = {"INTRANSDTL",          "INTRANSHDR",
+                                         "INTRANSLOT",          "INTRANSLOTDTL",
+                                         "INTRANSHDRAPPROVAL",  "INTRANSAPPROVALSET",
+                                         "INTRANSFIFODTL",      "INTRANSSQ",
+                                         "ZQADDITIONALREMARKS", "ZQADDITIONALREMARKSDETAIL",
+                                         "INITEMBALANCE",       "INLOT"};
     return std::find(std::begin(tables), std::end(tables), table) != std::end(tables);
 }
 
@@ -90,8 +90,8 @@ std::map<std::string, std::string> Aliases(const std::string& text) {
     static const std::regex from(
         R"re((?:FROM|JOIN)\s+(?:"?DBA"?\.)?"?(\w+)"?(?:\s+(?:AS\s+)?"?(\w+)"?)?)re",
         std::regex::icase);
-    static const char* const keywords[] = {"ON", "WHERE", "LEFT", "JOIN", "INNER", "ORDER",
-                                           "GROUP", "CROSS", "LIMIT", "SET", "UNION", "AS"};
+    static const char* const keywords[] = {"ON",    "WHERE", "LEFT",  "JOIN", "INNER", "ORDER",
+                                           "GROUP", "CROSS", "LIMIT", "SET",  "UNION", "AS"};
     std::map<std::string, std::string> out;
     for (std::sregex_iterator it(text.begin(), text.end(), from), end; it != end; ++it) {
         const std::string table = Upper((*it)[1]);
@@ -115,7 +115,8 @@ std::vector<std::string> PlanFaults(sql::Connection& c, const Sent& s) {
     const auto aliases = Aliases(s.text);
     std::vector<std::string> faults;
     const sql::Result plan = c.Execute("EXPLAIN QUERY PLAN " + s.text, s.params);
-    static const std::regex scan(R"(^SCAN (\w+))"), subquery(R"(^(?:CO-ROUTINE|MATERIALIZE) (\w+))");
+    static const std::regex scan(R"(^SCAN (\w+))"),
+        subquery(R"(^(?:CO-ROUTINE|MATERIALIZE) (\w+))");
     // A subquery's result is read whole by design; its own plan lines are checked.
     std::vector<std::string> subqueries;
     for (const sql::Row& row : plan.rows) {
@@ -164,17 +165,28 @@ class SavePlans : public ::testing::Test {
         const std::string seq =
             "WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < ";
         // The document's 30 lines, and 200 other documents of 20 lines each.
-        c.Execute(database::detail::InsertSelect(
-            "INTRANSHDR",
-            {{"SiteID", "'S1'"}, {"Sys", "n + 1"}, {"TransCode", "7"}, {"TRType", "'IC'"},
-             {"TrNo", "'IC-' || n"}, {"PeriodID", "1"}, {"EntityID", "'E1'"}},
-            "FROM seq", seq + "200)"));
+        c.Execute(database::detail::InsertSelect("INTRANSHDR",
+                                                 {{"SiteID", "'S1'"},
+                                                  {"Sys", "n + 1"},
+                                                  {"TransCode", "7"},
+                                                  {"TRType", "'IC'"},
+                                                  {"TrNo", "'IC-' || n"},
+                                                  {"PeriodID", "1"},
+                                                  {"EntityID", "'E1'"}},
+                                                 "FROM seq", seq + "200)"));
         c.Execute(database::detail::InsertSelect(
             "INTRANSDTL",
-            {{"SiteID", "'S1'"}, {"Sys", "CASE WHEN n <= 30 THEN 1 ELSE 2 + (n - 31) / 20 END"},
+            {{"SiteID", "'S1'"},
+             {"Sys", "CASE WHEN n <= 30 THEN 1 ELSE 2 + (n - 31) / 20 END"},
              {"LineNo", "CASE WHEN n <= 30 THEN n ELSE (n - 31) % 20 + 1 END"},
-             {"TransCode", "8"}, {"ItemID", "'NUT'"}, {"PeriodID", "1"}, {"LocationID", "'L1'"},
-             {"UnitID", "'PCS'"}, {"QT", "1"}, {"QTY", "1"}, {"COGSUnit", "5"}},
+             {"TransCode", "8"},
+             {"ItemID", "'NUT'"},
+             {"PeriodID", "1"},
+             {"LocationID", "'L1'"},
+             {"UnitID", "'PCS'"},
+             {"QT", "1"},
+             {"QTY", "1"},
+             {"COGSUnit", "5"}},
             "FROM seq", seq + "4030)"));
         FENTU::GLO.CCY1 = "IDR";
         FENTU::GLO.CURRENTENTITYID = "E1";

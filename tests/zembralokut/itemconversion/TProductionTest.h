@@ -10,12 +10,12 @@
 #include "platform/sql/Connection.h"
 #include "platform/window/Prompts.h"
 #include "suite/database/Fixture.h"
+#include "suite/database/SuiteDatabase.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
-#include "suite/database/SuiteDatabase.h"
-#include "suite/tables/DocumentTables.h"
 #include "suite/rights/Rights.h"
+#include "suite/tables/DocumentTables.h"
 
 namespace itemconversion_test {
 

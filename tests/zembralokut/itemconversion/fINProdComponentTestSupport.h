@@ -17,13 +17,13 @@
 
 #include "platform/window/ScriptedDisplay.h"
 #include "suite/database/Fixture.h"
+#include "suite/database/SuiteDatabase.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
-#include "suite/database/SuiteDatabase.h"
+#include "suite/rights/Rights.h"
 #include "suite/tables/DocumentTables.h"
 #include "suite/tables/MasterTables.h"
-#include "suite/rights/Rights.h"
 
 namespace values {
 inline void PrintTo(const Decimal& d, std::ostream* os) { *os << d.ToString(); }

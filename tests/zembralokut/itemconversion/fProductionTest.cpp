@@ -11,11 +11,11 @@
 #include "platform/window/ScriptedDisplay.h"
 #include "suite/database/Fixture.h"
 #include "suite/database/Rows.h"
+#include "suite/database/SuiteDatabase.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
-#include "suite/database/SuiteDatabase.h"
-#include "suite/tables/DocumentTables.h"
 #include "suite/rights/Rights.h"
+#include "suite/tables/DocumentTables.h"
 #include "zembralokut/itemconversion/fProduction.h"
 #include "zembralokut/itemconversion/fProductionRules.h"
 

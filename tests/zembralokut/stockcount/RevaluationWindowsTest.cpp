@@ -11,11 +11,11 @@
 #include "platform/window/ScriptedDisplay.h"
 #include "suite/database/Fixture.h"
 #include "suite/database/Routines.h"
+#include "suite/database/SuiteDatabase.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
-#include "suite/database/SuiteDatabase.h"
-#include "suite/tables/CountTables.h"
 #include "suite/rights/Rights.h"
+#include "suite/tables/CountTables.h"
 #include "zembralokut/frame/ModuleValues.h"
 #include "zembralokut/stockcount/Revaluation.h"
 
@@ -170,8 +170,7 @@ close
 TEST_F(RevaluationWindows, TheBrowsesLocateAndSortLikeEveryList) {
     Order("RV1");
     Order("RV2");
-    FENTU::Connection().Execute(
-        "update INCountOrder set Supervisor = 'Zed' where OrderNo = 'RV1'");
+    FENTU::Connection().Execute("update INCountOrder set Supervisor = 'Zed' where OrderNo = 'RV1'");
     Play(R"(
 window "Revalue with Standard Cost"
 expect row LIST 1 "RV1|10-03-2026|Zed"
