@@ -3,6 +3,29 @@
 
 namespace sql {
 
+namespace {
+
+class ResultCursor final : public Cursor {
+  public:
+    explicit ResultCursor(Result r) : result_(std::move(r)) {}
+    bool Next(Row& row) override {
+        if (next_ >= result_.rows.size()) return false;
+        row = result_.rows[next_++];
+        return true;
+    }
+    const std::vector<std::string>& Columns() const override { return result_.columns; }
+
+  private:
+    Result result_;
+    std::size_t next_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Cursor> CursorOver(Result result) {
+    return std::make_unique<ResultCursor>(std::move(result));
+}
+
 Value Connection::Scalar(std::string_view statement, std::span<const Value> params) {
     std::unique_ptr<Cursor> cursor = Query(statement, params);
     Row row;

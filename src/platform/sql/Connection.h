@@ -56,6 +56,10 @@ class Cursor {
     virtual const std::vector<std::string>& Columns() const = 0;
 };
 
+// A cursor over a result already in memory: what a backend answers when a statement's rows come
+// at once (calls, batches, a server that sends the whole result).
+std::unique_ptr<Cursor> CursorOver(Result result);
+
 class Connection {
   public:
     virtual ~Connection() = default;

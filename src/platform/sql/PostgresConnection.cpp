@@ -189,22 +189,6 @@ struct ResultDeleter {
 };
 using ResultPtr = std::unique_ptr<PGresult, ResultDeleter>;
 
-// A result already in memory: the server sends a query's rows at once.
-class ResultCursor final : public Cursor {
-  public:
-    explicit ResultCursor(Result r) : result_(std::move(r)) {}
-    bool Next(Row& row) override {
-        if (next_ >= result_.rows.size()) return false;
-        row = result_.rows[next_++];
-        return true;
-    }
-    const std::vector<std::string>& Columns() const override { return result_.columns; }
-
-  private:
-    Result result_;
-    std::size_t next_ = 0;
-};
-
 struct ClientFunction {
     int argCount;
     ScalarFunction body;
@@ -218,7 +202,7 @@ class PostgresConnection final : public Connection {
     Result Execute(std::string_view statement, std::span<const Value> params) override;
     std::unique_ptr<Cursor> Query(std::string_view statement,
                                   std::span<const Value> params) override {
-        return std::make_unique<ResultCursor>(Execute(statement, params));
+        return CursorOver(Execute(statement, params));
     }
     std::int64_t Changes() const override { return changes_; }
 

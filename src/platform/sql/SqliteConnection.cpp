@@ -293,22 +293,6 @@ class SqliteCursor final : public Cursor {
     std::vector<std::string> columns_;
 };
 
-// A result already in memory: calls and batches read through a cursor too.
-class ResultCursor final : public Cursor {
-  public:
-    explicit ResultCursor(Result r) : result_(std::move(r)) {}
-    bool Next(Row& row) override {
-        if (next_ >= result_.rows.size()) return false;
-        row = result_.rows[next_++];
-        return true;
-    }
-    const std::vector<std::string>& Columns() const override { return result_.columns; }
-
-  private:
-    Result result_;
-    std::size_t next_ = 0;
-};
-
 SqliteConnection::SqliteConnection(const std::string& path) : path_(path) {
     int rc =
         sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -518,7 +502,7 @@ std::unique_ptr<Cursor> SqliteConnection::Query(std::string_view statement,
                                                 std::span<const Value> params) {
     const TranslatedText text = Translated(statement);  // a copy: routines may translate too
     if (text.batch || text.statements.size() != 1 || !text.statements.front().procedure.empty())
-        return std::make_unique<ResultCursor>(Execute(statement, params));
+        return CursorOver(Execute(statement, params));
     const TranslatedStatement& t = text.statements.front();
     if (t.paramCount != params.size())
         throw SqlError("The statement takes " + std::to_string(t.paramCount) + " parameters, " +
