@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cctype>
+#include <string>
 #include <string_view>
 
 namespace values {
@@ -21,6 +22,9 @@ inline std::string_view ClipRight(std::string_view s) {
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
     return s;
 }
+
+// The same as an owned text, for values kept or passed on.
+inline std::string Clip(std::string_view s) { return std::string(ClipRight(s)); }
 
 // Two key values as the database compares them: without letter case and trailing blanks, so a
 // typed "p1 " is the stored "P1".

@@ -25,8 +25,6 @@ using FENTU::WINDOWMANAGER;
 using window::Kind;
 namespace prop = window::prop;
 
-std::string Clip(std::string_view s) { return std::string(values::ClipRight(s)); }
-
 // The fixed shape of the line extra fields: their column, setup label, switch and code list.
 struct FieldShape {
     int control;
@@ -49,13 +47,13 @@ constexpr std::array<FieldShape, 5> kShapes{{
 std::string TextOf(int control) {
     switch (control) {
         case XF_INT2_STRING1:
-            return Clip(INT2.String1.View());
+            return values::Clip(INT2.String1.View());
         case XF_INT2_STRING2:
-            return Clip(INT2.String2.View());
+            return values::Clip(INT2.String2.View());
         case XF_INT2_STRING3:
-            return Clip(INT2.String3.View());
+            return values::Clip(INT2.String3.View());
         default:
-            return Clip(INT2.String4.View());
+            return values::Clip(INT2.String4.View());
     }
 }
 
@@ -73,12 +71,13 @@ class ExtraFieldEditor final : public WINDOWMANAGER {
     int InitFiles() override {
         if (Request() != FENTU::ChangeRecord && Request() != FENTU::ViewRecord)
             return Refuse("The extra fields of a line are edited with a change request.");
-        site_ = Clip(GLO.SITEID.Get().View());
+        site_ = values::Clip(GLO.SITEID.Get().View());
         sys_ = GLO.SYS.Get();
         lineNo_ = GLO.LINENO.Get();
         if (site_.empty() || sys_ == 0 || lineNo_ == 0)
             return Refuse("No transaction line is chosen.");
-        if (Clip(INT2.SiteID.View()) != site_ || INT2.Sys != sys_ || INT2.LineNo != lineNo_) {
+        if (values::Clip(INT2.SiteID.View()) != site_ || INT2.Sys != sys_ ||
+            INT2.LineNo != lineNo_) {
             INT2.SiteID = site_;
             INT2.Sys = sys_;
             INT2.LineNo = lineNo_;
@@ -161,7 +160,7 @@ class ExtraFieldEditor final : public WINDOWMANAGER {
             statement += std::string(f.column) + " = ?, ";
             params.push_back(ValueOf(f.control));
         }
-        const std::string login = Clip(GLO.CURRENTLOGIN.Get().SqlText());
+        const std::string login = values::Clip(GLO.CURRENTLOGIN.Get().SqlText());
         statement += "Changed_by = ? where SiteID = ? and Sys = ? and LineNo = ?";
         params.insert(params.end(), {login, site_, std::int64_t{sys_}, std::int64_t{lineNo_}});
         auto& db = FENTU::Connection();
@@ -190,14 +189,14 @@ std::vector<LineExtraField> ReadLineExtraFields(std::string_view kind) {
         LineExtraField f{s.control, s.column, {}, false, false, s.codeTable};
         if (!setup.Empty()) {
             const sql::Row& row = setup.rows[0];
-            f.label = Clip(sql::AsText(row[static_cast<std::size_t>(s.labelColumn)]));
+            f.label = values::Clip(sql::AsText(row[static_cast<std::size_t>(s.labelColumn)]));
             f.lookup = s.lookupColumn >= 0 &&
                        sql::AsInt(row[static_cast<std::size_t>(s.lookupColumn)]) == 1;
         }
         f.shown = !f.label.empty() &&
                   sql::AsInt(db.Scalar("select 1 where exists (select 1 from "
                                        "DBA.ZQDetailTransaction where ID = ? and Transcode = ?)",
-                                       {std::string(s.switchId), Clip(kind)})) == 1;
+                                       {std::string(s.switchId), values::Clip(kind)})) == 1;
         fields.push_back(std::move(f));
     }
     return fields;
@@ -205,7 +204,7 @@ std::vector<LineExtraField> ReadLineExtraFields(std::string_view kind) {
 
 void FIN_EDITEXTRAFIELDS(std::string_view kind) {
     window::Window w("Edit Extra Fields", "FIN_EDITEXTRAFIELDS");
-    ExtraFieldEditor editor(w, Clip(kind));
+    ExtraFieldEditor editor(w, values::Clip(kind));
     for (std::size_t i = 0; i < kShapes.size(); ++i) {
         const FieldShape& s = kShapes[i];
         w.Add(Kind::Prompt, XF_PROMPTS + static_cast<int>(i), std::string(s.use) + ":PROMPT");

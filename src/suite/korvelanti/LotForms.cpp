@@ -87,10 +87,8 @@ using FENTU::WINDOWMANAGER;
 using window::Kind;
 namespace prop = window::prop;
 
-std::string Clip(std::string_view s) { return std::string(values::ClipRight(s)); }
-
 bool SameUnit(std::string_view a, std::string_view b) {
-    const std::string x = Clip(a), y = Clip(b);
+    const std::string x = values::Clip(a), y = values::Clip(b);
     return std::equal(x.begin(), x.end(), y.begin(), y.end(), [](char p, char q) {
         return std::toupper(static_cast<unsigned char>(p)) ==
                std::toupper(static_cast<unsigned char>(q));
@@ -126,13 +124,13 @@ ItemInfo ReadItem(std::string_view itemId) {
     if (r.Empty()) return item;
     item.found = true;
     item.lot = static_cast<std::int16_t>(sql::AsInt(r.rows[0][0]));
-    item.unitSet = Clip(sql::AsText(r.rows[0][1]));
-    item.inventoryUnit = Clip(sql::AsText(r.rows[0][2]));
+    item.unitSet = values::Clip(sql::AsText(r.rows[0][1]));
+    item.inventoryUnit = values::Clip(sql::AsText(r.rows[0][2]));
     for (const sql::Row& u :
          db.Execute("select UnitID from DBA.INUnitSetDtl where UnitSetID = ? order by No_",
                     {item.unitSet})
              .rows)
-        item.units.push_back(Clip(sql::AsText(u[0])));
+        item.units.push_back(values::Clip(sql::AsText(u[0])));
     const bool listed = std::any_of(item.units.begin(), item.units.end(),
                                     [&](const auto& u) { return SameUnit(u, item.inventoryUnit); });
     if (!listed) item.units.insert(item.units.begin(), item.inventoryUnit);
@@ -202,18 +200,18 @@ class LotForm final : public WINDOWMANAGER {
         if (request < FENTU::InsertRecord ||
             (request > FENTU::DeleteRecord && request != FENTU::ViewRecord))
             return Refuse("The lot form was called without an action.");
-        if (Clip(INT2.SiteID.View()).empty() || INT2.Sys == 0)
+        if (values::Clip(INT2.SiteID.View()).empty() || INT2.Sys == 0)
             return Refuse("No transaction line is chosen.");
         item_ = ReadItem(INT2.ItemID.View());
-        const std::string itemId = Clip(INT2.ItemID.View());
+        const std::string itemId = values::Clip(INT2.ItemID.View());
         if (!item_.found) return Refuse("Item " + itemId + " does not exist.");
         if (item_.lot != 1 && item_.lot != 2)
             return Refuse("Item " + itemId + " is not tracked by lot or serial number.");
         if (request != FENTU::InsertRecord &&
-            (Clip(INTL.SiteID.View()) != Clip(INT2.SiteID.View()) || INTL.Sys != INT2.Sys ||
-             INTL.LineNo != INT2.LineNo))
+            (values::Clip(INTL.SiteID.View()) != values::Clip(INT2.SiteID.View()) ||
+             INTL.Sys != INT2.Sys || INTL.LineNo != INT2.LineNo))
             return Refuse("This lot does not belong to the transaction line.");
-        const DocumentState state = ReadDocumentState(Clip(INT2.SiteID.View()), INT2.Sys);
+        const DocumentState state = ReadDocumentState(values::Clip(INT2.SiteID.View()), INT2.Sys);
         if (state != DocumentState::Open) {
             if (request == FENTU::InsertRecord)
                 return Refuse(LotRefusal(LotChange::InsertLot, state));
@@ -232,7 +230,7 @@ class LotForm final : public WINDOWMANAGER {
         INTL.Sys = INT2.Sys;
         INTL.LineNo = INT2.LineNo;
         INTL.ItemID = INT2.ItemID.View();
-        const std::string lineUnit = Clip(INT2.UnitID.View());
+        const std::string lineUnit = values::Clip(INT2.UnitID.View());
         const bool lineUnitListed =
             std::any_of(item_.units.begin(), item_.units.end(),
                         [&](const auto& u) { return SameUnit(u, lineUnit); });
@@ -314,7 +312,7 @@ class LotForm final : public WINDOWMANAGER {
 
     // INTL:Qty from QT in the lot's unit; `strict` lets an unknown conversion throw.
     void ComputeQty(bool strict) {
-        const std::string unit = Clip(INTL.UnitID.View());
+        const std::string unit = values::Clip(INTL.UnitID.View());
         if (SameUnit(unit, item_.inventoryUnit)) {
             INTL.Qty = INTL.QT;
         } else if (strict) {
@@ -332,11 +330,13 @@ class LotForm final : public WINDOWMANAGER {
         const sql::Result r = FENTU::Connection().Execute(
             "select LotID, Expired, ManualRef from DBA.INLot where ItemID = ? and LocationID = ? "
             "and PeriodID = ? order by LotID",
-            {Clip(INT2.ItemID.View()), Clip(INT2.LocationID.View()), std::int64_t{INT2.PeriodID}});
+            {values::Clip(INT2.ItemID.View()), values::Clip(INT2.LocationID.View()),
+             std::int64_t{INT2.PeriodID}});
         for (const sql::Row& row : r.rows) {
             const values::Date expired = sql::AsDate(row[1]);
-            rows.push_back({{Clip(sql::AsText(row[0])), DateCell(expired), sql::AsText(row[2])},
-                            {std::to_string(expired.Day())}});
+            rows.push_back(
+                {{values::Clip(sql::AsText(row[0])), DateCell(expired), sql::AsText(row[2])},
+                 {std::to_string(expired.Day())}});
         }
         return rows;
     }
@@ -346,10 +346,10 @@ class LotForm final : public WINDOWMANAGER {
         const sql::Result r = FENTU::Connection().Execute(
             "select LotID, QT, UnitID, Qty from DBA.INTransLot where SiteID = ? and Sys = ? and "
             "LineNo = ? order by LotID",
-            {Clip(INT2.SiteID.View()), std::int64_t{INT2.Sys}, std::int64_t{INT2.LineNo}});
+            {values::Clip(INT2.SiteID.View()), std::int64_t{INT2.Sys}, std::int64_t{INT2.LineNo}});
         for (const sql::Row& row : r.rows)
             rows.push_back({{sql::AsText(row[0]), sql::AsDecimal(row[1]).ToString(),
-                             Clip(sql::AsText(row[2])), sql::AsDecimal(row[3]).ToString()},
+                             values::Clip(sql::AsText(row[2])), sql::AsDecimal(row[3]).ToString()},
                             {}});
         return rows;
     }
@@ -367,7 +367,7 @@ class LotForm final : public WINDOWMANAGER {
     void TakeTypedLot() {
         const window::Control& list = Win().Ctl(LOT_LOTS);
         for (int n = 1; n <= list.RowCount(); ++n)
-            if (list.Row(n).cells[0] == Clip(INTL.LotID.View())) {
+            if (list.Row(n).cells[0] == values::Clip(INTL.LotID.View())) {
                 TakeLot(list.Row(n));
                 return;
             }
@@ -375,9 +375,9 @@ class LotForm final : public WINDOWMANAGER {
 
     std::optional<Refusal> CheckLot() {
         ComputeQty(true);
-        const std::string lot = Clip(INTL.LotID.View());
-        const std::string site = Clip(INT2.SiteID.View());
-        const std::string itemId = Clip(INT2.ItemID.View());
+        const std::string lot = values::Clip(INTL.LotID.View());
+        const std::string site = values::Clip(INT2.SiteID.View());
+        const std::string itemId = values::Clip(INT2.ItemID.View());
         if (lot.empty()) return Refusal{"Lot ID cannot be empty.", LOT_INTL_LOTID};
         if (Request() == FENTU::InsertRecord) {
             if (Exists("select 1 where exists (select 1 from DBA.INTransLot where SiteID = ? and "
@@ -393,9 +393,10 @@ class LotForm final : public WINDOWMANAGER {
             if (kind_ != LotKind::NewLot &&
                 !Exists("select 1 where exists (select 1 from DBA.INLot where ItemID = ? and "
                         "LocationID = ? and PeriodID = ? and LotID = ?)",
-                        {itemId, Clip(INT2.LocationID.View()), std::int64_t{INT2.PeriodID}, lot}))
+                        {itemId, values::Clip(INT2.LocationID.View()), std::int64_t{INT2.PeriodID},
+                         lot}))
                 return Refusal{"Lot " + lot + " is not a lot of item " + itemId + " in location " +
-                                   Clip(INT2.LocationID.View()) + ".",
+                                   values::Clip(INT2.LocationID.View()) + ".",
                                LOT_INTL_LOTID};
         }
         const Decimal others = Total(
@@ -489,11 +490,12 @@ class LotDetailForm final : public WINDOWMANAGER {
         if (request < FENTU::InsertRecord ||
             (request > FENTU::DeleteRecord && request != FENTU::ViewRecord))
             return Refuse("The lot detail form was called without an action.");
-        if (Clip(INTL.SiteID.View()).empty() || INTL.Sys == 0 || Clip(INTL.LotID.View()).empty())
+        if (values::Clip(INTL.SiteID.View()).empty() || INTL.Sys == 0 ||
+            values::Clip(INTL.LotID.View()).empty())
             return Refuse("No lot is chosen.");
         if (request != FENTU::InsertRecord && !OfTheLot())
             return Refuse("This detail does not belong to the lot.");
-        const DocumentState state = ReadDocumentState(Clip(INTL.SiteID.View()), INTL.Sys);
+        const DocumentState state = ReadDocumentState(values::Clip(INTL.SiteID.View()), INTL.Sys);
         if (state != DocumentState::Open) {
             if (request == FENTU::InsertRecord)
                 return Refuse(LotRefusal(LotChange::InsertLotDetail, state));
@@ -544,26 +546,27 @@ class LotDetailForm final : public WINDOWMANAGER {
     }
 
     bool OfTheLot() const {
-        return Clip(INTLD.SiteID.View()) == Clip(INTL.SiteID.View()) && INTLD.Sys == INTL.Sys &&
-               INTLD.LineNo == INTL.LineNo && Clip(INTLD.LotID.View()) == Clip(INTL.LotID.View());
+        return values::Clip(INTLD.SiteID.View()) == values::Clip(INTL.SiteID.View()) &&
+               INTLD.Sys == INTL.Sys && INTLD.LineNo == INTL.LineNo &&
+               values::Clip(INTLD.LotID.View()) == values::Clip(INTL.LotID.View());
     }
 
     Decimal OtherDetails() const {
         return Total(
             "select Qty from DBA.INTransLotDtl where SiteID = ? and Sys = ? and LineNo = ? and "
             "LotID = ? and DtlID <> ?",
-            {Clip(INTL.SiteID.View()), std::int64_t{INTL.Sys}, std::int64_t{INTL.LineNo},
-             Clip(INTL.LotID.View()), Clip(INTLD.DtlID.View())});
+            {values::Clip(INTL.SiteID.View()), std::int64_t{INTL.Sys}, std::int64_t{INTL.LineNo},
+             values::Clip(INTL.LotID.View()), values::Clip(INTLD.DtlID.View())});
     }
 
     std::optional<Refusal> CheckDetail() const {
-        const std::string dtl = Clip(INTLD.DtlID.View());
+        const std::string dtl = values::Clip(INTLD.DtlID.View());
         if (dtl.empty()) return Refusal{"Detail ID cannot be empty.", DTL_INTLD_DTLID};
         if (Request() == FENTU::InsertRecord &&
             Exists("select 1 where exists (select 1 from DBA.INTransLotDtl where SiteID = ? and "
                    "Sys = ? and LineNo = ? and LotID = ? and DtlID = ?)",
-                   {Clip(INTL.SiteID.View()), std::int64_t{INTL.Sys}, std::int64_t{INTL.LineNo},
-                    Clip(INTL.LotID.View()), dtl}))
+                   {values::Clip(INTL.SiteID.View()), std::int64_t{INTL.Sys},
+                    std::int64_t{INTL.LineNo}, values::Clip(INTL.LotID.View()), dtl}))
             return Refusal{"Detail ID " + dtl + " already exists in this lot.", DTL_INTLD_DTLID};
         if (auto text = RefuseDetailQuantity(INTLD.Qty, OtherDetails(), lotQty, unit_))
             return Refusal{*text, DTL_INTLD_QTY};
@@ -605,7 +608,7 @@ void FINTRANSLOTALL(std::int16_t, std::int16_t, std::int16_t orderLinked, double
 
 void FINTRANSLOTDTL(double lotQty, std::string_view unit2, std::string_view qtyUnit) {
     window::Window w("Lot Detail", "FINTRANSLOTDTL");
-    LotDetailForm form(w, Decimal::FromDouble(lotQty), Clip(unit2), Clip(qtyUnit));
+    LotDetailForm form(w, Decimal::FromDouble(lotQty), values::Clip(unit2), values::Clip(qtyUnit));
     int prompt = DTL_PROMPTS;
     w.Add(Kind::Prompt, prompt++).SetText("&Detail ID:");
     w.Add(Kind::Entry, DTL_INTLD_DTLID, "?INTLD:DTLID")

@@ -24,8 +24,6 @@ using FENTU::WINDOWMANAGER;
 using window::Kind;
 namespace prop = window::prop;
 
-std::string Clip(std::string_view s) { return std::string(values::ClipRight(s)); }
-
 std::int32_t Next(std::string_view statement, std::initializer_list<sql::Value> params) {
     return static_cast<std::int32_t>(sql::AsInt(FENTU::Connection().Scalar(statement, params))) + 1;
 }
@@ -48,8 +46,8 @@ class RemarkForm final : public WINDOWMANAGER {
         if (request < FENTU::InsertRecord ||
             (request > FENTU::DeleteRecord && request != FENTU::ViewRecord))
             return Refuse("The remark form was called without an action.");
-        key_ = {Clip(GLO.SITEID.Get().View()), GLO.SYS.Get(), line_ ? GLO.LINENO.Get() : 0,
-                Clip(GLO.APP.Get().View())};
+        key_ = {values::Clip(GLO.SITEID.Get().View()), GLO.SYS.Get(), line_ ? GLO.LINENO.Get() : 0,
+                values::Clip(GLO.APP.Get().View())};
         if (key_.site.empty() || key_.sys == 0 || key_.app.empty() || (line_ && key_.lineNo == 0))
             return Refuse("No transaction is chosen for the remarks.");
         // A change or delete works on the row the caller's list left in the buffer; it must be
@@ -116,10 +114,10 @@ class RemarkForm final : public WINDOWMANAGER {
 
     bool OfTheKey() const {
         if (line_)
-            return Clip(ZQAD.SiteID.View()) == key_.site && ZQAD.Sys == key_.sys &&
-                   ZQAD.LineNo == key_.lineNo && Clip(ZQAD.App.View()) == key_.app;
-        return Clip(ZQAR.SiteID.View()) == key_.site && ZQAR.Sys == key_.sys &&
-               Clip(ZQAR.App.View()) == key_.app;
+            return values::Clip(ZQAD.SiteID.View()) == key_.site && ZQAD.Sys == key_.sys &&
+                   ZQAD.LineNo == key_.lineNo && values::Clip(ZQAD.App.View()) == key_.app;
+        return values::Clip(ZQAR.SiteID.View()) == key_.site && ZQAR.Sys == key_.sys &&
+               values::Clip(ZQAR.App.View()) == key_.app;
     }
 
     bool line_;
@@ -149,7 +147,7 @@ std::int32_t NextRemarkNumber(std::string_view site, std::int32_t sys, std::stri
     return Next(
         "select max(Number) from DBA.ZQAdditionalRemarks where SiteID = ? and Sys = ? and "
         "App = ?",
-        {Clip(site), std::int64_t{sys}, Clip(app)});
+        {values::Clip(site), std::int64_t{sys}, values::Clip(app)});
 }
 
 std::int32_t NextLineRemarkNumber(std::string_view site, std::int32_t sys, std::int32_t lineNo,
@@ -157,7 +155,7 @@ std::int32_t NextLineRemarkNumber(std::string_view site, std::int32_t sys, std::
     return Next(
         "select max(Number) from DBA.ZQAdditionalRemarksDetail where SiteID = ? and Sys = ? and "
         "LineNo = ? and App = ?",
-        {Clip(site), std::int64_t{sys}, std::int64_t{lineNo}, Clip(app)});
+        {values::Clip(site), std::int64_t{sys}, std::int64_t{lineNo}, values::Clip(app)});
 }
 
 void FINADDREMARKS() { RunRemarkForm(false, ZQAR, "ZQAR"); }

@@ -19,8 +19,6 @@ using values::Decimal;
 
 namespace {
 
-std::string Clip(std::string_view s) { return std::string(values::ClipRight(s)); }
-
 const Decimal& Hundred() {
     static const Decimal h = Decimal::FromInt(100);
     return h;
@@ -29,8 +27,8 @@ const Decimal& Hundred() {
 // An amount of the list row in the document's currency, rounded into a 4-place column.
 Decimal ToDocumentCurrency(const Decimal& amount) {
     return Decimal::FromDouble(
-        KORVELANTI::INGETCONVCURR(INT4.XRPeriod, Clip(INT4.CurrencyID.View()),
-                                  Clip(INP2.CurrencyID.View()), amount.ToDouble()));
+        KORVELANTI::INGETCONVCURR(INT4.XRPeriod, values::Clip(INT4.CurrencyID.View()),
+                                  values::Clip(INP2.CurrencyID.View()), amount.ToDouble()));
 }
 
 void ClearLineQuantities() {
@@ -43,11 +41,11 @@ void ClearLineQuantities() {
 }  // namespace
 
 BudgetPriceList ComponentPriceList() {
-    return {Clip(INT4.PriceID.View()), Clip(INT4.TOP_ID.View())};
+    return {values::Clip(INT4.PriceID.View()), values::Clip(INT4.TOP_ID.View())};
 }
 
 BudgetPriceList ReceiptPriceList() {
-    return {Clip(INT4.PriceIDReceipt.View()), Clip(INT4.TOP_ID2.View())};
+    return {values::Clip(INT4.PriceIDReceipt.View()), values::Clip(INT4.TOP_ID2.View())};
 }
 
 std::string PriceListMissingMessage() { return "Price List is not available"; }
@@ -58,7 +56,7 @@ Decimal LinePriceQty() { return PricingQty(); }
 
 std::int32_t ValidPriceVersion(std::string_view priceId, const values::Date& trDate) {
     return FENTU::ZQ_INTLOOKUP(
-        {"PriceID = ? and ? between FromDate and ToDate", {Clip(priceId), trDate}},
+        {"PriceID = ? and ? between FromDate and ToDate", {values::Clip(priceId), trDate}},
         "DBA.INPriceMaster ", "first VersionNo");
 }
 
@@ -82,12 +80,12 @@ ListPriceOutcome PriceLineFromList(const BudgetPriceList& list, const Decimal& p
         return out;
     };
     out.version = ValidPriceVersion(list.priceId, INT4.TrDate);
-    const std::string unit =
-        INI26.PriceByUnit2 == 1 ? Clip(INI26.Unit2.View()) : Clip(INT2.UnitID.View());
+    const std::string unit = INI26.PriceByUnit2 == 1 ? values::Clip(INI26.Unit2.View())
+                                                     : values::Clip(INT2.UnitID.View());
     out.breakQty = FENTU::ZQ_INTLOOKUP(
         {"PriceID = ? and VersionNo = ? and ItemID = ? and UnitID = ? and TOP_ID = ? and Qty <= ?",
-         {list.priceId, std::int64_t{out.version}, Clip(INT2.ItemID.View()), unit, list.topId,
-          priceQty}},
+         {list.priceId, std::int64_t{out.version}, values::Clip(INT2.ItemID.View()), unit,
+          list.topId, priceQty}},
         "DBA.INPriceList ", "max(Qty)");
     if (out.breakQty == 0) return missing(!Decimal(INT2.QT).IsZero());
 
@@ -120,10 +118,10 @@ ListPriceOutcome PriceLineFromList(const BudgetPriceList& list, const Decimal& p
 
 bool CheckItemOnPriceList(const BudgetPriceList& list) {
     const std::int32_t version = ValidPriceVersion(list.priceId, INT4.TrDate);
-    return FENTU::ZQ_INTLOOKUP(
-               {"1 where exists (select 1 from DBA.INPriceList where PriceID = ? "
-                "and VersionNo = ? and TOP_ID = ? and ItemID = ?)",
-                {list.priceId, std::int64_t{version}, list.topId, Clip(INT2.ItemID.View())}}) != 0;
+    return FENTU::ZQ_INTLOOKUP({"1 where exists (select 1 from DBA.INPriceList where PriceID = ? "
+                                "and VersionNo = ? and TOP_ID = ? and ItemID = ?)",
+                                {list.priceId, std::int64_t{version}, list.topId,
+                                 values::Clip(INT2.ItemID.View())}}) != 0;
 }
 
 Decimal CascadeDiscount(const Decimal& gross, const std::array<Decimal, 5>& pcts) {

@@ -38,8 +38,6 @@ enum Controls {
     CPY_PROMPTS,
 };
 
-std::string Clip(std::string_view s) { return std::string(values::ClipRight(s)); }
-
 class CopyDialog final : public FENTU::WINDOWMANAGER {
   public:
     using WINDOWMANAGER::WINDOWMANAGER;
@@ -63,12 +61,12 @@ class CopyDialog final : public FENTU::WINDOWMANAGER {
     }
 
     int InitWindow() override {
-        sourceNo_ = Clip(INT4.TrNo.View());
+        sourceNo_ = values::Clip(INT4.TrNo.View());
         sourceDate_ = INT4.TrDate;
         ZQT.Clear();
         ZQT.TrType = INT4.TRType.View();
         if (FENTU::Access(ZQT).TryFetch("KEY1") == FENTU::Level_Benign)
-            xrType_ = Clip(ZQT.XRType.View());
+            xrType_ = values::Clip(ZQT.XRType.View());
         return GoOn;
     }
 
@@ -181,7 +179,8 @@ class CopyDialog final : public FENTU::WINDOWMANAGER {
         ZQP2.Clear();
         ZQP2.ProjectID = PROJECTID.View();
         const bool found = FENTU::Access(ZQP2).TryFetch("KEY1") == FENTU::Level_Benign;
-        PROJECTDESCRIPTION = found ? Clip(ZQP2.Description.View()).substr(0, 40) : std::string();
+        PROJECTDESCRIPTION =
+            found ? values::Clip(ZQP2.Description.View()).substr(0, 40) : std::string();
         return found;
     }
 
@@ -201,7 +200,7 @@ class CopyDialog final : public FENTU::WINDOWMANAGER {
         if (XRPERIOD == 0) return Focus(CPY_XRPERIOD);
         if (PROJECTID.Empty()) return Focus(CPY_PROJECTID);
         if (Execute(NumberCarrier(), NoChecks, "NoResultCall DBA.IN_CopyCostSimulation(?, ?, ?, ?)",
-                    {sourceNo_, Clip(PROJECTID.View()), TRDATE, std::int64_t{XRPERIOD}}) !=
+                    {sourceNo_, values::Clip(PROJECTID.View()), TRDATE, std::int64_t{XRPERIOD}}) !=
             FENTU::Level_Benign) {
             Win().Message(FENTU::Access(DUM).ErrorText(), "", window::Icon::None);
             return Refused;

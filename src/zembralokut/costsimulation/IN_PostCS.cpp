@@ -41,8 +41,7 @@ enum Controls {
     PCS_PROMPTS,
 };
 
-std::string Clip(std::string_view s) { return std::string(values::ClipRight(s)); }
-std::string Login() { return Clip(GLO.CURRENTLOGIN.Get().View()); }
+std::string Login() { return values::Clip(GLO.CURRENTLOGIN.Get().View()); }
 
 class PostDialog final : public FENTU::WINDOWMANAGER {
   public:
@@ -125,7 +124,7 @@ class PostDialog final : public FENTU::WINDOWMANAGER {
         ZQP.Clear();
         ZQP.PeriodID = id;
         if (FENTU::Access(ZQP).TryFetch("KEY1") != FENTU::Level_Benign) return std::nullopt;
-        return Clip(ZQP.Description.View());
+        return values::Clip(ZQP.Description.View());
     }
 
     // The range can only move forward from the document's own period.
@@ -143,7 +142,8 @@ class PostDialog final : public FENTU::WINDOWMANAGER {
     std::string Chosen(FENTU::FILEDROPCLASS& drop, const char* field) {
         const int row = drop.CurrentRow();
         return row < 0 ? std::string()
-                       : Clip(sql::AsText(drop.View().Value(static_cast<std::size_t>(row), field)));
+                       : values::Clip(
+                             sql::AsText(drop.View().Value(static_cast<std::size_t>(row), field)));
     }
 
     void Warn(std::string_view text) { Win().Message(text, "Warning", window::Icon::Exclamation); }
@@ -203,7 +203,7 @@ class PostDialog final : public FENTU::WINDOWMANAGER {
 
 void IN_PostCS(std::string_view siteId, std::int32_t sys) {
     window::Window w("Post Transaction", "IN_PostCS");
-    PostDialog d(w, Clip(siteId), sys);
+    PostDialog d(w, values::Clip(siteId), sys);
     w.Add(Kind::Prompt, PCS_PROMPTS).SetText("From Period:");
     w.Add(Kind::String, PCS_FROMPERIODID, "?LOC:FROMPERIODID")
         .SetPicture("@n-14")

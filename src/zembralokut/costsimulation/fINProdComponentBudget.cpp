@@ -72,8 +72,6 @@ std::vector<RightControl> GovernedControls() {
     return c;
 }
 
-std::string Clip(std::string_view s) { return std::string(values::ClipRight(s)); }
-
 void BuildWindow(window::Window& w, ComponentBudgetForm& f) {
     int prompt = PROMPT_FIRST;
     const auto label = [&](int parent, const char* text) {
@@ -203,8 +201,8 @@ ComponentBudgetForm::ComponentBudgetForm(window::Window& w)
       link_{*this,
             kProcName,
             [this] { return rights.Mask(); },
-            [this] { return Clip(QTY_UNIT.View()); },
-            [this] { return Clip(v.LineUnitSet.View()); },
+            [this] { return values::Clip(QTY_UNIT.View()); },
+            [this] { return values::Clip(v.LineUnitSet.View()); },
             [this] { return int{v.SecondaryUnitMode}; },
             [this] { lineFile_.Update(); }},
       remarksList_(link_, "SQL15", LIST_4, {8192, 16384, 32768}) {
@@ -281,7 +279,7 @@ int ComponentBudgetForm::PrimeUpdate() {
     if (Request() != FENTU::InsertRecord) {
         const int rc = WINDOWMANAGER::PrimeUpdate();
         if (rc == GoOn && Request() == FENTU::DeleteRecord)
-            INT2.Changed_by = Clip(FENTU::GLO.CURRENTLOGIN.Get().View());
+            INT2.Changed_by = values::Clip(FENTU::GLO.CURRENTLOGIN.Get().View());
         return rc;
     }
     if (!InsertAllowed()) return Refused;
@@ -513,7 +511,7 @@ void ComponentBudgetForm::DropPrimedLine() {
         FENTU::Connection().Execute(
             "DELETE FROM DBA.ZQAdditionalRemarksDetail WHERE SiteID = ? AND Sys = ? AND "
             "LineNo = ? AND App = 'IN'",
-            {Clip(INT2.SiteID.View()), std::int64_t{INT2.Sys}, std::int64_t{INT2.LineNo}});
+            {values::Clip(INT2.SiteID.View()), std::int64_t{INT2.Sys}, std::int64_t{INT2.LineNo}});
     } catch (const sql::SqlError& e) {
         Win().Message(e.what(), "File Error", window::Icon::Error);
     }

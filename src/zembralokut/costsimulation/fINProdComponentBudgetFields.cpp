@@ -30,8 +30,6 @@ namespace prop = window::prop;
 
 namespace {
 
-std::string Clip(std::string_view s) { return std::string(values::ClipRight(s)); }
-
 void ApplySecondary(window::Window& w, const QuantityOutcome& o, bool locked) {
     if (o.secondary == QuantityOutcome::Field::Enabled && !locked) w.Ctl(INT2_QTY2).Enable();
     if (o.secondary == QuantityOutcome::Field::Disabled) w.Ctl(INT2_QTY2).Disable();
@@ -243,8 +241,8 @@ void ComponentBudgetForm::AcceptLocation() {
             FetchItem();
             ApplySecondary(w, ComputeLineQuantities(v), locked_);
         } else {
-            w.Message("Location ID \"" + Clip(INT2.LocationID.View()) + "\" unqualified", "Warning",
-                      window::Icon::Exclamation);
+            w.Message("Location ID \"" + values::Clip(INT2.LocationID.View()) + "\" unqualified",
+                      "Warning", window::Icon::Exclamation);
             INT2.LocationID = PrevLocationID.View();
             refused = true;
         }
@@ -262,7 +260,7 @@ void ComponentBudgetForm::AcceptLocation() {
 
 void ComponentBudgetForm::AcceptUnit() {
     if (INT2.UnitID == PrevUnitID.View()) return;
-    PrevUnitID = Clip(INT2.UnitID.View());
+    PrevUnitID = values::Clip(INT2.UnitID.View());
     Win().Post(ev::Accepted, INT2_QT);
     Win().Redisplay(INT2_QTY);
     Win().Redisplay(INT2_QTY2);

@@ -49,8 +49,6 @@ namespace {
 
 constexpr int kHistoryKey = 734;
 
-std::string Clip(std::string_view s) { return std::string(values::ClipRight(s)); }
-
 int FileError(window::Window& w, const std::exception& e) {
     w.Message(e.what(), "File Error", window::Icon::Error);
     return Refused;
@@ -210,10 +208,11 @@ int BudgetResultForm::Run(int number, int request) { return lookups_.Run(*this, 
 
 values::Decimal BudgetResultForm::OtherReceiptPercent() {
     // The line's own stored share never counts twice (a new line is not stored with one).
-    return Sum(StopChecks,
-               "select isnull(sum(DiscPct), 0) from DBA.INTransDtl where SiteID = ? and Sys = ? "
-               "and TransCode = 7 and LineNo <> ?",
-               {Clip(INT4.SiteID.View()), std::int64_t{INT4.Sys}, std::int64_t{INT2.LineNo}});
+    return Sum(
+        StopChecks,
+        "select isnull(sum(DiscPct), 0) from DBA.INTransDtl where SiteID = ? and Sys = ? "
+        "and TransCode = 7 and LineNo <> ?",
+        {values::Clip(INT4.SiteID.View()), std::int64_t{INT4.Sys}, std::int64_t{INT2.LineNo}});
 }
 
 int BudgetResultForm::InitWindow() {

@@ -31,8 +31,6 @@ namespace ev = window::ev;
 
 namespace {
 
-std::string Clip(std::string_view s) { return std::string(values::ClipRight(s)); }
-
 void Warn(window::Window& w, std::string_view text) {
     w.Message(text, "Warning", window::Icon::Exclamation);
 }
@@ -180,7 +178,7 @@ int BudgetResultForm::LocationAccepted() {
     window::Window& w = Win();
     bool qualified = true;
     if (INT2.LocationID != PreviousLocationID) {
-        const std::string typed = Clip(INT2.LocationID.View());
+        const std::string typed = values::Clip(INT2.LocationID.View());
         if (!ReceiptLocationQualifies(typed, INT2.SiteID.View())) {
             Warn(w, "Location ID \"" + typed + "\" unqualified");
             INT2.LocationID = PreviousLocationID.View();
@@ -191,7 +189,7 @@ int BudgetResultForm::LocationAccepted() {
                 INI27.LocationID = INT2.LocationID.View();
                 INI27.PeriodID = INT2.PeriodID;
                 if (FENTU::Access(INI27).TryFetch("KEY1") != FENTU::Level_Benign)
-                    w.Message("Item Balance for ItemID=" + Clip(INT2.ItemID.View()) +
+                    w.Message("Item Balance for ItemID=" + values::Clip(INT2.ItemID.View()) +
                                   " LocationID=" + typed +
                                   " PeriodID=" + std::to_string(INT2.PeriodID) +
                                   " does not exist|It will be created now.",
@@ -218,10 +216,13 @@ int BudgetResultForm::LocationAccepted() {
 
 void BudgetResultForm::ComputeLineQuantities() {
     if (INI26.ItemID.View() != INT2.ItemID.View()) ReadItem();
-    const ReceiptUnits units{
-        INI26.VolumeItem == 1,    Clip(INT2.UnitID.View()), Clip(INI26.Inventory_Unit.View()),
-        Clip(INI26.Unit2.View()), INI26.Lot_ != 0,          SecondaryMode};
-    const std::string unitSet = Clip(ItemUnitSetID.View());
+    const ReceiptUnits units{INI26.VolumeItem == 1,
+                             values::Clip(INT2.UnitID.View()),
+                             values::Clip(INI26.Inventory_Unit.View()),
+                             values::Clip(INI26.Unit2.View()),
+                             INI26.Lot_ != 0,
+                             SecondaryMode};
+    const std::string unitSet = values::Clip(ItemUnitSetID.View());
     const ReceiptQuantities q = ComputeReceiptQuantities(
         units, INT2.QT, INT2.QTY2, SecondQtyTyped == 1, INT2.Length_, INT2.Width_, INT2.Height,
         [&](std::string_view target, std::string_view source, const Decimal& qty) {

@@ -83,8 +83,6 @@ enum Controls : int {
 
 enum RightPosition : int { R_ACCESS = 1, R_QTY, R_REMARKS };
 
-std::string Clip(std::string_view s) { return std::string(values::ClipRight(s)); }
-
 class LinkForm final : public GuardedWindow {
   public:
     explicit LinkForm(window::Window& w)
@@ -223,7 +221,8 @@ class LinkForm final : public GuardedWindow {
             const DetailChange change = Request() == FENTU::DeleteRecord
                                             ? DetailChange::DeleteSalesQuotation
                                             : DetailChange::InsertSalesQuotation;
-            if (auto refusal = RefuseDetailChange(change, Clip(INT4.SiteID.View()), INT4.Sys)) {
+            if (auto refusal =
+                    RefuseDetailChange(change, values::Clip(INT4.SiteID.View()), INT4.Sys)) {
                 w.Message(*refusal);
                 return Refused;
             }

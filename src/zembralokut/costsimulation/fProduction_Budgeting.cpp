@@ -53,8 +53,6 @@ namespace ev = window::ev;
 namespace prop = window::prop;
 namespace pr = rights;
 
-std::string Clip(std::string_view s) { return std::string(values::ClipRight(s)); }
-
 template <class Rec, class SetKey>
 bool Read(Rec& rec, SetKey setKey, std::string_view key = "KEY1") {
     rec.Clear();
@@ -282,7 +280,7 @@ Form::Form(window::Window& w)
 Form::~Form() {
     if (!Primed() || !UpdateFile()) return;
     try {
-        const std::string site = Clip(INT4.SiteID.View());
+        const std::string site = values::Clip(INT4.SiteID.View());
         const std::int32_t sys = INT4.Sys;
         UpdateFile()->CancelAutoInc();
         sql::InTransaction(FENTU::Connection(), [&] { DeleteDocumentRows(site, sys); });
@@ -420,9 +418,9 @@ int Form::InitWindow() {
     window::Window& w = Win();
     rights.Attach(w);
     if (Request() == FENTU::ViewRecord) FENTU::Access(INT4).TryFetch("KEY1");
-    const std::string login = Clip(GLO.CURRENTLOGIN.Get().View());
-    GLO.INTRTYPE = FENTU::GETPRESERVED("Preserved", Clip(GLO.INTRTYPE.Get().View()), "Glo:INTrType",
-                                       login, "IN");
+    const std::string login = values::Clip(GLO.CURRENTLOGIN.Get().View());
+    GLO.INTRTYPE = FENTU::GETPRESERVED("Preserved", values::Clip(GLO.INTRTYPE.Get().View()),
+                                       "Glo:INTrType", login, "IN");
     LOC.EnforceServerDate =
         FENTU::ConfigNumber(FENTU::GETCONFIG(0, "G", "G", "IN_ENFORCE_SERVER_DATE"));
     LOC.ClearEntity = static_cast<std::int16_t>(
@@ -462,9 +460,9 @@ int Form::InitWindow() {
 
 bool Form::TypeUsable() {
     if (!ReadType() || ZQT.TransCode != 7 || ZQT.Budget_ != 1) return false;
-    return Exists(FileErrorChecks,
-                  "select 1 from DBA.ZQTRTypeUsers where TrType = ? and LoginID = ?",
-                  {Clip(INT4.TRType.SqlText()), Clip(GLO.CURRENTLOGIN.Get().View())});
+    return Exists(
+        FileErrorChecks, "select 1 from DBA.ZQTRTypeUsers where TrType = ? and LoginID = ?",
+        {values::Clip(INT4.TRType.SqlText()), values::Clip(GLO.CURRENTLOGIN.Get().View())});
 }
 
 // A new cost simulation: its defaults, the server's date and time, and a window for a fresh
@@ -483,7 +481,7 @@ void Form::PrimeNewDocument() {
     INT4.TRType = GLO.INTRTYPE.Get().SqlText();
     INT4.EntryStatus = "N";
     INT4.TransCode = 7;
-    INT4.Created_by = Clip(GLO.CURRENTLOGIN.Get().View());
+    INT4.Created_by = values::Clip(GLO.CURRENTLOGIN.Get().View());
     LOC.STDRATECOM = 0.0;
     INGlo.ItemID = values::CString<31>();
     w.Ctl(SHEET2).SetCurrentTab(TAB6);
@@ -539,7 +537,7 @@ void Form::PrimeNewDocument() {
         else
             INT4.EntityID =
                 ZQT.EntityID.Empty() ? GLO.CURRENTENTITYID.Get().View() : ZQT.EntityID.View();
-        if (Clip(ZQT.Numbering.View()) == "1") w.Ctl(INT4_TRNO).Enable();
+        if (values::Clip(ZQT.Numbering.View()) == "1") w.Ctl(INT4_TRNO).Enable();
         LOC.PrevTRType = INT4.TRType.SqlText();
         LOC.ProjectRequired = ZQT.ProjectRequired_;
         if (LOC.ProjectRequired == 1)
@@ -725,7 +723,7 @@ void Form::PrimeFields() {
     INT4.TRType = GLO.INTRTYPE.Get().SqlText();
     INT4.EntryStatus = "N";
     INT4.TransCode = 7;
-    INT4.Created_by = Clip(GLO.CURRENTLOGIN.Get().View());
+    INT4.Created_by = values::Clip(GLO.CURRENTLOGIN.Get().View());
     INT4.CurrencyID = GLO.CCY1.Get().SqlText();
     LOC.CURRRATECOM = 1.0;
     GuardedWindow::PrimeFields();
@@ -755,7 +753,7 @@ int Form::WriteHeader() {
 // number back and leaves the stored header as it was.
 int Form::TakeCompleted() {
     if (Request() == FENTU::DeleteRecord) {
-        const std::string site = Clip(INT4.SiteID.View());
+        const std::string site = values::Clip(INT4.SiteID.View());
         const std::int32_t sys = INT4.Sys;
         const int done = GuardedWindow::TakeCompleted();
         if (done == GoOn && Response() == FENTU::RequestCompleted) {
@@ -801,7 +799,7 @@ int Form::TakeCompleted() {
             [](auto& r) {
                 r.SiteID = INT4.SiteID.View();
                 r.Sys = INT4.Sys;
-                r.ApproverID = Clip(GLO.CURRENTLOGIN.Get().View());
+                r.ApproverID = values::Clip(GLO.CURRENTLOGIN.Get().View());
             },
             "KEY2")) {
         ApproverContext context;
@@ -854,7 +852,7 @@ int Form::TakeWindowEvent() {
         Win().Cycle();
         return GoOn;
     }
-    const std::string site = Clip(INT4.SiteID.View());
+    const std::string site = values::Clip(INT4.SiteID.View());
     const std::int32_t sys = INT4.Sys;
     const bool primedInsert = Inserting() && Primed();
     const int rc = GuardedWindow::TakeWindowEvent();

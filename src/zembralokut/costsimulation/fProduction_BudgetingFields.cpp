@@ -39,8 +39,7 @@ namespace ev = window::ev;
 namespace prop = window::prop;
 namespace pr = rights;
 
-std::string Clip(std::string_view s) { return std::string(values::ClipRight(s)); }
-sql::Value Site() { return Clip(INT4.SiteID.View()); }
+sql::Value Site() { return values::Clip(INT4.SiteID.View()); }
 sql::Value Sys() { return std::int64_t{INT4.Sys}; }
 
 template <class Rec, class SetKey>
@@ -210,11 +209,11 @@ int Form::LookupButton(int number, int field) {
             f = KeyField(field, data::Ref(INT4), "String4", FENTU::Access(ZQH4), "ID");
             break;
         case LOC_BOM:
-            f = {field, [this] { INI26.ItemID = Clip(LOC.BOM.View()); },
+            f = {field, [this] { INI26.ItemID = values::Clip(LOC.BOM.View()); },
                  [this] { LOC.BOM = INI26.ItemID.View(); }, [] { return 0; }};
             break;
         case LOC_LOCATIONID:
-            f = {field, [this] { INL.LocationID = Clip(LOC.LOCATIONID.View()); },
+            f = {field, [this] { INL.LocationID = values::Clip(LOC.LOCATIONID.View()); },
                  [this] { LOC.LOCATIONID = INL.LocationID.View(); }, [] { return 0; }};
             break;
         case LOC_LOCATIONID2:
@@ -288,7 +287,7 @@ void Form::CheckCurrencyRate() {
         w.Redisplay();
         return;
     }
-    Warn(w, MissingCurrencyRateText(INT4.XRPeriod, Clip(INT4.CurrencyID.SqlText())));
+    Warn(w, MissingCurrencyRateText(INT4.XRPeriod, values::Clip(INT4.CurrencyID.SqlText())));
     INT4.CurrencyID = LOC.PrevCurrencyID.SqlText();
     Reset(true);
 }
@@ -302,7 +301,7 @@ Form::RateChoice Form::ChooseRatePeriod() {
         Long(FileErrorChecks,
              "select first XRPeriod from DBA.ZQXRPeriod where XRType = ? and Date1 <= ? and "
              "Date2 >= ? order by XRType, XRPeriod",
-             {Clip(ZQT.XRType.View()), INT4.TrDate, INT4.TrDate});
+             {values::Clip(ZQT.XRType.View()), INT4.TrDate, INT4.TrDate});
     if (period == 0) {
         LOC.PrevXRPeriod = 0;
         INT4.XRPeriod = 0;
@@ -348,11 +347,11 @@ void Form::CustomerPriceList(bool clearWithoutBudget) {
 // --- Header fields ----------------------------------------------------------------------------
 
 int Form::TrNoAccepted() {
-    if (!ReadType() || Clip(ZQT.Numbering.View()) != "1" || INT4.TrNo.Empty()) return GoOn;
+    if (!ReadType() || values::Clip(ZQT.Numbering.View()) != "1" || INT4.TrNo.Empty()) return GoOn;
     if (Exists(FileErrorChecks,
                "select 1 where exists (select 1 from DBA.INTransHdr where TrNo = ? and not "
                "(SiteID = ? and Sys = ?))",
-               {Clip(INT4.TrNo.View()), Site(), Sys()})) {
+               {values::Clip(INT4.TrNo.View()), Site(), Sys()})) {
         Warn(Win(), "Transaction No already exists");
         INT4.TrNo = values::CString<16>();
         Win().Redisplay(INT4_TRNO);
@@ -445,7 +444,7 @@ int Form::TrTypeAccepted() {
     } else {
         w.Ctl(AUTOPOPULATE).Enable();
     }
-    w.Ctl(INT4_TRNO).Disable(Clip(ZQT.Numbering.View()) != "1");
+    w.Ctl(INT4_TRNO).Disable(values::Clip(ZQT.Numbering.View()) != "1");
     LOC.PrevTRType = INT4.TRType.SqlText();
     if (LOC.ClearEntity != 1) {
         INT4.EntityID =
@@ -623,7 +622,7 @@ int Form::ExtraFieldAccepted(int n) {
     // The table name comes from this fixed list, never from input.
     static const char* const kTables[4] = {"DBA.ZQHeader1", "DBA.ZQHeader2", "DBA.ZQHeader3",
                                            "DBA.ZQHeader4"};
-    const std::string code = Clip(values[n - 1]->View());
+    const std::string code = values::Clip(values[n - 1]->View());
     if (!code.empty() && Exists(FileErrorChecks,
                                 std::string("select 1 where exists (select 1 from ") +
                                     kTables[n - 1] + " where ID = ? and coalesce(Blocked, 0) = 0)",
@@ -675,9 +674,10 @@ namespace {
 bool LocationFits(std::string_view locationId, bool issuing) {
     if (!Read(INL, [&](auto& r) { r.LocationID = std::string(locationId); })) return false;
     if (!Read(INW, [](auto& r) { r.ID = INL.WarehouseID.View(); })) return false;
-    const std::string entity = Clip(INW.EntityID.View());
-    if (Clip(INW.SiteID.View()) != Clip(INT4.SiteID.View()) ||
-        entity < Clip(GLO.ENTITY1.Get().View()) || entity > Clip(GLO.ENTITY2.Get().View()))
+    const std::string entity = values::Clip(INW.EntityID.View());
+    if (values::Clip(INW.SiteID.View()) != values::Clip(INT4.SiteID.View()) ||
+        entity < values::Clip(GLO.ENTITY1.Get().View()) ||
+        entity > values::Clip(GLO.ENTITY2.Get().View()))
         return false;
     if (INL.Blocked != 0 || INL.LocationType == 2) return false;
     return !issuing || INL.QA_ == 0;
@@ -689,7 +689,8 @@ int Form::LocationAccepted(bool other) {
     // The item's location issues when disassembling; the other location issues the components
     // when assembling.
     const bool issuing = other ? LOC.CREATEITEM_ == 1 : LOC.CREATEITEM_ == 2;
-    const std::string id = other ? Clip(LOC.LOCATIONID2.View()) : Clip(LOC.LOCATIONID.View());
+    const std::string id =
+        other ? values::Clip(LOC.LOCATIONID2.View()) : values::Clip(LOC.LOCATIONID.View());
     if (!id.empty() && LocationFits(id, issuing)) {
         CheckHeaderComplete();
         return GoOn;
@@ -706,7 +707,7 @@ int Form::LocationAccepted(bool other) {
 int Form::BomAccepted() {
     window::Window& w = Win();
     if (!InAcceptAllPass()) {
-        if (!Read(INI26, [this](auto& r) { r.ItemID = Clip(LOC.BOM.View()); }) ||
+        if (!Read(INI26, [this](auto& r) { r.ItemID = values::Clip(LOC.BOM.View()); }) ||
             INI26.ItemType != 2 || INI26.Blocked != 0) {
             LOC.BOM = values::String<50>();
             INGlo.ItemID = values::CString<31>();
@@ -714,14 +715,14 @@ int Form::BomAccepted() {
             w.Select(LOC_BOM);
             return GoOn;
         }
-        INGlo.ItemID = Clip(LOC.BOM.View());
-        if (Clip(INI26.UnitSetID.View()) != Clip(LOC.UnitSetID.View())) {
+        INGlo.ItemID = values::Clip(LOC.BOM.View());
+        if (values::Clip(INI26.UnitSetID.View()) != values::Clip(LOC.UnitSetID.View())) {
             LOC.UnitSetID = INI26.UnitSetID.View();
             if (!LOC.UNITID.Empty() && !Read(
                                            INU3,
                                            [this](auto& r) {
                                                r.UnitSetID = LOC.UnitSetID.View();
-                                               r.UnitID = Clip(LOC.UNITID.View());
+                                               r.UnitID = values::Clip(LOC.UNITID.View());
                                            },
                                            "FK3")) {
                 LOC.UNITID = values::String<5>();
@@ -730,10 +731,11 @@ int Form::BomAccepted() {
             Reset(true);  // the unit drop lists the new set
         }
         const bool assemble = LOC.CREATEITEM_ == 1;
-        if (!LOC.LOCATIONID.Empty() && !LocationFits(Clip(LOC.LOCATIONID.View()), !assemble))
+        if (!LOC.LOCATIONID.Empty() &&
+            !LocationFits(values::Clip(LOC.LOCATIONID.View()), !assemble))
             LOC.LOCATIONID = values::String<20>();
         if (LOC.COMPLOCFLAG_ == 1 && !LOC.LOCATIONID2.Empty() &&
-            !LocationFits(Clip(LOC.LOCATIONID2.View()), assemble))
+            !LocationFits(values::Clip(LOC.LOCATIONID2.View()), assemble))
             LOC.LOCATIONID2 = values::CString<11>();
         w.Redisplay();
         CheckHeaderComplete();
@@ -745,12 +747,12 @@ int Form::BomAccepted() {
 void Form::ExplodeBOMToLines() {
     window::Window& w = Win();
     LineGenerationInputs in;
-    in.bom = Clip(LOC.BOM.View());
-    in.locationId = Clip(LOC.LOCATIONID.View());
+    in.bom = values::Clip(LOC.BOM.View());
+    in.locationId = values::Clip(LOC.LOCATIONID.View());
     in.quantity = LOC.QUANTITY;
-    in.unitId = Clip(LOC.UNITID.View());
+    in.unitId = values::Clip(LOC.UNITID.View());
     in.compLocFlag = LOC.COMPLOCFLAG_;
-    in.locationId2 = Clip(LOC.LOCATIONID2.View());
+    in.locationId2 = values::Clip(LOC.LOCATIONID2.View());
     in.createItem = LOC.CREATEITEM_;
     in.method = 1;
     in.stdRateCom = LOC.STDRATECOM;
@@ -781,8 +783,8 @@ void Form::ExplodeBOMToLines() {
 
 int Form::OkBefore() {
     window::Window& w = Win();
-    if (Inserting() && ReadType() && Clip(ZQT.Numbering.View()) == "1") {
-        switch (CheckManualNumber(Clip(INT4.TrNo.View()))) {
+    if (Inserting() && ReadType() && values::Clip(ZQT.Numbering.View()) == "1") {
+        switch (CheckManualNumber(values::Clip(INT4.TrNo.View()))) {
             case ManualNumberProblem::Empty:
                 w.Select(INT4_TRNO);
                 return Refused;
@@ -821,12 +823,13 @@ int Form::OkAfter() {
     if (Request() == FENTU::ChangeRecord) {
         Execute(NumberCarrier(), FileErrorChecks,
                 "update DBA.INTransDtl set Changed_by = ? where SiteID = ? and Sys = ?",
-                {Clip(GLO.CURRENTLOGIN.Get().View()), Site(), Sys()});
-        INT4.Changed_by = Clip(GLO.CURRENTLOGIN.Get().View());
+                {values::Clip(GLO.CURRENTLOGIN.Get().View()), Site(), Sys()});
+        INT4.Changed_by = values::Clip(GLO.CURRENTLOGIN.Get().View());
     }
     if (Request() == FENTU::ViewRecord) Win().Post(ev::CloseWindow);
     if (INT4.Approved != 1 && !ApprovalBegun())
-        RebuildCostSimulationApproverLines(DocumentLineSum(Clip(INT4.SiteID.View()), INT4.Sys));
+        RebuildCostSimulationApproverLines(
+            DocumentLineSum(values::Clip(INT4.SiteID.View()), INT4.Sys));
     Reset(true);
     return GoOn;
 }
@@ -863,14 +866,14 @@ int Form::ApproveAccepted() {
                 Text(FileErrorChecks,
                      "select min(TrNo) from DBA.INTransHdr where TransCode = 20 and "
                      "coalesce(Void_, 0) = 0 and InvoiceNo = ?",
-                     {Clip(INT4.TrNo.View())});
+                     {values::Clip(INT4.TrNo.View())});
             if (transfer.empty()) return ApprovalVerdict::Pass;
             const std::int32_t period =
                 Long(FileErrorChecks,
                      "select first PeriodID from DBA.INTransHdr where TransCode = 20 and TrNo = ?",
                      {transfer});
             Warn(w, "Cannot unapprove transfered cost simulation!|See Location Transfer no. " +
-                        Clip(transfer) + "(period " + std::to_string(period) + ")");
+                        values::Clip(transfer) + "(period " + std::to_string(period) + ")");
             return ApprovalVerdict::RefusedNotify;
         });
     }
@@ -1042,7 +1045,7 @@ void Form::SetupLists() {
 }
 
 void Form::SetupDropLists() {
-    const std::string login = Clip(GLO.CURRENTLOGIN.Get().View());
+    const std::string login = values::Clip(GLO.CURRENTLOGIN.Get().View());
     typeView_ = std::make_unique<FENTU::VIEWMANAGER>(data::Ref(ZQTU));
     typeView_->AddJoin(data::Ref(ZQT), R"(ZQT."TrType" = ZQTU."TrType")");
     typeView_->SetOrder("PK");
@@ -1050,22 +1053,23 @@ void Form::SetupDropLists() {
         typeView_->SetCondition(
             R"(ZQT."Budget_" = 1 AND ZQT."TransCode" = 7 AND ZQTU."LoginID" = ? )"
             R"(AND ZQT."TrType" = ?)",
-            {login, Clip(INT4.TRType.SqlText())});
+            {login, values::Clip(INT4.TRType.SqlText())});
     else
         typeView_->SetCondition(
             R"(ZQT."Budget_" = 1 AND ZQT."TransCode" = 7 AND ZQTU."LoginID" = ? )"
             R"(AND ZQT."SiteID" = ? AND ((ZQT."EntityID" >= ? AND ZQT."EntityID" <= ?) OR )"
             R"((? = 1 AND coalesce(ZQT."EntityID", '') = '')))",
-            {login, Clip(GLO.CURRENTSITEID.Get().View()), Clip(GLO.ENTITY1.Get().View()),
-             Clip(GLO.ENTITY2.Get().View()), std::int64_t{LOC.ClearEntity}});
+            {login, values::Clip(GLO.CURRENTSITEID.Get().View()),
+             values::Clip(GLO.ENTITY1.Get().View()), values::Clip(GLO.ENTITY2.Get().View()),
+             std::int64_t{LOC.ClearEntity}});
     typeDrop_.Init(LOC_TRTYPE, *typeView_, "ZQT:Description", "ZQT:Description");
     typeDrop_.AddTarget("ZQTU:TrType", data::Ref(INT4), "TRType");
     AddItem(typeDrop_);
 
     entityView_ = std::make_unique<FENTU::VIEWMANAGER>(data::Ref(ZQE));
     entityView_->SetOrder("KEY1");
-    entityView_->AddRange("ZQE:EntityID", Clip(GLO.ENTITY1.Get().View()),
-                          sql::Value(Clip(GLO.ENTITY2.Get().View())));
+    entityView_->AddRange("ZQE:EntityID", values::Clip(GLO.ENTITY1.Get().View()),
+                          sql::Value(values::Clip(GLO.ENTITY2.Get().View())));
     entityDrop_.Init(INT4_ENTITYID, *entityView_, "ZQE:EntityID", "ZQE:EntityID");
     AddItem(entityDrop_);
 
@@ -1074,7 +1078,7 @@ void Form::SetupDropLists() {
     unitView_->SetOrder("KEY1");
     unitDrop_.before = [this] {
         unitView_->ClearRanges();
-        unitView_->AddRange("INU3:UnitSetID", Clip(LOC.UnitSetID.View()));
+        unitView_->AddRange("INU3:UnitSetID", values::Clip(LOC.UnitSetID.View()));
     };
     unitDrop_.Init(LOC_UNITID, *unitView_, "INU3:UnitID", "INU3:UnitID");
     AddItem(unitDrop_);
@@ -1103,8 +1107,8 @@ int Form::TakeFieldEvent() {
         LOC.MyGroupNo = INT6.GroupNo;
         const bool approved = INT6.Approved != 0;
         w.Ctl(APPROVE).SetText(approved ? "Unapprove" : "Approve");
-        const bool mine =
-            values::SameNoCase(Clip(INT6.ApproverID.View()), Clip(GLO.CURRENTLOGIN.Get().View()));
+        const bool mine = values::SameNoCase(values::Clip(INT6.ApproverID.View()),
+                                             values::Clip(GLO.CURRENTLOGIN.Get().View()));
         bool allowed = (mine || (rights.IsSupervisor() && approved)) && INT4.Posted != 1 &&
                        INT4.Void_ != 1 && Request() != FENTU::ViewRecord;
         // An answer that cannot be had keeps Unapprove shut.
@@ -1184,8 +1188,8 @@ int LineRight(const Form& form, int action) {
 // The line forms read the stored header, so the form's values are written before each.
 int LineList::Insert() {
     if (!form_.Has(LineRight(form_, FENTU::InsertRecord))) return RefuseListRequestWithoutRight();
-    if (auto why = RefuseDetailChange(DetailChange::InsertLineFromHeader, Clip(INT4.SiteID.View()),
-                                      INT4.Sys)) {
+    if (auto why = RefuseDetailChange(DetailChange::InsertLineFromHeader,
+                                      values::Clip(INT4.SiteID.View()), INT4.Sys)) {
         form_.Win().Message(*why);
         return Refused;
     }
@@ -1202,8 +1206,8 @@ int LineList::Change() {
 
 int LineList::Delete() {
     if (!form_.Has(LineRight(form_, FENTU::DeleteRecord))) return RefuseListRequestWithoutRight();
-    if (auto why =
-            RefuseDetailChange(DetailChange::DeleteLine, Clip(INT4.SiteID.View()), INT4.Sys)) {
+    if (auto why = RefuseDetailChange(DetailChange::DeleteLine, values::Clip(INT4.SiteID.View()),
+                                      INT4.Sys)) {
         form_.Win().Message(*why);
         return Refused;
     }
@@ -1226,7 +1230,8 @@ std::uint8_t LineList::CallUpdate(std::uint8_t action) {
     // A stored document's approvers follow its value while no approval has begun.
     if (form_.LOC.FormRequest == FENTU::ChangeRecord && INT4.Approved != 1 && INT4.Void_ == 0 &&
         !form_.ApprovalBegun()) {
-        RebuildCostSimulationApproverLines(DocumentLineSum(Clip(INT4.SiteID.View()), INT4.Sys));
+        RebuildCostSimulationApproverLines(
+            DocumentLineSum(values::Clip(INT4.SiteID.View()), INT4.Sys));
         form_.RefreshApprovers();
     }
     form_.ComputeTotal();

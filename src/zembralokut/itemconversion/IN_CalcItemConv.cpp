@@ -32,8 +32,6 @@ enum Controls {
     CALC_EXIT,
 };
 
-std::string Clip(std::string_view s) { return std::string(values::ClipRight(s)); }
-
 class ConversionCalculator final : public FENTU::WINDOWMANAGER {
   public:
     ConversionCalculator(window::Window& w, std::string_view currency) : WINDOWMANAGER(w) {
@@ -45,11 +43,11 @@ class ConversionCalculator final : public FENTU::WINDOWMANAGER {
   protected:
     int InitFiles() override {
         AddItem(toolbar_);
-        otherResultPct_ =
-            Sum(StopChecks,
-                "select sum(isnull(DiscPct, 0)) from DBA.INTransDtl where SiteID = "
-                "? and Sys = ? and LineNo <> ? and TransCode = 7",
-                {Clip(INT2.SiteID.View()), std::int64_t{INT2.Sys}, std::int64_t{INT2.LineNo}});
+        otherResultPct_ = Sum(
+            StopChecks,
+            "select sum(isnull(DiscPct, 0)) from DBA.INTransDtl where SiteID = "
+            "? and Sys = ? and LineNo <> ? and TransCode = 7",
+            {values::Clip(INT2.SiteID.View()), std::int64_t{INT2.Sys}, std::int64_t{INT2.LineNo}});
         openingUnitPrice_ = INT2.UnitPrice;
         openingDiscPct_ = INT2.DiscPct;
         return FENTU::GoOn;
@@ -120,8 +118,9 @@ class ConversionCalculator final : public FENTU::WINDOWMANAGER {
     // a failure never turns into a percentage of 0.
     std::optional<Decimal> AskPercentage() const {
         if (Execute(DecimalCarrier(), StopChecks, "select DBA.IN_CalcPctItemConv(?, ?, ?, ?, ?, ?)",
-                    {Clip(INT2.SiteID.View()), std::int64_t{INT2.Sys}, std::int64_t{INT2.LineNo},
-                     Decimal(INT2.UnitPrice), Decimal(INT2.QTY), Clip(INT2.UnitID.View())}) != 0)
+                    {values::Clip(INT2.SiteID.View()), std::int64_t{INT2.Sys},
+                     std::int64_t{INT2.LineNo}, Decimal(INT2.UnitPrice), Decimal(INT2.QTY),
+                     values::Clip(INT2.UnitID.View())}) != 0)
             return std::nullopt;
         return Decimal(DUM.DecimalResult);
     }

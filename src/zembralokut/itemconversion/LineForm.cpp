@@ -17,8 +17,6 @@ namespace ev = window::ev;
 
 namespace {
 
-std::string Clip(std::string_view s) { return std::string(values::ClipRight(s)); }
-
 int FileError(window::Window& w, const std::exception& e) {
     w.Message(e.what(), "File Error", window::Icon::Error);
     return FENTU::Refused;
@@ -50,7 +48,7 @@ std::optional<int> BeginLineOk(FENTU::WINDOWMANAGER& form) {
         return FENTU::Refused;
     }
     if (form.Request() == FENTU::InsertRecord || form.Request() == FENTU::ChangeRecord)
-        INT2.Changed_by = Clip(FENTU::GLO.CURRENTLOGIN.Get().View());
+        INT2.Changed_by = values::Clip(FENTU::GLO.CURRENTLOGIN.Get().View());
     return std::nullopt;
 }
 
@@ -60,7 +58,7 @@ int DeleteStoredLine(FENTU::WINDOWMANAGER& form, const LineChildrenEraser& erase
                   window::Icon::Question, window::BUTTON_YES | window::BUTTON_NO,
                   window::BUTTON_NO) != window::BUTTON_YES)
         return FENTU::Refused;
-    const std::string site = Clip(INT2.SiteID.View());
+    const std::string site = values::Clip(INT2.SiteID.View());
     try {
         sql::Connection& db = FENTU::Connection();
         sql::InTransaction(db, [&] {
@@ -84,8 +82,9 @@ int DeleteStoredLine(FENTU::WINDOWMANAGER& form, const LineChildrenEraser& erase
 void DropPrimedLineChildren(FENTU::WINDOWMANAGER& form, const LineChildrenEraser& eraseChildren) {
     try {
         sql::Connection& db = FENTU::Connection();
-        sql::InTransaction(
-            db, [&] { eraseChildren(db, Clip(INT2.SiteID.View()), INT2.Sys, INT2.LineNo); });
+        sql::InTransaction(db, [&] {
+            eraseChildren(db, values::Clip(INT2.SiteID.View()), INT2.Sys, INT2.LineNo);
+        });
     } catch (const sql::SqlError& e) {
         FileError(form.Win(), e);
     }

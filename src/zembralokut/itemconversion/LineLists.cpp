@@ -29,11 +29,9 @@ using FENTU::GoOn;
 using FENTU::Refused;
 namespace ev = window::ev;
 
-std::string Clip(std::string_view s) { return std::string(values::ClipRight(s)); }
-
 // The line's key as the where clauses bind it, taken from the buffer at set-up.
 std::vector<sql::Value> LineKey() {
-    return {Clip(INT2.SiteID.View()), std::int64_t{INT2.Sys}, std::int64_t{INT2.LineNo}};
+    return {values::Clip(INT2.SiteID.View()), std::int64_t{INT2.Sys}, std::int64_t{INT2.LineNo}};
 }
 
 void StoreLine(const LineFormLink& link) {
@@ -111,7 +109,7 @@ const char* LotDetailListFormat(LotDetailFormat which) {
 }
 
 std::optional<std::string> RefuseLineChange(DetailChange change) {
-    const std::string site = Clip(INT4.SiteID.View());
+    const std::string site = values::Clip(INT4.SiteID.View());
     const std::int32_t sys = INT4.Sys;
     // The approved header is the first test, and a begun approval refuses as an approved one.
     try {
@@ -206,8 +204,8 @@ int LotDetailList::Delete() {
 
 std::uint8_t LotDetailList::CallUpdate(std::uint8_t action) {
     FENTU::GLOBALREQUEST = action;
-    KORVELANTI::FINTRANSLOTDTL(INTL.Qty.ToDouble(), Clip(INI26.Unit2.View()),
-                               Clip(link_.qtyUnit()));
+    KORVELANTI::FINTRANSLOTDTL(INTL.Qty.ToDouble(), values::Clip(INI26.Unit2.View()),
+                               values::Clip(link_.qtyUnit()));
     if (action == FENTU::ChangeRecord && FENTU::GLOBALRESPONSE == FENTU::RequestCompleted)
         RefillKeepingPosition();
     return FENTU::GLOBALRESPONSE;
@@ -270,8 +268,8 @@ void SetupFifoBrowse(FifoLayerList& list) {
 
 void FollowLotTotal(const values::Decimal& lotQty, std::string_view qtyUnit,
                     std::string_view unitSet, int secondaryUnitMode) {
-    INT2.QT =
-        KORVELANTI::INGETCONVUNIT(Clip(INT2.UnitID.View()), Clip(qtyUnit), Clip(unitSet), lotQty);
+    INT2.QT = KORVELANTI::INGETCONVUNIT(values::Clip(INT2.UnitID.View()), values::Clip(qtyUnit),
+                                        values::Clip(unitSet), lotQty);
     INT2.QTY = lotQty;
     if (secondaryUnitMode == 2) INT2.QTY2 = INT2.QTY;
 }

@@ -18,11 +18,7 @@ namespace ZEMBRALOKUT {
 
 using values::Decimal;
 
-namespace {
-
-std::string Clip(std::string_view s) { return std::string(values::ClipRight(s)); }
-
-}  // namespace
+namespace {}  // namespace
 
 bool SameUnit(std::string_view a, std::string_view b) {
     const std::string_view x = values::ClipRight(a), y = values::ClipRight(b);
@@ -40,7 +36,9 @@ std::int16_t SecondaryUnitModeOf(std::string_view unit2, std::string_view invent
 Decimal ConvertQty(std::string_view target, std::string_view source, std::string_view unitSet,
                    const Decimal& qty) {
     if (SameUnit(target, source)) return qty;
-    return KORVELANTI::INGETCONVUNIT(Clip(target), Clip(source), Clip(unitSet), qty).Rounded(4);
+    return KORVELANTI::INGETCONVUNIT(values::Clip(target), values::Clip(source),
+                                     values::Clip(unitSet), qty)
+        .Rounded(4);
 }
 
 void LoadStockFigures(ComponentLineValues& v, bool addOwnQty) {
@@ -74,7 +72,7 @@ std::string BudgetExceededMessage() {
 
 std::string StockShortMessage(const Decimal& available, std::string_view inventoryUnit) {
     return "Item's quantity in this location is not enough.|Maximum available quantity = " +
-           KORVELANTI::PlainNumber(available) + " " + Clip(inventoryUnit);
+           KORVELANTI::PlainNumber(available) + " " + values::Clip(inventoryUnit);
 }
 
 Decimal VolumeQty(const Decimal& qt, const Decimal& length, const Decimal& width,
@@ -92,10 +90,10 @@ Decimal RoundToStock(const Decimal& converted, const Decimal& oneLess, const Dec
 
 QuantityOutcome ComputeLineQuantities(ComponentLineValues& v) {
     QuantityOutcome out;
-    const std::string unit = Clip(INT2.UnitID.View());
-    const std::string inventory = Clip(INI26.Inventory_Unit.View());
-    const std::string unit2 = Clip(INI26.Unit2.View());
-    const std::string set = Clip(v.LineUnitSet.View());
+    const std::string unit = values::Clip(INT2.UnitID.View());
+    const std::string inventory = values::Clip(INI26.Inventory_Unit.View());
+    const std::string unit2 = values::Clip(INI26.Unit2.View());
+    const std::string set = values::Clip(v.LineUnitSet.View());
     const int mode = v.SecondaryUnitMode;
     const Decimal qt = INT2.QT;
 
@@ -201,9 +199,9 @@ bool LineLocationQualifies() {
     INW.ID = INL.WarehouseID.View();
     if (FENTU::Access(INW).TryFetch("KEY1") != FENTU::Level_Benign) return false;
     if (INW.SiteID != INT2.SiteID) return false;
-    const std::string entity = Clip(INW.EntityID.View());
-    return entity >= Clip(FENTU::GLO.ENTITY1.Get().View()) &&
-           entity <= Clip(FENTU::GLO.ENTITY2.Get().View());
+    const std::string entity = values::Clip(INW.EntityID.View());
+    return entity >= values::Clip(FENTU::GLO.ENTITY1.Get().View()) &&
+           entity <= values::Clip(FENTU::GLO.ENTITY2.Get().View());
 }
 
 Decimal PricingQty() {

@@ -40,8 +40,6 @@ const char kOrderLotText[] =
     "Cannot download order.|Please complete required info in Setup : Set Lot/Serialization Auto "
     "Numbering.";
 
-std::string Clip(std::string_view s) { return std::string(values::ClipRight(s)); }
-
 void Warn(window::Window* owner, const std::string& text, Icon icon) {
     if (owner)
         owner->Message(text, "Warning", icon);
@@ -56,12 +54,12 @@ bool ProjectRuleHolds(const LineGenerationInputs& in) {
 }
 
 bool OtherLocationRuleHolds(const LineGenerationInputs& in) {
-    return in.compLocFlag == 0 || (in.compLocFlag == 1 && !Clip(in.locationId2).empty());
+    return in.compLocFlag == 0 || (in.compLocFlag == 1 && !values::Clip(in.locationId2).empty());
 }
 
 bool BomInputsSet(const LineGenerationInputs& in, bool quantityToo) {
-    return !Clip(in.bom).empty() && !Clip(in.locationId).empty() &&
-           (!quantityToo || !in.quantity.IsZero()) && !Clip(in.unitId).empty() &&
+    return !values::Clip(in.bom).empty() && !values::Clip(in.locationId).empty() &&
+           (!quantityToo || !in.quantity.IsZero()) && !values::Clip(in.unitId).empty() &&
            OtherLocationRuleHolds(in);
 }
 
@@ -81,8 +79,8 @@ ItemFacts ReadItem(const std::string& itemId) {
     ItemFacts f;
     if (FENTU::Access(INI26).TryFetch("KEY1") != FENTU::Level_Benign) return f;
     f.found = true;
-    f.inventoryUnit = Clip(INI26.Inventory_Unit.View());
-    f.unitSet = Clip(INI26.UnitSetID.View());
+    f.inventoryUnit = values::Clip(INI26.Inventory_Unit.View());
+    f.unitSet = values::Clip(INI26.UnitSetID.View());
     f.itemType = INI26.ItemType;
     f.lot = INI26.Lot_;
     return f;
@@ -104,7 +102,7 @@ Decimal Available(const std::string& itemId, const std::string& locationId) {
 }
 
 Decimal ToInventoryUnit(const ItemFacts& item, const std::string& unit, double qty) {
-    if (values::SameNoCase(Clip(unit), item.inventoryUnit)) return Decimal::FromDouble(qty);
+    if (values::SameNoCase(values::Clip(unit), item.inventoryUnit)) return Decimal::FromDouble(qty);
     return Decimal::FromDouble(
         KORVELANTI::INGETCONVUNIT(item.inventoryUnit, unit, item.unitSet, qty));
 }
@@ -133,18 +131,18 @@ bool WriteHeader() {
     return rc == FENTU::Level_Benign;
 }
 
-std::string Login() { return Clip(FENTU::GLO.CURRENTLOGIN.Get().View()); }
+std::string Login() { return values::Clip(FENTU::GLO.CURRENTLOGIN.Get().View()); }
 
 std::int32_t LastLineNo() {
     return Long(StopChecks, "select max(LineNo) from DBA.INTransDtl where SiteID = ? and Sys = ?",
-                {Clip(INT4.SiteID.View()), std::int64_t{INT4.Sys}});
+                {values::Clip(INT4.SiteID.View()), std::int64_t{INT4.Sys}});
 }
 
 // A cost simulation's lines go through the budget routine, which takes no login.
 void InsertLine(std::int32_t lineNo, std::int16_t code, const std::string& item,
                 const std::string& unit, const Decimal& qt, const Decimal& qty,
                 const std::string& location, std::int16_t pct, bool budget = false) {
-    std::vector<sql::Value> args{Clip(INT4.SiteID.View()),
+    std::vector<sql::Value> args{values::Clip(INT4.SiteID.View()),
                                  std::int64_t{INT4.Sys},
                                  std::int64_t{lineNo},
                                  std::int64_t{code},
@@ -191,12 +189,12 @@ class Explosion {
             window::CurrentPrompter().Stop(e.what());
             return false;
         }
-        item_ = ReadItem(Clip(in_.bom));
+        item_ = ReadItem(values::Clip(in_.bom));
         invQty_ = ToInventoryUnit(item_, in_.unitId, in_.quantity.ToDouble());
         DeleteRows();
         Execute(NumberCarrier(), FileErrorChecks, "NoResultCall DBA.ListBOM(?, ?, ?, ?, ?, ?)",
-                {Clip(in_.bom), invQty_, std::int64_t{0}, std::int64_t{key_},
-                 std::int64_t{in_.compLocFlag}, Clip(in_.locationId2)});
+                {values::Clip(in_.bom), invQty_, std::int64_t{0}, std::int64_t{key_},
+                 std::int64_t{in_.compLocFlag}, values::Clip(in_.locationId2)});
         ReadRows();
         return true;
     }
@@ -225,12 +223,13 @@ class Explosion {
     // Whether a row receives a lot item into a lot location (disassembling: the rows are the
     // products, at the other location when flagged).
     bool RowsReceiveLots() const {
-        return Exists(StopChecks,
-                      "select 1 where exists (select 1 from DBA.BOMList b join DBA.INItem i on "
-                      "i.ItemID = b.ItemID join DBA.INLocation l on l.LocationID = (case when "
-                      "? = 1 then ? else b.LocationID end) where b.SessionID = ? and i.Lot_ = 1 "
-                      "and l.UseLot_ = 1)",
-                      {std::int64_t{in_.compLocFlag}, Clip(in_.locationId2), std::int64_t{key_}});
+        return Exists(
+            StopChecks,
+            "select 1 where exists (select 1 from DBA.BOMList b join DBA.INItem i on "
+            "i.ItemID = b.ItemID join DBA.INLocation l on l.LocationID = (case when "
+            "? = 1 then ? else b.LocationID end) where b.SessionID = ? and i.Lot_ = 1 "
+            "and l.UseLot_ = 1)",
+            {std::int64_t{in_.compLocFlag}, values::Clip(in_.locationId2), std::int64_t{key_}});
     }
 
     // Common steps 9 to 11: the lines after the document's last one, the item's line last when
@@ -239,8 +238,9 @@ class Explosion {
         std::int32_t line = LastLineNo();
         const std::int16_t pct = assembling && INT4.ManualCalc_ == 1 ? 100 : 0;
         auto itemLine = [&] {
-            InsertLine(++line, assembling ? kProduct : kComponent, Clip(in_.bom), Clip(in_.unitId),
-                       in_.quantity, invQty_, Clip(in_.locationId), pct, budget);
+            InsertLine(++line, assembling ? kProduct : kComponent, values::Clip(in_.bom),
+                       values::Clip(in_.unitId), in_.quantity, invQty_,
+                       values::Clip(in_.locationId), pct, budget);
         };
         if (!assembling) itemLine();
         for (const RunRow& r : rows_)
@@ -259,9 +259,9 @@ class Explosion {
         BOMLIST.LineNo = 0;
         file.SetRange("KEY2", 1);
         while (file.Next() == FENTU::Level_Benign)
-            rows_.push_back({Clip(BOMLIST.ItemID.View()),
-                             Clip(BOMLIST.LocationID.View()),
-                             Clip(BOMLIST.UnitID.View()),
+            rows_.push_back({values::Clip(BOMLIST.ItemID.View()),
+                             values::Clip(BOMLIST.LocationID.View()),
+                             values::Clip(BOMLIST.UnitID.View()),
                              BOMLIST.Qty,
                              Decimal(10, 4),
                              {}});
@@ -285,7 +285,7 @@ std::int32_t UncoveredProducts() {
         "select count(*) from DBA.INTransDtl d join DBA.INItem i on i.ItemID = d.ItemID where "
         "d.SiteID = ? and d.Sys = ? and d.TransCode = 7 and coalesce(i.WeightingFactor, 0) = 0 "
         "and coalesce(i.Purchase_Price, 0) <> 0 and coalesce(d.QT, 0) = 0",
-        {Clip(INT4.SiteID.View()), std::int64_t{INT4.Sys}});
+        {values::Clip(INT4.SiteID.View()), std::int64_t{INT4.Sys}});
 }
 
 const char kUncoveredText[] =
@@ -297,7 +297,7 @@ void ExplosionNotes(window::Window* owner) {
         "select count(*) from DBA.INTransDtl d join DBA.INItem i on i.ItemID = d.ItemID join "
         "DBA.INLocation l on l.LocationID = d.LocationID where d.SiteID = ? and d.Sys = ? and "
         "d.TransCode = 7 and i.Lot_ = 2 and l.UseLot_ = 1",
-        {Clip(INT4.SiteID.View()), std::int64_t{INT4.Sys}});
+        {values::Clip(INT4.SiteID.View()), std::int64_t{INT4.Sys}});
     if (serial > 0)
         Warn(owner,
              std::to_string(serial) +
@@ -321,7 +321,7 @@ GenerationOutcome ExplodeBOMToLines(const LineGenerationInputs& in, window::Wind
     if (!run.Start()) return {GenerationResult::NotRun, false, true};
     const bool assembling = in.createItem == 1;
     GenerationOutcome out{GenerationResult::Generated, false, true};
-    const std::optional<std::int16_t> useLot = LocationUseLot(Clip(in.locationId));
+    const std::optional<std::int16_t> useLot = LocationUseLot(values::Clip(in.locationId));
     const bool lotTest = assembling
                              ? run.Item().found && useLot && run.Item().lot == 1 && *useLot == 1
                              : run.RowsReceiveLots();
@@ -331,10 +331,10 @@ GenerationOutcome ExplodeBOMToLines(const LineGenerationInputs& in, window::Wind
     } else if (assembling) {
         if (run.ShortRows(owner, false)) out = {GenerationResult::Refused, true, true};
     } else if (!run.Item().Service()) {
-        const Decimal available = Available(Clip(in.bom), Clip(in.locationId));
+        const Decimal available = Available(values::Clip(in.bom), values::Clip(in.locationId));
         if (run.InventoryQuantity() > available) {
             Warn(owner,
-                 StockMessage(Clip(in.bom), Clip(in.locationId), available,
+                 StockMessage(values::Clip(in.bom), values::Clip(in.locationId), available,
                               run.Item().inventoryUnit),
                  Icon::Information);
             out = {GenerationResult::Refused, true, true};
@@ -360,21 +360,22 @@ bool ExplodeBOMToBudgetLines(const LineGenerationInputs& in) {
 GenerationOutcome CopyFromCostSimulation(const LineGenerationInputs& in, window::Window* owner) {
     if (INT4.Void_ == 1 || in.stdRateCom == 0 || in.projectRequired != 1 ||
         INT4.ProjectID.Empty() || in.method != 2 || INT4.InvoiceNo.Empty() ||
-        !(in.useOtherLoc4Comp == 0 || (in.useOtherLoc4Comp == 1 && !Clip(in.compLoc).empty())))
+        !(in.useOtherLoc4Comp == 0 ||
+          (in.useOtherLoc4Comp == 1 && !values::Clip(in.compLoc).empty())))
         return {};
     COS.TrNo = INT4.InvoiceNo.View();
     const bool csFound = FENTU::Access(COS).TryFetch("TRNO_") == FENTU::Level_Benign;
-    const std::string csSite = csFound ? Clip(COS.SiteID.View()) : std::string();
+    const std::string csSite = csFound ? values::Clip(COS.SiteID.View()) : std::string();
     const std::int64_t csSys = csFound ? COS.Sys : 0;
     if (!WriteHeader()) return {};
 
-    const std::string site = Clip(INT4.SiteID.View());
+    const std::string site = values::Clip(INT4.SiteID.View());
     const std::int64_t sys = INT4.Sys;
     Execute(NumberCarrier(), FileErrorChecks,
             "NoResultCall DBA.IN_IC_Download_CS(?, ?, ?, ?, ?, ?, ?, ?)",
             {site, sys, std::int64_t{INT4.PeriodID}, std::int64_t{INT4.XRPeriod},
-             values::Date(INT4.TrDate), Clip(INT4.InvoiceNo.View()),
-             std::int64_t{in.useOtherLoc4Comp}, Clip(in.compLoc)});
+             values::Date(INT4.TrDate), values::Clip(INT4.InvoiceNo.View()),
+             std::int64_t{in.useOtherLoc4Comp}, values::Clip(in.compLoc)});
 
     std::string notes;
     auto note = [&](std::int32_t n, const char* text) {
@@ -419,8 +420,8 @@ GenerationOutcome DownloadConversionOrder(const LineGenerationInputs& in, window
         return {GenerationResult::NotRun, false, true};
     if (!WriteHeader()) return {GenerationResult::NotRun, false, true};
 
-    const ItemFacts item = ReadItem(Clip(in.bom));
-    const std::optional<std::int16_t> useLot = LocationUseLot(Clip(in.locationId));
+    const ItemFacts item = ReadItem(values::Clip(in.bom));
+    const std::optional<std::int16_t> useLot = LocationUseLot(values::Clip(in.locationId));
     if (item.found && useLot && (item.lot == 1 || item.lot == 2) && *useLot == 1 &&
         LotNumberingIncomplete()) {
         Warn(owner, kOrderLotText, Icon::Information);
@@ -441,10 +442,10 @@ GenerationOutcome DownloadConversionOrder(const LineGenerationInputs& in, window
         run.DeleteRows();
     } else {
         const Decimal qty = Decimal::FromDouble(
-            KORVELANTI::INGETCONVUNIT(Clip(in.orderInventoryUnit), Clip(in.unitId),
-                                      Clip(in.unitSetId), in.quantity.ToDouble()));
-        InsertLine(1, kProduct, Clip(in.bom), Clip(in.unitId), in.quantity, qty,
-                   Clip(in.locationId), pct);
+            KORVELANTI::INGETCONVUNIT(values::Clip(in.orderInventoryUnit), values::Clip(in.unitId),
+                                      values::Clip(in.unitSetId), in.quantity.ToDouble()));
+        InsertLine(1, kProduct, values::Clip(in.bom), values::Clip(in.unitId), in.quantity, qty,
+                   values::Clip(in.locationId), pct);
     }
     return {GenerationResult::Generated, false, true};
 }

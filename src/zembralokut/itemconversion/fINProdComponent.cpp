@@ -80,8 +80,6 @@ std::vector<RightControl> GovernedControls() {
     };
 }
 
-std::string Clip(std::string_view s) { return std::string(values::ClipRight(s)); }
-
 // An expression of the configuration reads the line and its item by their field labels.
 void BindRecord(expr::Bindings& names, data::RecordRef record) {
     const data::TableDesc& d = record.Desc();
@@ -265,8 +263,8 @@ ComponentLineForm::ComponentLineForm(window::Window& w, std::int32_t headerReque
       link_{*this,
             "fINProdComponent",
             [this] { return rights.Mask(); },
-            [this] { return Clip(QTY_UNIT.View()); },
-            [this] { return Clip(v.LineUnitSet.View()); },
+            [this] { return values::Clip(QTY_UNIT.View()); },
+            [this] { return values::Clip(v.LineUnitSet.View()); },
             [this] { return int{v.SecondaryUnitMode}; },
             [this] { lineFile_.Update(); }},
       fifoList_(link_, LIST_2),
@@ -471,7 +469,7 @@ void ComponentLineForm::OpenStoredLine() {
 
     v.StoredQty = INT2.QTY;
     if (FetchItem()) {
-        const std::string mtd = Clip(INI26.ValueMtd.View());
+        const std::string mtd = values::Clip(INI26.ValueMtd.View());
         w.Ctl(TAB5).Hide(mtd != "FIFO" && mtd != "LIFO");
         v.ServiceItem = INI26.ItemType == 3 ? 1 : 0;
         w.Ctl(INT2_UNITPRICE).SetProp(prop::ReadOnly, v.ServiceItem == 1 ? 0 : 1);

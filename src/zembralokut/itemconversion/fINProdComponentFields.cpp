@@ -35,8 +35,6 @@ namespace prop = window::prop;
 
 namespace {
 
-std::string Clip(std::string_view s) { return std::string(values::ClipRight(s)); }
-
 // The extra texts with their code lists and lookup numbers.
 struct ExtraText {
     int field, button, lookup;
@@ -203,13 +201,13 @@ int ComponentLineForm::AcceptOk() {
 }
 
 void ComponentLineForm::SendBudgetOverrunEntry() {
-    const std::string login = Clip(FENTU::GLO.CURRENTLOGIN.Get().View());
+    const std::string login = values::Clip(FENTU::GLO.CURRENTLOGIN.Get().View());
     std::string text = "User " + login + " changes INTransDtl (";
     if (headerRequest_ == 1)
-        text += "Site=" + Clip(INT4.SiteID.View()) + " Sys=" + std::to_string(INT4.Sys);
+        text += "Site=" + values::Clip(INT4.SiteID.View()) + " Sys=" + std::to_string(INT4.Sys);
     else
-        text += "No=" + Clip(INT4.TrNo.View());
-    text += " ItemID=" + Clip(INT2.ItemID.View()) + ")";
+        text += "No=" + values::Clip(INT4.TrNo.View());
+    text += " ItemID=" + values::Clip(INT2.ItemID.View()) + ")";
     text += " Qty:" + KORVELANTI::PlainNumber(INT2.QTY) +
             " exceed Budget Qty:" + KORVELANTI::PlainNumber(v.BUDGETOS);
     ExceptionText = std::string_view(text).substr(0, 255);
@@ -239,7 +237,7 @@ void ComponentLineForm::AcceptItem() {
             RefuseItem();
         } else {
             ShowUserDefinedDesc();
-            const std::string mtd = Clip(INI26.ValueMtd.View());
+            const std::string mtd = values::Clip(INI26.ValueMtd.View());
             w.Ctl(TAB5).Hide(mtd != "FIFO" && mtd != "LIFO");
             INT2.QT = 0;
             w.Post(ev::Accepted, INT2_QT);
@@ -325,8 +323,8 @@ int ComponentLineForm::AcceptLocation() {
     window::Window& w = Win();
     if (INT2.LocationID != PreviousLocationID) {
         if (!LocationQualifies()) {
-            w.Message("Location ID \"" + Clip(INT2.LocationID.View()) + "\" unqualified", "Warning",
-                      window::Icon::Exclamation);
+            w.Message("Location ID \"" + values::Clip(INT2.LocationID.View()) + "\" unqualified",
+                      "Warning", window::Icon::Exclamation);
             INT2.LocationID = PreviousLocationID.View();
             FetchLocation();
             Reset(true);
@@ -339,8 +337,8 @@ int ComponentLineForm::AcceptLocation() {
         INI27.LocationID = INT2.LocationID.View();
         INI27.PeriodID = INT2.PeriodID;
         if (!INT2.ItemID.Empty() && FENTU::Access(INI27).TryFetch("KEY1") != FENTU::Level_Benign)
-            w.Message("Item Balance for ItemID=" + Clip(INT2.ItemID.View()) +
-                          " LocationID=" + Clip(INT2.LocationID.View()) + " PeriodID=" +
+            w.Message("Item Balance for ItemID=" + values::Clip(INT2.ItemID.View()) +
+                          " LocationID=" + values::Clip(INT2.LocationID.View()) + " PeriodID=" +
                           std::to_string(INT2.PeriodID) + " does not exist|It will be created now.",
                       "Information", window::Icon::Information);
         LoadStockFigures(v, false);
@@ -387,7 +385,7 @@ int ComponentLineForm::AcceptLocation() {
 // The lots of another location cannot be issued from this one: they go at once, with their
 // details, and the stored line keeps no quantity they gave.
 void ComponentLineForm::RemoveLineLots() {
-    const std::vector<sql::Value> key{Clip(INT2.SiteID.View()), std::int64_t{INT2.Sys},
+    const std::vector<sql::Value> key{values::Clip(INT2.SiteID.View()), std::int64_t{INT2.Sys},
                                       std::int64_t{INT2.LineNo}};
     std::int64_t removed = 0;
     try {
@@ -420,7 +418,7 @@ void ComponentLineForm::RemoveLineLots() {
 
 void ComponentLineForm::AcceptUnit() {
     if (INT2.UnitID == PreviousUnitID.View()) return;
-    PreviousUnitID = Clip(INT2.UnitID.View());
+    PreviousUnitID = values::Clip(INT2.UnitID.View());
     // On a lot line the lots fixed the inventory quantity; the entered quantity follows the unit.
     if (LotLine == 1 && INI26.VolumeItem != 1)
         INT2.QT = ConvertQty(INT2.UnitID.View(), INI26.Inventory_Unit.View(), v.LineUnitSet.View(),

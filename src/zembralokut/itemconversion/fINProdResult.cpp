@@ -50,8 +50,6 @@ namespace {
 // The class library's history key (Ctrl+H): recalls a field from the line saved last.
 constexpr int kHistoryKey = 734;
 
-std::string Clip(std::string_view s) { return std::string(values::ClipRight(s)); }
-
 bool IsOneOf(std::string_view v, std::initializer_list<std::string_view> set) {
     for (auto s : set)
         if (values::ClipRight(v) == s) return true;
@@ -380,7 +378,7 @@ void ResultForm::PrimeResultLine() {
     LotMode = 0;
     OtherResultPct =
         Sum(StopChecks, kOtherResultPct,
-            {Clip(INT4.SiteID.View()), std::int64_t{INT4.Sys}, std::int64_t{INT2.LineNo}});
+            {values::Clip(INT4.SiteID.View()), std::int64_t{INT4.Sys}, std::int64_t{INT2.LineNo}});
     BudgetProject = HeaderHasBudgetProject() ? 1 : 0;
     SecondaryMode = 0;
     const PrimedLocation at = PrimeLocation(
@@ -409,11 +407,11 @@ void ResultForm::SetLineItemState() {
     if (ItemIsLotTracked() && INL.UseLot_ == 1) {
         w.Ctl(INT2_NEWLOT_).Unhide();
         w.Ctl(INT2_NEWLOT_)
-            .Disable(Exists(
-                StopChecks,
-                "select 1 where exists (select 1 from DBA.INTransLot "
-                "where SiteID = ? and Sys = ? and LineNo = ?)",
-                {Clip(INT2.SiteID.View()), std::int64_t{INT2.Sys}, std::int64_t{INT2.LineNo}}));
+            .Disable(Exists(StopChecks,
+                            "select 1 where exists (select 1 from DBA.INTransLot "
+                            "where SiteID = ? and Sys = ? and LineNo = ?)",
+                            {values::Clip(INT2.SiteID.View()), std::int64_t{INT2.Sys},
+                             std::int64_t{INT2.LineNo}}));
         w.Ctl(INT2_QT).SetProp(prop::ReadOnly, 1).SetProp(prop::Skip, 1);
         w.Ctl(INT2_UNITID).Disable();
         ShowLotTabs(INT2.NewLot_ == 1);
@@ -439,7 +437,7 @@ void ResultForm::PrepareChange() {
     window::Window& w = Win();
     OtherResultPct =
         Sum(StopChecks, kOtherResultPct,
-            {Clip(INT4.SiteID.View()), std::int64_t{INT4.Sys}, std::int64_t{INT2.LineNo}});
+            {values::Clip(INT4.SiteID.View()), std::int64_t{INT4.Sys}, std::int64_t{INT2.LineNo}});
     // The item of a stored line cannot be changed.
     for (int c : {INT2_ITEMID, INT2_BARCODE})
         w.Ctl(c).SetProp(prop::ReadOnly, 1).SetProp(prop::Skip, 1);
@@ -693,7 +691,7 @@ bool ResultForm::OverReceiptRefused() {
     INI26.ItemID = INT2.ItemID.View();
     if (FENTU::Access(INI26).TryFetch("KEY1") != FENTU::Level_Benign) return false;
     if (INI26.WeightingFactor != 0 || INI26.Purchase_Price.IsZero()) return false;
-    const std::string site = Clip(INT4.SiteID.View());
+    const std::string site = values::Clip(INT4.SiteID.View());
     try {
         Decimal issued = Decimal::Wide(4);
         for (const sql::Row& r :
@@ -708,7 +706,7 @@ bool ResultForm::OverReceiptRefused() {
                           : (sql::AsDecimal(r[3]) * sql::AsDecimal(r[4])).Rounded(4);
         std::string toUnit(values::ClipRight(INI26.PriceByUnit2 == 1 ? INI26.Unit2.View()
                                                                      : INI26.PurchaseUnit.View()));
-        if (toUnit.empty()) toUnit = Clip(INI26.Inventory_Unit.View());
+        if (toUnit.empty()) toUnit = values::Clip(INI26.Inventory_Unit.View());
         const Decimal perLineUnit =
             ConvertQty(toUnit, INT2.UnitID.View(), INI26.UnitSetID.View(), INI26.Purchase_Price);
         std::string currency(INI26.PurchaseCurrency.SqlText());

@@ -37,8 +37,6 @@ namespace prop = window::prop;
 
 namespace {
 
-std::string Clip(std::string_view s) { return std::string(values::ClipRight(s)); }
-
 bool Warn(window::Window& w, std::string_view text) {
     w.Message(text, "Warning", window::Icon::Exclamation);
     return true;
@@ -143,7 +141,7 @@ int ResultForm::ItemAccepted() {
         !Exists(StopChecks,
                 "select 1 where exists (select 1 from DBA.VProjectItems where ProjectID = ? and "
                 "ItemID = ?)",
-                {Clip(INT4.ProjectID.View()), Clip(INT2.ItemID.View())})) {
+                {values::Clip(INT4.ProjectID.View()), values::Clip(INT2.ItemID.View())})) {
         RefuseItem();
         return GoOn;
     }
@@ -217,7 +215,7 @@ int ResultForm::BarcodeAccepted() {
 // Moving a line that already holds stock to another item or location must not leave a lot
 // negative. A check that cannot be made refuses: the driver's message is on the stop prompt.
 bool ResultForm::NegativeStockRefused(StockChange change) {
-    const std::string site = Clip(INT2.SiteID.View());
+    const std::string site = values::Clip(INT2.SiteID.View());
     const std::initializer_list<sql::Value> key{site, std::int64_t{INT2.Sys},
                                                 std::int64_t{INT2.LineNo}};
     bool ask = false;
@@ -231,7 +229,7 @@ bool ResultForm::NegativeStockRefused(StockChange change) {
     } else {
         if (Execute(NumberCarrier(), StopChecks,
                     "select isnull(Lot_, 0) from DBA.INItem where ItemID = ?",
-                    {Clip(PreviousItemID.View())}) != 0)
+                    {values::Clip(PreviousItemID.View())}) != 0)
             return true;
         ask = LotMode == 1 && DUM.LongResult == 2;
     }
@@ -256,7 +254,7 @@ void ResultForm::LocationFocus() {
 }
 
 void ResultForm::UnqualifiedLocation(std::string_view location) {
-    Warn(Win(), "Location ID \"" + Clip(location) + "\" unqualified");
+    Warn(Win(), "Location ID \"" + values::Clip(location) + "\" unqualified");
 }
 
 int ResultForm::LocationAccepted() {
@@ -269,7 +267,7 @@ int ResultForm::LocationAccepted() {
     if (!PreviousLocationID.Empty() && !INT2.ItemID.SqlText().empty() && !INT2.QTY.IsZero() &&
         ServiceItem == 0)
         guardRefused = NegativeStockRefused(StockChange::Location);
-    const std::string typed = Clip(INT2.LocationID.View());
+    const std::string typed = values::Clip(INT2.LocationID.View());
     auto refuse = [&](bool message) {
         INT2.LocationID = PreviousLocationID.View();
         if (message) UnqualifiedLocation(typed);
@@ -285,7 +283,7 @@ int ResultForm::LocationAccepted() {
         INI27.LocationID = INT2.LocationID.View();
         INI27.PeriodID = INT2.PeriodID;
         if (FENTU::Access(INI27).TryFetch("KEY1") != FENTU::Level_Benign)
-            w.Message("Item Balance for ItemID=" + Clip(INT2.ItemID.View()) +
+            w.Message("Item Balance for ItemID=" + values::Clip(INT2.ItemID.View()) +
                           " LocationID=" + typed + " PeriodID=" + std::to_string(INT2.PeriodID) +
                           " does not exist|It will be created now.",
                       "Information", window::Icon::Information);
@@ -352,7 +350,7 @@ void ResultForm::DecideLotMode() {
 // Another location makes the line's lots meaningless: they go, and the line's stored quantities
 // with them, in one transaction.
 void ResultForm::DeleteLotsOfLine() {
-    const std::string site = Clip(INT2.SiteID.View());
+    const std::string site = values::Clip(INT2.SiteID.View());
     const std::initializer_list<sql::Value> key{site, std::int64_t{INT2.Sys},
                                                 std::int64_t{INT2.LineNo}};
     try {
@@ -402,10 +400,13 @@ void ResultForm::ComputeLineQuantities() {
         INI26.ItemID = INT2.ItemID.View();
         if (FENTU::Access(INI26).TryFetch("KEY1") != FENTU::Level_Benign) INI26.Clear();
     }
-    const ReceiptUnits units{
-        INI26.VolumeItem == 1,    Clip(INT2.UnitID.View()), Clip(INI26.Inventory_Unit.View()),
-        Clip(INI26.Unit2.View()), INI26.Lot_ != 0,          SecondaryMode};
-    const std::string unitSet = Clip(LineUnitSetID.View());
+    const ReceiptUnits units{INI26.VolumeItem == 1,
+                             values::Clip(INT2.UnitID.View()),
+                             values::Clip(INI26.Inventory_Unit.View()),
+                             values::Clip(INI26.Unit2.View()),
+                             INI26.Lot_ != 0,
+                             SecondaryMode};
+    const std::string unitSet = values::Clip(LineUnitSetID.View());
     const ReceiptQuantities q = ComputeReceiptQuantities(
         units, INT2.QT, INT2.QTY2, Qty2Typed == 1, INT2.Length_, INT2.Width_, INT2.Height,
         [&](std::string_view target, std::string_view source, const Decimal& qty) {
@@ -451,11 +452,11 @@ int ResultForm::UnitAccepted() {
 int ResultForm::PercentageAccepted() {
     // The save weighs the percentages as they are stored now, not as they were at opening.
     if (InAcceptAllPass())
-        OtherResultPct =
-            Sum(StopChecks,
-                "select sum(isnull(DiscPct, 0)) from DBA.INTransDtl where SiteID = ? "
-                "and Sys = ? and TransCode = 7 and LineNo <> ?",
-                {Clip(INT4.SiteID.View()), std::int64_t{INT4.Sys}, std::int64_t{INT2.LineNo}});
+        OtherResultPct = Sum(
+            StopChecks,
+            "select sum(isnull(DiscPct, 0)) from DBA.INTransDtl where SiteID = ? "
+            "and Sys = ? and TransCode = 7 and LineNo <> ?",
+            {values::Clip(INT4.SiteID.View()), std::int64_t{INT4.Sys}, std::int64_t{INT2.LineNo}});
     if (!ResultPercentageExceeds(OtherResultPct, INT2.DiscPct)) return GoOn;
     Warn(Win(), "Total percentage has exceeded the limit");
     Win().Select(INT2_DISCPCT);

@@ -52,8 +52,6 @@ namespace pr = production_rights;
 
 constexpr int kHistoryKey = 734;
 
-std::string Clip(std::string_view s) { return std::string(values::ClipRight(s)); }
-
 // A REAL window value shown through a number picture.
 class RealBinding final : public window::Binding {
   public:
@@ -395,7 +393,7 @@ ProductionForm::ProductionForm(window::Window& w, std::int16_t voiding)
 ProductionForm::~ProductionForm() {
     if (!Primed() || !UpdateFile()) return;
     try {
-        const std::string site = Clip(INT4.SiteID.View());
+        const std::string site = values::Clip(INT4.SiteID.View());
         const std::int32_t sys = INT4.Sys;
         UpdateFile()->CancelAutoInc();
         sql::InTransaction(FENTU::Connection(), [&] { DeleteDocumentRows(site, sys); });
@@ -587,7 +585,7 @@ int ProductionForm::InitWindow() {
     // The method the login chose last time, from the local file or per login.
     try {
         LOC.RememberedMethod = static_cast<std::int16_t>(FENTU::ConfigNumber(
-            FENTU::ReadMethodProductionChoice(Clip(GLO.CURRENTLOGIN.Get().View()), ".")));
+            FENTU::ReadMethodProductionChoice(values::Clip(GLO.CURRENTLOGIN.Get().View()), ".")));
     } catch (const std::exception&) {
         LOC.RememberedMethod = 0;
     }
@@ -791,7 +789,7 @@ void ProductionForm::PrimeFields() {
     INT4.TRType = GLO.INTRTYPE.Get().SqlText();
     INT4.EntryStatus = "N";  // the new-document mark
     INT4.TransCode = 7;
-    INT4.Created_by = Clip(GLO.CURRENTLOGIN.Get().View());
+    INT4.Created_by = values::Clip(GLO.CURRENTLOGIN.Get().View());
     INT4.CurrencyID = GLO.CCY1.Get().SqlText();
     LOC.CURRRATECOM = 1.0;
     GuardedWindow::PrimeFields();
@@ -810,7 +808,7 @@ int ProductionForm::PrimeUpdate() {
         Win().Message("It cannot be deleted.", "Warning", window::Icon::Error);
         return Refused;
     }
-    INT4.Changed_by = Clip(GLO.CURRENTLOGIN.Get().View());
+    INT4.Changed_by = values::Clip(GLO.CURRENTLOGIN.Get().View());
     return GoOn;
 }
 
@@ -825,7 +823,7 @@ int ProductionForm::TakeCompleted() {
     if (Request() == FENTU::DeleteRecord) {
         // The confirmation is asked outside any transaction: a question on the screen must not
         // hold the database's write lock. The document's own rows follow its header.
-        const std::string site = Clip(INT4.SiteID.View());
+        const std::string site = values::Clip(INT4.SiteID.View());
         const std::int32_t sys = INT4.Sys;
         const int done = GuardedWindow::TakeCompleted();
         if (done == GoOn && Response() == FENTU::RequestCompleted) {
@@ -872,7 +870,7 @@ int ProductionForm::TakeCompleted() {
                 [](auto& r) {
                     r.SiteID = INT4.SiteID.View();
                     r.Sys = INT4.Sys;
-                    r.ApproverID = Clip(GLO.CURRENTLOGIN.Get().View());
+                    r.ApproverID = values::Clip(GLO.CURRENTLOGIN.Get().View());
                 },
                 "KEY2") &&
             LOC.IMMEDIATEAPPROVE == 1 && !Win().Ctl(LOC_IMMEDIATEAPPROVE).Hidden()) {
@@ -951,7 +949,7 @@ int ProductionForm::TakeWindowEvent() {
         Win().Cycle();
         return GoOn;
     }
-    const std::string site = Clip(INT4.SiteID.View());
+    const std::string site = values::Clip(INT4.SiteID.View());
     const std::int32_t sys = INT4.Sys;
     const bool primedInsert = Inserting() && Primed();
     const int rc = GuardedWindow::TakeWindowEvent();
@@ -994,8 +992,8 @@ int ProductionForm::TakeFieldEvent() {
         LOC.MyGroupNo = INT6.GroupNo;
         const bool approved = INT6.Approved != 0;
         w.Ctl(APPROVE).SetText(approved ? "Unapprove" : "Approve");
-        const bool mine =
-            values::SameNoCase(Clip(INT6.ApproverID.View()), Clip(GLO.CURRENTLOGIN.Get().View()));
+        const bool mine = values::SameNoCase(values::Clip(INT6.ApproverID.View()),
+                                             values::Clip(GLO.CURRENTLOGIN.Get().View()));
         const bool allowed = (mine || (Supervisor() && approved)) && LOC.PeriodStatus == 0 &&
                              INT4.Posted != 1 && INT4.Void_ != 1;
         w.Ctl(APPROVE).Disable(!allowed);

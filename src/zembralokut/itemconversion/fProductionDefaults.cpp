@@ -22,8 +22,6 @@ namespace ev = window::ev;
 namespace prop = window::prop;
 namespace pr = production_rights;
 
-std::string Clip(std::string_view s) { return std::string(values::ClipRight(s)); }
-
 template <class Rec, class SetKey>
 bool Read(Rec& rec, SetKey setKey, std::string_view key = "KEY1") {
     rec.Clear();
@@ -74,7 +72,7 @@ void ProductionForm::PrimeNewDocument() {
     INT4.TRType = GLO.INTRTYPE.Get().SqlText();
     INT4.EntryStatus = "N";
     INT4.TransCode = 7;
-    INT4.Created_by = Clip(GLO.CURRENTLOGIN.Get().View());
+    INT4.Created_by = values::Clip(GLO.CURRENTLOGIN.Get().View());
     INT4.CurrencyID = GLO.CCY1.Get().SqlText();
     LOC.CURRRATECOM = 1.0;
     INGlo.ItemID = values::CString<31>();
@@ -139,7 +137,7 @@ void ProductionForm::PrimeNewDocument() {
                             ZQTU,
                             [](auto& r) {
                                 r.TrType = GLO.INTRTYPE.Get().SqlText();
-                                r.LoginID = Clip(GLO.CURRENTLOGIN.Get().View());
+                                r.LoginID = values::Clip(GLO.CURRENTLOGIN.Get().View());
                             },
                             "PK") &&
                         ZQT.TransCode == 7 && ZQT.Budget_ == 0;

@@ -24,8 +24,6 @@ using FENTU::GoOn;
 using FENTU::Refused;
 namespace ev = window::ev;
 
-std::string Clip(std::string_view s) { return std::string(values::ClipRight(s)); }
-
 template <class Rec, class SetKey>
 bool Read(Rec& rec, SetKey setKey, std::string_view key = "KEY1") {
     rec.Clear();
@@ -44,9 +42,9 @@ bool ReadItem(std::string_view id) {
 // A location field of the form and the lookup that fills it.
 template <class Text>
 LookupField LocationField(int control, Text& value) {
-    return LookupField{control, [&value] { INL.LocationID = Clip(value.View()); },
+    return LookupField{control, [&value] { INL.LocationID = values::Clip(value.View()); },
                        [&value] { value = INL.LocationID.View(); },
-                       [&value] { return ReadLocation(Clip(value.View())) ? 0 : 35; }};
+                       [&value] { return ReadLocation(values::Clip(value.View())) ? 0 : 35; }};
 }
 
 std::string PlainNumber(const values::Decimal& v) {
@@ -65,21 +63,21 @@ enum Generation { Explosion = 0, Copy = 1, Order = 2 };
 
 LineGenerationInputs ProductionForm::GenerationInputs() const {
     LineGenerationInputs in;
-    in.bom = Clip(LOC.BOM.View());
-    in.locationId = Clip(LOC.LOCATIONID.View());
+    in.bom = values::Clip(LOC.BOM.View());
+    in.locationId = values::Clip(LOC.LOCATIONID.View());
     in.quantity = LOC.QUANTITY;
-    in.unitId = Clip(LOC.UNITID.View());
+    in.unitId = values::Clip(LOC.UNITID.View());
     in.compLocFlag = LOC.COMPLOCFLAG_;
-    in.locationId2 = Clip(LOC.LOCATIONID2.View());
+    in.locationId2 = values::Clip(LOC.LOCATIONID2.View());
     in.createItem = LOC.CREATEITEM_;
     in.method = LOC.ConversionOrderMode == 1 ? LOC.Method2 : LOC.Method;
     in.useOtherLoc4Comp = LOC.USEOTHERLOC4COMP;
-    in.compLoc = Clip(LOC.COMPLOC.View());
+    in.compLoc = values::Clip(LOC.COMPLOC.View());
     in.stdRateCom = LOC.STDRATECOM;
     in.projectRequired = LOC.ProjectRequired;
     in.conversionOrderMode = LOC.ConversionOrderMode;
-    in.unitSetId = Clip(LOC.UnitSetID.View());
-    in.orderInventoryUnit = Clip(vSOC.Inventory_Unit.View());
+    in.unitSetId = values::Clip(LOC.UnitSetID.View());
+    in.orderInventoryUnit = values::Clip(vSOC.Inventory_Unit.View());
     return in;
 }
 
@@ -130,11 +128,11 @@ void ProductionForm::EnableProcess() {
 
 bool ProductionForm::LocationAtDocument(std::string_view locationId) {
     if (!ReadLocation(locationId)) return false;
-    const std::string warehouse = Clip(INL.WarehouseID.View());
+    const std::string warehouse = values::Clip(INL.WarehouseID.View());
     if (!Read(INW, [&](auto& r) { r.ID = warehouse; })) return false;
-    const std::string entity = Clip(INW.EntityID.View());
-    return INW.SiteID == INT4.SiteID && entity >= Clip(GLO.ENTITY1.Get().View()) &&
-           entity <= Clip(GLO.ENTITY2.Get().View());
+    const std::string entity = values::Clip(INW.EntityID.View());
+    return INW.SiteID == INT4.SiteID && entity >= values::Clip(GLO.ENTITY1.Get().View()) &&
+           entity <= values::Clip(GLO.ENTITY2.Get().View());
 }
 
 // The location now in the INL buffer, for its role by the direction: assembling, the main
@@ -149,8 +147,8 @@ bool ProductionForm::LocationFitsRole(bool mainLocation) {
         case 2: {
             if (!mainLocation) return usable;
             if (!issues) return false;
-            const std::string item = Clip(INGlo.ItemID.Get().View());
-            const std::string location = Clip(INL.LocationID.View());
+            const std::string item = values::Clip(INGlo.ItemID.Get().View());
+            const std::string location = values::Clip(INL.LocationID.View());
             return Read(INI27, [&](auto& r) {
                 r.ItemID = item;
                 r.LocationID = location;
@@ -165,7 +163,8 @@ bool ProductionForm::LocationFitsRole(bool mainLocation) {
 int ProductionForm::LocationAccepted(bool mainLocation) {
     window::Window& w = Win();
     const int control = mainLocation ? LOC_LOCATIONID : LOC_LOCATIONID2;
-    const std::string id = Clip(mainLocation ? LOC.LOCATIONID.View() : LOC.LOCATIONID2.View());
+    const std::string id =
+        values::Clip(mainLocation ? LOC.LOCATIONID.View() : LOC.LOCATIONID2.View());
     if (LocationAtDocument(id) && LocationFitsRole(mainLocation)) {
         if (LOC.ConversionOrderMode == 0) RunExplosion();
         return GoOn;
@@ -185,7 +184,7 @@ int ProductionForm::BomAccepted() {
     window::Window& w = Win();
     if (!InAcceptAllPass()) {
         INT4.ConvertType = LOC.CREATEITEM_;
-        const std::string bom = Clip(LOC.BOM.View());
+        const std::string bom = values::Clip(LOC.BOM.View());
         const bool found = !bom.empty() && ReadItem(bom);
         if (!found || INI26.ItemType != 2 || INI26.Blocked != 0) {
             LOC.BOM = "";
@@ -215,12 +214,12 @@ int ProductionForm::BomAccepted() {
                     Reset(true);
                 }
             }
-            if (!ReadLocation(Clip(LOC.LOCATIONID.View())) || !LocationFitsRole(true)) {
+            if (!ReadLocation(values::Clip(LOC.LOCATIONID.View())) || !LocationFitsRole(true)) {
                 LOC.LOCATIONID = "";
                 w.Redisplay();
             }
             if (LOC.COMPLOCFLAG_ == 1 &&
-                (!ReadLocation(Clip(LOC.LOCATIONID2.View())) || !LocationFitsRole(false))) {
+                (!ReadLocation(values::Clip(LOC.LOCATIONID2.View())) || !LocationFitsRole(false))) {
                 LOC.LOCATIONID2 = "";
                 w.Redisplay();
             }
@@ -231,11 +230,11 @@ int ProductionForm::BomAccepted() {
         Reset(false);
         return GoOn;
     }
-    if (ReadItem(Clip(LOC.BOM.View()))) {
+    if (ReadItem(values::Clip(LOC.BOM.View()))) {
         Reset(false);
         return GoOn;
     }
-    INI26.ItemID = Clip(LOC.BOM.View());
+    INI26.ItemID = values::Clip(LOC.BOM.View());
     if (Run(7, FENTU::SelectRecord) == FENTU::RequestCompleted) {
         LOC.BOM = INI26.ItemID.View();
         Reset(false);
@@ -249,7 +248,7 @@ int ProductionForm::BomAccepted() {
 
 int ProductionForm::InvoiceNoAccepted() {
     window::Window& w = Win();
-    const std::string number = Clip(INT4.InvoiceNo.View());
+    const std::string number = values::Clip(INT4.InvoiceNo.View());
     bool accepted = !number.empty() &&
                     Read(
                         COS, [&](auto& r) { r.TrNo = number; }, "TRNO_") &&
@@ -258,9 +257,9 @@ int ProductionForm::InvoiceNoAccepted() {
         accepted = Exists(StopChecks,
                           "select 1 where exists (select 1 from DBA.ZQTRType where TrType = ? and "
                           "TransCode = 7 and coalesce(Budget_, 0) = 1)",
-                          {Clip(COS.TRType.SqlText())});
+                          {values::Clip(COS.TRType.SqlText())});
     if (accepted) {
-        const std::string project = Clip(COS.ProjectID.View());
+        const std::string project = values::Clip(COS.ProjectID.View());
         accepted = !project.empty() && Read(ZQP2, [&](auto& r) { r.ProjectID = project; }) &&
                    ZQP2.Closed == 0;
     }
@@ -280,7 +279,7 @@ int ProductionForm::InvoiceNoAccepted() {
 
 int ProductionForm::OrderNoAccepted() {
     window::Window& w = Win();
-    ReadItem(Clip(vSOC.ItemID.View()));
+    ReadItem(values::Clip(vSOC.ItemID.View()));
     if (FENTU::GLOBALRESPONSE == FENTU::RequestCompleted) {
         auto clear = [] {
             INT4.OrderNo = "";
@@ -288,19 +287,20 @@ int ProductionForm::OrderNoAccepted() {
         };
         if (INI26.ItemGroupID < GLO.RANGE1.Get() || INI26.ItemGroupID > GLO.RANGE2.Get() ||
             INI26.Blocked != 0) {
-            w.Message("Item " + Clip(vSOC.ItemID.View()) +
+            w.Message("Item " + values::Clip(vSOC.ItemID.View()) +
                           " is blocked or item group is not within permitted range (see setup)",
                       "Warning", window::Icon::Error);
             clear();
         } else if (LOC.Method2 != 1 || INI26.ItemType == 2) {
-            const bool atSite = ReadLocation(Clip(vSOC.LocationID.View())) &&
-                                Read(INW, [](auto& r) { r.ID = INL.WarehouseID.View(); }) &&
-                                INW.SiteID == INT4.SiteID &&
-                                Clip(INW.EntityID.View()) >= Clip(GLO.ENTITY1.Get().View()) &&
-                                Clip(INW.EntityID.View()) <= Clip(GLO.ENTITY2.Get().View()) &&
-                                INL.Blocked == 0 && INL.LocationType != 2;
+            const bool atSite =
+                ReadLocation(values::Clip(vSOC.LocationID.View())) &&
+                Read(INW, [](auto& r) { r.ID = INL.WarehouseID.View(); }) &&
+                INW.SiteID == INT4.SiteID &&
+                values::Clip(INW.EntityID.View()) >= values::Clip(GLO.ENTITY1.Get().View()) &&
+                values::Clip(INW.EntityID.View()) <= values::Clip(GLO.ENTITY2.Get().View()) &&
+                INL.Blocked == 0 && INL.LocationType != 2;
             if (!atSite) {
-                w.Message("Location " + Clip(vSOC.LocationID.View()) +
+                w.Message("Location " + values::Clip(vSOC.LocationID.View()) +
                               " is blocked or location type is transit |or SiteID, EntityID does "
                               "not match.",
                           "Warning", window::Icon::Error);
@@ -339,9 +339,9 @@ int ProductionForm::OrderNoAccepted() {
         LOC.QTY = vSOC.QtyOutstanding;
         LOC.UNITID = vSOC.UnitID.View();
         INT4.TrManualRef = vSOC.TRManualRef.View();
-        ReadItem(Clip(LOC.BOM.View()));
+        ReadItem(values::Clip(LOC.BOM.View()));
         LOC.UnitSetID = INI26.UnitSetID.View();
-        INGlo.ItemID = values::CString<31>(Clip(LOC.BOM.View()));
+        INGlo.ItemID = values::CString<31>(values::Clip(LOC.BOM.View()));
         w.Ctl(GROUPORDER).Unhide();
         w.Ctl(GROUPQTY).Enable();
         w.Ctl(AUTOPOPULATE2).Enable();
@@ -383,13 +383,13 @@ int ProductionForm::EntriesBefore(int field) {
             return GoOn;
         case COMPLOC: {
             if (pass || LOC.USEOTHERLOC4COMP != 1) return GoOn;
-            const std::string id = Clip(LOC.COMPLOC.View());
+            const std::string id = values::Clip(LOC.COMPLOC.View());
             bool usable = ReadLocation(id) && INL.LocationType != 2 && INL.Blocked == 0 &&
                           LocationAtDocument(id);
             if (usable)
                 usable = Long(StopChecks, "select DBA.IN_CheckSiteEntity(?, ?, ?)",
-                              {Clip(INW.SiteID.View()), Clip(INW.EntityID.View()),
-                               Clip(GLO.CURRENTLOGIN.Get().View())}) == 1;
+                              {values::Clip(INW.SiteID.View()), values::Clip(INW.EntityID.View()),
+                               values::Clip(GLO.CURRENTLOGIN.Get().View())}) == 1;
             if (usable) {
                 RunCopy();
             } else {
@@ -432,7 +432,7 @@ int ProductionForm::EntriesBefore(int field) {
                 w.Post(ev::Accepted, INT4_ORDERNO);
                 return Refused;
             }
-            if (Clip(vSOC.ItemID.View()) != Clip(LOC.BOM.View())) {
+            if (values::Clip(vSOC.ItemID.View()) != values::Clip(LOC.BOM.View())) {
                 w.Message("Cannot process because ItemID of this order is changed.", "Warning",
                           window::Icon::Error);
                 w.Redisplay();
@@ -441,7 +441,7 @@ int ProductionForm::EntriesBefore(int field) {
             AfterGeneration(DownloadConversionOrder(GenerationInputs(), &w), Order);
             const std::string choice =
                 FENTU::GETPRESERVED("Preserved", 0, "IN:NoDownloadLotLocTrans",
-                                    Clip(GLO.CURRENTLOGIN.Get().View()), "IN");
+                                    values::Clip(GLO.CURRENTLOGIN.Get().View()), "IN");
             if (FENTU::ConfigNumber(choice) != 0) {
                 const std::int32_t count =
                     Long(FileErrorChecks,
@@ -449,7 +449,7 @@ int ProductionForm::EntriesBefore(int field) {
                          "d.ItemID join DBA.INLocation l on l.LocationID = d.LocationID where "
                          "d.SiteID = ? and d.Sys = ? and d.TransCode = 8 and i.Lot_ in (1, 2) "
                          "and l.UseLot_ = 1",
-                         {Clip(INT4.SiteID.View()), std::int64_t{INT4.Sys}});
+                         {values::Clip(INT4.SiteID.View()), std::int64_t{INT4.Sys}});
                 if (count > 0)
                     w.Message(std::to_string(count) +
                                   " item(s) requires manual entry for lot/serial number",
@@ -504,8 +504,8 @@ int ProductionForm::EntriesAfter(int field) {
             return GoOn;
         case COMPLOC: {
             if (!pass && (!LOC.COMPLOC.Empty() || w.Ctl(COMPLOC).Required()) &&
-                !ReadLocation(Clip(LOC.COMPLOC.View()))) {
-                INL.LocationID = Clip(LOC.COMPLOC.View());
+                !ReadLocation(values::Clip(LOC.COMPLOC.View()))) {
+                INL.LocationID = values::Clip(LOC.COMPLOC.View());
                 if (Run(4, FENTU::SelectRecord) == FENTU::RequestCompleted) {
                     LOC.COMPLOC = INL.LocationID.View();
                 } else {
@@ -519,17 +519,17 @@ int ProductionForm::EntriesAfter(int field) {
         case COMPLOC_CL:
             Update();
             if (!pass) w.Post(ev::Accepted, COMPLOC);
-            INL.LocationID = Clip(LOC.COMPLOC.View());
+            INL.LocationID = values::Clip(LOC.COMPLOC.View());
             if (Run(4, FENTU::SelectRecord) == FENTU::RequestCompleted)
                 LOC.COMPLOC = INL.LocationID.View();
             Reset(true);
             return GoOn;
         case FINISHEDGOOD: {
             if (!pass && (!LOC.FINISHEDGOOD.Empty() || w.Ctl(FINISHEDGOOD).Required())) {
-                if (ReadItem(Clip(LOC.FINISHEDGOOD.View()))) {
+                if (ReadItem(values::Clip(LOC.FINISHEDGOOD.View()))) {
                     INGlo.ItemID = LOC.FINISHEDGOOD;
                 } else {
-                    INI26.ItemID = Clip(LOC.FINISHEDGOOD.View());
+                    INI26.ItemID = values::Clip(LOC.FINISHEDGOOD.View());
                     if (Run(5, FENTU::SelectRecord) == FENTU::RequestCompleted) {
                         LOC.FINISHEDGOOD = INI26.ItemID.View();
                         INGlo.ItemID = LOC.FINISHEDGOOD;
@@ -545,7 +545,7 @@ int ProductionForm::EntriesAfter(int field) {
         }
         case FINISHEDGOOD_CL:
             Update();
-            INI26.ItemID = Clip(LOC.FINISHEDGOOD.View());
+            INI26.ItemID = values::Clip(LOC.FINISHEDGOOD.View());
             if (Run(5, FENTU::SelectRecord) == FENTU::RequestCompleted) {
                 LOC.FINISHEDGOOD = INI26.ItemID.View();
                 INGlo.ItemID = LOC.FINISHEDGOOD;
@@ -580,7 +580,7 @@ int ProductionForm::EntriesAfter(int field) {
         case CALLLOOKUP_8:
             Update();
             if (!pass) w.Post(ev::Accepted, LOC_BOM);
-            INI26.ItemID = Clip(LOC.BOM.View());
+            INI26.ItemID = values::Clip(LOC.BOM.View());
             if (Run(7, FENTU::SelectRecord) == FENTU::RequestCompleted)
                 LOC.BOM = INI26.ItemID.View();
             Reset(true);
@@ -620,7 +620,8 @@ int ProductionForm::EntriesAfter(int field) {
         case LOC_LOCATIONID2_2:
         case LOC_LOCATIONID_2: {
             const bool other = field == LOC_LOCATIONID2_2;
-            const std::string id = Clip(other ? LOC.LOCATIONID2.View() : LOC.LOCATIONID.View());
+            const std::string id =
+                values::Clip(other ? LOC.LOCATIONID2.View() : LOC.LOCATIONID.View());
             if (!(id.empty() && !w.Ctl(field).Required()) && !ReadLocation(id)) {
                 INL.LocationID = id;
                 if (Run(other ? 4 : 8, FENTU::SelectRecord) == FENTU::RequestCompleted) {
@@ -644,7 +645,7 @@ int ProductionForm::EntriesAfter(int field) {
         case CALLLOOKUP_12: {
             const bool other = field == CALLLOOKUP_11;
             Update();
-            INL.LocationID = Clip(other ? LOC.LOCATIONID2.View() : LOC.LOCATIONID.View());
+            INL.LocationID = values::Clip(other ? LOC.LOCATIONID2.View() : LOC.LOCATIONID.View());
             if (Run(other ? 4 : 8, FENTU::SelectRecord) == FENTU::RequestCompleted) {
                 if (other)
                     LOC.LOCATIONID2 = INL.LocationID.View();
@@ -660,14 +661,14 @@ int ProductionForm::EntriesAfter(int field) {
         }
         case LOC_QUANTITY_2: {
             if (pass) return GoOn;
-            const double qty =
-                KORVELANTI::INGETCONVUNIT(Clip(vSOC.Inventory_Unit.View()), LOC.UNITID.SqlText(),
-                                          Clip(LOC.UnitSetID.View()), LOC.QUANTITY.ToDouble());
+            const double qty = KORVELANTI::INGETCONVUNIT(
+                values::Clip(vSOC.Inventory_Unit.View()), LOC.UNITID.SqlText(),
+                values::Clip(LOC.UnitSetID.View()), LOC.QUANTITY.ToDouble());
             LOC.QTY = qty;
             w.Redisplay(LOC_QTY);
             if (!LOC.UNITID.Empty() && !LOC.QUANTITY.IsZero() &&
                 vSOC.QtyOutstanding < values::Decimal::FromDouble(qty)) {
-                const std::string unit = Clip(vSOC.Inventory_Unit.View());
+                const std::string unit = values::Clip(vSOC.Inventory_Unit.View());
                 w.Message("Warning! Production qty (" + PlainNumber(LOC.QTY) + " " + unit +
                               ") exceeds outstanding ordered qty (" +
                               PlainNumber(vSOC.QtyOutstanding) + " " + unit + ").",

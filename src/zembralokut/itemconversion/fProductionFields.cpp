@@ -31,9 +31,7 @@ using FENTU::Refused;
 namespace ev = window::ev;
 namespace pr = production_rights;
 
-std::string Clip(std::string_view s) { return std::string(values::ClipRight(s)); }
-
-sql::Value Site() { return Clip(INT4.SiteID.View()); }
+sql::Value Site() { return values::Clip(INT4.SiteID.View()); }
 sql::Value Sys() { return std::int64_t{INT4.Sys}; }
 
 template <class Rec, class SetKey>
@@ -79,7 +77,7 @@ std::int16_t CodedSwitch(int n) {
 // The code of extra field n in its code table: found and (when `blocked` is asked for) not
 // blocked. The description shown beside the field comes along.
 bool CodeUsable(int n, bool testBlocked) {
-    const std::string code = Clip(Extra(n).value.View());
+    const std::string code = values::Clip(Extra(n).value.View());
     auto usable = [&](auto& rec) {
         if (!Read(rec, [&](auto& r) { r.ID = code; })) return false;
         return !(testBlocked && rec.Blocked == 1);
@@ -250,7 +248,7 @@ ProductionForm::RateChoice ProductionForm::ChooseRatePeriod() {
         Long(FileErrorChecks,
              "select min(XRPeriod) from DBA.ZQXRPeriod where XRType = ? and Date1 <= ? and "
              "Date2 >= ?",
-             {Clip(ZQT.XRType.View()), INT4.TrDate, INT4.TrDate});
+             {values::Clip(ZQT.XRType.View()), INT4.TrDate, INT4.TrDate});
     if (period == 0) {
         LOC.PrevXRPeriod = 0;
         INT4.XRPeriod = 0;
@@ -395,7 +393,7 @@ int ProductionForm::TrNoAccepted() {
     const bool taken = Exists(FileErrorChecks,
                               "select 1 where exists (select 1 from DBA.INTransHdr where "
                               "rtrim(TrNo) = ? and not (SiteID = ? and Sys = ?))",
-                              {Clip(INT4.TrNo.View()), Site(), Sys()});
+                              {values::Clip(INT4.TrNo.View()), Site(), Sys()});
     if (!taken) return GoOn;
     window::Window& w = Win();
     Warn(w, "Transaction No already exists");
@@ -645,7 +643,7 @@ int ProductionForm::OkBefore() {
 
 int ProductionForm::OkAfter() {
     Update();
-    const std::string login = Clip(GLO.CURRENTLOGIN.Get().View());
+    const std::string login = values::Clip(GLO.CURRENTLOGIN.Get().View());
     if (Request() == FENTU::ChangeRecord) {
         Execute(NumberCarrier(), FileErrorChecks,
                 "update DBA.INTransDtl set Changed_by = ? where SiteID = ? and Sys = ?",

@@ -31,9 +31,7 @@ using FENTU::GoOn;
 using FENTU::Refused;
 namespace pr = production_rights;
 
-std::string Clip(std::string_view s) { return std::string(values::ClipRight(s)); }
-
-sql::Value Site() { return Clip(INT4.SiteID.View()); }
+sql::Value Site() { return values::Clip(INT4.SiteID.View()); }
 sql::Value Sys() { return std::int64_t{INT4.Sys}; }
 
 template <class Rec, class SetKey>
@@ -176,13 +174,13 @@ void ProductionForm::SetupRemarksBrowse() {
     for (const char* f : {"ZQAR:SiteID", "ZQAR:Sys", "ZQAR:App"}) l.AddQueueField(f, 0);
     l.SetFilterScope(2);
     l.SetGlobalFilter(R"(ZQAR."SiteID" = ? AND ZQAR."Sys" = ? AND ZQAR."App" = ?)",
-                      {Site(), Sys(), Clip(GLO.APP.Get().View())});
+                      {Site(), Sys(), values::Clip(GLO.APP.Get().View())});
     l.AllowSwapping(1);
     l.SetOrder(7);
 }
 
 void ProductionForm::SetupDropLists() {
-    const std::string login = Clip(GLO.CURRENTLOGIN.Get().View());
+    const std::string login = values::Clip(GLO.CURRENTLOGIN.Get().View());
 
     typeView_ = std::make_unique<FENTU::VIEWMANAGER>(data::Ref(ZQTU));
     typeView_->AddJoin(data::Ref(ZQT), R"(ZQT."TrType" = ZQTU."TrType")");
@@ -191,22 +189,23 @@ void ProductionForm::SetupDropLists() {
         typeView_->SetCondition(
             R"(coalesce(ZQT."Budget_", 0) <> 1 AND ZQT."TransCode" = 7 AND ZQTU."LoginID" = ? )"
             R"(AND ZQT."TrType" = ?)",
-            {login, Clip(INT4.TRType.SqlText())});
+            {login, values::Clip(INT4.TRType.SqlText())});
     else
         typeView_->SetCondition(
             R"(coalesce(ZQT."Budget_", 0) <> 1 AND ZQT."TransCode" = 7 AND ZQTU."LoginID" = ? )"
             R"(AND ZQT."SiteID" = ? AND ((ZQT."EntityID" >= ? AND ZQT."EntityID" <= ?) OR )"
             R"((? = 1 AND coalesce(ZQT."EntityID", '') = '')))",
-            {login, Clip(GLO.CURRENTSITEID.Get().View()), Clip(GLO.ENTITY1.Get().View()),
-             Clip(GLO.ENTITY2.Get().View()), std::int64_t{LOC.ClearEntity}});
+            {login, values::Clip(GLO.CURRENTSITEID.Get().View()),
+             values::Clip(GLO.ENTITY1.Get().View()), values::Clip(GLO.ENTITY2.Get().View()),
+             std::int64_t{LOC.ClearEntity}});
     typeDrop_.Init(LOC_TRTYPE, *typeView_, "ZQT:Description", "ZQT:Description");
     typeDrop_.AddTarget("ZQTU:TrType", data::Ref(INT4), "TRType");
     AddItem(typeDrop_);
 
     entityView_ = std::make_unique<FENTU::VIEWMANAGER>(data::Ref(ZQE));
     entityView_->SetOrder("KEY1");
-    entityView_->AddRange("ZQE:EntityID", Clip(GLO.ENTITY1.Get().View()),
-                          sql::Value(Clip(GLO.ENTITY2.Get().View())));
+    entityView_->AddRange("ZQE:EntityID", values::Clip(GLO.ENTITY1.Get().View()),
+                          sql::Value(values::Clip(GLO.ENTITY2.Get().View())));
     entityDrop_.Init(INT4_ENTITYID, *entityView_, "ZQE:EntityID", "ZQE:EntityID");
     AddItem(entityDrop_);
 
@@ -218,7 +217,7 @@ void ProductionForm::SetupDropLists() {
         FENTU::VIEWMANAGER* v = view.get();
         drop.before = [this, v] {
             v->ClearRanges();
-            v->AddRange("INU3:UnitSetID", Clip(LOC.UnitSetID.View()));
+            v->AddRange("INU3:UnitSetID", values::Clip(LOC.UnitSetID.View()));
         };
         drop.Init(control, *view, "INU3:UnitID", "INU3:UnitID");
         AddItem(drop);
@@ -264,8 +263,8 @@ int ProductionLineList::Insert() {
             return Refused;
         }
     }
-    if (auto why = RefuseDetailChange(DetailChange::InsertLineFromHeader, Clip(INT4.SiteID.View()),
-                                      INT4.Sys)) {
+    if (auto why = RefuseDetailChange(DetailChange::InsertLineFromHeader,
+                                      values::Clip(INT4.SiteID.View()), INT4.Sys)) {
         w.Message(*why);
         return Refused;
     }
@@ -287,14 +286,14 @@ int ProductionLineList::Delete() {
     ProductionForm& f = form_;
     window::Window& w = f.Win();
     if (!f.Has(LineRight(f, FENTU::DeleteRecord))) return RefuseListRequestWithoutRight();
-    if (auto why =
-            RefuseDetailChange(DetailChange::DeleteLine, Clip(INT4.SiteID.View()), INT4.Sys)) {
+    if (auto why = RefuseDetailChange(DetailChange::DeleteLine, values::Clip(INT4.SiteID.View()),
+                                      INT4.Sys)) {
         w.Message(*why);
         return Refused;
     }
     Execute(NumberCarrier(), FileErrorChecks,
             "update DBA.INTransDtl set Changed_by = ? where SiteID = ? and Sys = ?",
-            {Clip(GLO.CURRENTLOGIN.Get().View()), Site(), Sys()});
+            {values::Clip(GLO.CURRENTLOGIN.Get().View()), Site(), Sys()});
     w.Redisplay();
     const int rc = VLBSQL1::Delete();
     if (INT4.Void_ == 0) f.WriteHeader();

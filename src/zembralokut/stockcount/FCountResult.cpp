@@ -75,8 +75,6 @@ std::vector<RightControl> Governed() {
             {DELETE, 4, RightEffect::Disable}, {GROUPDELETE, 4, RightEffect::Disable}};
 }
 
-std::string Clip(std::string_view s) { return std::string(values::ClipRight(s)); }
-
 class ResultForm;
 
 class LotRows final : public FENTU::VLBSQL1 {
@@ -163,8 +161,8 @@ class ResultForm final : public GuardedWindow {
                 for (int c : {INC2_ITEMID, CALLLOOKUP, INC2_LOCATIONID, CALLLOOKUP_2})
                     w.Ctl(c).Disable();
                 INGlo.CountResultStored = std::int16_t{1};
-                item_ = Clip(INC2.ItemID.View());
-                location_ = Clip(INC2.LocationID.View());
+                item_ = values::Clip(INC2.ItemID.View());
+                location_ = values::Clip(INC2.LocationID.View());
                 ReadItem();
                 ReadLocation();
                 if (LotTracked(INL.UseLot_, INI26.Lot_))
@@ -193,7 +191,8 @@ class ResultForm final : public GuardedWindow {
             if (number == 1)
                 SelectItem();
             else
-                SelectLocation_StockTake(Clip(INC3.SiteID.View()), Clip(INC3.EntityID.View()));
+                SelectLocation_StockTake(values::Clip(INC3.SiteID.View()),
+                                         values::Clip(INC3.EntityID.View()));
         });
     }
 
@@ -206,8 +205,8 @@ class ResultForm final : public GuardedWindow {
     bool Viewing() const { return Request() == FENTU::ViewRecord; }
 
     ItemUnits Units() const {
-        return {Clip(INI26.UnitSetID.View()), Clip(INI26.Inventory_Unit.View()),
-                Clip(INI26.Unit2.View())};
+        return {values::Clip(INI26.UnitSetID.View()), values::Clip(INI26.Inventory_Unit.View()),
+                values::Clip(INI26.Unit2.View())};
     }
 
     bool ReadItem() {
@@ -230,7 +229,7 @@ class ResultForm final : public GuardedWindow {
         w.Ctl(GROUPLOT).Hide();
         w.Ctl(INC2_COUNTQTY).Disable(false);
         w.Ctl(INC2_COUNTQTY2)
-            .Disable(Clip(INI26.Inventory_Unit.View()) == Clip(INI26.Unit2.View()));
+            .Disable(values::Clip(INI26.Inventory_Unit.View()) == values::Clip(INI26.Unit2.View()));
         lotLayout_ = false;
     }
     void LotLayout() {
@@ -277,22 +276,23 @@ class ResultForm final : public GuardedWindow {
     void FilterLots() {
         lots_.ForceGlobalFilter(
             R"(INC4."OrderNo" = ? AND INC4."ItemID" = ? AND INC4."LocationID" = ?)",
-            {Clip(INC2.OrderNo.View()), Clip(INC2.ItemID.View()), Clip(INC2.LocationID.View())});
+            {values::Clip(INC2.OrderNo.View()), values::Clip(INC2.ItemID.View()),
+             values::Clip(INC2.LocationID.View())});
     }
 
     void Refused(int control) { Win().Select(control); }
     bool Duplicate() {
-        Execute(
-            NumberCarrier(), FileErrorChecks,
-            "select count(*) from DBA.INCountResult where OrderNo = ? and ItemID = ? and "
-            "LocationID = ?",
-            {Clip(INC3.OrderNo.View()), Clip(INC2.ItemID.View()), Clip(INC2.LocationID.View())});
+        Execute(NumberCarrier(), FileErrorChecks,
+                "select count(*) from DBA.INCountResult where OrderNo = ? and ItemID = ? and "
+                "LocationID = ?",
+                {values::Clip(INC3.OrderNo.View()), values::Clip(INC2.ItemID.View()),
+                 values::Clip(INC2.LocationID.View())});
         return DUM.LongResult != 0;
     }
     void DuplicateMessage(const char* what) {
-        Win().Message("Count Result for OrderNo = " + Clip(INC3.OrderNo.View()) +
-                          ", ItemID = " + Clip(INC2.ItemID.View()) +
-                          ", and LocationID = " + Clip(INC2.LocationID.View()) +
+        Win().Message("Count Result for OrderNo = " + values::Clip(INC3.OrderNo.View()) +
+                          ", ItemID = " + values::Clip(INC2.ItemID.View()) +
+                          ", and LocationID = " + values::Clip(INC2.LocationID.View()) +
                           " already exist.|Please choose another " + what + " to change.",
                       "Warning", window::Icon::Exclamation);
     }
@@ -312,7 +312,7 @@ class ResultForm final : public GuardedWindow {
 };
 
 int ResultForm::ItemAccepted() {
-    if (Clip(INC2.ItemID.View()) == item_) return FENTU::GoOn;
+    if (values::Clip(INC2.ItemID.View()) == item_) return FENTU::GoOn;
     if (!ReadItem() || INI26.Blocked != 0) {
         INC2.ItemID.Clear();
         INI26.Clear();
@@ -334,23 +334,23 @@ int ResultForm::ItemAccepted() {
         INC2.CountQty2 = 0;
         LoadResultBalance();
     }
-    item_ = Clip(INC2.ItemID.View());
+    item_ = values::Clip(INC2.ItemID.View());
     Win().Ctl(GROUPUNIT2).Hide(INI26.Unit2.SqlText().empty());
     Win().Redisplay();
     return FENTU::GoOn;
 }
 
 int ResultForm::LocationAccepted() {
-    if (Clip(INC2.LocationID.View()) == location_) return FENTU::GoOn;
+    if (values::Clip(INC2.LocationID.View()) == location_) return FENTU::GoOn;
     ReadLocation();
-    bool ok = Clip(INL.LocationID.View()) == Clip(INC2.LocationID.View()) &&
+    bool ok = values::Clip(INL.LocationID.View()) == values::Clip(INC2.LocationID.View()) &&
               !INC2.LocationID.SqlText().empty();
     if (ok) {
         INW.Clear();
         INW.ID = INL.WarehouseID.View();
         ok = FENTU::Access(INW).TryFetch("KEY1") == FENTU::Level_Benign &&
-             Clip(INW.EntityID.View()) == Clip(INC3.EntityID.View()) &&
-             Clip(INW.SiteID.View()) == Clip(INC3.SiteID.View());
+             values::Clip(INW.EntityID.View()) == values::Clip(INC3.EntityID.View()) &&
+             values::Clip(INW.SiteID.View()) == values::Clip(INC3.SiteID.View());
     }
     if (!ok) {
         INC2.LocationID = location_;
@@ -373,7 +373,7 @@ int ResultForm::LocationAccepted() {
         ReadItem();
         LoadResultBalance();
     }
-    location_ = Clip(INC2.LocationID.View());
+    location_ = values::Clip(INC2.LocationID.View());
     return FENTU::GoOn;
 }
 
@@ -386,14 +386,15 @@ void ResultForm::LoadResultBalance() {
                 for (const char* table : {"INCountResultLot", "INCountResult"})
                     db.Execute(std::string("delete from DBA.") + table +
                                    " where OrderNo = ? and ItemID = ? and LocationID = ?",
-                               {Clip(INC3.OrderNo.View()), item_, location_});
+                               {values::Clip(INC3.OrderNo.View()), item_, location_});
             });
         } catch (const sql::SqlError& e) {
             Win().Message(e.what(), "File Error", window::Icon::Error);
         }
         INGlo.CountResultStored = std::int16_t{0};
     }
-    const std::string item = Clip(INC2.ItemID.View()), location = Clip(INC2.LocationID.View());
+    const std::string item = values::Clip(INC2.ItemID.View()),
+                      location = values::Clip(INC2.LocationID.View());
     ReadLocation();
     INC2.BalanceQty = Sum(FileErrorChecks, "select DBA.Get_BalanceQty(?, ?, ?)",
                           {item, location, sql::Value(INC3.OrderDate)});
@@ -429,13 +430,13 @@ bool ResultForm::StoreRow() {
 
 void ResultForm::CreateResultLots() {
     if (!StoreRow()) return;
-    const std::string location = Clip(INC2.LocationID.View());
-    if (Execute(NumberCarrier(), FileErrorChecks,
-                "NoResultCall DBA.Insert_INCountResultLot(?, ?, ?)",
-                {Clip(INC2.OrderNo.View()), Clip(INC2.ItemID.View()), location}) == 0)
+    const std::string location = values::Clip(INC2.LocationID.View());
+    if (Execute(
+            NumberCarrier(), FileErrorChecks, "NoResultCall DBA.Insert_INCountResultLot(?, ?, ?)",
+            {values::Clip(INC2.OrderNo.View()), values::Clip(INC2.ItemID.View()), location}) == 0)
         FENTU::Access(INC2).TryFetch("KEY1");  // the counts now follow the lots
     location_ = location;
-    item_ = Clip(INC2.ItemID.View());
+    item_ = values::Clip(INC2.ItemID.View());
     FilterLots();
     lots_.Reset(true);
     Win().Redisplay();
@@ -524,8 +525,8 @@ int ResultForm::TakeCompleted() {
                 for (const char* table : {"INCountResultLot", "INCountResult"})
                     db.Execute(std::string("delete from DBA.") + table +
                                    " where OrderNo = ? and ItemID = ? and LocationID = ?",
-                               {Clip(INC2.OrderNo.View()), Clip(INC2.ItemID.View()),
-                                Clip(INC2.LocationID.View())});
+                               {values::Clip(INC2.OrderNo.View()), values::Clip(INC2.ItemID.View()),
+                                values::Clip(INC2.LocationID.View())});
             });
         } catch (const sql::SqlError& e) {
             Win().Message(e.what(), "File Error", window::Icon::Error);

@@ -28,8 +28,6 @@ using window::Kind;
 
 enum Controls { ORDERNO = 1, ORDERDATE, SITEID, ENTITYID, SUPERVISOR, OK, CANCEL, HELP };
 
-std::string Clip(std::string_view s) { return std::string(values::ClipRight(s)); }
-
 class OrderForm final : public FENTU::WINDOWMANAGER {
   public:
     using WINDOWMANAGER::WINDOWMANAGER;
@@ -79,7 +77,8 @@ class OrderForm final : public FENTU::WINDOWMANAGER {
         if (Request() != FENTU::InsertRecord) Win().Ctl(ORDERNO).SetProp(window::prop::ReadOnly, 1);
         entityView_ = std::make_unique<FENTU::VIEWMANAGER>(data::Ref(LGE));
         entityView_->SetOrder("LOGINENTITIES");
-        entityView_->SetCondition(R"(LGE."LoginID" = ?)", {Clip(GLO.CURRENTLOGIN.Get().View())});
+        entityView_->SetCondition(R"(LGE."LoginID" = ?)",
+                                  {values::Clip(GLO.CURRENTLOGIN.Get().View())});
         entityDrop_.Init(ENTITYID, *entityView_, "LGE:EntityID", "LGE:EntityID");
         entityDrop_.AddTarget("LGE:EntityID", data::Ref(INC3), "EntityID");
         AddItem(entityDrop_);
@@ -104,10 +103,10 @@ class OrderForm final : public FENTU::WINDOWMANAGER {
     // required fields are checked here, before the row is saved.
     int TakeCompleted() override {
         Update();
-        const int missing = Clip(INC3.OrderNo.View()).empty()       ? ORDERNO
-                            : values::Date(INC3.OrderDate).IsNull() ? ORDERDATE
-                            : Clip(INC3.EntityID.View()).empty()    ? ENTITYID
-                                                                    : 0;
+        const int missing = values::Clip(INC3.OrderNo.View()).empty()    ? ORDERNO
+                            : values::Date(INC3.OrderDate).IsNull()      ? ORDERDATE
+                            : values::Clip(INC3.EntityID.View()).empty() ? ENTITYID
+                                                                         : 0;
         if (missing) {
             Win().Select(missing);
             return Refused;

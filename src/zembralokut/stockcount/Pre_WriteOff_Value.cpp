@@ -59,8 +59,6 @@ enum Controls {
     P7,
 };
 
-std::string Clip(std::string_view s) { return std::string(values::ClipRight(s)); }
-
 class TypeDrop final : public FENTU::FILEDROPCLASS {
   public:
     TypeDrop(int transCode, const values::CString<11>& entity, const std::int16_t& clearEntity)
@@ -73,15 +71,16 @@ class TypeDrop final : public FENTU::FILEDROPCLASS {
             R"(ZQT."SiteID" = ? AND ZQT."TransCode" = ? AND coalesce(ZQT."Numbering", '') <> '1' )"
             R"(AND ZQTU."LoginID" = ? AND (ZQT."EntityID" = ? OR (? = 1 AND )"
             R"(coalesce(ZQT."EntityID", '') = '')))",
-            {Clip(GLO.CURRENTSITEID.Get().View()), std::int64_t{transCode_},
-             Clip(GLO.CURRENTLOGIN.Get().View()), Clip(entity_.View()), std::int64_t{clear_}});
+            {values::Clip(GLO.CURRENTSITEID.Get().View()), std::int64_t{transCode_},
+             values::Clip(GLO.CURRENTLOGIN.Get().View()), values::Clip(entity_.View()),
+             std::int64_t{clear_}});
         FILEDROPCLASS::ResetQueue(force);
     }
     std::string Type() {
         const int row = CurrentRow();
-        return row < 0
-                   ? std::string()
-                   : Clip(sql::AsText(View().Value(static_cast<std::size_t>(row), "ZQTU:TrType")));
+        return row < 0 ? std::string()
+                       : values::Clip(sql::AsText(
+                             View().Value(static_cast<std::size_t>(row), "ZQTU:TrType")));
     }
     FENTU::VIEWMANAGER view;
 
@@ -119,7 +118,7 @@ class WriteOffDialog final : public GuardedWindow {
     int InitWindow() override {
         ClearEntity = static_cast<std::int16_t>(
             FENTU::ConfigNumber(FENTU::GETCONFIG("0", "G", "G", "UseClearEntityOnTRType_")));
-        Entity_ = Clip(GLO.CURRENTENTITYID.Get().View());
+        Entity_ = values::Clip(GLO.CURRENTENTITYID.Get().View());
         LookupEntityID = Entity_;
         GLC7.LongDesc = "";
         ZQP.Clear();
@@ -128,13 +127,14 @@ class WriteOffDialog final : public GuardedWindow {
             TRDATE_ = ZQP.EndDate;
             TRTIME_ = values::Time::FromHms(23, 59, 59, 99);
         }
-        ccy1 = Clip(GLO.CCY1.Get().View());
-        ccy2 = Clip(GLO.CCY2.Get().View());
+        ccy1 = values::Clip(GLO.CCY1.Get().View());
+        ccy2 = values::Clip(GLO.CCY2.Get().View());
         Win().Ctl(ENTITY).Disable(ClearEntity != 1);
-        const bool second = Clip(ccy1.View()) != Clip(ccy2.View());
+        const bool second = values::Clip(ccy1.View()) != values::Clip(ccy2.View());
         for (int c : {OR_PROMPT, CCY2, MAXVALUE2}) Win().Ctl(c).Hide(!second);
         entityView_.SetOrder("LGE:LoginID,LGE:EntityID");
-        entityView_.SetCondition(R"(LGE."LoginID" = ?)", {Clip(GLO.CURRENTLOGIN.Get().View())});
+        entityView_.SetCondition(R"(LGE."LoginID" = ?)",
+                                 {values::Clip(GLO.CURRENTLOGIN.Get().View())});
         entityDrop_.Init(ENTITY, entityView_, "LGE:EntityID", "LGE:EntityID");
         AddItem(entityDrop_);
         debit_.Init(DBTYPE1, debit_.view, "ZQT:Description", "ZQTU:TrType");
@@ -152,7 +152,7 @@ class WriteOffDialog final : public GuardedWindow {
         const bool pass = InAcceptAllPass();
         switch (Field()) {
             case MAXVALUE1:
-                if (!pass && Clip(ccy1.View()) == Clip(ccy2.View()))
+                if (!pass && values::Clip(ccy1.View()) == values::Clip(ccy2.View()))
                     MAXVALUE2_ = static_cast<const values::Decimal&>(MAXVALUE1_);
                 Win().Redisplay();
                 break;
@@ -178,11 +178,11 @@ class WriteOffDialog final : public GuardedWindow {
                 break;
             case CALLLOOKUP:
                 Update();
-                GLC7.Code = Clip(LOC_CODE.View());
+                GLC7.Code = values::Clip(LOC_CODE.View());
                 FENTU::GLOBALREQUEST = FENTU::SelectRecord;
                 SelectGLCOACodeEnt();
                 if (FENTU::GLOBALRESPONSE == FENTU::RequestCompleted)
-                    LOC_CODE = Clip(GLC7.Code.View());
+                    LOC_CODE = values::Clip(GLC7.Code.View());
                 Win().Redisplay();
                 Win().Post(ev::Accepted, CODE);
                 break;
@@ -207,9 +207,9 @@ class WriteOffDialog final : public GuardedWindow {
   private:
     bool AccountUsable(std::string_view entity) {
         GLC7.Clear();
-        GLC7.Code = Clip(LOC_CODE.View());
+        GLC7.Code = values::Clip(LOC_CODE.View());
         return FENTU::Access(GLC7).TryFetch("CODE_") == FENTU::Level_Benign &&
-               Clip(GLC7.EntityID.View()) == Clip(entity) && GLC7.Blocked == 0 &&
+               values::Clip(GLC7.EntityID.View()) == values::Clip(entity) && GLC7.Blocked == 0 &&
                GLC7.SystemAcc_ == 0;
     }
     void CheckAccount() {
@@ -232,8 +232,8 @@ class WriteOffDialog final : public GuardedWindow {
         if (TRTIME_.IsNull()) return TRTIME;
         if (debit_.Type().empty()) return DBTYPE1;
         if (credit_.Type().empty()) return CRTYPE1;
-        if (Clip(Entity_.View()).empty()) return ClearEntity == 1 ? ENTITY : CRTYPE1;
-        if (Clip(LOC_CODE.View()).empty()) return CODE;
+        if (values::Clip(Entity_.View()).empty()) return ClearEntity == 1 ? ENTITY : CRTYPE1;
+        if (values::Clip(LOC_CODE.View()).empty()) return CODE;
         if (!AccountUsable(Entity_.View())) return CODE;
         contraAccount = GLC7.COAID;
         return 0;
@@ -244,8 +244,9 @@ class WriteOffDialog final : public GuardedWindow {
         cr = credit_.Type();
         if (Execute(NumberCarrier(), FileErrorChecks,
                     "select DBA.IN_WriteOff_Value(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                    {Clip(GLO.CURRENTSITEID.Get().View()), std::int64_t{GLO.CURRENTPERIOD.Get()},
-                     Clip(Entity_.View()), db.Str(), cr.Str(), TRDATE_,
+                    {values::Clip(GLO.CURRENTSITEID.Get().View()),
+                     std::int64_t{GLO.CURRENTPERIOD.Get()}, values::Clip(Entity_.View()), db.Str(),
+                     cr.Str(), TRDATE_,
                      values::Time::FromHms(TRTIME_.Hours(), TRTIME_.Minutes(), TRTIME_.Seconds()),
                      std::int64_t{contraAccount}, GLO.LOGIN.Get().Str(),
                      static_cast<const values::Decimal&>(MAXVALUE1_),

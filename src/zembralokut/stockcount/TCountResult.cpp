@@ -66,8 +66,6 @@ void CallProcess() {
         TProcessAdjustment(std::string(INC3.OrderNo.SqlText()), INC3.OrderDate.Day());
 }
 
-std::string Clip(std::string_view s) { return std::string(values::ClipRight(s)); }
-
 std::vector<RightControl> GovernedControls() {
     using E = RightEffect;
     return {
@@ -233,7 +231,7 @@ class CountResultWindow final : public GuardedWindow {
         main_.SetActiveInvisible(true);
         main_.SetSettings(CurrentSettings());
         main_.SaveBrowseFormat(false);
-        const std::string order = Clip(INC3.OrderNo.View());
+        const std::string order = values::Clip(INC3.OrderNo.View());
         if (lotWindow_) {
             main_.SetView(FENTU::BrowseView(VINCOUNTRESULT_LOT_Record::Desc())
                               .Join(INCOUNTRESULT_Record::Desc(), "INC2:KEY1",
@@ -362,10 +360,10 @@ class CountResultWindow final : public GuardedWindow {
 
     RowKey SelectedKey() const {
         if (lotWindow_)
-            return {Clip(VIN7.OrderNo.View()), Clip(VIN7.ItemID.View()),
-                    Clip(VIN7.LocationID.View()), Clip(VIN7.LotID.View())};
-        return {Clip(INC2.OrderNo.View()), Clip(INC2.ItemID.View()), Clip(INC2.LocationID.View()),
-                ""};
+            return {values::Clip(VIN7.OrderNo.View()), values::Clip(VIN7.ItemID.View()),
+                    values::Clip(VIN7.LocationID.View()), values::Clip(VIN7.LotID.View())};
+        return {values::Clip(INC2.OrderNo.View()), values::Clip(INC2.ItemID.View()),
+                values::Clip(INC2.LocationID.View()), ""};
     }
 
     void MainRowEvent();
@@ -423,8 +421,9 @@ std::uint8_t CountResultWindow::MainUpdate(std::uint8_t action) {
         INGlo.CountResultStored == 1) {
         // The form stored the new row early for its lots; a cancelled insert takes it back,
         // with the lot rows made for it, so that no half-entered count stays behind.
-        const std::string order = Clip(INC2.OrderNo.View()), item = Clip(INC2.ItemID.View()),
-                          location = Clip(INC2.LocationID.View());
+        const std::string order = values::Clip(INC2.OrderNo.View()),
+                          item = values::Clip(INC2.ItemID.View()),
+                          location = values::Clip(INC2.LocationID.View());
         try {
             sql::Connection& db = FENTU::Connection();
             sql::InTransaction(db, [&] {
@@ -485,8 +484,8 @@ void CountResultWindow::MainRowEvent() {
 }
 
 void CountResultWindow::LoadRow(const RowKey& key) {
-    units_ = {Clip(INI26.UnitSetID.View()), Clip(INI26.Inventory_Unit.View()),
-              Clip(INI26.Unit2.View())};
+    units_ = {values::Clip(INI26.UnitSetID.View()), values::Clip(INI26.Inventory_Unit.View()),
+              values::Clip(INI26.Unit2.View())};
     if (key.order.empty()) units_ = {};
     const bool second = !units_.unit2.empty();
     if (key.order.empty()) {
@@ -689,7 +688,7 @@ void CountResultWindow::NoDifference() {
                       window::BUTTON_NO) != window::BUTTON_YES)
         return;
     Execute(NumberCarrier(), FileErrorChecks, "NoResultCall DBA.IN_StockTake_NoDiffer(?)",
-            {Clip(INC3.OrderNo.View())});
+            {values::Clip(INC3.OrderNo.View())});
     Reset(true);
     main_.Reset(true);
     Win().Post(ev::NewSelection, LOTLIST);
@@ -702,7 +701,7 @@ void CountResultWindow::RefreshBalance() {
                       window::BUTTON_YES) != window::BUTTON_YES)
         return;
     Execute(NumberCarrier(), FileErrorChecks, "NoResultCall DBA.IN_StockTake_Refresh(?)",
-            {Clip(INC3.OrderNo.View())});
+            {values::Clip(INC3.OrderNo.View())});
     Reset(true);
     main_.Reset(true);
     Win().Post(ev::NewSelection, LOTLIST);
@@ -719,7 +718,7 @@ void CountResultWindow::Process() {
 }
 
 void CountResultWindow::CancelProcess() {
-    const std::string order = Clip(INC3.OrderNo.View());
+    const std::string order = values::Clip(INC3.OrderNo.View());
     if (Execute(NumberCarrier(), FileErrorChecks,
                 "select count(*) from DBA.INTransHdr where TransCode in (5, 6) and "
                 "TrManualRef2 = ? and Posted = 1",

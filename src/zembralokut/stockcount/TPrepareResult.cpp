@@ -50,8 +50,6 @@ enum Controls {
     PR_RANGES = 100,  // range r: prompt 100+10r, from +1, lookup +2, to +3, lookup +4
 };
 
-std::string Clip(std::string_view s) { return std::string(values::ClipRight(s)); }
-
 // One of the seven ranges: its table, key and browse, and its two bounds.
 struct Range {
     const char* prompt = "";  // fixed prompt; the four levels take theirs from INTABLENAMES
@@ -71,7 +69,8 @@ struct Range {
 
     int Prompt(int r) const { return PR_RANGES + 10 * r; }
     std::string Text(bool high) const {
-        return numeric ? std::to_string(high ? highN : lowN) : Clip((high ? highT : lowT).View());
+        return numeric ? std::to_string(high ? highN : lowN)
+                       : values::Clip((high ? highT : lowT).View());
     }
     void Set(bool high, const std::string& v) {
         if (numeric)
@@ -80,7 +79,8 @@ struct Range {
             (high ? highT : lowT) = v;
     }
     bool Empty(bool high) const {
-        return numeric ? (high ? highN : lowN) == 0 : Clip((high ? highT : lowT).View()).empty();
+        return numeric ? (high ? highN : lowN) == 0
+                       : values::Clip((high ? highT : lowT).View()).empty();
     }
 };
 
@@ -106,7 +106,7 @@ Range MakeRange(const char* prompt, const char* table, const char* key, const ch
         if constexpr (std::is_same_v<F, std::int32_t>)
             return std::to_string(rec.*field);
         else
-            return Clip((rec.*field).View());
+            return values::Clip((rec.*field).View());
     };
     r.fetch = [&rec] { return FENTU::Access(rec).TryFetch("KEY1"); };
     r.record = [&rec] { return data::Ref(rec); };
@@ -171,9 +171,9 @@ class PrepareDialog final : public FENTU::WINDOWMANAGER {
         INT5.Clear();
         INT5.ID = 1;
         const bool names = FENTU::Access(INT5).TryFetch("KEY1") == FENTU::Level_Benign;
-        const std::string levelNames[] = {Clip(INT5.GroupName.View()),
-                                          Clip(INT5.CategoryName.View()),
-                                          Clip(INT5.BrandName.View()), Clip(INT5.ModelName.View())};
+        const std::string levelNames[] = {
+            values::Clip(INT5.GroupName.View()), values::Clip(INT5.CategoryName.View()),
+            values::Clip(INT5.BrandName.View()), values::Clip(INT5.ModelName.View())};
         for (int r = 0; r < 7; ++r) {
             Range& g = ranges[r];
             if (r < 4) {
@@ -203,8 +203,8 @@ class PrepareDialog final : public FENTU::WINDOWMANAGER {
                 g.lowN = DUM.LongResult;
                 g.highN = static_cast<std::int32_t>(values::Decimal(DUM.DecimalResult).ToDouble());
             } else {
-                g.lowT = Clip(DUM.ShortTextResult.View());
-                g.highT = Clip(DUM.TextResult.View()).substr(0, 10);
+                g.lowT = values::Clip(DUM.ShortTextResult.View());
+                g.highT = values::Clip(DUM.TextResult.View()).substr(0, 10);
             }
         }
         if (!guarded_) SetupRangeLists();
@@ -361,7 +361,8 @@ class PrepareDialog final : public FENTU::WINDOWMANAGER {
             p.push_back(ranges[r].Text(true));
         }
         p.push_back(DATE);
-        p.push_back(Clip(OPT_.View()).empty() ? std::string("0") : Clip(OPT_.View()));
+        p.push_back(values::Clip(OPT_.View()).empty() ? std::string("0")
+                                                      : values::Clip(OPT_.View()));
         p.push_back(ranges[6].Text(false));
         p.push_back(ranges[6].Text(true));
         p.push_back(std::int64_t{EXCLUDEBLANK_ == 1 ? 1 : 0});
@@ -388,7 +389,7 @@ class PrepareDialog final : public FENTU::WINDOWMANAGER {
 
 void RunPrepare(const std::string& orderNo, std::int32_t orderDate, bool guarded) {
     window::Window w("Prepare Stocktake List", guarded ? "TPrepareResult" : "TPrepareResult_2");
-    PrepareDialog d(w, Clip(orderNo), orderDate, guarded);
+    PrepareDialog d(w, values::Clip(orderNo), orderDate, guarded);
     w.Add(Kind::Prompt, 90).SetText("Order No:");
     w.Add(Kind::String, PR_ORDERNO, "?INC3:ORDERNO").SetPicture("@s10").Bind(INC3.OrderNo);
     w.Add(Kind::Prompt, 91).SetText("Site ID:");

@@ -31,8 +31,6 @@ namespace ev = window::ev;
 
 enum Controls { SITE = 1, TRDATE, DBTYPE1, CRTYPE1, OK, CANCEL, P1, P2, P3, P4 };
 
-std::string Clip(std::string_view s) { return std::string(values::ClipRight(s)); }
-
 class ProcessRevalueDialog final : public FENTU::WINDOWMANAGER {
   public:
     ProcessRevalueDialog(window::Window& w, std::string orderNo, std::int32_t orderDate)
@@ -51,7 +49,7 @@ class ProcessRevalueDialog final : public FENTU::WINDOWMANAGER {
         return GoOn;
     }
     int InitWindow() override {
-        SITEID = Clip(GLO.CURRENTSITEID.Get().View());
+        SITEID = values::Clip(GLO.CURRENTSITEID.Get().View());
         TRDATE_ = INC3.OrderDate;
         SetupTypeList(debitView_, debitDrop_, DBTYPE1, 5);
         SetupTypeList(creditView_, creditDrop_, CRTYPE1, 6);
@@ -90,15 +88,15 @@ class ProcessRevalueDialog final : public FENTU::WINDOWMANAGER {
         view->SetCondition(
             R"(ZQT."TransCode" = ? AND ZQTU."LoginID" = ? AND coalesce(ZQT."Numbering", '') <> '1' )"
             R"(AND ZQT."SiteID" = ?)",
-            {std::int64_t{transCode}, Clip(GLO.CURRENTLOGIN.Get().View()),
-             Clip(GLO.CURRENTSITEID.Get().View())});
+            {std::int64_t{transCode}, values::Clip(GLO.CURRENTLOGIN.Get().View()),
+             values::Clip(GLO.CURRENTSITEID.Get().View())});
         drop.Init(control, *view, "ZQT:Description", "ZQTU:TrType");
         AddItem(drop);
     }
     static std::string TypeOf(FENTU::FILEDROPCLASS& drop) {
         const int row = drop.CurrentRow();
         return row < 0 ? std::string()
-                       : Clip(sql::AsText(
+                       : values::Clip(sql::AsText(
                              drop.View().Value(static_cast<std::size_t>(row), "ZQTU:TrType")));
     }
 
@@ -116,7 +114,7 @@ class ProcessRevalueDialog final : public FENTU::WINDOWMANAGER {
         ZQT.TrType = type;
         ZQT.XRType = "";
         FENTU::Access(ZQT).TryFetch("KEY1");
-        Win().Message("Rate ID for Exchange Rate Type = '" + Clip(ZQT.XRType.View()) +
+        Win().Message("Rate ID for Exchange Rate Type = '" + values::Clip(ZQT.XRType.View()) +
                           "' and Date = " + values::Picture("@d6-").Format(date) + " (" + side +
                           " Adjustment) must be set first.",
                       "Warning", window::Icon::Error);
@@ -137,9 +135,9 @@ class ProcessRevalueDialog final : public FENTU::WINDOWMANAGER {
         CRTYPE = credit;
         if (Execute(NumberCarrier(), FileErrorChecks,
                     "select DBA.IN_ProcessRevalueStdCost(?, ?, ?, ?, ?, ?, ?)",
-                    {Clip(GLO.CURRENTSITEID.Get().View()), std::int64_t{GLO.CURRENTPERIOD.Get()},
-                     orderNo_, values::Date(orderDate_), DBTYPE.Str(), CRTYPE.Str(),
-                     GLO.LOGIN.Get().Str()}) != 0)
+                    {values::Clip(GLO.CURRENTSITEID.Get().View()),
+                     std::int64_t{GLO.CURRENTPERIOD.Get()}, orderNo_, values::Date(orderDate_),
+                     DBTYPE.Str(), CRTYPE.Str(), GLO.LOGIN.Get().Str()}) != 0)
             return false;  // refused: the box showed why, nothing was made
         Win().Message(std::to_string(DUM.LongResult) + " adjustment(s) created successfully.|" +
                           std::to_string(changed) + " standard cost item(s) updated successfully.",
@@ -157,7 +155,7 @@ class ProcessRevalueDialog final : public FENTU::WINDOWMANAGER {
 
 void TProcessAdj_Revalue(std::string_view OrderNo, std::int32_t OrderDate) {
     window::Window w("Process Revalue with Standard Cost", "TProcessAdj_Revalue");
-    ProcessRevalueDialog d(w, Clip(OrderNo), OrderDate);
+    ProcessRevalueDialog d(w, values::Clip(OrderNo), OrderDate);
     w.Add(Kind::Prompt, P1).SetText("Transaction Site ID :");
     w.Add(Kind::String, SITE, "?GLO:CURRENTSITEID").SetPicture("@s10").Bind(d.SITEID);
     w.Add(Kind::Prompt, P2).SetText("Revalue Date :");

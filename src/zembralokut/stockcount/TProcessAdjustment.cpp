@@ -57,8 +57,6 @@ enum Controls {
 
 constexpr std::int32_t kDefaultMaxLines = 500;
 
-std::string Clip(std::string_view s) { return std::string(values::ClipRight(s)); }
-
 class ProcessAdjustmentDialog final : public FENTU::WINDOWMANAGER {
   public:
     ProcessAdjustmentDialog(window::Window& w, std::string orderNo, std::int32_t orderDate)
@@ -147,8 +145,9 @@ class ProcessAdjustmentDialog final : public FENTU::WINDOWMANAGER {
             R"(ZQT."TransCode" = ? AND ZQTU."LoginID" = ? AND coalesce(ZQT."Numbering", '') <> '1' )"
             R"(AND ZQT."SiteID" = ? AND (ZQT."EntityID" = ? OR )"
             R"((? = 1 AND coalesce(ZQT."EntityID", '') = '')))",
-            {std::int64_t{transCode}, Clip(GLO.CURRENTLOGIN.Get().View()), Clip(INC3.SiteID.View()),
-             Clip(INC3.EntityID.View()), std::int64_t{ClearEntity}});
+            {std::int64_t{transCode}, values::Clip(GLO.CURRENTLOGIN.Get().View()),
+             values::Clip(INC3.SiteID.View()), values::Clip(INC3.EntityID.View()),
+             std::int64_t{ClearEntity}});
         drop.Init(control, *view, "ZQT:Description", "ZQTU:TrType");
         AddItem(drop);
     }
@@ -169,9 +168,9 @@ class ProcessAdjustmentDialog final : public FENTU::WINDOWMANAGER {
     // The focus for the first missing value, in the order date, account, debit, credit type.
     int MissingValue() const {
         if (TRDATE_.IsNull()) return PA_TRDATE;
-        if (Clip(LOC_CODE.View()).empty()) return PA_LOC_CODE;
-        if (Clip(DBTYPE.View()).empty()) return PA_DBTYPE1;
-        if (Clip(CRTYPE.View()).empty()) return PA_CRTYPE1;
+        if (values::Clip(LOC_CODE.View()).empty()) return PA_LOC_CODE;
+        if (values::Clip(DBTYPE.View()).empty()) return PA_DBTYPE1;
+        if (values::Clip(CRTYPE.View()).empty()) return PA_CRTYPE1;
         return 0;
     }
 
@@ -193,10 +192,11 @@ class ProcessAdjustmentDialog final : public FENTU::WINDOWMANAGER {
     // anything else is emptied without a word.
     void CheckAccount() {
         GLC7.Clear();
-        GLC7.Code = Clip(LOC_CODE.View());
-        const bool usable = FENTU::Access(GLC7).TryFetch("CODE_") == FENTU::Level_Benign &&
-                            Clip(GLC7.EntityID.View()) == Clip(INC3.EntityID.View()) &&
-                            GLC7.Blocked == 0 && GLC7.SystemAcc_ == 0;
+        GLC7.Code = values::Clip(LOC_CODE.View());
+        const bool usable =
+            FENTU::Access(GLC7).TryFetch("CODE_") == FENTU::Level_Benign &&
+            values::Clip(GLC7.EntityID.View()) == values::Clip(INC3.EntityID.View()) &&
+            GLC7.Blocked == 0 && GLC7.SystemAcc_ == 0;
         if (!usable) {
             LOC_CODE = "";
             GLC7.LongDesc = "";
@@ -208,9 +208,9 @@ class ProcessAdjustmentDialog final : public FENTU::WINDOWMANAGER {
 
     void LookupAccount() {
         Update();
-        GLC7.Code = Clip(LOC_CODE.View());
+        GLC7.Code = values::Clip(LOC_CODE.View());
         if (Run(1, FENTU::SelectRecord) == FENTU::RequestCompleted)
-            LOC_CODE = Clip(GLC7.Code.View());
+            LOC_CODE = values::Clip(GLC7.Code.View());
         Win().Redisplay();
         Win().Post(ev::Accepted, PA_LOC_CODE);
     }
@@ -219,10 +219,11 @@ class ProcessAdjustmentDialog final : public FENTU::WINDOWMANAGER {
         const std::string login = GLO.LOGIN.Get().Str();  // blank-padded to 12
         Execute(NumberCarrier(), FileErrorChecks,
                 "NoResultCall DBA.IN_ProcessAdjustment(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                {Clip(INC3.SiteID.View()), std::int64_t{INC3.PeriodID}, Clip(INC3.EntityID.View()),
-                 orderNo_, values::Date(orderDate_), DBTYPE.Str(), CRTYPE.Str(),
-                 Clip(LOC_CODE.View()), login, GLO.CCY1.Get().Str(), TRDATE_,
-                 std::int64_t{MAXLINE_}, Clip(DBMANUALREF.View()), Clip(CRMANUALREF.View())});
+                {values::Clip(INC3.SiteID.View()), std::int64_t{INC3.PeriodID},
+                 values::Clip(INC3.EntityID.View()), orderNo_, values::Date(orderDate_),
+                 DBTYPE.Str(), CRTYPE.Str(), values::Clip(LOC_CODE.View()), login,
+                 GLO.CCY1.Get().Str(), TRDATE_, std::int64_t{MAXLINE_},
+                 values::Clip(DBMANUALREF.View()), values::Clip(CRMANUALREF.View())});
         // The documents the processing wrote, by the mark the routine gives them.
         std::string written;
         try {
@@ -232,7 +233,7 @@ class ProcessAdjustmentDialog final : public FENTU::WINDOWMANAGER {
                          "select TrNo from DBA.INTransHdr where TrManualRef2 = ? order by TrNo",
                          {"*StockTake - " + orderNo_})
                      .rows)
-                written += (written.empty() ? "" : ", ") + Clip(sql::AsText(r[0]));
+                written += (written.empty() ? "" : ", ") + values::Clip(sql::AsText(r[0]));
         } catch (const sql::SqlError&) {
             return;  // the processing itself has reported what went wrong
         }
@@ -250,7 +251,7 @@ class ProcessAdjustmentDialog final : public FENTU::WINDOWMANAGER {
 
 void TProcessAdjustment(const std::string& orderNo, std::int32_t orderDate) {
     window::Window w("Process Stock Take", "TProcessAdjustment");
-    ProcessAdjustmentDialog d(w, Clip(orderNo), orderDate);
+    ProcessAdjustmentDialog d(w, values::Clip(orderNo), orderDate);
     w.Add(Kind::Prompt, PA_PROMPT_DATE).SetText("Transaction Date :");
     w.Add(Kind::Entry, PA_TRDATE, "?TRDATE_").SetPicture("@d6-").Bind(d.TRDATE_);
     w.Add(Kind::Prompt, PA_PROMPT_CODE).SetText("Contra Account :");
@@ -275,7 +276,7 @@ void TProcessAdjustment(const std::string& orderNo, std::int32_t orderDate) {
 
 void CancelStockTakeProcess(const std::string& orderNo) {
     // The routine refuses (and changes nothing) when a document is posted.
-    FENTU::Connection().Execute("NoResultCall DBA.IN_CancelStockTake(?)", {Clip(orderNo)});
+    FENTU::Connection().Execute("NoResultCall DBA.IN_CancelStockTake(?)", {values::Clip(orderNo)});
 }
 
 }  // namespace ZEMBRALOKUT

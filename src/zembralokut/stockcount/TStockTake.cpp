@@ -103,8 +103,6 @@ constexpr SortEntry kSortEntries[] = {
 thread_local std::function<void(std::int16_t)> chooseOverride;
 thread_local std::function<void(const std::string&, std::int32_t)> prepareOverride;
 
-std::string Clip(std::string_view s) { return std::string(values::ClipRight(s)); }
-
 std::unique_ptr<window::Window> BuildWindow() {
     auto w = std::make_unique<window::Window>("Stocktake", "TStockTake");
     w->Add(Kind::Prompt, ST_SEARCHPROMPT, "?SEARCHPROMPT").SetText("&Search:");
@@ -291,9 +289,10 @@ class StockTakeWindow final : public GuardedWindow {
         // Taken once: a change of level or ranges while the browse is open does not change it.
         const bool supervisor = rights.IsSupervisor();
         OrderFilter f = VisibleOrdersFilter(
-            GLO.CURRENTPERIOD.Get(), Clip(GLO.SITEID1.Get().View()), Clip(GLO.SITEID2.Get().View()),
-            Clip(GLO.ENTITY1.Get().View()), Clip(GLO.ENTITY2.Get().View()),
-            Clip(GLO.CURRENTLOGIN.Get().View()), supervisor);
+            GLO.CURRENTPERIOD.Get(), values::Clip(GLO.SITEID1.Get().View()),
+            values::Clip(GLO.SITEID2.Get().View()), values::Clip(GLO.ENTITY1.Get().View()),
+            values::Clip(GLO.ENTITY2.Get().View()), values::Clip(GLO.CURRENTLOGIN.Get().View()),
+            supervisor);
         list_.SetGlobalFilter(f.text, std::move(f.params));
         list_.AllowSwapping(1);
     }
@@ -301,7 +300,7 @@ class StockTakeWindow final : public GuardedWindow {
     bool HasResults() {
         return Exists(FileErrorChecks,
                       "select 1 where exists (select 1 from DBA.INCountResult where OrderNo = ?)",
-                      {Clip(INC3.OrderNo.View())});
+                      {values::Clip(INC3.OrderNo.View())});
     }
 
     void SetButtonStates() {
@@ -318,17 +317,17 @@ class StockTakeWindow final : public GuardedWindow {
 
     int Prepare() {
         window::Window& w = Win();
-        if (Clip(INC3.SiteID.View()).empty()) {
+        if (values::Clip(INC3.SiteID.View()).empty()) {
             w.Message("Site ID of this Order No has not been set", "Warning", window::Icon::Error);
             return FENTU::Refused;
         }
-        if (Clip(INC3.EntityID.View()).empty()) {
+        if (values::Clip(INC3.EntityID.View()).empty()) {
             w.Message("Entity ID of this Order No has not been set", "Warning",
                       window::Icon::Error);
             return FENTU::Refused;
         }
         Update();
-        const std::string orderNo = Clip(INC3.OrderNo.View());
+        const std::string orderNo = values::Clip(INC3.OrderNo.View());
         const std::int32_t date = values::Date(INC3.OrderDate).Day();
         if (prepareOverride)
             prepareOverride(orderNo, date);

@@ -59,8 +59,6 @@ enum Controls : int {
     PROMPTS,
 };
 
-std::string Clip(std::string_view s) { return std::string(values::ClipRight(s)); }
-
 class LotForm final : public FENTU::WINDOWMANAGER {
   public:
     explicit LotForm(window::Window& w) : WINDOWMANAGER(w) {}
@@ -138,7 +136,7 @@ class LotForm final : public FENTU::WINDOWMANAGER {
                 w.Ctl(OK).Disable();
                 SetCancelAction(CancelAction::Plain);
             }
-            lastLot_ = Clip(INC4.LotID.View());
+            lastLot_ = values::Clip(INC4.LotID.View());
             for (int c : {INC4_LOTID, INC4_UNIQUEID1, INC4_UNIQUEID2})
                 w.Ctl(c).SetProp(prop::ReadOnly, 1);
         }
@@ -184,7 +182,7 @@ class LotForm final : public FENTU::WINDOWMANAGER {
 
 int LotForm::LotAccepted() {
     window::Window& w = Win();
-    const std::string lot = Clip(INC4.LotID.View());
+    const std::string lot = values::Clip(INC4.LotID.View());
     if (lot == lastLot_) return FENTU::GoOn;
     INL2.Clear();
     INL2.ItemID = INC4.ItemID.View();
@@ -196,8 +194,8 @@ int LotForm::LotAccepted() {
         if (Exists(StopChecks,
                    "select 1 where exists (select 1 from DBA.INCountResultLot where OrderNo = ? "
                    "and ItemID = ? and LocationID = ? and LotID = ?)",
-                   {Clip(INC4.OrderNo.View()), Clip(INC4.ItemID.View()),
-                    Clip(INC4.LocationID.View()), lot})) {
+                   {values::Clip(INC4.OrderNo.View()), values::Clip(INC4.ItemID.View()),
+                    values::Clip(INC4.LocationID.View()), lot})) {
             w.Message("Lot ID = " + lot + " for this item is already exist.", "Warning",
                       window::Icon::Exclamation);
             INC4.LotID = lastLot_;
@@ -239,10 +237,10 @@ int LotForm::TakeAccepted() {
                 return FENTU::Refused;
             }
             INC4.DiscreQty = Discrepancy(INC4.CountQty, INC4.BalanceQty);
-            INC4.CountQty2 =
-                LotSecondCount({Clip(INI26.UnitSetID.View()), Clip(INI26.Inventory_Unit.View()),
-                                Clip(INI26.Unit2.View())},
-                               INC4.CountQty);
+            INC4.CountQty2 = LotSecondCount(
+                {values::Clip(INI26.UnitSetID.View()), values::Clip(INI26.Inventory_Unit.View()),
+                 values::Clip(INI26.Unit2.View())},
+                INC4.CountQty);
             Win().Redisplay();
             break;
         default:
@@ -296,8 +294,9 @@ int LotForm::TakeCompleted() {
         }
         INC4.DiscreQty = Discrepancy(INC4.CountQty, INC4.BalanceQty);
     }
-    const std::string order = Clip(INC4.OrderNo.View()), item = Clip(INC4.ItemID.View()),
-                      location = Clip(INC4.LocationID.View());
+    const std::string order = values::Clip(INC4.OrderNo.View()),
+                      item = values::Clip(INC4.ItemID.View()),
+                      location = values::Clip(INC4.LocationID.View());
     if (int rc = WINDOWMANAGER::TakeCompleted()) return rc;
     // A unique ID the lot does not use is no value at all: NULL, not an empty text (the buffer
     // holds no NULL, so the saved row is corrected here).
@@ -305,7 +304,7 @@ int LotForm::TakeCompleted() {
         Execute(NumberCarrier(), FileErrorChecks,
                 std::string("update DBA.INCountResultLot set ") + column +
                     " = NULL where OrderNo = ? and ItemID = ? and LocationID = ? and LotID = ?",
-                {order, item, location, Clip(INC4.LotID.View())});
+                {order, item, location, values::Clip(INC4.LotID.View())});
     // The count result follows its lots.
     Execute(NumberCarrier(), FileErrorChecks, "NoResultCall DBA.IN_CountResult_LotTotal(?, ?, ?)",
             {order, item, location});
