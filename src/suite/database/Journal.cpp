@@ -3,6 +3,7 @@
 // account and side into GLTRDTL.
 #include "suite/database/Journal.h"
 
+#include <cassert>
 #include <string>
 
 #include "platform/values/Decimal.h"
@@ -33,6 +34,18 @@ std::string GroupAccount(const char* col) {
     return std::string("(SELECT g.") + col +
            " FROM INItem gi JOIN INGLGroupDtl g ON g.ID = gi.GL_GroupID WHERE gi.ItemID = "
            "d.ItemID AND g.EntityID = h.EntityID)";
+}
+
+// Summed as decimals here, not by the database, so the check does not share the statement's
+// arithmetic.
+[[maybe_unused]] bool JournalBalances(sql::Connection& c, const std::string& trNo) {
+    values::Decimal debit = values::Decimal::Wide(4), credit = values::Decimal::Wide(4);
+    for (const sql::Row& r :
+         c.Execute("SELECT Debit, Credit FROM GLTrDtl WHERE TrNo = ?", {trNo}).rows) {
+        debit += sql::AsDecimal(r[0]);
+        credit += sql::AsDecimal(r[1]);
+    }
+    return debit == credit;
 }
 
 void GatherLines(sql::Connection& c, const std::string& site, std::int64_t sys) {
@@ -114,6 +127,7 @@ void WritePostingJournal(sql::Connection& c, const std::string& site, std::int64
         "Debit, round(sum(Credit), 4) AS Credit FROM JournalWork GROUP BY COAID, CASE WHEN Debit "
         "<> 0 THEN 1 ELSE 0 END) s WHERE s.Debit <> 0 OR s.Credit <> 0",
         {t.trNo, "Inventory " + t.trNo});
+    assert(JournalBalances(c, t.trNo) && "a journal's debits equal its credits");
     c.Execute("DELETE FROM JournalWork");
 }
 
