@@ -10,6 +10,7 @@
 #include "platform/sql/Connection.h"
 #include "platform/window/Prompts.h"
 #include "suite/database/Fixture.h"
+#include "suite/database/JoinedRows.h"
 #include "suite/database/SuiteDatabase.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
@@ -121,18 +122,9 @@ class ProductionDb : public ::testing::Test {
     static void Exec(const std::string& s) { Conn().Execute(s); }
     static std::int64_t Int(const std::string& s) { return sql::AsInt(Conn().Scalar(s)); }
     static std::string Text(const std::string& s) { return sql::AsText(Conn().Scalar(s)); }
-    // A query's rows as one text, joined here rather than in SQL, where each backend writes a
-    // number's text in its own way (10 or 10.0000).
     static std::string Joined(const std::string& s, const char* columnSeparator = ":",
                               const char* rowSeparator = " ") {
-        const sql::Result result = Conn().Execute(s);
-        std::string out;
-        for (const sql::Row& row : result.rows) {
-            if (&row != &result.rows.front()) out += rowSeparator;
-            for (std::size_t i = 0; i < row.size(); ++i)
-                out += (i ? columnSeparator : "") + sql::AsText(row[i]);
-        }
-        return out;
+        return testing_db::Joined(Conn(), s, columnSeparator, rowSeparator);
     }
 
     // The boxes shown since the last call, as "caption: text".
