@@ -530,6 +530,8 @@ bool PostgresConnection::CallsClientFunction(const std::string& sql, Result& out
     } catch (const std::exception& e) {
         throw SqlError(e.what());
     }
+    // A decimal reads back as a server function's numeric would (20.0000 reads 20).
+    if (auto* d = std::get_if<values::Decimal>(&v)) v = ReadNumeric(d->ToString().c_str());
     out.columns = {lower};
     out.rows = {Row{std::move(v)}};
     return true;

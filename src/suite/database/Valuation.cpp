@@ -61,9 +61,12 @@ std::string IsStd() {
 }
 
 void Work(sql::Connection& c) {
+    // Typed as the columns it is loaded from, so that its date compares with dates on every
+    // backend; the rate is exact, so that values divided by it round as decimals.
     c.Execute(
-        "CREATE TEMP TABLE IF NOT EXISTS ValuationDoc (SiteID TEXT, Sys INTEGER, PeriodID "
-        "INTEGER, TrDate TEXT, TransCode INTEGER, Budget INTEGER, Rate NUMERIC)");
+        "CREATE TEMP TABLE IF NOT EXISTS ValuationDoc AS SELECT h.SiteID, h.Sys, h.PeriodID, "
+        "h.TrDate, h.TransCode, t.Budget_ AS Budget, CAST(x.Rate AS NUMERIC) AS Rate FROM "
+        "INTransHdr h CROSS JOIN ZQTRType t CROSS JOIN ZQXRate x WHERE 1 = 0");
     c.Execute(
         "CREATE TEMP TABLE IF NOT EXISTS ValuationTake (LineNo INTEGER, ItemID TEXT, LocationID "
         "TEXT, PeriodID INTEGER, FIFO_ID INTEGER, Qty NUMERIC, COGSUnit NUMERIC, COGSUnit2 "

@@ -186,8 +186,18 @@ TEST(DemoData, ADatabaseWithItemsIsRefusedUnchanged) {
 TEST(DemoData, AFailureLeavesNothingBehind) {
     Fixture fx;
     // The lots come late in the load, after most tables have rows.
-    fx.Conn().Execute(
-        "CREATE TRIGGER StopAtLots BEFORE INSERT ON INLot BEGIN SELECT RAISE(ABORT, 'stop'); END");
+    if (fx.Conn().Backend() == "postgresql") {
+        fx.Conn().Execute(
+            "CREATE FUNCTION stop_at_lots() RETURNS trigger LANGUAGE plpgsql AS 'BEGIN RAISE "
+            "EXCEPTION ''stop''; END'");
+        fx.Conn().Execute(
+            "CREATE TRIGGER StopAtLots BEFORE INSERT ON INLot FOR EACH ROW EXECUTE FUNCTION "
+            "stop_at_lots()");
+    } else {
+        fx.Conn().Execute(
+            "CREATE TRIGGER StopAtLots BEFORE INSERT ON INLot BEGIN SELECT RAISE(ABORT, 'stop'); "
+            "END");
+    }
     EXPECT_THROW(database::LoadDemoData(fx.Conn()), sql::SqlError);
     for (const auto& [table, rows] : database::RowCounts(fx.Conn())) EXPECT_EQ(rows, 0) << table;
 }

@@ -9,6 +9,7 @@
 
 #include "platform/sql/Connection.h"
 #include "suite/database/Fixture.h"
+#include "suite/database/JoinedRows.h"
 #include "suite/database/Routines.h"
 
 namespace {
@@ -228,9 +229,9 @@ TEST_F(ProductionRoutinesTest, ProductsIntoALotLocationGetLotsOrWaitForThem) {
     EXPECT_EQ(sql::AsDecimal(lot[4]), D("5"));
     EXPECT_EQ(sql::AsText(lot[5]), "GLUE");
     EXPECT_EQ(Number("select NextNo from INLotAutoNumber"), 43);
-    EXPECT_EQ(Text("select group_concat(LineNo || ':' || QTY || ':' || NewLot_, ' ') from "
-                   "(select * from INTransDtl order by LineNo)"),
-              "1:5:1 2:0:1 3:2:0");
+    EXPECT_EQ(
+        testing_db::Joined(Db(), "select LineNo, QTY, NewLot_ from INTransDtl order by LineNo"),
+        "1:5:1 2:0:1 3:2:0");
 
     // Numbering off: the lot product keeps its quantity and waits for lots typed by hand.
     Db().Execute("update INLotAutoNumber set LotAutoNumber_ = 0");
@@ -283,8 +284,7 @@ TEST_F(ProductionRoutinesTest, ProductsBeyondTheIssuedValueGetNoQuantity) {
     line(2, 7, "SIDE", "3");   // 90: covered
     line(3, 7, "SIDE", "1");   // 120: beyond
     line(4, 7, "CHAIR", "1");  // weighted: shares the rest
-    EXPECT_EQ(Text("select group_concat(QT, ' ') from (select QT from INTransDtl where Sys = 2 "
-                   "order by LineNo)"),
+    EXPECT_EQ(testing_db::Joined(Db(), "select QT from INTransDtl where Sys = 2 order by LineNo"),
               "20 3 0 1");
 }
 
@@ -328,11 +328,10 @@ class CostSimulationCopyTest : public ProductionRoutinesTest {
     }
     // "LINE:CODE:ITEM:LOCATION:QT:PCT" of the document's lines after the first.
     std::string Copied() {
-        return Text(
-            "select group_concat(LineNo || ':' || TransCode || ':' || ItemID || ':' || "
-            "LocationID || ':' || QT || ':' || DiscPct || ':' || NewLot_ || ':' || PeriodID || "
-            "':' || ProjectID, ' ') from (select * from INTransDtl where Sys = 1 and LineNo > 1 "
-            "order by LineNo)");
+        return testing_db::Joined(
+            Db(),
+            "select LineNo, TransCode, ItemID, LocationID, QT, DiscPct, NewLot_, PeriodID, "
+            "ProjectID from INTransDtl where Sys = 1 and LineNo > 1 order by LineNo");
     }
 };
 

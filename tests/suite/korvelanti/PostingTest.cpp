@@ -590,20 +590,34 @@ TEST_F(Posting, PostingTwiceIsRefusedAndTheFirstPostingStands) {
 }
 
 TEST_F(Posting, AFailureMidwayOrAtTheLastStepUndoesEveryEarlierOne) {
-    for (const char* trigger :
-         {"CREATE TRIGGER refuse BEFORE INSERT ON GLTrDtl BEGIN SELECT RAISE(ABORT, 'no'); END",
-          "CREATE TRIGGER refuse BEFORE UPDATE OF Posted ON INTransHdr "
-          "BEGIN SELECT RAISE(ABORT, 'the header is locked'); END"}) {
-        SCOPED_TRACE(trigger);
+    struct Refusal {
+        const char* event;
+        const char* table;
+        const char* message;
+    };
+    const bool server = db.Conn().Backend() == "postgresql";
+    for (const Refusal& r : {Refusal{"INSERT", "GLTrDtl", "no"},
+                             Refusal{"UPDATE OF Posted", "INTransHdr", "the header is locked"}}) {
+        SCOPED_TRACE(r.table);
         Exec("DELETE FROM INTransDtl");
         Exec("DELETE FROM INTransHdr");
         Conversion(1);
         ValueLines(1);
-        Exec(trigger);
+        // A trigger that fails the statement, in the backend's own trigger language.
+        const std::string when = std::string("BEFORE ") + r.event + " ON " + r.table;
+        if (server) {
+            Exec(std::string("CREATE OR REPLACE FUNCTION refuse() RETURNS trigger LANGUAGE "
+                             "plpgsql AS 'BEGIN RAISE EXCEPTION ''") +
+                 r.message + "''; END'");
+            Exec("CREATE TRIGGER refuse " + when + " FOR EACH ROW EXECUTE FUNCTION refuse()");
+        } else {
+            Exec("CREATE TRIGGER refuse " + when + " BEGIN SELECT RAISE(ABORT, '" + r.message +
+                 "'); END");
+        }
         const std::string before = Snapshot();
         EXPECT_THROW(IN_POST("S1", 1), sql::SqlError);
         EXPECT_EQ(Snapshot(), before);
-        Exec("DROP TRIGGER refuse");
+        Exec(server ? std::string("DROP TRIGGER refuse ON ") + r.table : "DROP TRIGGER refuse");
     }
 }
 

@@ -190,9 +190,10 @@ TEST_F(CostSimulation, PostingSpreadsEachLineExactlyAndUnpostingTakesItBack) {
     EXPECT_EQ(Post(202603, 202604), "");
     EXPECT_EQ(JournalRows(), 4);
     // 100.01 over two periods: 50.005 and the rest, so the journal adds up to the line.
-    EXPECT_EQ(Text("SELECT group_concat(PeriodID || ':' || Amount || ':' || BaseAmount, ' ') "
-                   "FROM (SELECT * FROM GLBudgetJournal WHERE LineNo = 1 ORDER BY PeriodID)"),
-              "202603:50.005:750075 202604:50.005:800080");
+    EXPECT_EQ(
+        Joined("SELECT PeriodID, Amount, BaseAmount FROM GLBudgetJournal WHERE LineNo = 1 ORDER "
+               "BY PeriodID"),
+        "202603:50.005:750075 202604:50.005:800080");
     EXPECT_EQ(Text("SELECT sum(Amount) FROM GLBudgetJournal WHERE LineNo = 2"), "300");
     EXPECT_EQ(Int("SELECT Posted FROM INTransHdr WHERE Sys = 2"), 1);
 
@@ -227,9 +228,11 @@ TEST_F(CostSimulation, ComponentsBecomeResultsExceptServicesAndOnlyOnAnOpenDocum
     EXPECT_EQ(
         Call("NoResultCall DBA.IN_CopyComp2Result(?, ?)", {std::string("S1"), std::int64_t{2}}),
         "");
-    EXPECT_EQ(Text("SELECT group_concat(LineNo || ':' || TransCode || ':' || ItemID || ':' || QT) "
-                   "FROM INTransDtl WHERE Sys = 2 AND LineNo > 3"),
-              "4:7:A1:2");
+    EXPECT_EQ(
+        Joined("SELECT LineNo, TransCode, ItemID, QT FROM INTransDtl WHERE Sys = 2 AND LineNo > 3 "
+               "ORDER BY LineNo",
+               ":", ","),
+        "4:7:A1:2");
 
     Exec("UPDATE INTransHdr SET Approved = 1 WHERE Sys = 2");
     EXPECT_EQ(
@@ -267,9 +270,9 @@ TEST_F(CostSimulation, APeriodRangeOverTheYearEndTakesOnlyItsPeriods) {
           "UPDATE INTransHdr SET Approved = 1 WHERE Sys = 2"})
         Exec(st);
     EXPECT_EQ(Post(202612, 202701), "");
-    EXPECT_EQ(Text("SELECT group_concat(PeriodID || ':' || Amount, ' ') FROM (SELECT PeriodID, "
-                   "Amount FROM GLBudgetJournal WHERE LineNo = 2 ORDER BY PeriodID)"),
-              "202612:150 202701:150");
+    EXPECT_EQ(
+        Joined("SELECT PeriodID, Amount FROM GLBudgetJournal WHERE LineNo = 2 ORDER BY PeriodID"),
+        "202612:150 202701:150");
 }
 
 TEST_F(CostSimulation, ApproversAreChosenByHalfTheConvertedLineSum) {

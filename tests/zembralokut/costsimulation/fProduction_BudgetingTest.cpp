@@ -9,6 +9,7 @@
 
 #include "platform/window/ScriptedDisplay.h"
 #include "suite/database/Fixture.h"
+#include "suite/database/JoinedRows.h"
 #include "suite/database/Rows.h"
 #include "suite/database/SuiteDatabase.h"
 #include "suite/fentu/Database.h"
@@ -380,9 +381,11 @@ TEST_F(fProduction_BudgetingTest, AComponentPriceListForcesAReceiptOneAndBothNee
                                   "type INT4:PRICEIDRECEIPT \"PL2\"\nchoose INT4:TOP_ID2 \"T30\"\n"
                                   "expect enabled OK\nexpect enabled INT4:CURRENCYID\npress OK\n");
     EXPECT_EQ(o.response, FENTU::RequestCompleted) << o.transcript;
-    EXPECT_EQ(Scalar("SELECT UsePLComp || UsePLReceipt || '|' || PriceID || '|' || TOP_ID || '|' "
-                     "|| PriceIDReceipt || '|' || TOP_ID2 FROM INTransHdr"),
-              "11|PL1|T30|PL2|T30");
+    EXPECT_EQ(testing_db::Joined(FENTU::Connection(),
+                                 "SELECT UsePLComp, UsePLReceipt, PriceID, TOP_ID, "
+                                 "PriceIDReceipt, TOP_ID2 FROM INTransHdr",
+                                 "|"),
+              "1|1|PL1|T30|PL2|T30");
 }
 
 // The first priced line fixes what priced it: currency, price lists and their terms lock, the
@@ -559,8 +562,9 @@ TEST_F(fProduction_BudgetingTest, UseBomExplodesOnceTheHeaderIsCompleteWithoutAS
                                   "expect enabled OK\nexpect hidden GROUP4\n"
                                   "expect disabled AUTOPOPULATE\nexpect rows LIST 1\npress OK\n");
     EXPECT_EQ(o.response, FENTU::RequestCompleted) << o.transcript;
-    EXPECT_EQ(Scalar("SELECT group_concat(LineNo || ':' || TransCode || ':' || ItemID || ':' || "
-                     "QTY || ':' || DiscPct, ' ') FROM (SELECT * FROM INTransDtl ORDER BY LineNo)"),
+    EXPECT_EQ(testing_db::Joined(FENTU::Connection(),
+                                 "SELECT LineNo, TransCode, ItemID, QTY, DiscPct FROM "
+                                 "INTransDtl ORDER BY LineNo"),
               "1:8:ITEM1:10:0 2:7:CHAIR:5:0");
     EXPECT_EQ(Scalar("SELECT count(*) FROM BOMList"), "0");
 }
@@ -571,9 +575,9 @@ TEST_F(fProduction_BudgetingTest, TheBudgetLineRoutineAddsALineWithoutStockOrLot
     c.Execute(
         "NoResultCall DBA.INProd_InsertDtl_Bgt('S1', 5, 1, 7, 'ITEM1', 'PCS', 3, 3, 'L1', "
         "100)");
-    EXPECT_EQ(Scalar("SELECT TransCode || '|' || QTY || '|' || DiscPct FROM INTransDtl WHERE "
-                     "Sys = 5"),
-              "7|3|100");
+    EXPECT_EQ(
+        testing_db::Joined(c, "SELECT TransCode, QTY, DiscPct FROM INTransDtl WHERE Sys = 5", "|"),
+        "7|3|100");
     struct Case {
         const char* args;
     } refused[] = {{"'S1', 5, 1, 8, 'ITEM1', 'PCS', 1, 1, 'L1', 0"},     // line taken

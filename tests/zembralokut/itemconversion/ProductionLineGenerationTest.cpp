@@ -10,6 +10,7 @@
 #include "platform/sql/Connection.h"
 #include "platform/window/Prompts.h"
 #include "suite/database/Fixture.h"
+#include "suite/database/JoinedRows.h"
 #include "suite/database/SuiteDatabase.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
@@ -100,10 +101,9 @@ class ProductionLineGenerationTest : public ::testing::Test {
     }
     // "LINE:CODE:ITEM:LOCATION:QTY:PCT" of the document's lines in order.
     std::string Lines() {
-        return sql::AsText(Db().Scalar(
-            "select group_concat(LineNo || ':' || TransCode || ':' || ItemID || ':' || "
-            "LocationID || ':' || QTY || ':' || DiscPct, ' ') from (select * from INTransDtl "
-            "where Sys = 1 order by LineNo)"));
+        return testing_db::Joined(Db(),
+                                  "select LineNo, TransCode, ItemID, LocationID, QTY, DiscPct "
+                                  "from INTransDtl where Sys = 1 order by LineNo");
     }
     std::int64_t Count(const char* sql) { return sql::AsInt(Db().Scalar(sql)); }
     std::vector<std::string> Boxes() const {
@@ -154,9 +154,9 @@ TEST_F(ProductionLineGenerationTest, TheItemsQuantityIsConvertedIntoItsInventory
     in.unitId = "BOX";  // 24 chairs
     ASSERT_EQ(ExplodeBOMToLines(in, nullptr).result, GenerationResult::Generated);
     EXPECT_EQ(Lines(), "1:8:LEG:L1:48:0 2:8:SEAT:L2:24:0 3:8:LABOR:L1:24:0 4:7:CHAIR:L1:24:100");
-    EXPECT_EQ(sql::AsText(Db().Scalar("select QT || ' ' || UnitID from INTransDtl where "
-                                      "ItemID = 'CHAIR'")),
-              "2 BOX");
+    EXPECT_EQ(
+        testing_db::Joined(Db(), "select QT, UnitID from INTransDtl where ItemID = 'CHAIR'", " "),
+        "2 BOX");
 }
 
 TEST_F(ProductionLineGenerationTest, TwoShortComponentsAreEachReportedOrOnlyTheFirst) {
@@ -244,7 +244,7 @@ TEST_F(ProductionLineGenerationTest, LotNumberingMustBeSetUpForLotProducts) {
     in.conversionOrderMode = 0;
     in.bom = "GLUE";
     ASSERT_EQ(ExplodeBOMToLines(in, nullptr).result, GenerationResult::Generated);
-    EXPECT_EQ(sql::AsText(Db().Scalar("select LotID || ' ' || Qty from INTransLot")), "LT0001 10");
+    EXPECT_EQ(testing_db::Joined(Db(), "select LotID, Qty from INTransLot", " "), "LT0001 10");
 }
 
 TEST_F(ProductionLineGenerationTest, ARunStopsBeforeAnythingWhenItsInputsAreIncomplete) {

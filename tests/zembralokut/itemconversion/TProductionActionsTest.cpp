@@ -30,9 +30,9 @@ class TProductionActions : public ProductionDb {
     }
     std::int64_t Posted() { return Int("SELECT Posted FROM INTransHdr WHERE Sys = 1"); }
     std::string Stock() {
-        return Text(
-            "SELECT group_concat(ItemID || '=' || EndQty, ' ') FROM (SELECT ItemID, "
-            "EndQty FROM INItemBalance WHERE PeriodID = 202603 ORDER BY ItemID)");
+        return Joined(
+            "SELECT ItemID, EndQty FROM INItemBalance WHERE PeriodID = 202603 ORDER BY ItemID",
+            "=");
     }
     bool Post() { return Press(false); }
     bool Unpost() { return Press(true); }

@@ -10,6 +10,7 @@
 #include "platform/sql/Connection.h"
 #include "platform/window/Prompts.h"
 #include "suite/database/Fixture.h"
+#include "suite/database/JoinedRows.h"
 #include "suite/database/SuiteDatabase.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
@@ -121,6 +122,10 @@ class ProductionDb : public ::testing::Test {
     static void Exec(const std::string& s) { Conn().Execute(s); }
     static std::int64_t Int(const std::string& s) { return sql::AsInt(Conn().Scalar(s)); }
     static std::string Text(const std::string& s) { return sql::AsText(Conn().Scalar(s)); }
+    static std::string Joined(const std::string& s, const char* columnSeparator = ":",
+                              const char* rowSeparator = " ") {
+        return testing_db::Joined(Conn(), s, columnSeparator, rowSeparator);
+    }
 
     // The boxes shown since the last call, as "caption: text".
     std::vector<std::string> Boxes() {
