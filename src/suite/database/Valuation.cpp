@@ -4,6 +4,7 @@
 // document's lines. Values are rounded to the columns' 4 places at every stored step.
 #include "suite/database/Valuation.h"
 
+#include <cassert>
 #include <string>
 
 #include "platform/values/Text.h"
@@ -200,6 +201,23 @@ void ValueDebits(sql::Connection& c) {
               IsService() + " AND NOT " + IsStd());
 }
 
+// The receipts' values (quantity x unit cost, to the 4th decimal) and the last one's residue
+// make up exactly the share of the issued value they were given. Summed as decimals here, not by
+// the database.
+[[maybe_unused]] bool ReceiptsCarryTheirShare(sql::Connection& c) {
+    values::Decimal received = values::Decimal::Wide(8), target = values::Decimal::Wide(4),
+                    residue = values::Decimal::Wide(4);
+    const sql::Result r =
+        c.Execute("SELECT Qty, COGSUnit, Target, Rounding, FromLast FROM ValuationShare");
+    if (r.rows.empty()) return true;
+    for (const sql::Row& row : r.rows) {
+        received += sql::AsDecimal(row[0]) * sql::AsDecimal(row[1]);
+        target = sql::AsDecimal(row[2]);
+        if (sql::AsInt(row[4]) == 1) residue = sql::AsDecimal(row[3]);
+    }
+    return received.Rounded(4) + residue == target;
+}
+
 // Product receipts share the issued value; the last one carries the rounding residue.
 void ShareReceipts(sql::Connection& c) {
     c.Execute(
@@ -222,6 +240,7 @@ void ShareReceipts(sql::Connection& c) {
     c.Execute(
         "UPDATE ValuationShare SET Rounding = round(Target - (SELECT round(sum(s.Qty * "
         "s.COGSUnit), 4) FROM ValuationShare s), 4) WHERE FromLast = 1");
+    assert(ReceiptsCarryTheirShare(c) && "a document's receipts add up to its issue value");
     c.Execute(
         "UPDATE INTransDtl SET COGSUnit = coalesce((SELECT s.COGSUnit FROM ValuationShare s WHERE "
         "s.LineNo = INTransDtl.LineNo), 0), Rounding = coalesce((SELECT s.Rounding FROM "
