@@ -157,20 +157,30 @@ void FILEMANAGER::RememberWritten() {
 
 int FILEMANAGER::TakeStoredState() {
     if (!savedKey_) return errorCode_ = RecordNotFound;
-    if (stateFields_.empty()) return Succeeded();
+    return TakeStoredFields(stateFields_);
+}
+
+int FILEMANAGER::TakeStored(std::initializer_list<std::string_view> columns) {
+    std::vector<int> fields;
+    for (std::string_view column : columns) fields.push_back(FieldOf(Desc(), column));
+    return TakeStoredFields(fields);
+}
+
+// From the row last read or written here, else the row the buffer's key names.
+int FILEMANAGER::TakeStoredFields(const std::vector<int>& fields) {
+    if (fields.empty()) return Succeeded();
+    const Values key = savedKey_ ? *savedKey_ : PrimaryKeyValues();
     std::string list;
-    for (int f : stateFields_) list += (list.empty() ? "" : ", ") + Column(Desc(), f);
+    for (int f : fields) list += (list.empty() ? "" : ", ") + Column(Desc(), f);
     std::vector<sql::Value> params;
     std::string statement = "SELECT " + list + " FROM " + Table(Desc()) + " WHERE " +
-                            Equal(Desc(), primaryFields_, *savedKey_, params, savedKey_->size());
+                            Equal(Desc(), primaryFields_, key, params, key.size());
     try {
         sql::Result r = Connection().Execute(statement, params);
         if (r.rows.empty()) return errorCode_ = RecordNotFound;
-        for (std::size_t i = 0; i < stateFields_.size(); ++i) {
-            buffer_.Set(stateFields_[i], r.rows.front()[i]);
-            if (asRead_)
-                (*asRead_)[static_cast<std::size_t>(stateFields_[i])] =
-                    buffer_.Get(stateFields_[i]);
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            buffer_.Set(fields[i], r.rows.front()[i]);
+            if (asRead_) (*asRead_)[static_cast<std::size_t>(fields[i])] = buffer_.Get(fields[i]);
         }
     } catch (const std::exception& e) {
         return Failed(e, false);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -107,6 +108,11 @@ class FILEMANAGER {
     // and into the reading, so the window goes on from the state it caused. Answers 0,
     // RecordNotFound or FileSystemErr (not shown).
     int TakeStoredState();
+    // The same for columns the database keeps itself (a header's amounts that follow its lines):
+    // their stored values (of the row read here, else the one the buffer names) into the buffer
+    // and into the reading, so this window's next write neither counts them as its change nor
+    // writes back a value read earlier.
+    int TakeStored(std::initializer_list<std::string_view> columns);
     // A column's value as the row was last read or written here; null when nothing was read.
     sql::Value AsRead(std::string_view column) const;
 
@@ -135,6 +141,7 @@ class FILEMANAGER {
     void RememberWritten();
     int DeleteWhere(const Values& key, bool show);
     Values ValuesOf(const std::vector<int>& fields) const;
+    int TakeStoredFields(const std::vector<int>& fields);
     std::vector<int> Fields(const data::KeyDesc& key) const;
 
     data::RecordRef buffer_;

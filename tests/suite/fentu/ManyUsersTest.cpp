@@ -76,6 +76,20 @@ TEST_F(ManyUsers, AHeaderWriteChangesOnlyWhatItsSessionChanged) {
     EXPECT_EQ(Access(INT4).Update(), RecordNotFound);
 }
 
+// The database keeps a header's amount as its lines change: a window takes it as stored and so
+// never writes back what it read over what another session's lines made of it since.
+TEST_F(ManyUsers, AnAmountTheDatabaseKeepsIsTakenAsStoredAndNotWrittenBack) {
+    Exec("UPDATE INTransHdr SET NetAmt = 10 WHERE Sys = 1");  // this session's lines changed
+    ASSERT_EQ(Access(INT4).TakeStored({"NetAmt"}), Level_Benign);
+    EXPECT_EQ(values::Decimal(INT4.NetAmt), values::Decimal::Parse("10"));
+    AsOtherSession([] { Connection().Execute("UPDATE INTransHdr SET NetAmt = 25 WHERE Sys = 1"); });
+    INT4.HeaderNote = "mine";
+    ASSERT_EQ(Access(INT4).Update(), Level_Benign);
+    EXPECT_EQ(Text("SELECT HeaderNote || '/' || CAST(NetAmt AS INTEGER) FROM INTransHdr WHERE "
+                   "Sys = 1"),
+              "mine/25");
+}
+
 TEST_F(ManyUsers, AStateOperationSeesTheStateAsItsSessionReadIt) {
     EXPECT_FALSE(Access(INT4).StateMovedSinceRead());
     AsOtherSession([] { Connection().Execute("UPDATE INTransHdr SET HeaderNote = 'x'"); });
