@@ -6,9 +6,16 @@
 #include "platform/data/Record.h"
 
 namespace tables {
-// `TransCode` of the adjustment documents that stock-take and revaluation processing make.
-constexpr int kDebit = 5;   // stock in
-constexpr int kCredit = 6;  // stock out
+// `TransCode` of a header: the document kind. Item conversions and cost simulations share 7 and
+// are told apart by their type's `Budget_`; stock-take and revaluation processing make 5 and 6.
+constexpr int kDebit = 5;              // debit adjustment, stock in
+constexpr int kCredit = 6;             // credit adjustment, stock out
+constexpr int kProduction = 7;         // item conversion or cost simulation
+constexpr int kLocationTransfer = 20;  // only read here
+
+// `TransCode` of a line of a production document.
+constexpr int kProductReceipt = 7;   // stock in
+constexpr int kIssuedComponent = 8;  // stock out
 }  // namespace tables
 
 // --- INTRANSHDR: document header (INT4) -------------------------------------------------------
