@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "harness/ScriptRun.h"
 #include "platform/data/Ddl.h"
 #include "platform/sql/ScratchDatabase.h"
-#include "platform/window/ScriptedDisplay.h"
 #include "suite/duvek/Browses.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
@@ -69,14 +69,11 @@ struct Outcome {
 
 Outcome RunUnder(const std::function<void()>& procedure, const std::string& script,
                  std::uint8_t request = FENTU::SelectRecord) {
-    window::ScriptedDisplay d(window::WindowScript::Parse(script));
-    window::ScopedDisplay scope(d);
     FENTU::GLOBALREQUEST = request;
     FENTU::GLOBALRESPONSE = 0;
-    procedure();
-    d.Finish();
+    const std::vector<std::string> transcript = harness::Play(script, procedure);
     EXPECT_EQ(FENTU::GLOBALREQUEST, 0) << "the browse takes the request";
-    return {FENTU::GLOBALRESPONSE, d.Transcript()};
+    return {FENTU::GLOBALRESPONSE, transcript};
 }
 
 class BrowsesTest : public ::testing::Test {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/ScriptedDisplay.h"
+#include "harness/ScriptRun.h"
 #include "suite/database/Demo.h"
 #include "suite/database/Fixture.h"
 #include "suite/fentu/Database.h"
@@ -31,13 +31,10 @@ struct Outcome {
 
 Outcome RunUnder(const std::function<void()>& procedure, const std::string& script,
                  std::uint8_t request = SelectRecord) {
-    window::ScriptedDisplay d(window::WindowScript::Parse(script));
-    window::ScopedDisplay scope(d);
     GLOBALREQUEST = request;
     GLOBALRESPONSE = 0;
-    procedure();
-    d.Finish();
-    return {GLOBALRESPONSE, d.Transcript()};
+    const std::vector<std::string> transcript = harness::Play(script, procedure);
+    return {GLOBALRESPONSE, transcript};
 }
 
 // The demo's exchange-rate periods are the months around 15 March 2026: 202602, 202603, 202604.

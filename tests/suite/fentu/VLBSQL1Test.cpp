@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/ScriptRun.h"
 #include "platform/window/ScriptedDisplay.h"
 #include "platform/window/Window.h"
 #include "suite/database/Fixture.h"
@@ -176,21 +177,19 @@ class VLBSQL1Test : public ::testing::Test {
 
     // Runs the lookup with the select request under a script; answers the response.
     int Run(const std::string& script, std::function<void(Lookup&)> setup = {}) {
-        window::ScriptedDisplay d(window::WindowScript::Parse(script));
-        window::ScopedDisplay scope(d);
-        auto w = LookupWindow();
-        Browse b;
-        Lookup wm(*w, b, [&](Lookup& l) {
-            l.settings = &settings;
-            if (setup)
-                setup(l);
-            else
-                Standard(l);
+        transcript = harness::Play(script, [&] {
+            auto w = LookupWindow();
+            Browse b;
+            Lookup wm(*w, b, [&](Lookup& l) {
+                l.settings = &settings;
+                if (setup)
+                    setup(l);
+                else
+                    Standard(l);
+            });
+            GLOBALREQUEST = SelectRecord;
+            GLOBALRESPONSE = static_cast<std::uint8_t>(wm.Run());
         });
-        GLOBALREQUEST = SelectRecord;
-        GLOBALRESPONSE = static_cast<std::uint8_t>(wm.Run());
-        d.Finish();
-        transcript = d.Transcript();
         return GLOBALRESPONSE;
     }
 

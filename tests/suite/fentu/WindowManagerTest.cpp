@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/ScriptedDisplay.h"
+#include "harness/ScriptRun.h"
 #include "suite/fentu/ERRORCLASS.h"
 #include "suite/fentu/FILEDROPCLASS.h"
 #include "suite/fentu/FUZZYCLASS.h"
@@ -31,14 +31,7 @@ using window::Kind;
 namespace ev = window::ev;
 namespace prop = window::prop;
 
-// Plays `script` while `run` runs this thread's windows; answers the transcript.
-std::vector<std::string> Play(const std::string& script, const std::function<void()>& run) {
-    window::ScriptedDisplay d(window::WindowScript::Parse(script));
-    window::ScopedDisplay scope(d);
-    run();
-    d.Finish();
-    return d.Transcript();
-}
+using harness::Play;
 
 bool Has(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ServiceDatabase.h"
-#include "platform/window/ScriptedDisplay.h"
+#include "harness/ScriptRun.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
 #include "suite/korvelanti/CHANGETRNO.h"
@@ -32,15 +32,10 @@ class ChangeTrNo : public ::testing::Test {
                              {std::string(site), std::int64_t{sys}}));
     }
     void Play(const std::string& script) {
-        window::ScriptedDisplay d(window::WindowScript::Parse(script));
-        window::ScopedDisplay scope(d);
-        try {
+        harness::PlayChecked(script, [] {
             FENTU::GLOBALREQUEST = FENTU::ChangeRecord;
             CHANGETRNO();
-            d.Finish();
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << e.what() << "\n" << d.TranscriptText();
-        }
+        });
     }
 
     korvelanti_test::ServiceDatabase db;

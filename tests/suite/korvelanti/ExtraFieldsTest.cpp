@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ServiceDatabase.h"
-#include "platform/window/ScriptedDisplay.h"
+#include "harness/ScriptRun.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
 #include "suite/korvelanti/ExtraFields.h"
@@ -19,16 +19,7 @@ using namespace KORVELANTI;
 using FENTU::GLO;
 
 void Play(const std::string& script, const std::function<void()>& run) {
-    window::ScriptedDisplay d(window::WindowScript::Parse(script));
-    {
-        window::ScopedDisplay scope(d);
-        try {
-            run();
-            d.Finish();
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << e.what() << "\n" << d.TranscriptText();
-        }
-    }
+    harness::PlayChecked(script, run);
 }
 
 class ExtraFields : public ::testing::Test {

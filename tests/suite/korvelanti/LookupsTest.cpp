@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/ScriptedDisplay.h"
+#include "harness/ScriptRun.h"
 #include "suite/database/Demo.h"
 #include "suite/database/Fixture.h"
 #include "suite/fentu/Database.h"
@@ -26,13 +26,10 @@ struct Outcome {
 
 Outcome RunUnder(void (*procedure)(), const std::string& script,
                  std::uint8_t request = FENTU::SelectRecord) {
-    window::ScriptedDisplay d(window::WindowScript::Parse(script));
-    window::ScopedDisplay scope(d);
     FENTU::GLOBALREQUEST = request;
     FENTU::GLOBALRESPONSE = 0;
-    procedure();
-    d.Finish();
-    return {FENTU::GLOBALRESPONSE, d.Transcript()};
+    const std::vector<std::string> transcript = harness::Play(script, procedure);
+    return {FENTU::GLOBALRESPONSE, transcript};
 }
 
 class KorvelantiLookupTest : public ::testing::Test {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ServiceDatabase.h"
-#include "platform/window/ScriptedDisplay.h"
+#include "harness/ScriptRun.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
 #include "suite/korvelanti/LotForms.h"
@@ -27,23 +27,10 @@ Decimal D(std::string_view s) { return Decimal::Parse(s); }
 // transcript so far.
 std::vector<std::string> Play(const window::WindowScript& script,
                               const std::function<void()>& run) {
-    window::ScriptedDisplay d(script);
-    d.SetSqlHook([](const std::string& s) -> std::optional<std::string> {
-        const sql::Result r = FENTU::Connection().Execute(s);
-        if (r.Empty()) return std::nullopt;
-        return sql::AsText(r.rows[0][0]);
-    });
-    {
-        window::ScopedDisplay scope(d);
-        try {
-            run();
-            d.Finish();
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << e.what() << "\n" << d.TranscriptText();
-        }
-    }
-    EXPECT_EQ(d.FailedChecks(), 0) << d.TranscriptText();
-    return d.Transcript();
+    return harness::ScriptPlay(script)
+        .Sql(harness::SqlOn(FENTU::Connection))
+        .Checked(run)
+        .Transcript();
 }
 std::vector<std::string> Play(const std::string& script, const std::function<void()>& run) {
     return Play(window::WindowScript::Parse(script), run);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ServiceDatabase.h"
-#include "platform/window/ScriptedDisplay.h"
+#include "harness/ScriptRun.h"
 #include "suite/fentu/Globals.h"
 #include "suite/korvelanti/RemarkForms.h"
 #include "suite/tables/DocumentTables.h"
@@ -22,22 +22,8 @@ using FENTU::GLO;
 // Plays `script` around `run`. Its "check sql" steps may also write (a remark added by another
 // user while the form is open): a statement without rows answers "done".
 void Play(const std::string& script, const std::function<void()>& run) {
-    window::ScriptedDisplay d(window::WindowScript::Parse(script));
-    d.SetSqlHook([](const std::string& s) -> std::optional<std::string> {
-        const sql::Result r = FENTU::Connection().Execute(s);
-        if (r.Empty()) return std::string("done");
-        return sql::AsText(r.rows[0][0]);
-    });
-    {
-        window::ScopedDisplay scope(d);
-        try {
-            run();
-            d.Finish();
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << e.what() << "\n" << d.TranscriptText();
-        }
-    }
-    EXPECT_EQ(d.FailedChecks(), 0) << d.TranscriptText();
+    harness::PlayChecked(script, run,
+                         harness::SqlOn(FENTU::Connection, harness::SqlChecks::EmptyIsDone));
 }
 
 class RemarkForms : public ::testing::Test {

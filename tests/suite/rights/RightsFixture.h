@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "harness/ScriptRun.h"
 #include "platform/sql/Connection.h"
 #include "platform/sql/ScratchDatabase.h"
-#include "platform/window/ScriptedDisplay.h"
 #include "suite/fentu/Database.h"
 #include "suite/rights/Rights.h"
 
@@ -41,21 +41,8 @@ class RightsTest : public ::testing::Test {
     // that fails ends the test with the transcript so far.
     std::vector<std::string> RunScript(const std::string& script,
                                        const std::function<void()>& body) {
-        window::ScriptedDisplay d(window::WindowScript::Parse(script));
-        d.SetSqlHook([this](const std::string& statement) -> std::optional<std::string> {
-            const sql::Result r = Conn().Execute(statement);
-            if (r.Empty()) return std::nullopt;
-            return sql::AsText(r.rows[0][0]);
-        });
-        window::ScopedDisplay scope(d);
-        try {
-            body();
-            d.Finish();
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << e.what() << "\n" << d.TranscriptText();
-        }
-        EXPECT_EQ(d.FailedChecks(), 0) << d.TranscriptText();
-        return d.Transcript();
+        return harness::PlayChecked(
+            script, body, harness::SqlOn([this]() -> sql::Connection& { return Conn(); }));
     }
 };
 

@@ -13,20 +13,20 @@
 #include <string>
 #include <vector>
 
+#include "harness/ScriptRun.h"
 #include "platform/values/Date.h"
 #include "suite/fentu/INICLASS.h"
-#include "zembralokut/ProgramRun.h"
 
 namespace ZEMBRALOKUT {
 namespace {
 
-using Outcome = testing::ProgramOutcome;
+using Outcome = harness::ProgramOutcome;
 
 class TProduction_BudgetingScript : public ::testing::Test {
   protected:
-    Outcome Run(const std::vector<std::string>& args) { return testing::RunProgram(folder_, args); }
+    Outcome Run(const std::vector<std::string>& args) { return harness::RunAs(folder_, args); }
     static std::string Script(const char* name) {
-        return std::string(ZK_SOURCE_DIR) + "/tests/scripts/costsimulation/" + name;
+        return harness::ScriptPath("costsimulation", name);
     }
     static std::string Shown(const values::Date& d) {
         char text[16];
@@ -53,7 +53,7 @@ class TProduction_BudgetingScript : public ::testing::Test {
         return path;
     }
 
-    testing::ProgramFolder dir_{"csbrowse"};
+    harness::TempFolder dir_{"csbrowse"};
     const std::filesystem::path& folder_ = dir_.Path();
 };
 

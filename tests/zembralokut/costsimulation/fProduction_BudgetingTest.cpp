@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/window/ScriptedDisplay.h"
+#include "harness/ScriptRun.h"
 #include "suite/database/Fixture.h"
 #include "suite/database/JoinedRows.h"
 #include "suite/database/Rows.h"
@@ -160,21 +160,12 @@ class fProduction_BudgetingTest : public ::testing::Test {
         int response = 0;
     };
     static Outcome Play(std::uint8_t request, const std::string& script) {
-        window::ScriptedDisplay d(window::WindowScript::Parse(script));
-        Outcome o;
-        {
-            window::ScopedDisplay scope(d);
+        harness::ScriptPlay play(script);
+        play.Checked([&] {
             FENTU::GLOBALREQUEST = request;
-            try {
-                fProduction_Budgeting();
-                d.Finish();
-            } catch (const std::exception& e) {
-                ADD_FAILURE() << e.what() << "\n" << d.TranscriptText();
-            }
-        }
-        o.transcript = d.TranscriptText();
-        o.response = FENTU::GLOBALRESPONSE;
-        return o;
+            fProduction_Budgeting();
+        });
+        return {play.Text(), FENTU::GLOBALRESPONSE};
     }
     static void OpenStored(std::int32_t sys) {
         INT4.Clear();

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/ScriptedDisplay.h"
+#include "harness/ScriptRun.h"
 #include "suite/database/Fixture.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/ERRORCLASS.h"
@@ -25,17 +25,7 @@ using FENTU::QueueList;
 using FENTU::WINDOWMANAGER;
 using window::Kind;
 
-std::vector<std::string> Play(window::WindowScript script, const std::function<void()>& run) {
-    window::ScriptedDisplay d(std::move(script));
-    window::ScopedDisplay scope(d);
-    run();
-    d.Finish();
-    return d.Transcript();
-}
-
-std::vector<std::string> Play(const std::string& script, const std::function<void()>& run) {
-    return Play(window::WindowScript::Parse(script), run);
-}
+using harness::Play;
 
 // What the test windows saw, in order.
 std::vector<std::string> seen;

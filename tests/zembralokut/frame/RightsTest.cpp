@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/ScriptedDisplay.h"
+#include "harness/ScriptRun.h"
 #include "suite/database/Fixture.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/Globals.h"
@@ -30,23 +30,13 @@ constexpr std::string_view kList =
 constexpr std::string_view kName = "TItemConversion";
 constexpr const char* kNoAccess = "You have no access to this window.";
 
-std::vector<std::string> Play(window::WindowScript script, const std::function<void()>& run) {
-    window::ScriptedDisplay d(std::move(script));
-    window::ScopedDisplay scope(d);
-    run();
-    d.Finish();
-    return d.Transcript();
-}
-
-std::vector<std::string> Play(const std::string& script, const std::function<void()>& run) {
-    return Play(window::WindowScript::Parse(script), run);
-}
+using harness::Play;
 
 // Passes everything to the script's display and notes the check-box texts of each rights editor
 // that opens (a script reads a check box as 1 or 0).
-class EditorWatch final : public window::Display {
+class EditorWatch final : public harness::PassThrough {
   public:
-    explicit EditorWatch(window::Display& inner) : inner_(inner) {}
+    using PassThrough::PassThrough;
     std::vector<std::string> names;  // of the last editor, RIGHT1 to RIGHT32
     std::string caption;
 
@@ -59,20 +49,6 @@ class EditorWatch final : public window::Display {
         }
         inner_.Opened(w);
     }
-    void Closed(window::Window& w) override { inner_.Closed(w); }
-    void Changed(window::Window& w, int control) override { inner_.Changed(w, control); }
-    window::Action NextAction(window::Window& w) override { return inner_.NextAction(w); }
-    int Message(const window::MessageBox& box, window::Window* owner) override {
-        return inner_.Message(box, owner);
-    }
-    void Stop(std::string_view text, window::Window* owner) override { inner_.Stop(text, owner); }
-    void Refused(window::Window& w, int control, std::string_view reason) override {
-        inner_.Refused(w, control, reason);
-    }
-    void Note(std::string_view line) override { inner_.Note(line); }
-
-  private:
-    window::Display& inner_;
 };
 
 std::vector<std::string> seen;
@@ -289,14 +265,9 @@ TEST(RightsGuard, GapsInTheListKeepTheBitValuesOfTheirPositions) {
 
 TEST_F(RightsTest, CtrlF8OpensTheEditorWithTheWindowsFullList) {
     As("BOSS", kName, 0xFFFFFFFFu);
-    window::ScriptedDisplay d(
-        window::WindowScript::Load(ZK_SOURCE_DIR "/tests/scripts/protocol/rights-editor.script"));
-    EditorWatch watch(d);
-    {
-        window::ScopedDisplay scope(watch);
-        TGuarded();
-    }
-    d.Finish();
+    auto play = harness::ScriptPlay::File(harness::ScriptPath("protocol", "rights-editor.script"));
+    EditorWatch watch(play.Display());
+    play.Run(TGuarded, &watch);
     const rights::RightNames expected = rights::SplitRightList(kList);
     EXPECT_EQ(watch.names, std::vector<std::string>(expected.begin(), expected.end()));
     ASSERT_EQ(watch.names.size(), 32u);

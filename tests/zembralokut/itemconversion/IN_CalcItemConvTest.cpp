@@ -5,9 +5,8 @@
 
 #include <string>
 
+#include "harness/ScriptRun.h"
 #include "platform/window/Display.h"
-#include "platform/window/ScriptedDisplay.h"
-#include "platform/window/WindowScript.h"
 #include "suite/database/Fixture.h"
 #include "suite/database/SuiteDatabase.h"
 #include "suite/fentu/Database.h"
@@ -55,13 +54,13 @@ class IN_CalcItemConvTest : public ::testing::Test {
 
     // Runs the calculator with `request` under the script; the transcript for failures.
     std::string Run(const std::string& script, std::uint8_t request = 2) {
-        window::ScriptedDisplay d(window::WindowScript::Parse(script));
-        window::ScopedDisplay scope(d);
-        FENTU::GLOBALREQUEST = request;
-        IN_CalcItemConv("IDR");
-        d.Finish();
-        EXPECT_EQ(d.FailedChecks(), 0) << d.TranscriptText();
-        return d.TranscriptText();
+        harness::ScriptPlay play(script);
+        play.Run([&] {
+            FENTU::GLOBALREQUEST = request;
+            IN_CalcItemConv("IDR");
+        });
+        EXPECT_EQ(play.FailedChecks(), 0) << play.Text();
+        return play.Text();
     }
 };
 

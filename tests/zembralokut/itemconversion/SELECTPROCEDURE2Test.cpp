@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "harness/ScriptRun.h"
 #include "platform/window/Display.h"
-#include "platform/window/ScriptedDisplay.h"
 #include "platform/window/Window.h"
 #include "suite/database/Fixture.h"
 #include "suite/database/SuiteDatabase.h"
@@ -116,15 +116,13 @@ TEST_F(SelectProcedure2Test, OpensExactlyOneLookupByProjectBudgetAndBarcodeMode)
 
 TEST_F(SelectProcedure2Test, TheChosenItemComesBackInTheItemBuffer) {
     StoreHeader(7, "");
-    window::ScriptedDisplay d(window::WindowScript::Parse(
-        "window \"TINITEM\"\nexpect rows LIST 1\nselect LIST 1\npress SELECT\n"));
-    {
-        window::ScopedDisplay scope(d);
+    harness::ScriptPlay play(
+        "window \"TINITEM\"\nexpect rows LIST 1\nselect LIST 1\npress SELECT\n");
+    play.Run([] {
         FENTU::GLOBALREQUEST = FENTU::SelectRecord;
         SELECTPROCEDURE2();
-        d.Finish();
-    }
-    EXPECT_EQ(FENTU::GLOBALRESPONSE, FENTU::RequestCompleted) << d.TranscriptText();
+    });
+    EXPECT_EQ(FENTU::GLOBALRESPONSE, FENTU::RequestCompleted) << play.Text();
     EXPECT_EQ(INI26.ItemID.View(), "ITEM");
 }
 

@@ -11,22 +11,22 @@
 #include <string>
 #include <vector>
 
+#include "harness/ScriptRun.h"
 #include "suite/fentu/INICLASS.h"
-#include "zembralokut/ProgramRun.h"
 
 namespace ZEMBRALOKUT {
 namespace {
 
-using Outcome = testing::ProgramOutcome;
+using Outcome = harness::ProgramOutcome;
 
 class TProductionScript : public ::testing::Test {
   protected:
-    Outcome Run(const std::vector<std::string>& args) { return testing::RunProgram(folder_, args); }
+    Outcome Run(const std::vector<std::string>& args) { return harness::RunAs(folder_, args); }
     static std::string Script(const char* name) {
-        return std::string(ZK_SOURCE_DIR) + "/tests/scripts/itemconversion/" + name;
+        return harness::ScriptPath("itemconversion", name);
     }
 
-    testing::ProgramFolder dir_{"browse"};
+    harness::TempFolder dir_{"browse"};
     const std::filesystem::path& folder_ = dir_.Path();
 };
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "TProductionTest.h"
-#include "platform/window/ScriptedDisplay.h"
+#include "harness/ScriptRun.h"
 #include "zembralokut/itemconversion/TProduction.h"
 
 namespace ZEMBRALOKUT {
@@ -48,21 +48,10 @@ class TProductionWindow : public ProductionDb {
     }
 
     std::string Play(const std::string& script) {
-        window::ScriptedDisplay d(window::WindowScript::Parse(script));
-        d.SetSqlHook([](const std::string& statement) -> std::optional<std::string> {
-            const sql::Result r = Conn().Execute(statement);
-            if (r.Empty()) return std::nullopt;
-            return sql::AsText(r.rows[0][0]);
-        });
-        window::ScopedDisplay scope(d);
-        try {
-            TProduction();
-            d.Finish();
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << e.what() << "\n" << d.TranscriptText();
-        }
-        EXPECT_EQ(d.FailedChecks(), 0) << d.TranscriptText();
-        return d.TranscriptText();
+        return harness::ScriptPlay(script)
+            .Sql(harness::SqlOn([]() -> sql::Connection& { return Conn(); }))
+            .Checked(TProduction)
+            .Text();
     }
 
     std::vector<std::string> calls;  // "request TrNo" per call of the form

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/ScriptedDisplay.h"
+#include "harness/ScriptRun.h"
 #include "suite/database/Fixture.h"
 #include "suite/database/SuiteDatabase.h"
 #include "suite/fentu/Database.h"
@@ -158,29 +158,9 @@ class ProductionDocument {
 // Plays `script` while `run` opens this thread's windows; a failed step fails the test with the
 // transcript so far.
 inline std::vector<std::string> Play(const std::string& script, const std::function<void()>& run) {
-    window::ScriptedDisplay d(window::WindowScript::Parse(script));
-    d.SetSqlHook([](const std::string& s) -> std::optional<std::string> {
-        const sql::Result r = FENTU::Connection().Execute(s);
-        if (r.Empty()) return std::nullopt;
-        return sql::AsText(r.rows[0][0]);
-    });
-    {
-        window::ScopedDisplay scope(d);
-        try {
-            run();
-            d.Finish();
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << e.what() << "\n" << d.TranscriptText();
-        }
-    }
-    EXPECT_EQ(d.FailedChecks(), 0) << d.TranscriptText();
-    return d.Transcript();
+    return harness::PlayChecked(script, run, harness::SqlOn(FENTU::Connection));
 }
 
-inline std::string Joined(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const auto& l : lines) out += l + "\n";
-    return out;
-}
+using harness::Joined;
 
 }  // namespace component_test

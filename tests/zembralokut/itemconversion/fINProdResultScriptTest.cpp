@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "zembralokut/ProgramRun.h"
+#include "harness/ScriptRun.h"
 
 namespace ZEMBRALOKUT {
 namespace {
@@ -19,28 +19,21 @@ namespace fs = std::filesystem;
 class ReceiptScriptTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        program_ = fs::path(ZK_BINARY_DIR) / "zembralokut";
-        if (!fs::exists(program_)) GTEST_SKIP() << "zembralokut is not built in " ZK_BINARY_DIR;
-        dir_ = fs::temp_directory_path() / ("zk-receipt-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
+        if (!fs::exists(fs::path(ZK_BINARY_DIR) / "zembralokut"))
+            GTEST_SKIP() << "zembralokut is not built in " ZK_BINARY_DIR;
     }
 
     // One run of ADMIN on a fresh demo database.
     int Run(const std::string& arguments, const std::string& script, std::string& out) {
         { std::ofstream(dir_ / "s.txt") << script; }
-        const testing::ProgramOutcome o = testing::RunProgram(
-            dir_, {"run"}, arguments + " --login ADMIN --db zk.db --script s.txt");
+        const harness::ProgramOutcome o = harness::RunAs(
+            dir_.Path(),
+            harness::Words("run " + arguments + " --login ADMIN --db zk.db --script s.txt"));
         out = o.out;
         return o.code;
     }
 
-    fs::path program_;
-    fs::path dir_;
+    harness::TempFolder dir_{"receipt"};
 };
 
 TEST_F(ReceiptScriptTest, ADemoDocumentTakesAReceiptLineEnteredInBoxes) {

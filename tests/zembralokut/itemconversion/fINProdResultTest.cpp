@@ -8,9 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "harness/ScriptRun.h"
 #include "platform/sql/Connection.h"
-#include "platform/window/ScriptedDisplay.h"
-#include "platform/window/WindowScript.h"
 #include "suite/database/Fixture.h"
 #include "suite/database/SuiteDatabase.h"
 #include "suite/fentu/Database.h"
@@ -135,30 +134,15 @@ class ReceiptFormTest : public ::testing::Test {
     // (update, insert, delete) runs it and reads "done", so a script can change the document
     // while the window is open.
     std::string Run(std::uint8_t request, const std::string& script) {
-        window::ScriptedDisplay d(window::WindowScript::Parse(script));
-        d.SetSqlHook([](const std::string& s) -> std::optional<std::string> {
-            sql::Connection& db = FENTU::Connection();
-            for (const char* verb : {"update", "insert", "delete"})
-                if (s.rfind(verb, 0) == 0) {
-                    db.Execute(s);
-                    return std::string("done");
-                }
-            const sql::Result r = db.Execute(s);
-            if (r.Empty()) return std::nullopt;
-            return sql::AsText(r.rows[0][0]);
-        });
-        {
-            window::ScopedDisplay scope(d);
-            FENTU::GLOBALREQUEST = request;
-            try {
-                fINProdResult();
-                d.Finish();
-            } catch (const window::ScriptError& e) {
-                ADD_FAILURE() << e.what() << "\n" << d.TranscriptText();
-            }
-        }
-        EXPECT_EQ(d.FailedChecks(), 0) << d.TranscriptText();
-        return d.TranscriptText();
+        return harness::ScriptPlay(script)
+            .Sql(harness::SqlOn(FENTU::Connection, harness::SqlChecks::WritesDone))
+            .Checked(
+                [&] {
+                    FENTU::GLOBALREQUEST = request;
+                    fINProdResult();
+                },
+                nullptr, harness::Catch::ScriptErrors)
+            .Text();
     }
 };
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/window/ScriptedDisplay.h"
+#include "harness/ScriptRun.h"
 #include "suite/database/Fixture.h"
 #include "suite/database/Rows.h"
 #include "suite/database/SuiteDatabase.h"
@@ -38,29 +38,17 @@ constexpr const char* kCancelYes =
 
 // Passes everything to the script, and runs `first` once, when the form first waits for the
 // user: the moment a test changes the database behind the open form.
-class HookedDisplay final : public window::Display {
+class HookedDisplay final : public harness::PassThrough {
   public:
     // `first` runs before the user's `at`-th action (1: when the form first waits).
     HookedDisplay(window::Display& inner, std::function<void()> first, int at = 1)
-        : inner_(inner), first_(std::move(first)), at_(at) {}
-    void Opened(window::Window& w) override { inner_.Opened(w); }
-    void Closed(window::Window& w) override { inner_.Closed(w); }
-    void Changed(window::Window& w, int control) override { inner_.Changed(w, control); }
+        : PassThrough(inner), first_(std::move(first)), at_(at) {}
     window::Action NextAction(window::Window& w) override {
         if (first_ && --at_ <= 0) std::exchange(first_, nullptr)();
         return inner_.NextAction(w);
     }
-    int Message(const window::MessageBox& box, window::Window* owner) override {
-        return inner_.Message(box, owner);
-    }
-    void Stop(std::string_view text, window::Window* owner) override { inner_.Stop(text, owner); }
-    void Refused(window::Window& w, int control, std::string_view reason) override {
-        inner_.Refused(w, control, reason);
-    }
-    void Note(std::string_view line) override { inner_.Note(line); }
 
   private:
-    window::Display& inner_;
     std::function<void()> first_;
     int at_;
 };
@@ -177,22 +165,15 @@ class fProductionTest : public ::testing::Test {
     // Runs the form with `request` under the script; `first` runs when the form first waits.
     static Outcome Play(std::uint8_t request, const std::string& script, std::int16_t voiding = 0,
                         std::function<void()> first = {}, int at = 1) {
-        window::ScriptedDisplay d(window::WindowScript::Parse(script));
-        HookedDisplay hooked(d, std::move(first), at);
-        Outcome o;
-        {
-            window::ScopedDisplay scope(hooked);
-            FENTU::GLOBALREQUEST = request;
-            try {
+        harness::ScriptPlay play(script);
+        HookedDisplay hooked(play.Display(), std::move(first), at);
+        play.Checked(
+            [&] {
+                FENTU::GLOBALREQUEST = request;
                 fProduction(voiding);
-                d.Finish();
-            } catch (const std::exception& e) {
-                ADD_FAILURE() << e.what() << "\n" << d.TranscriptText();
-            }
-        }
-        o.transcript = d.TranscriptText();
-        o.response = FENTU::GLOBALRESPONSE;
-        return o;
+            },
+            &hooked);
+        return {play.Text(), FENTU::GLOBALRESPONSE};
     }
     static void OpenStored(std::int32_t sys) {
         INT4.Clear();

@@ -9,35 +9,26 @@
 #include <string>
 #include <vector>
 
+#include "harness/ScriptRun.h"
 #include "suite/fentu/INICLASS.h"
-#include "zembralokut/ProgramRun.h"
 
 namespace ZEMBRALOKUT {
 namespace {
 
-using Outcome = testing::ProgramOutcome;
-using testing::RunProgram;
+using Outcome = harness::ProgramOutcome;
 
 class DocumentLookupScriptsTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("zk-doclookups-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
     Outcome Run(std::vector<std::string> procedureAndArgs, const std::string& script) {
         std::vector<std::string> args{"run"};
         args.insert(args.end(), procedureAndArgs.begin(), procedureAndArgs.end());
         for (const char* a : {"--request", "4", "--login", "ADMIN", "--db", "demo.db", "--script"})
             args.push_back(a);
-        args.push_back(std::string(ZK_SOURCE_DIR) + "/tests/scripts/lookups/" + script);
-        return RunProgram(folder_, args);
+        args.push_back(harness::ScriptPath("lookups", script));
+        return harness::RunAs(dir_.Path(), args);
     }
 
-    std::filesystem::path folder_;
+    harness::TempFolder dir_{"doclookups"};
 };
 
 TEST_F(DocumentLookupScriptsTest, LookupsChooseAndLeaveThroughTheProgram) {

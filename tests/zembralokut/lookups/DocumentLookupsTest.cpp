@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "harness/ScriptRun.h"
 #include "platform/window/Display.h"
-#include "platform/window/ScriptedDisplay.h"
 #include "platform/window/Window.h"
 #include "suite/database/Fixture.h"
 #include "suite/database/Views.h"
@@ -365,11 +365,10 @@ class DocumentLookupsTest : public ::testing::Test {
 
     // Runs the lookup with the select request under a script; answers the response.
     static int Play(const std::string& script, const std::function<void()>& lookup) {
-        window::ScriptedDisplay d(window::WindowScript::Parse(script));
-        window::ScopedDisplay scope(d);
-        FENTU::GLOBALREQUEST = FENTU::SelectRecord;
-        lookup();
-        d.Finish();
+        harness::Play(script, [&] {
+            FENTU::GLOBALREQUEST = FENTU::SelectRecord;
+            lookup();
+        });
         return FENTU::GLOBALRESPONSE;
     }
 };

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/ScriptedDisplay.h"
+#include "harness/ScriptRun.h"
 #include "platform/window/Window.h"
 #include "suite/database/Fixture.h"
 #include "suite/database/SuiteDatabase.h"
@@ -65,28 +65,16 @@ std::string Trimmed(std::string s) {
 }
 
 // A scripted display that also notes the lookup window the first time it asks for an action.
-class Probe final : public window::Display {
+class Probe final : public harness::PassThrough {
   public:
-    explicit Probe(const std::string& script) : inner_(window::WindowScript::Parse(script)) {}
+    using PassThrough::PassThrough;
 
     Seen seen;
-    window::ScriptedDisplay& Inner() { return inner_; }
 
-    void Opened(window::Window& w) override { inner_.Opened(w); }
-    void Closed(window::Window& w) override { inner_.Closed(w); }
-    void Changed(window::Window& w, int control) override { inner_.Changed(w, control); }
     window::Action NextAction(window::Window& w) override {
         if (!taken_) Take(w);
         return inner_.NextAction(w);
     }
-    int Message(const window::MessageBox& box, window::Window* owner) override {
-        return inner_.Message(box, owner);
-    }
-    void Stop(std::string_view text, window::Window* owner) override { inner_.Stop(text, owner); }
-    void Refused(window::Window& w, int control, std::string_view reason) override {
-        inner_.Refused(w, control, reason);
-    }
-    void Note(std::string_view line) override { inner_.Note(line); }
 
   private:
     void Take(window::Window& w) {
@@ -110,7 +98,6 @@ class Probe final : public window::Display {
             for (const window::DropEntry& e : sort->Entries()) seen.sortEntries.push_back(e.text);
     }
 
-    window::ScriptedDisplay inner_;
     bool taken_ = false;
 };
 
@@ -259,13 +246,14 @@ class ItemLookups : public ::testing::Test {
 
     // Runs the lookup with the select request under the script; the window as first seen.
     static Seen Run(const std::function<void()>& lookup, const std::string& script = "close\n") {
-        Probe d(script);
-        {
-            window::ScopedDisplay scope(d);
-            FENTU::GLOBALREQUEST = FENTU::SelectRecord;
-            lookup();
-        }
-        d.Inner().Finish();
+        harness::ScriptPlay play(script);
+        Probe d(play.Display());
+        play.Run(
+            [&] {
+                FENTU::GLOBALREQUEST = FENTU::SelectRecord;
+                lookup();
+            },
+            &d);
         EXPECT_TRUE(d.seen.caption.size()) << "the lookup window never waited for the user";
         return d.seen;
     }

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "harness/ScriptRun.h"
 #include "platform/window/Display.h"
-#include "platform/window/ScriptedDisplay.h"
 #include "platform/window/Window.h"
 #include "suite/database/Demo.h"
 #include "suite/database/Fixture.h"
@@ -211,11 +211,10 @@ class LocationLookupsTest : public ::testing::Test {
     }
 
     int Script(void (*run)(), const std::string& script) {
-        window::ScriptedDisplay d(window::WindowScript::Parse(script));
-        window::ScopedDisplay scope(d);
-        FENTU::GLOBALREQUEST = FENTU::SelectRecord;
-        run();
-        d.Finish();
+        harness::Play(script, [&] {
+            FENTU::GLOBALREQUEST = FENTU::SelectRecord;
+            run();
+        });
         return FENTU::GLOBALRESPONSE;
     }
 

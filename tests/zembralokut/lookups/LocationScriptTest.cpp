@@ -8,36 +8,28 @@
 #include <fstream>
 #include <string>
 
-#include "zembralokut/ProgramRun.h"
+#include "harness/ScriptRun.h"
 
 namespace ZEMBRALOKUT {
 namespace {
 
 namespace fs = std::filesystem;
 
-using Outcome = testing::ProgramOutcome;
+using Outcome = harness::ProgramOutcome;
 
 class LocationScriptTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        program_ = fs::path(ZK_BINARY_DIR) / "zembralokut";
-        if (!fs::exists(program_)) GTEST_SKIP() << "zembralokut is not built in " ZK_BINARY_DIR;
-        dir_ = fs::temp_directory_path() / ("zk-location-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
+        if (!fs::exists(fs::path(ZK_BINARY_DIR) / "zembralokut"))
+            GTEST_SKIP() << "zembralokut is not built in " ZK_BINARY_DIR;
     }
 
     // One run with the select request; the first run makes the demo database.
     Outcome Run(const std::string& procedure, const std::string& login, const std::string& script) {
-        return testing::RunProgram(dir_, {"run"},
-                                   procedure + " --request 4 --login " + login +
-                                       " --db zk.db --script '" + ZK_SOURCE_DIR +
-                                       "/tests/scripts/lookups/" + script + "'",
-                                   login);
+        return harness::RunAs(dir_.Path(),
+                              {"run", procedure, "--request", "4", "--login", login, "--db",
+                               "zk.db", "--script", harness::ScriptPath("lookups", script)},
+                              login);
     }
 
     static bool Has(const std::string& text, const std::string& part) {
@@ -45,8 +37,7 @@ class LocationScriptTest : public ::testing::Test {
     }
 
   private:
-    fs::path program_;
-    fs::path dir_;
+    harness::TempFolder dir_{"location"};
 };
 
 TEST_F(LocationScriptTest, HeaderLookupsOfAFreshProcessSeeDirectionOneAndAnEmptyItem) {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "harness/ScriptRun.h"
 #include "platform/window/Display.h"
-#include "platform/window/ScriptedDisplay.h"
 #include "platform/window/Window.h"
 #include "suite/database/Fixture.h"
 #include "suite/database/SuiteDatabase.h"
@@ -75,12 +75,11 @@ class LookupTemplateTest : public ::testing::Test {
     }
 
     int Run(const LookupSpec& spec, const std::string& script) {
-        window::ScriptedDisplay d(window::WindowScript::Parse(script));
-        window::ScopedDisplay scope(d);
-        FENTU::GLOBALREQUEST = FENTU::SelectRecord;
-        const int response = RunLookup(spec);
-        d.Finish();
-        transcript = d.Transcript();
+        int response = 0;
+        transcript = harness::Play(script, [&] {
+            FENTU::GLOBALREQUEST = FENTU::SelectRecord;
+            response = RunLookup(spec);
+        });
         return response;
     }
 

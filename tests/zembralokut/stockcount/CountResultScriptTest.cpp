@@ -6,19 +6,19 @@
 
 #include <string>
 
-#include "zembralokut/ProgramRun.h"
+#include "harness/ScriptRun.h"
 
 namespace ZEMBRALOKUT {
 namespace {
 
 TEST(CountResultScript, TheSupervisorCorrectsTheDemoStocktake) {
-    const testing::ProgramFolder dir("countresult");
-    const std::string scripts = std::string(ZK_SOURCE_DIR) + "/tests/scripts/stockcount/";
-    ASSERT_EQ(testing::RunProgram(dir.Path(), {"init", "--demo", "zk.db"}).code, 0);
+    const harness::TempFolder dir("countresult");
+    ASSERT_EQ(harness::RunAs(dir.Path(), {"init", "--demo", "zk.db"}).code, 0);
     // The demo grants ADMIN the count-result rights (config/demo-users.ini).
-    const testing::ProgramOutcome o = testing::RunProgram(
-        dir.Path(), {"run", "TCountResult", "--set", "INC3:OrderNo=ST-0001", "--login", "ADMIN",
-                     "--db", "zk.db", "--script", scripts + "count-result-admin.txt"});
+    const harness::ProgramOutcome o =
+        harness::RunAs(dir.Path(), {"run", "TCountResult", "--set", "INC3:OrderNo=ST-0001",
+                                    "--login", "ADMIN", "--db", "zk.db", "--script",
+                                    harness::ScriptPath("stockcount", "count-result-admin.txt")});
     EXPECT_EQ(o.code, 0) << o.out;
     EXPECT_NE(o.out.find("checks: 6 passed, 0 failed"), std::string::npos) << o.out;
 }

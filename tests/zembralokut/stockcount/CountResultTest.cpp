@@ -7,9 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "harness/ScriptRun.h"
 #include "platform/sql/Connection.h"
-#include "platform/window/ScriptedDisplay.h"
-#include "platform/window/WindowScript.h"
 #include "suite/database/Fixture.h"
 #include "suite/database/SuiteDatabase.h"
 #include "suite/fentu/Database.h"
@@ -156,28 +155,11 @@ class CountResultTest : public ::testing::Test {
     }
 
     std::string Run(const std::function<void()>& procedure, const std::string& script) {
-        window::ScriptedDisplay d(window::WindowScript::Parse(script));
         // "check sql" of an update changes the rows while the window is open and reads "done".
-        d.SetSqlHook([](const std::string& s) -> std::optional<std::string> {
-            if (s.rfind("update", 0) == 0) {
-                FENTU::Connection().Execute(s);
-                return std::string("done");
-            }
-            const sql::Result r = FENTU::Connection().Execute(s);
-            if (r.Empty()) return std::nullopt;
-            return sql::AsText(r.rows[0][0]);
-        });
-        {
-            window::ScopedDisplay scope(d);
-            try {
-                procedure();
-                d.Finish();
-            } catch (const window::ScriptError& e) {
-                ADD_FAILURE() << e.what() << "\n" << d.TranscriptText();
-            }
-        }
-        EXPECT_EQ(d.FailedChecks(), 0) << d.TranscriptText();
-        return d.TranscriptText();
+        return harness::ScriptPlay(script)
+            .Sql(harness::SqlOn(FENTU::Connection, harness::SqlChecks::WritesDone))
+            .Checked(procedure, nullptr, harness::Catch::ScriptErrors)
+            .Text();
     }
 };
 

@@ -9,22 +9,20 @@
 #include <string>
 #include <vector>
 
+#include "harness/ScriptRun.h"
 #include "suite/fentu/INICLASS.h"
-#include "zembralokut/ProgramRun.h"
 
 namespace ZEMBRALOKUT {
 namespace {
 
-using Outcome = testing::ProgramOutcome;
+using Outcome = harness::ProgramOutcome;
 
 class RevaluationScript : public ::testing::Test {
   protected:
-    Outcome Run(const std::vector<std::string>& args) { return testing::RunProgram(folder_, args); }
-    static std::string Script(const char* name) {
-        return std::string(ZK_SOURCE_DIR) + "/tests/scripts/stockcount/" + name;
-    }
+    Outcome Run(const std::vector<std::string>& args) { return harness::RunAs(folder_, args); }
+    static std::string Script(const char* name) { return harness::ScriptPath("stockcount", name); }
 
-    testing::ProgramFolder dir_{"revalue"};
+    harness::TempFolder dir_{"revalue"};
     const std::filesystem::path& folder_ = dir_.Path();
 };
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "harness/ScriptRun.h"
 #include "platform/window/Display.h"
-#include "platform/window/ScriptedDisplay.h"
 #include "suite/database/Fixture.h"
 #include "suite/database/Routines.h"
 #include "suite/database/SuiteDatabase.h"
@@ -81,21 +81,16 @@ class RevaluationWindows : public ::testing::Test {
     }
 
     static std::string Play(const std::string& script, const std::function<void()>& procedure) {
-        window::ScriptedDisplay d(window::WindowScript::Parse(script));
-        d.SetSqlHook([](const std::string& q) -> std::optional<std::string> {
-            const sql::Value v = FENTU::Connection().Scalar(q);
-            if (sql::IsNull(v)) return std::nullopt;
-            return sql::AsText(v);
-        });
-        {
-            window::ScopedDisplay scope(d);
-            procedure();
-            d.Finish();
-        }
-        EXPECT_EQ(d.FailedChecks(), 0) << d.TranscriptText();
-        EXPECT_EQ(d.TranscriptText().find("script stopped"), std::string::npos)
-            << d.TranscriptText();
-        return d.TranscriptText();
+        harness::ScriptPlay play(script);
+        play.Sql([](const std::string& q) -> std::optional<std::string> {
+                const sql::Value v = FENTU::Connection().Scalar(q);
+                if (sql::IsNull(v)) return std::nullopt;
+                return sql::AsText(v);
+            })
+            .Run(procedure);
+        EXPECT_EQ(play.FailedChecks(), 0) << play.Text();
+        EXPECT_EQ(play.Text().find("script stopped"), std::string::npos) << play.Text();
+        return play.Text();
     }
     static std::string Sql(const std::string& s) {
         std::string out;

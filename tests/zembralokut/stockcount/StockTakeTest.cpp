@@ -6,9 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "harness/ScriptRun.h"
 #include "platform/sql/Connection.h"
-#include "platform/window/ScriptedDisplay.h"
-#include "platform/window/WindowScript.h"
 #include "suite/database/Fixture.h"
 #include "suite/database/SuiteDatabase.h"
 #include "suite/fentu/Database.h"
@@ -133,23 +132,10 @@ class StockTakeTest : public ::testing::Test {
     }
 
     std::string Run(const std::function<void()>& procedure, const std::string& script) {
-        window::ScriptedDisplay d(window::WindowScript::Parse(script));
-        d.SetSqlHook([](const std::string& s) -> std::optional<std::string> {
-            const sql::Result r = FENTU::Connection().Execute(s);
-            if (r.Empty()) return std::nullopt;
-            return sql::AsText(r.rows[0][0]);
-        });
-        {
-            window::ScopedDisplay scope(d);
-            try {
-                procedure();
-                d.Finish();
-            } catch (const window::ScriptError& e) {
-                ADD_FAILURE() << e.what() << "\n" << d.TranscriptText();
-            }
-        }
-        EXPECT_EQ(d.FailedChecks(), 0) << d.TranscriptText();
-        return d.TranscriptText();
+        return harness::ScriptPlay(script)
+            .Sql(harness::SqlOn(FENTU::Connection))
+            .Checked(procedure, nullptr, harness::Catch::ScriptErrors)
+            .Text();
     }
     void Sql(const std::string& s) { FENTU::Connection().Execute(s); }
     void LoadOrder(const char* no) {
