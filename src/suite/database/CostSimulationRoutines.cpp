@@ -21,9 +21,14 @@
 #include "platform/values/Text.h"
 #include "suite/database/RoutineArgs.h"
 #include "suite/database/Routines.h"
+#include "suite/tables/DocumentTables.h"
 
 namespace database {
 namespace {
+using tables::KindLiteral;
+using tables::kIssuedComponent;
+using tables::kProduction;
+using tables::kProductReceipt;
 
 using values::Decimal;
 
@@ -116,8 +121,10 @@ CostSimulation ReadCostSimulation(sql::Connection& c, const std::string& site, s
     sql::Result r = c.Execute(
         "SELECT h.TrNo, h.ProjectID, h.CurrencyID, h.TrDate, coalesce(h.Approved, 0), "
         "coalesce(h.Posted, 0), coalesce(h.Void_, 0) FROM INTransHdr h JOIN ZQTRType t ON "
-        "t.TrType = h.TRType WHERE h.SiteID = ? AND h.Sys = ? AND h.TransCode = 7 AND "
-        "coalesce(t.Budget_, 0) = 1",
+        "t.TrType = h.TRType WHERE h.SiteID = ? AND h.Sys = ? AND h.TransCode = " +
+            KindLiteral(kProduction) +
+            " AND "
+            "coalesce(t.Budget_, 0) = 1",
         {site, sys});
     if (r.Empty())
         throw sql::SqlError("Cannot " + std::string(action) + ": cost simulation " + site + "/" +
@@ -258,7 +265,8 @@ void CopyCostSimulation(sql::Connection& c, const Args& a) {
     const std::int64_t xrPeriod = a.Int(3);
     sql::Result src = c.Execute(
         "SELECT h.SiteID, h.Sys, h.TrDate FROM INTransHdr h JOIN ZQTRType t ON t.TrType = "
-        "h.TRType WHERE h.TrNo = ? AND h.TransCode = 7 AND coalesce(t.Budget_, 0) = 1",
+        "h.TRType WHERE h.TrNo = ? AND h.TransCode = " +
+            KindLiteral(kProduction) + " AND coalesce(t.Budget_, 0) = 1",
         {trNo});
     if (src.Empty()) throw sql::SqlError("Cost simulation " + trNo + " not found");
     if (src.rows.size() > 1)
@@ -324,15 +332,17 @@ sql::Value BudgetRemainError(sql::Connection& c, const Args& a) {
 sql::Value MayUnapprove(sql::Connection& c, const Args& a) {
     const sql::Result r = c.Execute(
         "SELECT h.TrNo, coalesce(h.Posted, 0), coalesce(h.RO_, 0) FROM INTransHdr h "
-        "WHERE h.SiteID = ? AND h.Sys = ? AND h.TransCode = 7",
+        "WHERE h.SiteID = ? AND h.Sys = ? AND h.TransCode = " +
+            KindLiteral(kProduction),
         {a.Text(0), a.Int(1)});
     if (r.Empty()) return sql::Value(std::int64_t{0});
     const sql::Row& row = r.rows.front();
     if (sql::AsInt(row[1]) != 0 || sql::AsInt(row[2]) != 0) return sql::Value(std::int64_t{0});
     const bool copied =
         Exists(c,
-               "SELECT 1 FROM INTransHdr WHERE TransCode = 7 AND InvoiceNo = ? "
-               "AND coalesce(Void_, 0) = 0 AND NOT (SiteID = ? AND Sys = ?)",
+               "SELECT 1 FROM INTransHdr WHERE TransCode = " + KindLiteral(kProduction) +
+                   " AND InvoiceNo = ? "
+                   "AND coalesce(Void_, 0) = 0 AND NOT (SiteID = ? AND Sys = ?)",
                {std::string(values::ClipRight(sql::AsText(row[0]))), a.Text(0), a.Int(1)});
     return sql::Value(std::int64_t{copied ? 0 : 1});
 }
@@ -350,11 +360,14 @@ void CopyComponentsToResults(sql::Connection& c, const Args& a) {
         "Diameter, Changed_by) "
         "SELECT l.SiteID, l.Sys, "
         "(SELECT coalesce(max(LineNo), 0) FROM INTransDtl WHERE SiteID = l.SiteID AND Sys = l.Sys)"
-        " + row_number() OVER (ORDER BY l.LineNo), 7, l.ItemID, l.Barcode, l.PeriodID, "
-        "l.LocationID, l.ProjectID, l.QT, l.UnitID, l.QTY, l.QTY2, l.Description, l.Length_, "
-        "l.Width_, l.Height, l.Diameter, l.Changed_by FROM INTransDtl l "
-        "JOIN INItem i ON i.ItemID = l.ItemID "
-        "WHERE l.SiteID = ? AND l.Sys = ? AND l.TransCode = 8 AND coalesce(i.ItemType, 0) <> 3",
+        " + row_number() OVER (ORDER BY l.LineNo), " +
+            KindLiteral(kProductReceipt) +
+            ", l.ItemID, l.Barcode, l.PeriodID, "
+            "l.LocationID, l.ProjectID, l.QT, l.UnitID, l.QTY, l.QTY2, l.Description, l.Length_, "
+            "l.Width_, l.Height, l.Diameter, l.Changed_by FROM INTransDtl l "
+            "JOIN INItem i ON i.ItemID = l.ItemID "
+            "WHERE l.SiteID = ? AND l.Sys = ? AND l.TransCode = " +
+            KindLiteral(kIssuedComponent) + " AND coalesce(i.ItemType, 0) <> 3",
         {a.Text(0), a.Int(1)});
 }
 

@@ -17,9 +17,17 @@
 
 #include "suite/database/Rows.h"
 #include "suite/database/Valuation.h"
+#include "suite/tables/DocumentTables.h"
 
 namespace database {
 namespace {
+using tables::kCredit;
+using tables::kDebit;
+using tables::KindLiteral;
+using tables::kIssuedComponent;
+using tables::kLocationTransfer;
+using tables::kProduction;
+using tables::kProductReceipt;
 
 using detail::InsertRow;
 using detail::InsertRows;
@@ -211,20 +219,24 @@ void LoadTransactionTypes(sql::Connection& conn) {
         "XRType", "OrderMode_", "Budget_",     "ProjectRequired_", "EntityID"};
     InsertRows(
         conn, "ZQTRTYPE", cols,
-        {{"IC", "S1", "Item Conversion", "0", 7, "AP1", "BI", 0, 0, 0, "E1"},
-         {"ICM", "S1", "Item Conversion (manual number)", "1", 7, "AP1", "BI", 0, 0, 0, "E1"},
-         {"ICO", "S1", "Conversion from Sales Order", "0", 7, "AP1", "BI", 1, 0, 1, "E1"},
-         {"ICX", "S1", "Item Conversion without entity", "0", 7, "AP1", "BI", 0, 0, 0, ""},
-         {"CS", "S1", "Cost Simulation", "0", 7, "AP2", "BI", 0, 1, 1, "E1"},
-         {"CSQ", "S1", "Cost Simulation from Quotation", "0", 7, "AP2", "BI", 1, 1, 1, "E1"},
-         {"ADJ+", "S1", "Debit Adjustment", "0", 5, "AP1", "BI", 0, 0, 0, "E1"},
-         {"ADJ-", "S1", "Credit Adjustment", "0", 6, "AP1", "BI", 0, 0, 0, "E1"},
-         {"ADJM+", "S1", "Debit Adjustment (manual number)", "1", 5, "AP1", "BI", 0, 0, 0, "E1"},
-         {"TRF", "S1", "Location Transfer", "0", 20, "AP1", "BI", 0, 0, 0, "E1"},
-         {"IC2", "S2", "Item Conversion Site 2", "0", 7, "AP1", "BI", 0, 0, 0, "E2"},
-         {"CS2", "S2", "Cost Simulation Site 2", "0", 7, "AP1", "BI", 0, 1, 0, "E2"},
-         {"ADJ2+", "S2", "Debit Adjustment Site 2", "0", 5, "AP1", "BI", 0, 0, 0, "E2"},
-         {"ADJ2-", "S2", "Credit Adjustment Site 2", "0", 6, "AP1", "BI", 0, 0, 0, "E2"}});
+        {{"IC", "S1", "Item Conversion", "0", kProduction, "AP1", "BI", 0, 0, 0, "E1"},
+         {"ICM", "S1", "Item Conversion (manual number)", "1", kProduction, "AP1", "BI", 0, 0, 0,
+          "E1"},
+         {"ICO", "S1", "Conversion from Sales Order", "0", kProduction, "AP1", "BI", 1, 0, 1, "E1"},
+         {"ICX", "S1", "Item Conversion without entity", "0", kProduction, "AP1", "BI", 0, 0, 0,
+          ""},
+         {"CS", "S1", "Cost Simulation", "0", kProduction, "AP2", "BI", 0, 1, 1, "E1"},
+         {"CSQ", "S1", "Cost Simulation from Quotation", "0", kProduction, "AP2", "BI", 1, 1, 1,
+          "E1"},
+         {"ADJ+", "S1", "Debit Adjustment", "0", kDebit, "AP1", "BI", 0, 0, 0, "E1"},
+         {"ADJ-", "S1", "Credit Adjustment", "0", kCredit, "AP1", "BI", 0, 0, 0, "E1"},
+         {"ADJM+", "S1", "Debit Adjustment (manual number)", "1", kDebit, "AP1", "BI", 0, 0, 0,
+          "E1"},
+         {"TRF", "S1", "Location Transfer", "0", kLocationTransfer, "AP1", "BI", 0, 0, 0, "E1"},
+         {"IC2", "S2", "Item Conversion Site 2", "0", kProduction, "AP1", "BI", 0, 0, 0, "E2"},
+         {"CS2", "S2", "Cost Simulation Site 2", "0", kProduction, "AP1", "BI", 0, 1, 0, "E2"},
+         {"ADJ2+", "S2", "Debit Adjustment Site 2", "0", kDebit, "AP1", "BI", 0, 0, 0, "E2"},
+         {"ADJ2-", "S2", "Credit Adjustment Site 2", "0", kCredit, "AP1", "BI", 0, 0, 0, "E2"}});
     // ADMIN may use every type; CLERK the everyday ones of site S1.
     conn.Execute(InsertSelect("ZQTRTYPEUSERS", {{"TrType", "TrType"}, {"LoginID", "'ADMIN'"}},
                               "FROM ZQTRType"));
@@ -648,7 +660,7 @@ Columns DocumentHeader(std::string_view site, std::int32_t sys, std::string_view
 void LoadOpeningStock(sql::Connection& conn, const Calendar& c) {
     for (auto [site, type] : {std::pair{"S1", "ADJ+"}, std::pair{"S2", "ADJ2+"}})
         InsertRow(conn, "INTRANSHDR",
-                  DocumentHeader(site, 1, std::string("OB-") + site + "-0001", type, 5, c,
+                  DocumentHeader(site, 1, std::string("OB-") + site + "-0001", type, kDebit, c,
                                  {{"PeriodID", c.prev},
                                   {"XRPeriod", c.prev},
                                   {"TrDate", c.prevStart},
@@ -663,7 +675,7 @@ void LoadOpeningStock(sql::Connection& conn, const Calendar& c) {
             {{"SiteID", "b.SiteID"},
              {"Sys", "1"},
              {"LineNo", "b.n"},
-             {"TransCode", "5"},
+             {"TransCode", KindLiteral(kDebit)},
              {"ItemID", "b.ItemID"},
              {"Barcode", "i.Barcode"},
              {"PeriodID", "b.PeriodID"},
@@ -708,7 +720,8 @@ void LoadOpeningStock(sql::Connection& conn, const Calendar& c) {
         "FROM INTransDtl d JOIN INTransHdr h ON h.SiteID = d.SiteID AND h.Sys = d.Sys "
         "JOIN INLot m ON m.ItemID = d.ItemID AND m.LocationID = d.LocationID AND m.PeriodID = "
         "d.PeriodID "
-        "JOIN INItem i ON i.ItemID = d.ItemID WHERE h.Sys = 1 AND h.TransCode = 5"));
+        "JOIN INItem i ON i.ItemID = d.ItemID WHERE h.Sys = 1 AND h.TransCode = " +
+            KindLiteral(kDebit)));
     // Each opening line opened a layer of its FIFO or LIFO item at its cost, dated with the
     // document, carried into the current period as the balances are.
     conn.Execute(InsertSelect("INFIFOBALANCE",
@@ -730,12 +743,14 @@ void LoadOpeningStock(sql::Connection& conn, const Calendar& c) {
                               "h.Sys = d.Sys JOIN INItem i ON i.ItemID = d.ItemID JOIN "
                               "INItemBalance b ON b.ItemID = d.ItemID AND b.LocationID = "
                               "d.LocationID AND b.PeriodID >= d.PeriodID WHERE h.Sys = 1 AND "
-                              "h.TransCode = 5 AND i.ValueMtd IN ('FIFO', 'LIFO')"));
+                              "h.TransCode = " +
+                                  KindLiteral(kDebit) + " AND i.ValueMtd IN ('FIFO', 'LIFO')"));
     conn.Execute(
         "UPDATE INTransDtl SET COGSUnit2 = coalesce((SELECT f.COGSUnit2 FROM INFIFOBalance f "
         "WHERE f.SiteID = INTransDtl.SiteID AND f.Sys = INTransDtl.Sys AND f.LineNo = "
         "INTransDtl.LineNo AND f.PeriodID = INTransDtl.PeriodID), 0) WHERE Sys = 1 AND "
-        "TransCode = 5");
+        "TransCode = " +
+        KindLiteral(kDebit));
     // Standard costs hold from the start; a revaluation adds the next row.
     conn.Execute(InsertSelect("INITEMSTDCOST",
                               {{"ItemID", "ItemID"}, {"ValidFrom", "?"}, {"StdCost", "StdCost"}},
@@ -785,19 +800,20 @@ void LoadDocuments(sql::Connection& conn, const Calendar& c) {
     };
 
     // An item conversion being entered: two chairs from planks, screws, glue (one lot) and labour.
-    header("S1", 2, "IC-0001", "IC", 7, {{"TrManualRef", "Showroom chairs"}, {"String1", "PROD"}});
-    line("S1", 2, 1, 8, "WOOD", "L2", "4", "M3", "0.08", "0.08", plank("9500000"));
-    line("S1", 2, 2, 8, "SCREW", "L2", "2", "BOX", "24", "2",
+    header("S1", 2, "IC-0001", "IC", kProduction,
+           {{"TrManualRef", "Showroom chairs"}, {"String1", "PROD"}});
+    line("S1", 2, 1, kIssuedComponent, "WOOD", "L2", "4", "M3", "0.08", "0.08", plank("9500000"));
+    line("S1", 2, 2, kIssuedComponent, "SCREW", "L2", "2", "BOX", "24", "2",
          {{"Description", "Wood screw 4x40"}, {"COGSUnit", D("150")}});
-    line("S1", 2, 3, 8, "GLUE", "L1", "0.5", "KG", "0.5", "0.5",
+    line("S1", 2, 3, kIssuedComponent, "GLUE", "L1", "0.5", "KG", "0.5", "0.5",
          {{"Description", "Wood glue"}, {"COGSUnit", D("80000")}});
-    line("S1", 2, 4, 8, "LABOR", "L1", "2", "HR", "2", "2",
+    line("S1", 2, 4, kIssuedComponent, "LABOR", "L1", "2", "HR", "2", "2",
          {{"Description", "Assembly labour"},
           {"UnitPrice", D("75000")},
           {"GrossAmt", D("150000")},
           {"Taxable", D("150000")},
           {"NetAmt", D("150000")}});
-    line("S1", 2, 5, 7, "CHAIR", "L1", "2", "PCS", "2", "2",
+    line("S1", 2, 5, kProductReceipt, "CHAIR", "L1", "2", "PCS", "2", "2",
          {{"Description", "Oak chair"}, {"DiscPct", D("100")}, {"NewLot_", 0}});
     InsertRow(conn, "INTRANSLOT",
               {{"SiteID", "S1"},
@@ -839,7 +855,7 @@ void LoadDocuments(sql::Connection& conn, const Calendar& c) {
 
     // The approved cost simulation of project PRJ1: its budget for 25 chairs, one product line
     // linked to the quotation SQ-0001.
-    header("S1", 3, "CS-0001", "CS", 7,
+    header("S1", 3, "CS-0001", "CS", kProduction,
            {{"ProjectID", "PRJ1"},
             {"TrDate", c.curStart},
             {"TrDate2", c.curStart},
@@ -859,22 +875,22 @@ void LoadDocuments(sql::Connection& conn, const Calendar& c) {
                                            {"GrossAmt", D("9500000")},
                                            {"Taxable", D("9500000")},
                                            {"NetAmt", D("9500000")}});
-    line("S1", 3, 1, 8, "WOOD", "L2", "50", "M3", "1", "1", pricedPlank);
-    line("S1", 3, 2, 8, "SCREW", "L2", "50", "BOX", "600", "50",
+    line("S1", 3, 1, kIssuedComponent, "WOOD", "L2", "50", "M3", "1", "1", pricedPlank);
+    line("S1", 3, 2, kIssuedComponent, "SCREW", "L2", "50", "BOX", "600", "50",
          {{"ProjectID", "PRJ1"},
           {"UnitPrice", D("150")},
           {"GrossAmt", D("90000")},
           {"Taxable", D("90000")},
           {"NetAmt", D("90000")},
           {"COGSUnit", D("150")}});
-    line("S1", 3, 3, 8, "GLUE", "L2", "12.5", "KG", "12.5", "12.5",
+    line("S1", 3, 3, kIssuedComponent, "GLUE", "L2", "12.5", "KG", "12.5", "12.5",
          {{"ProjectID", "PRJ1"},
           {"UnitPrice", D("80000")},
           {"GrossAmt", D("1000000")},
           {"Taxable", D("1000000")},
           {"NetAmt", D("1000000")},
           {"COGSUnit", D("80000")}});
-    line("S1", 3, 4, 7, "CHAIR", "L1", "25", "PCS", "25", "25",
+    line("S1", 3, 4, kProductReceipt, "CHAIR", "L1", "25", "PCS", "25", "25",
          {{"ProjectID", "PRJ1"},
           {"DiscPct", D("100")},
           {"UnitPrice", D("1350000")},
@@ -901,18 +917,18 @@ void LoadDocuments(sql::Connection& conn, const Calendar& c) {
                {"ApprovedDate", c.curStart}});
 
     // A conversion made from line 1 of sales order SO-0001 (10 chairs): 4 produced so far.
-    header("S1", 4, "IC-0002", "ICO", 7,
+    header("S1", 4, "IC-0002", "ICO", kProduction,
            {{"ProjectID", "PRJ1"},
             {"OrderNo", "SO-0001"},
             {"CounterCOAID", 1},
             {"TrManualRef", "Order SO-0001"}});
     Columns projectPlank = plank("9500000");
     projectPlank.emplace_back("ProjectID", "PRJ1");
-    line("S1", 4, 1, 8, "WOOD", "L2", "8", "M3", "0.16", "0.16", projectPlank);
-    line("S1", 4, 2, 8, "SCREW", "L2", "4", "BOX", "48", "4",
+    line("S1", 4, 1, kIssuedComponent, "WOOD", "L2", "8", "M3", "0.16", "0.16", projectPlank);
+    line("S1", 4, 2, kIssuedComponent, "SCREW", "L2", "4", "BOX", "48", "4",
          {{"ProjectID", "PRJ1"}, {"COGSUnit", D("150")}});
     line(
-        "S1", 4, 3, 7, "CHAIR", "L1", "4", "PCS", "4", "4",
+        "S1", 4, 3, kProductReceipt, "CHAIR", "L1", "4", "PCS", "4", "4",
         {{"ProjectID", "PRJ1"}, {"DiscPct", D("100")}, {"OrderNo", "SO-0001"}, {"OrderLineNo", 1}});
     InsertRow(conn, "INTRANSHDRAPPROVAL",
               {{"SiteID", "S1"},
@@ -923,21 +939,22 @@ void LoadDocuments(sql::Connection& conn, const Calendar& c) {
                {"GroupNo", 1}});
 
     // A location transfer (read only by the module) and a void conversion.
-    header("S1", 5, "TRF-0001", "TRF", 20, {{"TrManualRef", "Refill main store"}});
-    line("S1", 5, 1, 20, "SCREW", "L1", "100", "PCS", "100", "8.3333");
-    header("S1", 6, "IC-0003", "IC", 7, {{"Void_", 1}, {"TrManualRef", "Entered twice"}});
-    line("S1", 6, 1, 8, "ITM001", "L1", "1", "PCS", "1", "1");
+    header("S1", 5, "TRF-0001", "TRF", kLocationTransfer, {{"TrManualRef", "Refill main store"}});
+    line("S1", 5, 1, kLocationTransfer, "SCREW", "L1", "100", "PCS", "100", "8.3333");
+    header("S1", 6, "IC-0003", "IC", kProduction, {{"Void_", 1}, {"TrManualRef", "Entered twice"}});
+    line("S1", 6, 1, kIssuedComponent, "ITM001", "L1", "1", "PCS", "1", "1");
 
     // A cost simulation being entered, its component lines priced from PLCOMP.
-    header("S1", 7, "CS-0002", "CS", 7,
+    header("S1", 7, "CS-0002", "CS", kProduction,
            {{"TrManualRef", "Office chairs budget"},
             {"PriceID", "PLCOMP"},
             {"TOP_ID", "NET30"},
             {"UsePLComp", 1}});
 
     // A conversion of site 2.
-    header("S2", 2, "IC-S2-0001", "IC2", 7, {{"TrManualRef", "Site 2 assembly"}});
-    line("S2", 2, 1, 8, "ITM006", "L8", "2", "PCS", "2", "2", {{"COGSUnit", D("2500")}});
+    header("S2", 2, "IC-S2-0001", "IC2", kProduction, {{"TrManualRef", "Site 2 assembly"}});
+    line("S2", 2, 1, kIssuedComponent, "ITM006", "L8", "2", "PCS", "2", "2",
+         {{"COGSUnit", D("2500")}});
 }
 
 // A small conversion that passes every approval check: a box of screws into one chair valued at
@@ -945,13 +962,13 @@ void LoadDocuments(sql::Connection& conn, const Calendar& c) {
 // it as they stand.
 void LoadApprovableConversion(sql::Connection& conn, const Calendar& c) {
     InsertRow(conn, "INTRANSHDR",
-              DocumentHeader("S1", 21, "IC-0004", "IC", 7, c,
+              DocumentHeader("S1", 21, "IC-0004", "IC", kProduction, c,
                              {{"TrManualRef", "Repack screws"}, {"String1", "PROD"}}));
     InsertRow(conn, "INTRANSDTL",
-              DocumentLine("S1", 21, 1, 8, "SCREW", "L2", "1", "BOX", "12", "1", c,
+              DocumentLine("S1", 21, 1, kIssuedComponent, "SCREW", "L2", "1", "BOX", "12", "1", c,
                            {{"Description", "Wood screw 4x40"}, {"COGSUnit", D("150")}}));
     InsertRow(conn, "INTRANSDTL",
-              DocumentLine("S1", 21, 2, 7, "CHAIR", "L1", "1", "PCS", "1", "1", c,
+              DocumentLine("S1", 21, 2, kProductReceipt, "CHAIR", "L1", "1", "PCS", "1", "1", c,
                            {{"Description", "Oak chair"},
                             {"DiscPct", D("100")},
                             {"COGSUnit", D("1800")},
@@ -970,21 +987,22 @@ void LoadApprovableConversion(sql::Connection& conn, const Calendar& c) {
 // approves it, copies it and posts it into the budget journal type BJ, batch B1.
 void LoadApprovableCostSimulation(sql::Connection& conn, const Calendar& c) {
     InsertRow(conn, "INTRANSHDR",
-              DocumentHeader("S1", 22, "CS-0004", "CS", 7, c,
+              DocumentHeader("S1", 22, "CS-0004", "CS", kProduction, c,
                              {{"ProjectID", "PRJ2"},
                               {"TrDate", c.curStart},
                               {"TrManualRef", "Screws to approve and post"},
                               {"String1", "PROD"},
                               {"NetAmt", D("1500")}}));
+    InsertRow(
+        conn, "INTRANSDTL",
+        DocumentLine("S1", 22, 1, kIssuedComponent, "SCREW", "L2", "10", "BOX", "120", "10", c,
+                     {{"ProjectID", "PRJ2"},
+                      {"UnitPrice", D("150")},
+                      {"GrossAmt", D("1500")},
+                      {"Taxable", D("1500")},
+                      {"NetAmt", D("1500")}}));
     InsertRow(conn, "INTRANSDTL",
-              DocumentLine("S1", 22, 1, 8, "SCREW", "L2", "10", "BOX", "120", "10", c,
-                           {{"ProjectID", "PRJ2"},
-                            {"UnitPrice", D("150")},
-                            {"GrossAmt", D("1500")},
-                            {"Taxable", D("1500")},
-                            {"NetAmt", D("1500")}}));
-    InsertRow(conn, "INTRANSDTL",
-              DocumentLine("S1", 22, 2, 7, "CHAIR", "L1", "2", "PCS", "2", "2", c,
+              DocumentLine("S1", 22, 2, kProductReceipt, "CHAIR", "L1", "2", "PCS", "2", "2", c,
                            {{"ProjectID", "PRJ2"},
                             {"DiscPct", D("100")},
                             {"UnitPrice", D("1350000")},
@@ -1069,7 +1087,7 @@ void LoadQuotationCostSimulation(sql::Connection& conn, const Calendar& c) {
                {"QTY", D("30")},
                {"Remarks", "Lounge chairs"}});
     InsertRow(conn, "INTRANSHDR",
-              DocumentHeader("S1", 23, "CS-0003", "CSQ", 7, c,
+              DocumentHeader("S1", 23, "CS-0003", "CSQ", kProduction, c,
                              {{"ProjectID", "PRJ1"},
                               {"TrDate", c.curStart},
                               {"TrManualRef", "Lounge budget"},
@@ -1077,7 +1095,7 @@ void LoadQuotationCostSimulation(sql::Connection& conn, const Calendar& c) {
                               {"PriceIDReceipt", "PLCSQ"},
                               {"TOP_ID2", "NET30"}}));
     InsertRow(conn, "INTRANSDTL",
-              DocumentLine("S1", 23, 1, 8, "SCREW", "L2", "5", "BOX", "60", "5", c,
+              DocumentLine("S1", 23, 1, kIssuedComponent, "SCREW", "L2", "5", "BOX", "60", "5", c,
                            {{"ProjectID", "PRJ1"},
                             {"UnitPrice", D("150")},
                             {"GrossAmt", D("750")},
@@ -1192,14 +1210,14 @@ DemoLogin DemoLoginFor(std::string_view login, values::Date today) {
 // waits in the ledger.
 void LoadPostedConversion(sql::Connection& conn, const Calendar& c) {
     InsertRow(conn, "INTRANSHDR",
-              DocumentHeader("S2", 3, "IC-S2-0002", "IC2", 7, c,
+              DocumentHeader("S2", 3, "IC-S2-0002", "IC2", kProduction, c,
                              {{"TrManualRef", "Site 2 kit"}, {"Approved", 1}}));
     InsertRow(conn, "INTRANSDTL",
-              DocumentLine("S2", 3, 1, 8, "ITM004", "L8", "3", "PCS", "3", "3", c));
+              DocumentLine("S2", 3, 1, kIssuedComponent, "ITM004", "L8", "3", "PCS", "3", "3", c));
     InsertRow(conn, "INTRANSDTL",
-              DocumentLine("S2", 3, 2, 8, "ITM016", "L8", "2", "PCS", "2", "2", c));
+              DocumentLine("S2", 3, 2, kIssuedComponent, "ITM016", "L8", "2", "PCS", "2", "2", c));
     InsertRow(conn, "INTRANSDTL",
-              DocumentLine("S2", 3, 3, 7, "ITM010", "L8", "1", "PCS", "1", "1", c,
+              DocumentLine("S2", 3, 3, kProductReceipt, "ITM010", "L8", "1", "PCS", "1", "1", c,
                            {{"DiscPct", D("100")}}));
     PostDocumentValues(conn, "S2", 3);
     conn.Execute("UPDATE INTransHdr SET Posted = 1 WHERE SiteID = 'S2' AND Sys = 3");

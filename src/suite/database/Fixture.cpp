@@ -6,9 +6,12 @@
 
 #include "platform/sql/ScratchDatabase.h"
 #include "suite/database/Schema.h"
+#include "suite/tables/DocumentTables.h"
 
 namespace database {
 namespace {
+using tables::kIssuedComponent;
+using tables::kProduction;
 
 std::string Text(std::string_view s) { return std::string(s); }
 
@@ -96,7 +99,7 @@ Fixture& Fixture::Balance(std::string_view itemID, std::string_view locationID,
 Fixture& Fixture::Header(std::string_view siteID, std::int32_t sys, const Columns& more) {
     return Insert("INTRANSHDR", detail::Merge({{"SiteID", Text(siteID)},
                                                {"Sys", std::int64_t{sys}},
-                                               {"TransCode", std::int64_t{7}},
+                                               {"TransCode", std::int64_t{kProduction}},
                                                {"EntryStatus", "N"},
                                                {"ConvertType", std::int64_t{1}},
                                                {"Saved_", std::int64_t{1}}},
@@ -108,7 +111,7 @@ Fixture& Fixture::Line(std::string_view siteID, std::int32_t sys, std::int32_t l
     return Insert("INTRANSDTL", detail::Merge({{"SiteID", Text(siteID)},
                                                {"Sys", std::int64_t{sys}},
                                                {"LineNo", std::int64_t{lineNo}},
-                                               {"TransCode", std::int64_t{8}},
+                                               {"TransCode", std::int64_t{kIssuedComponent}},
                                                {"ItemID", Text(itemID)}},
                                               more));
 }

@@ -8,9 +8,15 @@
 
 #include "platform/values/Decimal.h"
 #include "platform/values/Text.h"
+#include "suite/tables/DocumentTables.h"
 
 namespace database {
 namespace {
+using tables::kCredit;
+using tables::kDebit;
+using tables::KindLiteral;
+using tables::kIssuedComponent;
+using tables::kProductReceipt;
 
 struct Target {
     std::string trNo;
@@ -58,7 +64,9 @@ void GatherLines(sql::Connection& c, const std::string& site, std::int64_t sys) 
     const std::string value =
         "CASE WHEN " + service +
         " THEN coalesce(d.Taxable, 0) + coalesce(d.Rounding, 0) ELSE round(coalesce(d.QTY, 0) * "
-        "coalesce(d.COGSUnit, 0) + CASE WHEN d.TransCode = 7 THEN coalesce(d.Rounding, 0) ELSE 0 "
+        "coalesce(d.COGSUnit, 0) + CASE WHEN d.TransCode = " +
+        KindLiteral(kProductReceipt) +
+        " THEN coalesce(d.Rounding, 0) ELSE 0 "
         "END, 4) END";
     const std::string lines =
         "FROM INTransDtl d JOIN INTransHdr h ON h.SiteID = d.SiteID AND h.Sys = d.Sys LEFT JOIN "
@@ -84,11 +92,15 @@ void GatherLines(sql::Connection& c, const std::string& site, std::int64_t sys) 
                   {site, sys});
     };
     const std::string stock = "NOT (" + service + ")";
-    gather(GroupAccount("ContraCOAID"), false, "d.TransCode = 8 AND " + service, value);
-    gather(inv, false, "d.TransCode IN (6, 8) AND " + stock, issued);
-    gather(inv, true, "d.TransCode IN (5, 7) AND " + stock, value);
-    gather(other, true, "d.TransCode = 6 AND " + stock, issued);
-    gather(other, false, "d.TransCode = 5 AND " + stock, value);
+    gather(GroupAccount("ContraCOAID"), false,
+           "d.TransCode = " + KindLiteral(kIssuedComponent) + " AND " + service, value);
+    gather(inv, false,
+           "d.TransCode IN (" + KindLiteral({kCredit, kIssuedComponent}) + ") AND " + stock,
+           issued);
+    gather(inv, true,
+           "d.TransCode IN (" + KindLiteral({kDebit, kProductReceipt}) + ") AND " + stock, value);
+    gather(other, true, "d.TransCode = " + KindLiteral(kCredit) + " AND " + stock, issued);
+    gather(other, false, "d.TransCode = " + KindLiteral(kDebit) + " AND " + stock, value);
 }
 
 }  // namespace

@@ -25,15 +25,22 @@
 #include "suite/database/Routines.h"
 #include "suite/database/Rows.h"
 #include "suite/database/Valuation.h"
+#include "suite/tables/DocumentTables.h"
 
 namespace database {
 namespace {
+using tables::kCredit;
+using tables::kDebit;
+using tables::KindLiteral;
+using tables::kIssuedComponent;
+using tables::kProduction;
+using tables::kProductReceipt;
 
 using values::Decimal;
 
 constexpr std::int64_t kMaxRunKey = 900000000;
-constexpr int kComponent = 8;
-constexpr int kProduct = 7;
+constexpr int kComponent = kIssuedComponent;
+constexpr int kProduct = kProductReceipt;
 
 // --- Arguments ------------------------------------------------------------------------------
 
@@ -156,7 +163,8 @@ Decimal IssuedValue(sql::Connection& c, const std::string& site, std::int64_t sy
         "select i.ItemType, coalesce(d.Taxable, 0), coalesce(d.Rounding, 0), coalesce(d.QTY, 0), "
         "coalesce(d.COGSUnit, 0), rtrim(coalesce(i.ValueMtd, '')), coalesce(i.StdCost, 0), "
         "coalesce(i.Purchase_Price, 0) from DBA.INTransDtl d left join DBA.INItem i on "
-        "i.ItemID = d.ItemID where d.SiteID = ? and d.Sys = ? and d.TransCode = 8",
+        "i.ItemID = d.ItemID where d.SiteID = ? and d.Sys = ? and d.TransCode = " +
+            KindLiteral(kIssuedComponent),
         {site, sys});
     Decimal total = Decimal::Wide(4);
     for (const sql::Row& row : r.rows) {
@@ -181,8 +189,10 @@ void ZeroUncoveredProducts(sql::Connection& c, const std::string& site, std::int
     const sql::Result r = c.Execute(
         "select d.LineNo, coalesce(d.QTY, 0), i.Purchase_Price from DBA.INTransDtl d join "
         "DBA.INItem i on i.ItemID = d.ItemID where d.SiteID = ? and d.Sys = ? and "
-        "d.TransCode = 7 and coalesce(i.WeightingFactor, 0) = 0 and "
-        "coalesce(i.Purchase_Price, 0) <> 0 and coalesce(d.QT, 0) <> 0 order by d.LineNo",
+        "d.TransCode = " +
+            KindLiteral(kProductReceipt) +
+            " and coalesce(i.WeightingFactor, 0) = 0 and "
+            "coalesce(i.Purchase_Price, 0) <> 0 and coalesce(d.QT, 0) <> 0 order by d.LineNo",
         {site, sys});
     Decimal received = Decimal::Wide(4);
     std::vector<sql::Value> params{site, sys};
@@ -329,7 +339,7 @@ void INProd_InsertDtl(sql::Connection& c, std::span<const sql::Value> values) {
 
     sql::InTransaction(c, [&] {
         const Header h = OpenDocument(c, site, sys);
-        if (h.transCode != 7)
+        if (h.transCode != kProduction)
             throw sql::SqlError("Document " + DocumentName(site, sys) +
                                 " is not an item conversion.");
         const Item item = ReadItem(c, itemId);
@@ -414,14 +424,16 @@ void IN_IC_Download_CS(sql::Connection& c, std::span<const sql::Value> values) {
 
     sql::InTransaction(c, [&] {
         const Header h = OpenDocument(c, site, sys);
-        if (h.transCode != 7)
+        if (h.transCode != kProduction)
             throw sql::SqlError("Document " + DocumentName(site, sys) +
                                 " is not an item conversion.");
         if (flag == 1) ReadLocation(c, other);
         const sql::Result cs = c.Execute(
             "select h.SiteID, h.Sys, h.Approved, h.Void_, h.RO_ from DBA.INTransHdr h join "
-            "DBA.ZQTRType t on t.TrType = h.TRType where h.TrNo = ? and h.TransCode = 7 and "
-            "t.Budget_ = 1",
+            "DBA.ZQTRType t on t.TrType = h.TRType where h.TrNo = ? and h.TransCode = " +
+                KindLiteral(kProduction) +
+                " and "
+                "t.Budget_ = 1",
             {csNo});
         if (cs.Empty()) throw sql::SqlError("Cost simulation " + csNo + " does not exist.");
         const sql::Row& row = cs.rows.front();
@@ -438,19 +450,30 @@ void IN_IC_Download_CS(sql::Connection& c, std::span<const sql::Value> values) {
             "WITH a(site, sys, period, project, flag, loc, last, csSite, csSys) AS "
             "(SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?), "
             "src AS (SELECT s.*, coalesce(b.EndQty, 0) AS avail, coalesce(l.UseLot_, 0) AS "
-            "useLot FROM (SELECT c.*, CASE WHEN c.TransCode = 8 AND a.flag = 1 THEN a.loc "
+            "useLot FROM (SELECT c.*, CASE WHEN c.TransCode = " +
+            KindLiteral(kIssuedComponent) +
+            " AND a.flag = 1 THEN a.loc "
             "ELSE c.LocationID END AS loc, coalesce(i.ItemType, 0) AS itemType, "
             "coalesce(i.Lot_, 0) AS lot, rtrim(coalesce(i.ValueMtd, '')) AS mtd "
             "FROM INTransDtl c CROSS JOIN a LEFT JOIN INItem i ON i.ItemID = c.ItemID "
-            "WHERE c.SiteID = a.csSite AND c.Sys = a.csSys AND c.TransCode IN (7, 8)) s "
+            "WHERE c.SiteID = a.csSite AND c.Sys = a.csSys AND c.TransCode IN (" +
+            KindLiteral({kProductReceipt, kIssuedComponent}) +
+            ")) s "
             "CROSS JOIN a LEFT JOIN INItemBalance b ON b.ItemID = s.ItemID AND "
             "b.LocationID = s.loc AND b.PeriodID = a.period "
             "LEFT JOIN INLocation l ON l.LocationID = s.loc "
-            "WHERE coalesce(s.QTY, 0) >= 0 AND NOT (s.TransCode = 7 AND s.mtd = 'STD')), "
-            "kept AS (SELECT src.*, CASE WHEN TransCode = 8 AND itemType <> 3 AND "
-            "coalesce(QTY, 0) > avail THEN 1 WHEN TransCode = 7 AND lot IN (1, 2) AND "
+            "WHERE coalesce(s.QTY, 0) >= 0 AND NOT (s.TransCode = " +
+            KindLiteral(kProductReceipt) +
+            " AND s.mtd = 'STD')), "
+            "kept AS (SELECT src.*, CASE WHEN TransCode = " +
+            KindLiteral(kIssuedComponent) +
+            " AND itemType <> 3 AND "
+            "coalesce(QTY, 0) > avail THEN 1 WHEN TransCode = " +
+            KindLiteral(kProductReceipt) +
+            " AND lot IN (1, 2) AND "
             "useLot = 1 THEN 1 ELSE 0 END AS noQty, row_number() OVER (ORDER BY LineNo) AS n "
-            "FROM src WHERE NOT (TransCode = 8 AND itemType <> 3 AND avail <= 0))";
+            "FROM src WHERE NOT (TransCode = " +
+            KindLiteral(kIssuedComponent) + " AND itemType <> 3 AND avail <= 0))";
         c.Execute(
             detail::InsertSelect(
                 "INTRANSDTL",
@@ -472,11 +495,11 @@ void IN_IC_Download_CS(sql::Connection& c, std::span<const sql::Value> values) {
                  {"Width_", "coalesce(k.Width_, 0)"},
                  {"Height", "coalesce(k.Height, 0)"},
                  {"Diameter", "coalesce(k.Diameter, 0)"},
-                 {"DiscPct",
-                  "CASE k.TransCode WHEN 7 THEN round(coalesce(k.DiscPct, 0), 4) ELSE 0 END"},
-                 {"NewLot_",
-                  "CASE WHEN k.TransCode = 7 AND k.lot IN (1, 2) AND k.useLot = 1 THEN 1 "
-                  "ELSE 0 END"}},
+                 {"DiscPct", "CASE k.TransCode WHEN " + KindLiteral(kProductReceipt) +
+                                 " THEN round(coalesce(k.DiscPct, 0), 4) ELSE 0 END"},
+                 {"NewLot_", "CASE WHEN k.TransCode = " + KindLiteral(kProductReceipt) +
+                                 " AND k.lot IN (1, 2) AND k.useLot = 1 THEN 1 "
+                                 "ELSE 0 END"}},
                 "FROM kept k CROSS JOIN a ORDER BY k.n", with),
             {site, sys, period, h.projectId, flag, other, last, sql::AsText(row[0]),
              sql::AsInt(row[1])});
@@ -531,14 +554,19 @@ sql::Value IN_CheckNegativeLot(sql::Connection& c, std::span<const sql::Value> v
     const sql::Value found = c.Scalar(
         "select 1 where exists (select 1 from DBA.INTransLot l join DBA.INTransDtl d on "
         "d.SiteID = l.SiteID and d.Sys = l.Sys and d.LineNo = l.LineNo where l.SiteID = ? and "
-        "l.Sys = ? and l.LineNo = ? and d.TransCode in (5, 7) and coalesce((select "
-        "sum(case when od.TransCode in (5, 7) then ol.Qty when od.TransCode in (6, 8) then "
-        "-ol.Qty else 0 end) from DBA.INTransLot ol join DBA.INTransDtl od on od.SiteID = "
-        "ol.SiteID and od.Sys = ol.Sys and od.LineNo = ol.LineNo join DBA.INTransHdr oh on "
-        "oh.SiteID = od.SiteID and oh.Sys = od.Sys left join DBA.ZQTRType t on t.TrType = "
-        "oh.TRType where ol.LotID = l.LotID and od.ItemID = d.ItemID and od.LocationID = "
-        "d.LocationID and coalesce(oh.Void_, 0) = 0 and coalesce(t.Budget_, 0) <> 1 and not "
-        "(ol.SiteID = l.SiteID and ol.Sys = l.Sys and ol.LineNo = l.LineNo)), 0) < 0)",
+        "l.Sys = ? and l.LineNo = ? and d.TransCode in (" +
+            KindLiteral({kDebit, kProductReceipt}) +
+            ") and coalesce((select "
+            "sum(case when od.TransCode in (" +
+            KindLiteral({kDebit, kProductReceipt}) + ") then ol.Qty when od.TransCode in (" +
+            KindLiteral({kCredit, kIssuedComponent}) +
+            ") then "
+            "-ol.Qty else 0 end) from DBA.INTransLot ol join DBA.INTransDtl od on od.SiteID = "
+            "ol.SiteID and od.Sys = ol.Sys and od.LineNo = ol.LineNo join DBA.INTransHdr oh on "
+            "oh.SiteID = od.SiteID and oh.Sys = od.Sys left join DBA.ZQTRType t on t.TrType = "
+            "oh.TRType where ol.LotID = l.LotID and od.ItemID = d.ItemID and od.LocationID = "
+            "d.LocationID and coalesce(oh.Void_, 0) = 0 and coalesce(t.Budget_, 0) <> 1 and not "
+            "(ol.SiteID = l.SiteID and ol.Sys = l.Sys and ol.LineNo = l.LineNo)), 0) < 0)",
         {a.Text(0), a.Int(1), a.Int(2)});
     return std::int64_t{sql::IsNull(found) ? 0 : 1};
 }
@@ -566,7 +594,7 @@ void INProd_InsertDtl_Bgt(sql::Connection& c, std::span<const sql::Value> values
 
     sql::InTransaction(c, [&] {
         const Header h = OpenDocument(c, site, sys);
-        if (h.transCode != 7)
+        if (h.transCode != kProduction)
             throw sql::SqlError("Document " + DocumentName(site, sys) +
                                 " is not a cost simulation.");
         const Item item = ReadItem(c, itemId);

@@ -33,6 +33,7 @@
 
 namespace database {
 namespace {
+using tables::KindLiteral;
 
 using values::Decimal;
 
@@ -352,9 +353,11 @@ const std::string kDifferences =
 // The movements of the differences, one row per result and side: (code, ItemID, LocationID,
 // qty, k) with k the 0-based place of the row on its side.
 const std::string kMovements =
-    kDifferences +
-    ", mv AS (SELECT 5 AS code, ItemID, LocationID, pos AS qty FROM sd WHERE pos > 0 UNION ALL "
-    "SELECT 6, ItemID, LocationID, neg FROM sd WHERE neg > 0), "
+    kDifferences + ", mv AS (SELECT " + KindLiteral(kDebit) +
+    " AS code, ItemID, LocationID, pos AS qty FROM sd WHERE pos > 0 UNION ALL "
+    "SELECT " +
+    KindLiteral(kCredit) +
+    ", ItemID, LocationID, neg FROM sd WHERE neg > 0), "
     "num AS (SELECT code, ItemID, LocationID, qty, row_number() OVER (PARTITION BY code ORDER BY "
     "ItemID, LocationID) - 1 AS k FROM mv)";
 
@@ -401,9 +404,10 @@ void IN_ProcessAdjustment(sql::Connection& c, std::span<const sql::Value> values
         // The lines, valued at standard cost for "STD" items and the purchase price otherwise.
         // The movements are evaluated once: the credit lines' documents follow the debit ones,
         // whose number the statement counts from the same rows.
-        const std::string sys =
-            "? + 1 + CASE n.code WHEN 5 THEN n.k / ? ELSE (SELECT (count(*) + ? - 1) / ? FROM num "
-            "WHERE code = 5) + n.k / ? END";
+        const std::string sys = "? + 1 + CASE n.code WHEN " + KindLiteral(kDebit) +
+                                " THEN n.k / ? ELSE (SELECT (count(*) + ? - 1) / ? FROM num "
+                                "WHERE code = " +
+                                KindLiteral(kDebit) + ") + n.k / ? END";
         const std::string cost =
             "(CASE WHEN i.ValueMtd = 'STD' THEN coalesce(i.StdCost, 0) ELSE "
             "coalesce(i.Purchase_Price, 0) END)";
@@ -481,8 +485,10 @@ void IN_ProcessAdjustment(sql::Connection& c, std::span<const sql::Value> values
                       "round(coalesce(CountQty, 0) - coalesce(BalanceQty, 0), 4) AS dq FROM "
                       "INCountResultLot WHERE OrderNo = ?) x JOIN INTransDtl d ON d.SiteID = ? "
                       "AND d.Sys BETWEEN ? AND ? AND d.ItemID = x.ItemID AND d.LocationID = "
-                      "x.LocationID AND d.TransCode = CASE WHEN x.dq > 0 THEN 5 ELSE 6 END "
-                      "WHERE x.dq <> 0"),
+                      "x.LocationID AND d.TransCode = CASE WHEN x.dq > 0 THEN " +
+                          KindLiteral(kDebit) + " ELSE " + KindLiteral(kCredit) +
+                          " END "
+                          "WHERE x.dq <> 0"),
                   {orderNo, site, base + 1, base + docs[0] + docs[1]});
         c.Execute(
             "update DBA.INTransHdr set NetAmt = coalesce((select round(sum(d.NetAmt), 4) from "
@@ -510,7 +516,8 @@ void IN_CancelStockTake(sql::Connection& c, std::span<const sql::Value> values) 
     const std::string mark = kMarkPrefix + orderNo;
     const std::string mine =
         "(SELECT h.SiteID, h.Sys FROM INTransHdr h WHERE h.TrManualRef2 = ? AND h.TransCode IN "
-        "(5, 6))";
+        "(" +
+        KindLiteral({kDebit, kCredit}) + "))";
     sql::InTransaction(c, [&] {
         const sql::Result r = c.Execute(
             "select Process, Revalue_ from DBA.INCountOrder where OrderNo = ?", {orderNo});
@@ -519,10 +526,12 @@ void IN_CancelStockTake(sql::Connection& c, std::span<const sql::Value> values) 
             throw sql::SqlError(orderNo + " is a revaluation order.");
         if (sql::AsInt(r.rows.front()[0]) != 1)
             throw sql::SqlError("Stock take " + orderNo + " has not been processed.");
-        const sql::Result posted = c.Execute(
-            "select TrNo from DBA.INTransHdr where TrManualRef2 = ? and TransCode in (5, 6) and "
-            "Posted = 1 order by TrNo",
-            {mark});
+        const sql::Result posted =
+            c.Execute("select TrNo from DBA.INTransHdr where TrManualRef2 = ? and TransCode in (" +
+                          KindLiteral({kDebit, kCredit}) +
+                          ") and "
+                          "Posted = 1 order by TrNo",
+                      {mark});
         if (!posted.Empty())
             throw sql::SqlError(
                 "Cannot cancel process: adjustment " +
@@ -536,7 +545,9 @@ void IN_CancelStockTake(sql::Connection& c, std::span<const sql::Value> values) 
                                   "INTransApprovalSet"})
             c.Execute(std::string("delete from ") + table + " where (SiteID, Sys) IN " + mine,
                       {mark});
-        c.Execute("delete from INTransHdr where TrManualRef2 = ? and TransCode in (5, 6)", {mark});
+        c.Execute("delete from INTransHdr where TrManualRef2 = ? and TransCode in (" +
+                      KindLiteral({kDebit, kCredit}) + ")",
+                  {mark});
         c.Execute(
             "update DBA.INCountOrder set Process = 0, AdjTrNo1 = NULL, AdjTrNo2 = NULL where "
             "OrderNo = ?",

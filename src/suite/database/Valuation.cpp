@@ -9,9 +9,16 @@
 
 #include "platform/values/Text.h"
 #include "suite/database/Journal.h"
+#include "suite/tables/DocumentTables.h"
 
 namespace database {
 namespace {
+using tables::kCredit;
+using tables::kDebit;
+using tables::KindLiteral;
+using tables::kIssuedComponent;
+using tables::kProduction;
+using tables::kProductReceipt;
 
 using values::Decimal;
 
@@ -114,8 +121,8 @@ void TakeLayers(sql::Connection& c) {
         "CASE WHEN upper(trim(coalesce(i.ValueMtd, ''))) = 'LIFO' THEN 1 ELSE 0 END AS lifo, "
         "round(sum(d.QTY) OVER (PARTITION BY d.ItemID, d.LocationID ORDER BY d.LineNo ROWS "
         "UNBOUNDED PRECEDING) - d.QTY, 4) AS q0 " +
-        kDocLines +
-        " AND d.TransCode IN (6, 8) AND coalesce(i.ItemType, 0) <> 3 AND "
+        kDocLines + " AND d.TransCode IN (" + KindLiteral({kCredit, kIssuedComponent}) +
+        ") AND coalesce(i.ItemType, 0) <> 3 AND "
         "upper(trim(coalesce(i.ValueMtd, ''))) <> 'STD' AND d.QTY > 0) ";
     // The layers of each place the issues take from, with the quantity before each one in the
     // method's order; kept in an indexed work table so that each line finds its own.
@@ -172,32 +179,35 @@ void ValueLayerIssues(sql::Connection& c) {
         "THEN round(1.0 * (" +
         takenOf("COGSUnit2") + " + " + short_ + " * " + Second(fb) +
         ") / INTransDtl.QTY, 4) ELSE " + Second(fb) + " END FROM ValuationDoc v) WHERE " +
-        kThisDoc + " AND INTransDtl.TransCode IN (6, 8) AND NOT " + IsService() + " AND NOT " +
-        IsStd());
+        kThisDoc + " AND INTransDtl.TransCode IN (" + KindLiteral({kCredit, kIssuedComponent}) +
+        ") AND NOT " + IsService() + " AND NOT " + IsStd());
 }
 
 // Standard-cost lines; an adjustment's line that carries a cost keeps it.
 void ValueStandardLines(sql::Connection& c) {
-    c.Execute(
-        "UPDATE INTransDtl SET COGSUnit = (SELECT CASE WHEN v.TransCode IN (5, 6) AND "
-        "coalesce(INTransDtl.COGSUnit, 0) <> 0 THEN INTransDtl.COGSUnit ELSE round(" +
-        StdCost("INTransDtl.ItemID", "v.TrDate") + ", 4) END FROM ValuationDoc v) WHERE " +
-        kThisDoc + " AND INTransDtl.TransCode IN (5, 6, 8) AND NOT " + IsService() + " AND " +
-        IsStd());
+    c.Execute("UPDATE INTransDtl SET COGSUnit = (SELECT CASE WHEN v.TransCode IN (" +
+              KindLiteral({kDebit, kCredit}) +
+              ") AND "
+              "coalesce(INTransDtl.COGSUnit, 0) <> 0 THEN INTransDtl.COGSUnit ELSE round(" +
+              StdCost("INTransDtl.ItemID", "v.TrDate") + ", 4) END FROM ValuationDoc v) WHERE " +
+              kThisDoc + " AND INTransDtl.TransCode IN (" +
+              KindLiteral({kDebit, kCredit, kIssuedComponent}) + ") AND NOT " + IsService() +
+              " AND " + IsStd());
     c.Execute("UPDATE INTransDtl SET COGSUnit2 = (SELECT " + Second("INTransDtl.COGSUnit") +
-              " FROM ValuationDoc v) WHERE " + kThisDoc +
-              " AND INTransDtl.TransCode IN (5, 6, 8) AND NOT " + IsService() + " AND " + IsStd());
+              " FROM ValuationDoc v) WHERE " + kThisDoc + " AND INTransDtl.TransCode IN (" +
+              KindLiteral({kDebit, kCredit, kIssuedComponent}) + ") AND NOT " + IsService() +
+              " AND " + IsStd());
 }
 
 // Debits of other items keep a cost they carry, else take the place's latest layer cost.
 void ValueDebits(sql::Connection& c) {
     c.Execute("UPDATE INTransDtl SET COGSUnit = (SELECT round(" + Fallback("INTransDtl") +
-              ", 4) FROM ValuationDoc v) WHERE " + kThisDoc +
-              " AND INTransDtl.TransCode = 5 AND coalesce(INTransDtl.COGSUnit, 0) = 0 AND NOT " +
+              ", 4) FROM ValuationDoc v) WHERE " + kThisDoc + " AND INTransDtl.TransCode = " +
+              KindLiteral(kDebit) + " AND coalesce(INTransDtl.COGSUnit, 0) = 0 AND NOT " +
               IsService() + " AND NOT " + IsStd());
     c.Execute("UPDATE INTransDtl SET COGSUnit2 = (SELECT " + Second("INTransDtl.COGSUnit") +
-              " FROM ValuationDoc v) WHERE " + kThisDoc +
-              " AND INTransDtl.TransCode = 5 AND coalesce(INTransDtl.COGSUnit2, 0) = 0 AND NOT " +
+              " FROM ValuationDoc v) WHERE " + kThisDoc + " AND INTransDtl.TransCode = " +
+              KindLiteral(kDebit) + " AND coalesce(INTransDtl.COGSUnit2, 0) = 0 AND NOT " +
               IsService() + " AND NOT " + IsStd());
 }
 
@@ -225,13 +235,13 @@ void ShareReceipts(sql::Connection& c) {
         "WITH iv AS (SELECT round(coalesce(sum(CASE WHEN coalesce(i.ItemType, 0) = 3 THEN "
         "coalesce(d.Taxable, 0) + coalesce(d.Rounding, 0) ELSE round(coalesce(d.QTY, 0) * "
         "coalesce(d.COGSUnit, 0), 4) END), 0), 4) AS val " +
-        kDocLines +
-        " AND d.TransCode = 8), "
+        kDocLines + " AND d.TransCode = " + KindLiteral(kIssuedComponent) +
+        "), "
         "rc AS (SELECT d.LineNo, d.QTY, coalesce(d.DiscPct, 0) AS pct, sum(coalesce(d.DiscPct, "
         "0)) OVER () AS tp, sum(d.QTY) OVER () AS tq, row_number() OVER (ORDER BY d.LineNo "
         "DESC) AS fromLast " +
-        kDocLines +
-        " AND d.TransCode = 7 AND coalesce(i.ItemType, 0) <> 3 AND d.QTY > 0) "
+        kDocLines + " AND d.TransCode = " + KindLiteral(kProductReceipt) +
+        " AND coalesce(i.ItemType, 0) <> 3 AND d.QTY > 0) "
         "SELECT rc.LineNo, rc.QTY, round(1.0 * CASE WHEN rc.tp > 0 THEN round(1.0 * iv.val * "
         "rc.pct "
         "/ 100, 4) ELSE round(1.0 * iv.val * rc.QTY / rc.tq, 4) END / rc.QTY, 4), CASE WHEN "
@@ -245,10 +255,11 @@ void ShareReceipts(sql::Connection& c) {
         "UPDATE INTransDtl SET COGSUnit = coalesce((SELECT s.COGSUnit FROM ValuationShare s WHERE "
         "s.LineNo = INTransDtl.LineNo), 0), Rounding = coalesce((SELECT s.Rounding FROM "
         "ValuationShare s WHERE s.LineNo = INTransDtl.LineNo), 0) WHERE " +
-        kThisDoc + " AND INTransDtl.TransCode = 7 AND NOT " + IsService());
+        kThisDoc + " AND INTransDtl.TransCode = " + KindLiteral(kProductReceipt) + " AND NOT " +
+        IsService());
     c.Execute("UPDATE INTransDtl SET COGSUnit2 = (SELECT " + Second("INTransDtl.COGSUnit") +
-              " FROM ValuationDoc v) WHERE " + kThisDoc + " AND INTransDtl.TransCode = 7 AND NOT " +
-              IsService());
+              " FROM ValuationDoc v) WHERE " + kThisDoc + " AND INTransDtl.TransCode = " +
+              KindLiteral(kProductReceipt) + " AND NOT " + IsService());
 }
 
 // A budget line counts at its net amount per inventory unit, in the document's currency.
@@ -264,8 +275,13 @@ void ValueBudgetLines(sql::Connection& c) {
 void FollowHeaderAmount(sql::Connection& c) {
     c.Execute(
         "UPDATE INTransHdr SET NetAmt = (SELECT round(coalesce(sum(CASE WHEN v.Budget = 1 THEN "
-        "CASE WHEN d.TransCode = 8 THEN coalesce(d.NetAmt, 0) ELSE 0 END WHEN v.TransCode = 7 "
-        "AND d.TransCode <> 8 THEN 0 WHEN coalesce(i.ItemType, 0) = 3 THEN coalesce(d.Taxable, "
+        "CASE WHEN d.TransCode = " +
+        KindLiteral(kIssuedComponent) +
+        " THEN coalesce(d.NetAmt, 0) ELSE 0 END WHEN v.TransCode = " + KindLiteral(kProduction) +
+        " "
+        "AND d.TransCode <> " +
+        KindLiteral(kIssuedComponent) +
+        " THEN 0 WHEN coalesce(i.ItemType, 0) = 3 THEN coalesce(d.Taxable, "
         "0) + coalesce(d.Rounding, 0) ELSE round(coalesce(d.QTY, 0) * coalesce(d.COGSUnit, 0), "
         "4) END), 0), 4) " +
         kDocLines +
@@ -292,7 +308,7 @@ void ValueLoadedDocument(sql::Connection& c) {
         ValueLayerIssues(c);
         ValueStandardLines(c);
         ValueDebits(c);
-        if (k.transCode == 7) ShareReceipts(c);
+        if (k.transCode == kProduction) ShareReceipts(c);
     }
     FollowHeaderAmount(c);
 }
@@ -300,21 +316,25 @@ void ValueLoadedDocument(sql::Connection& c) {
 // --- Posting's stock movements --------------------------------------------------------------
 
 // The document's moving lines: `d` the line, `i` its item, `v` the document.
-const std::string kMoving =
-    kDocLines + " AND d.TransCode IN (5, 6, 7, 8) AND coalesce(i.ItemType, 0) <> 3";
+const std::string kMoving = kDocLines + " AND d.TransCode IN (" +
+                            KindLiteral({kDebit, kCredit, kProductReceipt, kIssuedComponent}) +
+                            ") AND coalesce(i.ItemType, 0) <> 3";
 const std::string kLayered = " AND upper(trim(coalesce(i.ValueMtd, ''))) <> 'STD'";
 
 // Net movement per item and place: debits and receipts in, credits and issues out.
-const std::string kMoves =
-    "SELECT d.ItemID, d.LocationID, sum(CASE WHEN d.TransCode IN (5, 7) THEN coalesce(d.QTY, 0) "
-    "ELSE -coalesce(d.QTY, 0) END) AS Qty " +
-    kMoving + " GROUP BY d.ItemID, d.LocationID";
+const std::string kMoves = "SELECT d.ItemID, d.LocationID, sum(CASE WHEN d.TransCode IN (" +
+                           KindLiteral({kDebit, kProductReceipt}) +
+                           ") THEN coalesce(d.QTY, 0) "
+                           "ELSE -coalesce(d.QTY, 0) END) AS Qty " +
+                           kMoving + " GROUP BY d.ItemID, d.LocationID";
 
 // Another posted document moves the item at the place in the period of the row `x`.
 const std::string kOtherPosted =
     "EXISTS (SELECT 1 FROM INTransDtl od JOIN INTransHdr oh ON oh.SiteID = od.SiteID AND oh.Sys "
     "= od.Sys CROSS JOIN ValuationDoc v WHERE coalesce(oh.Posted, 0) = 1 AND coalesce(oh.Void_, "
-    "0) = 0 AND NOT (od.SiteID = v.SiteID AND od.Sys = v.Sys) AND od.TransCode IN (5, 6, 7, 8) "
+    "0) = 0 AND NOT (od.SiteID = v.SiteID AND od.Sys = v.Sys) AND od.TransCode IN (" +
+    KindLiteral({kDebit, kCredit, kProductReceipt, kIssuedComponent}) +
+    ") "
     "AND od.ItemID = x.ItemID AND od.LocationID = x.LocationID AND oh.PeriodID = x.PeriodID)";
 
 // Layers of the places the document moves are carried into its period from the latest earlier
@@ -391,8 +411,8 @@ void OpenLayers(sql::Connection& c) {
         "(SELECT coalesce(max(f.FIFO_ID), 0) FROM INFIFOBalance f WHERE f.ItemID = d.ItemID AND "
         "f.LocationID = d.LocationID) + row_number() OVER (PARTITION BY d.ItemID, d.LocationID "
         "ORDER BY d.LineNo) AS FIFO_ID " +
-        kMoving + kLayered +
-        " AND d.TransCode IN (5, 7) AND d.QTY > 0) "
+        kMoving + kLayered + " AND d.TransCode IN (" + KindLiteral({kDebit, kProductReceipt}) +
+        ") AND d.QTY > 0) "
         "SELECT r.ItemID, b.PeriodID, r.LocationID, r.FIFO_ID, v.TrDate, r.QTY, "
         "coalesce(r.COGSUnit, 0), coalesce(r.COGSUnit2, 0), v.SiteID, v.Sys, r.LineNo FROM r "
         "CROSS JOIN ValuationDoc v JOIN INItemBalance b ON b.ItemID = r.ItemID AND b.LocationID "
@@ -406,7 +426,9 @@ void RegisterLots(sql::Connection& c) {
         "max(l.ManualRef) AS ManualRef FROM ValuationDoc v CROSS JOIN INTransDtl d JOIN "
         "INTransLot l ON l.SiteID = d.SiteID AND l.Sys = d.Sys AND l.LineNo = d.LineNo LEFT "
         "JOIN INItem i ON i.ItemID = d.ItemID WHERE d.SiteID = v.SiteID AND d.Sys = v.Sys AND "
-        "d.TransCode IN (5, 6, 7, 8) AND coalesce(i.ItemType, 0) <> 3 "
+        "d.TransCode IN (" +
+        KindLiteral({kDebit, kCredit, kProductReceipt, kIssuedComponent}) +
+        ") AND coalesce(i.ItemType, 0) <> 3 "
         "AND coalesce(l.LotID, '') <> '' GROUP BY d.ItemID, d.LocationID, l.LotID) k "
         "CROSS JOIN ValuationDoc v "
         "LEFT JOIN INLot p ON p.ItemID = k.ItemID AND p.LocationID = k.LocationID "

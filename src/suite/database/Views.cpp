@@ -24,10 +24,17 @@
 #include <vector>
 
 #include "platform/sql/Literal.h"
+#include "suite/tables/DocumentTables.h"
 #include "suite/tables/Registry.h"
 
 namespace database {
 namespace {
+using tables::kCredit;
+using tables::kDebit;
+using tables::KindLiteral;
+using tables::kIssuedComponent;
+using tables::kProduction;
+using tables::kProductReceipt;
 
 const std::string kSO = std::to_string(kSalesOrder);
 const std::string kSQ = std::to_string(kSalesQuotation);
@@ -38,7 +45,9 @@ const std::string kBudgetLines =
     "SELECT h.ProjectID, d.ItemID, d.TransCode, d.QTY FROM INTransHdr h "
     "JOIN INTransDtl d ON d.SiteID = h.SiteID AND d.Sys = h.Sys "
     "JOIN ZQTRType t ON t.TrType = h.TRType "
-    "WHERE h.TransCode = 7 AND t.Budget_ = 1 AND h.Approved = 1 AND coalesce(h.Void_, 0) = 0 "
+    "WHERE h.TransCode = " +
+    KindLiteral(kProduction) +
+    " AND t.Budget_ = 1 AND h.Approved = 1 AND coalesce(h.Void_, 0) = 0 "
     "AND coalesce(h.ProjectID, '') <> ''";
 
 // Lines of non-void item conversions, with the header fields that link them to orders.
@@ -46,7 +55,8 @@ const std::string kConversionLines =
     "SELECT h.ProjectID, h.OrderNo, h.CounterCOAID, d.ItemID, d.TransCode, d.QTY "
     "FROM INTransHdr h JOIN INTransDtl d ON d.SiteID = h.SiteID AND d.Sys = h.Sys "
     "LEFT JOIN ZQTRType t ON t.TrType = h.TRType "
-    "WHERE h.TransCode = 7 AND coalesce(t.Budget_, 0) <> 1 AND coalesce(h.Void_, 0) = 0";
+    "WHERE h.TransCode = " +
+    KindLiteral(kProduction) + " AND coalesce(t.Budget_, 0) <> 1 AND coalesce(h.Void_, 0) = 0";
 
 // Open order quantity of an item at a location in a period: orders of that period or before.
 std::string OpenOrderQty(const std::string& code) {
@@ -90,8 +100,8 @@ const std::string kSalesOrderProduction =
     "FROM PSTransDtl d JOIN PSTransHdr h ON h.SiteID = d.SiteID AND h.Sys = d.Sys "
     "LEFT JOIN INItem i ON i.ItemID = d.ItemID "
     "LEFT JOIN (SELECT OrderNo, CounterCOAID, ItemID, sum(QTY) AS Qty FROM (" +
-    kConversionLines +
-    ") c WHERE TransCode = 7 AND coalesce(OrderNo, '') <> '' "
+    kConversionLines + ") c WHERE TransCode = " + KindLiteral(kProductReceipt) +
+    " AND coalesce(OrderNo, '') <> '' "
     "GROUP BY OrderNo, CounterCOAID, ItemID) p "
     "ON p.OrderNo = h.TRNo AND p.CounterCOAID = d.LineNo AND p.ItemID = d.ItemID "
     "WHERE h.TransCode = " +
@@ -157,16 +167,16 @@ const std::vector<ViewBody>& Bodies() {
          "i.Inventory_Unit, round(coalesce(so.Qty, 0), 4) AS SOQty, "
          "round(coalesce(inc.Qty, 0), 4) AS IncomingSOQty "
          "FROM (SELECT ProjectID, ItemID FROM (" +
-             kBudgetLines +
-             ") b WHERE TransCode = 7 "
+             kBudgetLines + ") b WHERE TransCode = " + KindLiteral(kProductReceipt) +
+             " "
              "UNION SELECT h.ProjectID, d.ItemID FROM PSTransHdr h JOIN PSTransDtl d "
              "ON d.SiteID = h.SiteID AND d.Sys = h.Sys WHERE h.TransCode = " +
              kSO +
              " AND coalesce(h.ProjectID, '') <> '') k "
              "LEFT JOIN INItem i ON i.ItemID = k.ItemID "
              "LEFT JOIN (SELECT ProjectID, ItemID, sum(QTY) AS Qty FROM (" +
-             kBudgetLines +
-             ") b WHERE TransCode = 7 GROUP BY ProjectID, ItemID) pl "
+             kBudgetLines + ") b WHERE TransCode = " + KindLiteral(kProductReceipt) +
+             " GROUP BY ProjectID, ItemID) pl "
              "ON pl.ProjectID = k.ProjectID AND pl.ItemID = k.ItemID "
              "LEFT JOIN (SELECT h.ProjectID, d.ItemID, sum(d.QTY) AS Qty FROM PSTransHdr h "
              "JOIN PSTransDtl d ON d.SiteID = h.SiteID AND d.Sys = h.Sys WHERE h.TransCode = " +
@@ -174,25 +184,26 @@ const std::vector<ViewBody>& Bodies() {
              " GROUP BY h.ProjectID, d.ItemID) so "
              "ON so.ProjectID = k.ProjectID AND so.ItemID = k.ItemID "
              "LEFT JOIN (SELECT o.ProjectID, c.ItemID, sum(c.QTY) AS Qty FROM (" +
-             kConversionLines +
-             ") c JOIN PSTransHdr o ON o.TRNo = c.OrderNo AND o.TransCode = " + kSO +
-             " WHERE c.TransCode = 7 GROUP BY o.ProjectID, c.ItemID) inc "
+             kConversionLines + ") c JOIN PSTransHdr o ON o.TRNo = c.OrderNo AND o.TransCode = " +
+             kSO + " WHERE c.TransCode = " + KindLiteral(kProductReceipt) +
+             " GROUP BY o.ProjectID, c.ItemID) inc "
              "ON inc.ProjectID = k.ProjectID AND inc.ItemID = k.ItemID"},
 
         {"VBUDGET_ITEM", "SELECT DISTINCT b.ItemID, b.ProjectID FROM (" + kBudgetLines +
                              ") b "
                              "JOIN ZQProjects p ON p.ProjectID = b.ProjectID AND p.Use_Budget = 1 "
-                             "WHERE b.TransCode = 8"},
+                             "WHERE b.TransCode = " +
+                             KindLiteral(kIssuedComponent)},
 
         {"VBUDGETPROD_OUTSTANDING",
          "SELECT b.ProjectID, b.ItemID, round(b.Qty - coalesce(u.Qty, 0), 4) AS BudgetOutstanding "
          "FROM (SELECT ProjectID, ItemID, sum(QTY) AS Qty FROM (" +
-             kBudgetLines +
-             ") x WHERE TransCode = 8 GROUP BY ProjectID, ItemID) b "
+             kBudgetLines + ") x WHERE TransCode = " + KindLiteral(kIssuedComponent) +
+             " GROUP BY ProjectID, ItemID) b "
              "JOIN ZQProjects p ON p.ProjectID = b.ProjectID AND p.Use_Budget = 1 "
              "LEFT JOIN (SELECT ProjectID, ItemID, sum(QTY) AS Qty FROM (" +
-             kConversionLines +
-             ") c WHERE TransCode = 8 GROUP BY ProjectID, ItemID) u "
+             kConversionLines + ") c WHERE TransCode = " + KindLiteral(kIssuedComponent) +
+             " GROUP BY ProjectID, ItemID) u "
              "ON u.ProjectID = b.ProjectID AND u.ItemID = b.ItemID"},
 
         // A line shows in the unit its quantity is thought in: the secondary unit for items
@@ -224,12 +235,14 @@ const std::vector<ViewBody>& Bodies() {
         {"VSUMINTRANSDTL2",
          "SELECT h.SiteID, h.Sys, (SELECT round(sum(CASE WHEN i.ItemType = 3 "
          "THEN coalesce(d.Taxable, 0) + coalesce(d.Rounding, 0) "
-         "ELSE coalesce(d.QTY, 0) * coalesce(d.COGSUnit, 0) + CASE WHEN d.TransCode = 7 "
-         "THEN coalesce(d.Rounding, 0) ELSE 0 END END), 4) "
-         "FROM INTransDtl d LEFT JOIN INItem i ON i.ItemID = d.ItemID "
-         "WHERE d.SiteID = h.SiteID AND d.Sys = h.Sys) AS TotalValue "
-         "FROM INTransHdr h WHERE EXISTS (SELECT 1 FROM INTransDtl d "
-         "WHERE d.SiteID = h.SiteID AND d.Sys = h.Sys)"},
+         "ELSE coalesce(d.QTY, 0) * coalesce(d.COGSUnit, 0) + CASE WHEN d.TransCode = " +
+             KindLiteral(kProductReceipt) +
+             " "
+             "THEN coalesce(d.Rounding, 0) ELSE 0 END END), 4) "
+             "FROM INTransDtl d LEFT JOIN INItem i ON i.ItemID = d.ItemID "
+             "WHERE d.SiteID = h.SiteID AND d.Sys = h.Sys) AS TotalValue "
+             "FROM INTransHdr h WHERE EXISTS (SELECT 1 FROM INTransDtl d "
+             "WHERE d.SiteID = h.SiteID AND d.Sys = h.Sys)"},
 
         {"VSUMINTRANSLOT",
          "SELECT SiteID, Sys, LineNo, round(sum(coalesce(Qty, 0)), 4) AS LotQty FROM INTransLot "
@@ -248,14 +261,18 @@ const std::vector<ViewBody>& Bodies() {
         // A lot's quantity at the end of its period, from the lot movements of posted documents.
         {"VINLOT",
          "SELECT m.ItemID, m.PeriodID, m.LocationID, m.LotID, m.Expired, round(coalesce(("
-         "SELECT sum(CASE WHEN d.TransCode IN (5, 7) THEN l.Qty "
-         "WHEN d.TransCode IN (6, 8) THEN -l.Qty ELSE 0 END) FROM INTransLot l "
-         "JOIN INTransDtl d ON d.SiteID = l.SiteID AND d.Sys = l.Sys AND d.LineNo = l.LineNo "
-         "JOIN INTransHdr h ON h.SiteID = d.SiteID AND h.Sys = d.Sys "
-         "LEFT JOIN ZQTRType t ON t.TrType = h.TRType "
-         "WHERE l.LotID = m.LotID AND d.ItemID = m.ItemID AND d.LocationID = m.LocationID "
-         "AND d.PeriodID <= m.PeriodID AND h.Posted = 1 AND coalesce(h.Void_, 0) = 0 "
-         "AND coalesce(t.Budget_, 0) <> 1), 0), 4) AS Qty FROM INLot m"},
+         "SELECT sum(CASE WHEN d.TransCode IN (" +
+             KindLiteral({kDebit, kProductReceipt}) +
+             ") THEN l.Qty "
+             "WHEN d.TransCode IN (" +
+             KindLiteral({kCredit, kIssuedComponent}) +
+             ") THEN -l.Qty ELSE 0 END) FROM INTransLot l "
+             "JOIN INTransDtl d ON d.SiteID = l.SiteID AND d.Sys = l.Sys AND d.LineNo = l.LineNo "
+             "JOIN INTransHdr h ON h.SiteID = d.SiteID AND h.Sys = d.Sys "
+             "LEFT JOIN ZQTRType t ON t.TrType = h.TRType "
+             "WHERE l.LotID = m.LotID AND d.ItemID = m.ItemID AND d.LocationID = m.LocationID "
+             "AND d.PeriodID <= m.PeriodID AND h.Posted = 1 AND coalesce(h.Void_, 0) = 0 "
+             "AND coalesce(t.Budget_, 0) <> 1), 0), 4) AS Qty FROM INLot m"},
 
         // Open sales-order lines (the whole line: no delivery side in this schema yet).
         {"VSO_OUTSTANDING",

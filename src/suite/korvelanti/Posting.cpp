@@ -8,9 +8,16 @@
 #include "platform/sql/Connection.h"
 #include "suite/database/Valuation.h"
 #include "suite/fentu/Database.h"
+#include "suite/tables/DocumentTables.h"
 
 namespace KORVELANTI {
 namespace {
+using tables::kCredit;
+using tables::kDebit;
+using tables::KindLiteral;
+using tables::kIssuedComponent;
+using tables::kProduction;
+using tables::kProductReceipt;
 
 struct Header {
     std::int64_t period = 0;
@@ -34,7 +41,7 @@ Header CheckPostable(sql::Connection& c, const std::string& site, std::int64_t s
     if (sql::AsInt(row[0]) != 0) throw PostingRefused("Cannot post voided transaction");
     if (sql::AsInt(row[1]) != 0)
         throw PostingRefused("Cannot post transaction that has already been posted");
-    if (h.transCode == 7 && sql::AsInt(row[4]) == 1)
+    if (h.transCode == kProduction && sql::AsInt(row[4]) == 1)
         throw PostingRefused("Cannot post cost simulation to stock");
     const std::int64_t status = sql::AsInt(row[5]);
     if (status == 1 || status == 2)
@@ -44,8 +51,10 @@ Header CheckPostable(sql::Connection& c, const std::string& site, std::int64_t s
     // posted with no stock moved.
     sql::Value other = c.Scalar(
         "SELECT min(d.TransCode) FROM INTransDtl d LEFT JOIN INItem i ON i.ItemID = d.ItemID "
-        "WHERE d.SiteID = ? AND d.Sys = ? AND d.TransCode NOT IN (5, 6, 7, 8) "
-        "AND coalesce(i.ItemType, 0) <> 3",
+        "WHERE d.SiteID = ? AND d.Sys = ? AND d.TransCode NOT IN (" +
+            KindLiteral({kDebit, kCredit, kProductReceipt, kIssuedComponent}) +
+            ") "
+            "AND coalesce(i.ItemType, 0) <> 3",
         {site, sys});
     if (!sql::IsNull(other))
         throw PostingRefused("Cannot post transaction with details of transaction code " +

@@ -3,7 +3,12 @@
 // and lines. Counts, master data and views have their own files.
 #pragma once
 
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
 #include "platform/data/Record.h"
+#include "platform/sql/Literal.h"
 
 namespace tables {
 // `TransCode` of a header: the document kind. Item conversions and cost simulations share 7 and
@@ -16,6 +21,16 @@ constexpr int kLocationTransfer = 20;  // only read here
 // `TransCode` of a line of a production document.
 constexpr int kProductReceipt = 7;   // stock in
 constexpr int kIssuedComponent = 8;  // stock out
+
+// Kinds as a statement's text writes them, through the one literal writer: "7", or "5, 6" for
+// an IN list.
+inline std::string KindLiteral(std::initializer_list<int> kinds) {
+    std::string out;
+    for (const int kind : kinds)
+        out += (out.empty() ? "" : ", ") + sql::Literal(std::int64_t{kind});
+    return out;
+}
+inline std::string KindLiteral(int kind) { return KindLiteral({kind}); }
 }  // namespace tables
 
 // --- INTRANSHDR: document header (INT4) -------------------------------------------------------

@@ -6,9 +6,11 @@
 #include "suite/fentu/FENTU.h"
 #include "suite/fentu/FILEMANAGER.h"
 #include "suite/fentu/Globals.h"
+#include "suite/tables/DocumentTables.h"
 
 namespace ZEMBRALOKUT {
 namespace {
+using tables::kProduction;
 
 using FENTU::GLOBALREQUEST;
 using FENTU::GLOBALRESPONSE;
@@ -162,6 +164,6 @@ void ReportEntryWindowEvent(int event, std::string_view rightsName) {
     if (!rightsName.empty()) FENTU::MYACCESSECURITY(opening ? 1 : 2, rightsName);
 }
 
-void SetProductionTransCode() { FENTU::GLO.TRANSCODE = std::int16_t{7}; }
+void SetProductionTransCode() { FENTU::GLO.TRANSCODE = std::int16_t{kProduction}; }
 
 }  // namespace ZEMBRALOKUT

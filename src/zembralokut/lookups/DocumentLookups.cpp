@@ -27,6 +27,9 @@
 
 namespace ZEMBRALOKUT {
 namespace {
+using tables::KindLiteral;
+using tables::kProduction;
+using tables::kProductReceipt;
 
 using FENTU::BrowseCondition;
 using FENTU::BrowseView;
@@ -168,11 +171,12 @@ LookupSpec PeriodFromSpec(std::int32_t firstPeriod) {
 // from the project table counts as open.
 BrowseCondition CostSimulationFilter() {
     return BrowseCondition{
-        R"(ZQT."TransCode" = 7 and ZQT."Budget_" = 1 and COS."Void_" = 0 and COS."Approved" = 1)"
-        R"( and COS."ProjectID" = ?)"
-        R"( and not exists (select 1 from DBA.ZQProjects P where P."ProjectID" = COS."ProjectID")"
-        R"( and isnull(P."Closed", 0) <> 0))"
-        R"( and isnull(COS."RO_", 0) = 0)",
+        R"(ZQT."TransCode" = )" + KindLiteral(kProduction) +
+            R"( and ZQT."Budget_" = 1 and COS."Void_" = 0 and COS."Approved" = 1)"
+            R"( and COS."ProjectID" = ?)"
+            R"( and not exists (select 1 from DBA.ZQProjects P where P."ProjectID" = COS."ProjectID")"
+            R"( and isnull(P."Closed", 0) <> 0))"
+            R"( and isnull(COS."RO_", 0) = 0)",
         {std::string(INT4.ProjectID.SqlText())}};
 }
 
@@ -233,13 +237,14 @@ LookupSpec CostSimulationSpec() {
 // Items of type 2 in the login's group range that a product line (transaction code 7) of a
 // document numbered `trNo` receives; documents of every site with that number count.
 BrowseCondition CostSimulationItemFilter(const std::string& trNo) {
-    BrowseCondition c{
-        R"(INI26."ItemType" = 2 and INI26."ItemGroupID" between ? and ?)"
-        R"( and exists (select 1 from DBA.INTransDtl D join DBA.INTransHdr H)"
-        R"( on H."SiteID" = D."SiteID" and H."Sys" = D."Sys")"
-        R"( where D."Transcode" = 7 and D."ItemID" = INI26."ItemID" and H."TrNo" = ?))"
-        R"( and isnull(INI26."Blocked", 0) = 0)",
-        {std::int64_t{GLO.RANGE1}, std::int64_t{GLO.RANGE2}, trNo}};
+    BrowseCondition c{R"(INI26."ItemType" = 2 and INI26."ItemGroupID" between ? and ?)"
+                      R"( and exists (select 1 from DBA.INTransDtl D join DBA.INTransHdr H)"
+                      R"( on H."SiteID" = D."SiteID" and H."Sys" = D."Sys")"
+                      R"( where D."Transcode" = )" +
+                          KindLiteral(kProductReceipt) +
+                          R"( and D."ItemID" = INI26."ItemID" and H."TrNo" = ?))"
+                          R"( and isnull(INI26."Blocked", 0) = 0)",
+                      {std::int64_t{GLO.RANGE1}, std::int64_t{GLO.RANGE2}, trNo}};
     AppendCondition(c, UserLimitedItemClause());
     return c;
 }

@@ -28,6 +28,10 @@
 
 namespace ZEMBRALOKUT {
 namespace {
+using tables::kCredit;
+using tables::kDebit;
+using tables::kLocationTransfer;
+using tables::kProduction;
 
 using FENTU::BrowseCondition;
 using FENTU::BrowseView;
@@ -433,12 +437,12 @@ bool Contains(const std::vector<int>& codes, int code) {
 // --- Supplier and customer columns ------------------------------------------------------------
 
 const CustSuppCodes& BarcodeItemCodes() {
-    static const CustSuppCodes codes{{5, 6, 20}, {7}, {3, 4}, {}};
+    static const CustSuppCodes codes{{kDebit, kCredit, kLocationTransfer}, {7}, {3, 4}, {}};
     return codes;
 }
 
 const CustSuppCodes& ProjectItemCodes() {
-    static const CustSuppCodes codes{{1, 2, 5, 6, 7}, {51}, {3, 4}, {52, 53}};
+    static const CustSuppCodes codes{{1, 2, kDebit, kCredit, kProduction}, {51}, {3, 4}, {52, 53}};
     return codes;
 }
 

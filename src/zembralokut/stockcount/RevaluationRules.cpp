@@ -10,9 +10,14 @@
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
 #include "suite/tables/CoreTables.h"
+#include "suite/tables/DocumentTables.h"
 #include "zembralokut/stockcount/Revaluation.h"
 
 namespace ZEMBRALOKUT {
+
+using tables::kCredit;
+using tables::kDebit;
+using tables::KindLiteral;
 
 std::optional<std::string> PeriodDateWarning(values::Date date) {
     ZQP.Clear();
@@ -35,8 +40,8 @@ std::optional<std::string> CancelRevaluation(const std::string& orderNo) {
         if (o.Empty() || sql::AsInt(o.rows[0][0]) != 1)
             return "Revalue order " + orderNo + " is not processed.";
         // The order's own documents only: its numbers, an adjustment code and its reference.
-        const char* own =
-            "TrNo in (?, ?) and TrNo <> '' and TransCode in (5, 6) and TrManualRef2 = ?";
+        const std::string own = "TrNo in (?, ?) and TrNo <> '' and TransCode in (" +
+                                KindLiteral({kDebit, kCredit}) + ") and TrManualRef2 = ?";
         const std::vector<sql::Value> key{std::string(values::ClipRight(sql::AsText(o.rows[0][1]))),
                                           std::string(values::ClipRight(sql::AsText(o.rows[0][2]))),
                                           "*Revalue - " + orderNo};

@@ -17,6 +17,7 @@
 #include "suite/fentu/VLBLOCMANAGER.h"
 #include "suite/fentu/VLBSQL1.h"
 #include "suite/tables/CountTables.h"
+#include "suite/tables/DocumentTables.h"
 #include "suite/tables/MasterTables.h"
 #include "suite/tables/Views.h"
 #include "suite/tables/WorkTables.h"
@@ -32,6 +33,9 @@
 
 namespace ZEMBRALOKUT {
 namespace {
+using tables::kCredit;
+using tables::kDebit;
+using tables::KindLiteral;
 
 using namespace CountResultControls;
 using values::Decimal;
@@ -720,8 +724,10 @@ void CountResultWindow::Process() {
 void CountResultWindow::CancelProcess() {
     const std::string order = values::Clip(INC3.OrderNo.View());
     if (Execute(NumberCarrier(), FileErrorChecks,
-                "select count(*) from DBA.INTransHdr where TransCode in (5, 6) and "
-                "TrManualRef2 = ? and Posted = 1",
+                "select count(*) from DBA.INTransHdr where TransCode in (" +
+                    KindLiteral({kDebit, kCredit}) +
+                    ") and "
+                    "TrManualRef2 = ? and Posted = 1",
                 {"*StockTake - " + order}) != 0)
         return;
     if (DUM.LongResult != 0) {
