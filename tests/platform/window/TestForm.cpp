@@ -1,6 +1,8 @@
 // The test form's structure and window code.
 #include "TestForm.h"
 
+#include "harness/ScriptRun.h"
+
 namespace window::testing {
 
 TestForm::TestForm() {
@@ -53,20 +55,20 @@ std::string TestForm::Name(int control) const {
 }
 
 void TestForm::Run(const std::string& script) {
-    ScriptedDisplay d(WindowScript::Parse(script));
-    display = &d;
-    ScopedDisplay scope(d);
-    try {
-        w.Open();
-        for (Event e = w.Accept(); e.number != ev::None; e = w.Accept()) Take(e);
-    } catch (...) {
-        transcript = d.Transcript();
-        display = nullptr;
-        w.Close();
-        throw;
-    }
-    d.Finish();
-    transcript = d.Transcript();
+    harness::ScriptPlay play(script);
+    display = &play.Display();
+    play.Run([&] {
+        try {
+            w.Open();
+            for (Event e = w.Accept(); e.number != ev::None; e = w.Accept()) Take(e);
+        } catch (...) {
+            transcript = play.Transcript();
+            display = nullptr;
+            w.Close();
+            throw;
+        }
+    });
+    transcript = play.Transcript();
     display = nullptr;
 }
 

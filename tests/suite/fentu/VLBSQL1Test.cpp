@@ -537,14 +537,13 @@ press EXIT
 }
 
 TEST_F(VLBSQL1Test, SelectButtonIsShownOnlyForTheSelectRequest) {
-    window::ScriptedDisplay d(window::WindowScript::Parse("expect hidden SELECT\nclose\n"));
-    window::ScopedDisplay scope(d);
-    auto w = LookupWindow();
-    Browse b;
-    Lookup wm(*w, b, [](Lookup& l) { Standard(l); });
-    GLOBALREQUEST = ViewRecord;
-    EXPECT_EQ(wm.Run(), RequestCancelled);
-    d.Finish();
+    harness::Play("expect hidden SELECT\nclose\n", [] {
+        auto w = LookupWindow();
+        Browse b;
+        Lookup wm(*w, b, [](Lookup& l) { Standard(l); });
+        GLOBALREQUEST = ViewRecord;
+        EXPECT_EQ(wm.Run(), RequestCancelled);
+    });
 }
 
 // --- The update form --------------------------------------------------------------------------
@@ -753,7 +752,8 @@ class VLBSQL1TwoListsTest : public VLBSQL1Test {
 };
 
 TEST_F(VLBSQL1TwoListsTest, AListThatDoesNotSelectDrivesAnotherThroughItsCurrentRow) {
-    window::ScriptedDisplay d(window::WindowScript::Parse(R"(window "Warehouses"
+    int reads = -1;
+    harness::Play(R"(window "Warehouses"
 expect LIST "S1|S1"
 expect rows LIST:2 10
 expect row LIST:2 10 "L11"
@@ -765,16 +765,17 @@ expect rows LIST:2 0
 tab "Second"
 expect rows LIST:3 12
 close
-)"));
-    window::ScopedDisplay scope(d);
-    auto w = TwoLists::Make();
-    TwoLists wm(*w);
-    GLOBALREQUEST = 0;
-    wm.Run();
-    d.Finish();
+)",
+                  [&] {
+                      auto w = TwoLists::Make();
+                      TwoLists wm(*w);
+                      GLOBALREQUEST = 0;
+                      wm.Run();
+                      reads = wm.behindTab.Reads();
+                  });
     EXPECT_EQ(INW.ID.View(), "W3");  // the row last current, in its buffer
     EXPECT_EQ(INW.SiteID.View(), "S1");
-    EXPECT_EQ(wm.behindTab.Reads(), 1);  // once its tab showed, not before
+    EXPECT_EQ(reads, 1);  // once its tab showed, not before
 }
 
 }  // namespace

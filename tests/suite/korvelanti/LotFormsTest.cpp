@@ -121,8 +121,7 @@ class LotForms : public ::testing::Test {
 TEST_F(LotForms, IssueStoresLotsUpToTheAvailableQuantityAndRefusesBeyond) {
     UseLine(1, 1);
     std::vector<int> responses;
-    Play(window::WindowScript::Load(ZK_SOURCE_DIR
-                                    "/tests/scripts/korvelanti/lot-issue-to-limit.script"),
+    Play(window::WindowScript::Load(harness::ScriptPath("korvelanti", "lot-issue-to-limit.script")),
          [&] {
              for (int n = 0; n < 3; ++n) {
                  INTL.Clear();

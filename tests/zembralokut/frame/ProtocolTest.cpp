@@ -327,8 +327,7 @@ TEST_F(ProtocolTest, ACompletedChangeKeepsThePositionAndAnInsertDoesNot) {
     const int entryWindows = FENTU::OpenEntryWindows();
     const std::size_t secured = FENTU::OpenSecuredWindows().size();
     FENTU::GLO.TRANSCODE = std::int16_t{0};
-    Play(window::WindowScript::Load(ZK_SOURCE_DIR
-                                    "/tests/scripts/protocol/browse-change-insert.script"),
+    Play(window::WindowScript::Load(harness::ScriptPath("protocol", "browse-change-insert.script")),
          TTestItems);
     EXPECT_EQ(Column("select Description from INItem where ItemID = 'I2'"), "Second, changed");
     EXPECT_EQ(Column("select Description from INItem where ItemID = 'I4'"), "Fourth");

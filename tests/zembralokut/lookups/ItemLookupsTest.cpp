@@ -585,16 +585,12 @@ TEST_F(ItemLookups, StockTakeListsTheUnblockedLocationsOfTheSiteAndEntityTheLogi
 
 // --- Through the program ----------------------------------------------------------------------
 
-std::string Quoted(const std::string& s) { return "'" + s + "'"; }
-
 // `zembralokut run` as a user starts it, on a fresh folder (so with the demo data) and the
 // scripts of tests/scripts/lookups; the transcript shows the window and the response.
 TEST(ItemLookupRun, LookupsUnderTheirScriptsThroughTheProgram) {
-    const std::string program = std::string(ZK_BINARY_DIR) + "/zembralokut";
-    if (!std::filesystem::exists(program)) GTEST_SKIP() << "the program is not built";
-    const std::string password = FENTU::GetIni(
-        "ADMIN", "Password", "", std::string(ZK_SOURCE_DIR) + "/config/demo-users.ini");
-    ASSERT_FALSE(password.empty());
+    if (!std::filesystem::exists(std::string(ZK_BINARY_DIR) + "/zembralokut"))
+        GTEST_SKIP() << "the program is not built";
+    const std::string password = harness::DemoPassword("ADMIN");
     struct Case {
         const char* arguments;
         const char* script;
@@ -608,28 +604,17 @@ TEST(ItemLookupRun, LookupsUnderTheirScriptsThroughTheProgram) {
               "\"Location\" (SelectLocation_StockTake)"},
          }) {
         SCOPED_TRACE(c.arguments);
-        const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                          ("zk-item-lookup-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        ::setenv("ZEMBRALOKUT_PASSWORD", password.c_str(), 1);
-        const std::string command =
-            "cd " + Quoted(dir.string()) + " && " + Quoted(program) +
-            " init --demo zembralokut.db >/dev/null && " + Quoted(program) + " run " + c.arguments +
-            " --login ADMIN --request 4 --script " +
-            Quoted(std::string(ZK_SOURCE_DIR) + "/tests/scripts/lookups/" + c.script + ".script") +
-            " 2>&1";
-        std::string out;
-        int code = -1;
-        if (FILE* p = ::popen(command.c_str(), "r")) {
-            char buf[4096];
-            while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-            code = ::pclose(p);
-        }
-        ::unsetenv("ZEMBRALOKUT_PASSWORD");
-        std::filesystem::remove_all(dir);
+        const harness::TempFolder dir("item-lookup");
+        std::vector<std::string> args = harness::Words(std::string("run ") + c.arguments);
+        for (const std::string& a :
+             {std::string("--login"), std::string("ADMIN"), std::string("--request"),
+              std::string("4"), std::string("--script"),
+              harness::ScriptPath("lookups", std::string(c.script) + ".script")})
+            args.push_back(a);
+        const harness::ProgramOutcome run = harness::RunAs(dir.Path(), args);
+        const std::string& out = run.out;
 
-        EXPECT_EQ(code, 0) << out;
+        EXPECT_EQ(run.code, 0) << out;
         EXPECT_NE(out.find(std::string("open ") + c.window), std::string::npos) << out;
         EXPECT_NE(out.find("GLOBALRESPONSE = 1"), std::string::npos) << out;
         EXPECT_EQ(out.find(password), std::string::npos);
