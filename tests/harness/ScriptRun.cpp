@@ -153,6 +153,14 @@ ProgramOutcome RunAs(const std::filesystem::path& folder, const std::vector<std:
                       Streams::Together);
 }
 
+ProgramOutcome RunAsWithScript(const std::filesystem::path& folder, std::vector<std::string> args,
+                               const std::string& script, const std::string& login) {
+    { std::ofstream(folder / "script.txt") << script; }
+    args.push_back("--script");
+    args.push_back("script.txt");
+    return RunAs(folder, args, login);
+}
+
 void MakeDemoDatabase(const std::filesystem::path& folder, const std::string& name) {
     const ProgramOutcome o = RunProgram(folder, {"init", "--demo", name});
     if (o.code != 0) throw std::runtime_error("init --demo failed: " + o.err);

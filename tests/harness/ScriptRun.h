@@ -134,6 +134,10 @@ ProgramOutcome RunProgram(const std::filesystem::path& folder, const std::vector
 ProgramOutcome RunAs(const std::filesystem::path& folder, const std::vector<std::string>& args,
                      const std::string& login = "ADMIN");
 
+// RunAs with `script` written to a file of `folder` and given as `--script`.
+ProgramOutcome RunAsWithScript(const std::filesystem::path& folder, std::vector<std::string> args,
+                               const std::string& script, const std::string& login = "ADMIN");
+
 // `zembralokut init --demo NAME` in `folder`: run and serve open only a database that exists.
 void MakeDemoDatabase(const std::filesystem::path& folder,
                       const std::string& name = "zembralokut.db");

@@ -25,10 +25,8 @@ class ReceiptScriptTest : public ::testing::Test {
 
     // One run of ADMIN on a fresh demo database.
     int Run(const std::string& arguments, const std::string& script, std::string& out) {
-        { std::ofstream(dir_ / "s.txt") << script; }
-        const harness::ProgramOutcome o = harness::RunAs(
-            dir_.Path(),
-            harness::Words("run " + arguments + " --login ADMIN --db zk.db --script s.txt"));
+        const harness::ProgramOutcome o = harness::RunAsWithScript(
+            dir_.Path(), harness::Words("run " + arguments + " --login ADMIN --db zk.db"), script);
         out = o.out;
         return o.code;
     }
