@@ -100,6 +100,11 @@ TempFolder::~TempFolder() {
     std::filesystem::remove_all(path_, ignored);
 }
 
+void ProgramTest::SetUp() {
+    if (!std::filesystem::exists(std::string(ZK_BINARY_DIR) + "/zembralokut"))
+        GTEST_SKIP() << "zembralokut is not built in " ZK_BINARY_DIR;
+}
+
 ProgramOutcome RunProgram(const std::filesystem::path& folder, const std::vector<std::string>& args,
                           const std::vector<std::string>& env, Streams streams) {
     const std::string program = std::string(ZK_BINARY_DIR) + "/zembralokut";

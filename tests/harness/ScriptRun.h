@@ -3,6 +3,8 @@
 // folder of the test's own (RunProgram).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -119,6 +121,16 @@ class TempFolder {
 
   private:
     std::filesystem::path path_;
+};
+
+// A test of the built program, each in a fresh folder; skipped where the program is not built.
+class ProgramTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    const std::filesystem::path& Folder() const { return folder_.Path(); }
+
+  private:
+    TempFolder folder_{"program"};
 };
 
 enum class Streams { Apart, Together };  // Together: stderr goes to `out` as a terminal shows it

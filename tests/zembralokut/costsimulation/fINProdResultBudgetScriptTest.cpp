@@ -14,23 +14,14 @@
 namespace ZEMBRALOKUT {
 namespace {
 
-namespace fs = std::filesystem;
-
-class BudgetReceiptScriptTest : public ::testing::Test {
+class BudgetReceiptScriptTest : public harness::ProgramTest {
   protected:
-    void SetUp() override {
-        if (!fs::exists(fs::path(ZK_BINARY_DIR) / "zembralokut"))
-            GTEST_SKIP() << "zembralokut is not built in " ZK_BINARY_DIR;
-    }
-
     int Run(const std::string& arguments, const std::string& script, std::string& out) {
         const harness::ProgramOutcome o = harness::RunAsWithScript(
-            dir_.Path(), harness::Words("run " + arguments + " --login ADMIN --db zk.db"), script);
+            Folder(), harness::Words("run " + arguments + " --login ADMIN --db zk.db"), script);
         out = o.out;
         return o.code;
     }
-
-    harness::TempFolder dir_{"budget-receipt"};
 };
 
 TEST_F(BudgetReceiptScriptTest, ADemoCostSimulationTakesALinkedPricedReceipt) {

@@ -14,24 +14,15 @@
 namespace ZEMBRALOKUT {
 namespace {
 
-namespace fs = std::filesystem;
-
-class ReceiptScriptTest : public ::testing::Test {
+class ReceiptScriptTest : public harness::ProgramTest {
   protected:
-    void SetUp() override {
-        if (!fs::exists(fs::path(ZK_BINARY_DIR) / "zembralokut"))
-            GTEST_SKIP() << "zembralokut is not built in " ZK_BINARY_DIR;
-    }
-
     // One run of ADMIN on a fresh demo database.
     int Run(const std::string& arguments, const std::string& script, std::string& out) {
         const harness::ProgramOutcome o = harness::RunAsWithScript(
-            dir_.Path(), harness::Words("run " + arguments + " --login ADMIN --db zk.db"), script);
+            Folder(), harness::Words("run " + arguments + " --login ADMIN --db zk.db"), script);
         out = o.out;
         return o.code;
     }
-
-    harness::TempFolder dir_{"receipt"};
 };
 
 TEST_F(ReceiptScriptTest, ADemoDocumentTakesAReceiptLineEnteredInBoxes) {

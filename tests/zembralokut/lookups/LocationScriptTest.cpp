@@ -13,20 +13,13 @@
 namespace ZEMBRALOKUT {
 namespace {
 
-namespace fs = std::filesystem;
-
 using Outcome = harness::ProgramOutcome;
 
-class LocationScriptTest : public ::testing::Test {
+class LocationScriptTest : public harness::ProgramTest {
   protected:
-    void SetUp() override {
-        if (!fs::exists(fs::path(ZK_BINARY_DIR) / "zembralokut"))
-            GTEST_SKIP() << "zembralokut is not built in " ZK_BINARY_DIR;
-    }
-
     // One run with the select request; the first run makes the demo database.
     Outcome Run(const std::string& procedure, const std::string& login, const std::string& script) {
-        return harness::RunAs(dir_.Path(),
+        return harness::RunAs(Folder(),
                               {"run", procedure, "--request", "4", "--login", login, "--db",
                                "zk.db", "--script", harness::ScriptPath("lookups", script)},
                               login);
@@ -35,9 +28,6 @@ class LocationScriptTest : public ::testing::Test {
     static bool Has(const std::string& text, const std::string& part) {
         return text.find(part) != std::string::npos;
     }
-
-  private:
-    harness::TempFolder dir_{"location"};
 };
 
 TEST_F(LocationScriptTest, HeaderLookupsOfAFreshProcessSeeDirectionOneAndAnEmptyItem) {
