@@ -159,6 +159,8 @@ class ReceiptBudgetTest : public ::testing::Test {
 
     // Runs `procedure` with `request` under `script`; "check sql" of an update, insert or delete
     // runs it (answering "done"), so a script can change the document while a window is open.
+    // A query answers its first row's columns joined by '/', each value as read (a number exact,
+    // without the trailing zeros of a column's scale), so both backends answer alike.
     std::string Run(std::uint8_t request, const std::function<void()>& procedure,
                     const std::string& script) {
         window::ScriptedDisplay d(window::WindowScript::Parse(script));
@@ -171,7 +173,10 @@ class ReceiptBudgetTest : public ::testing::Test {
                 }
             const sql::Result r = db.Execute(s);
             if (r.Empty()) return std::nullopt;
-            return sql::AsText(r.rows[0][0]);
+            std::string row;
+            for (std::size_t i = 0; i < r.rows[0].size(); ++i)
+                row += (i == 0 ? "" : "/") + sql::AsText(r.rows[0][i]);
+            return row;
         });
         {
             window::ScopedDisplay scope(d);
