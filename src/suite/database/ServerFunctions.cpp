@@ -1,8 +1,8 @@
 // PL/pgSQL forms of the scalar functions that only read: statements may call them anywhere
 // (inside a condition, once per row). Each keeps the arguments, result and messages of the C++
 // routine of the same name, which the other backend runs. A top-level "select DBA.F(...)" of a
-// function not listed here (those that write, and the approval and costing checks) runs the C++
-// routine in the program.
+// function not listed here (those that write, and the costing and lot-numbering checks, which
+// statements call only alone) runs the C++ routine in the program.
 #include "suite/database/ServerFunctions.h"
 
 #include <string>
@@ -101,6 +101,40 @@ const std::vector<std::string>& Definitions() {
         "AND od.itemid = d.itemid AND od.locationid = d.locationid AND coalesce(oh.void_, 0) = "
         "0 AND coalesce(t.budget_, 0) <> 1 AND NOT (ol.siteid = l.siteid AND ol.sys = l.sys AND "
         "ol.lineno = l.lineno)), 0) < 0) THEN 1 ELSE 0 END'",
+        // The approval set row of a document of the inventory application (0 for another): the
+        // row its lines were built from, else the row of its type's set whose band holds the
+        // document's value.
+        "CREATE OR REPLACE FUNCTION getpk_approval(site text, sys integer, app text) RETURNS "
+        "integer LANGUAGE plpgsql STABLE AS '"
+        "DECLARE k integer; BEGIN "
+        "IF coalesce(upper(rtrim(app)), '''') <> ''IN'' THEN RETURN 0; END IF; "
+        "SELECT coalesce(d.pk_, 0) INTO k FROM intransapprovalset s LEFT JOIN zqapprovalsetdtl "
+        "d ON d.pk_ = s.pk_ WHERE s.siteid = rtrim(site)::citext AND s.sys = getpk_approval.sys; "
+        "IF FOUND THEN RETURN k; END IF; "
+        "RETURN coalesce((SELECT d.pk_ FROM intranshdr h JOIN zqtrtype t ON t.trtype = h.trtype "
+        "JOIN zqapprovalsetdtl d ON d.id = t.approvalsetid CROSS JOIN (SELECT coalesce((SELECT "
+        "w.totalvalue FROM vsumintransdtl2 w WHERE w.siteid = rtrim(site)::citext AND w.sys = "
+        "getpk_approval.sys), 0) AS totalvalue) v WHERE h.siteid = rtrim(site)::citext AND h.sys "
+        "= getpk_approval.sys AND v.totalvalue >= d.fromamount AND v.totalvalue <= d.toamount "
+        "ORDER BY d.pk_ LIMIT 1), 0); END'",
+        // Whether an approver of a group may approve: 1 once every line of the groups before it
+        // is approved; 0 for another application.
+        "CREATE OR REPLACE FUNCTION zq_allowedtoapprove(site text, sys integer, app text, "
+        "approver integer, grp integer) RETURNS integer LANGUAGE sql STABLE AS '"
+        "SELECT CASE WHEN coalesce(upper(rtrim(app)), '''') = ''IN'' AND EXISTS (SELECT 1 FROM "
+        "intranshdrapproval a WHERE a.siteid = rtrim(site)::citext AND a.sys = "
+        "zq_allowedtoapprove.sys AND a.approverno = approver AND a.groupno = grp) AND NOT EXISTS "
+        "(SELECT 1 FROM intranshdrapproval b WHERE b.siteid = rtrim(site)::citext AND b.sys = "
+        "zq_allowedtoapprove.sys AND b.groupno < grp AND coalesce(b.approved, 0) = 0) THEN 1 "
+        "ELSE 0 END'",
+        // Whether a group may unapprove: 1 while no line of the groups after it is approved; 0
+        // for another application.
+        "CREATE OR REPLACE FUNCTION zq_allowedtounapprove(site text, sys integer, app text, grp "
+        "integer) RETURNS integer LANGUAGE sql STABLE AS '"
+        "SELECT CASE WHEN coalesce(upper(rtrim(app)), '''') = ''IN'' AND NOT EXISTS (SELECT 1 "
+        "FROM intranshdrapproval b WHERE b.siteid = rtrim(site)::citext AND b.sys = "
+        "zq_allowedtounapprove.sys AND b.groupno > grp AND coalesce(b.approved, 0) = 1) THEN 1 "
+        "ELSE 0 END'",
     };
     return defs;
 }
