@@ -1,8 +1,8 @@
 // PL/pgSQL forms of the scalar functions that only read: statements may call them anywhere
 // (inside a condition, once per row). Each keeps the arguments, result and messages of the C++
 // routine of the same name, which the other backend runs. A top-level "select DBA.F(...)" of a
-// function not listed here (those that write, and the costing and lot-numbering checks, which
-// statements call only alone) runs the C++ routine in the program.
+// function not listed here (those that write, and the costing checks, which statements call only
+// alone) runs the C++ routine in the program.
 #include "suite/database/ServerFunctions.h"
 
 #include <string>
@@ -101,6 +101,24 @@ const std::vector<std::string>& Definitions() {
         "AND od.itemid = d.itemid AND od.locationid = d.locationid AND coalesce(oh.void_, 0) = "
         "0 AND coalesce(t.budget_, 0) <> 1 AND NOT (ol.siteid = l.siteid AND ol.sys = l.sys AND "
         "ol.lineno = l.lineno)), 0) < 0) THEN 1 ELSE 0 END'",
+        // 1 when the lot numbering setup can form a lot number (at most 12 digits, the next
+        // number within them, prefix and digits within a lot ID's 30 characters), else 0.
+        "CREATE OR REPLACE FUNCTION in_checkautonumberlotid() RETURNS integer LANGUAGE sql STABLE "
+        "AS 'SELECT coalesce((SELECT CASE WHEN n.digits BETWEEN 1 AND 12 AND n.nextno >= 1 AND "
+        "n.nextno <= 10 ^ n.digits - 1 AND length(coalesce(rtrim(n.prefix), '''')) + n.digits "
+        "<= 30 THEN 1 ELSE 0 END FROM inlotautonumber n WHERE n.id = 1), 0)'",
+        // 1 when a period of [fromp, top] has no budget rate: none on its rate date (the
+        // document's date when it falls after the period's start, else the start); a range
+        // without periods counts as one without a rate.
+        "CREATE OR REPLACE FUNCTION in_checkxrrategl(at date, journaltype text, fromp integer, "
+        "top integer) RETURNS integer LANGUAGE sql STABLE AS '"
+        "SELECT CASE WHEN NOT EXISTS (SELECT 1 FROM zqperiod p WHERE p.periodid BETWEEN fromp AND "
+        "top) THEN CASE WHEN coalesce(fromp, 0) <> 0 THEN 1 ELSE 0 END "
+        "WHEN EXISTS (SELECT 1 FROM zqperiod p CROSS JOIN LATERAL (SELECT CASE WHEN at IS NOT "
+        "NULL AND p.startdate < at THEN at ELSE p.startdate END AS d) r WHERE p.periodid BETWEEN "
+        "fromp AND top AND NOT EXISTS (SELECT 1 FROM zqxrperiod x WHERE x.date1 <= r.d AND "
+        "x.date2 >= r.d AND EXISTS (SELECT 1 FROM zqxrate q WHERE q.xrperiod = x.xrperiod AND "
+        "q.rate > 0))) THEN 1 ELSE 0 END'",
         // The approval set row of a document of the inventory application (0 for another): the
         // row its lines were built from, else the row of its type's set whose band holds the
         // document's value.
