@@ -3,7 +3,9 @@
 # cluster of its own (a temporary folder, a Unix socket, removed at the end). The browser tests
 # need Chromium, Node.js and playwright-core, installed first so the build's configuration finds
 # Node.js; when they cannot be installed here, those two tests are reported as skipped and the
-# rest still run. Tests listed in tests/postgresql-pending.txt do not run on PostgreSQL yet.
+# rest still run. Tests listed in tests/postgresql-pending.txt do not run on PostgreSQL yet. On
+# the second run the browser tests make their demo database on the cluster (ZK_TEST_DB), so
+# `init --demo` and `serve` are tried against a server database too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-web-test.sh ||
@@ -23,5 +25,5 @@ pending=$(grep -v '^\s*#' tests/postgresql-pending.txt | grep -v '^\s*$' | sed '
           paste -sd'|' - || true)
 exclude=()
 [ -n "$pending" ] && exclude=(-E "^(${pending})\$")
-ZK_TEST_DB="$url" ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 300 \
+ZK_TEST_DB="$url" ZK_PSQL=/usr/lib/postgresql/15/bin/psql ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 300 \
   "${exclude[@]}"

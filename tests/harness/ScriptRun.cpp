@@ -40,7 +40,12 @@ window::ScriptedDisplay::SqlHook SqlOn(std::function<sql::Connection&()> db, Sql
             if (checks == SqlChecks::EmptyIsDone) return std::string("done");
             return std::nullopt;
         }
-        return sql::AsText(r.rows[0][0]);
+        // A row of several columns answers as its values joined by "/", each as the backend read
+        // it, so a check compares stored values without formatting them in SQL.
+        std::string row;
+        for (std::size_t i = 0; i < r.rows[0].size(); ++i)
+            row += (i == 0 ? "" : "/") + sql::AsText(r.rows[0][i]);
+        return row;
     };
 }
 

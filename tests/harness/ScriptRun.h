@@ -23,7 +23,7 @@ namespace harness {
 
 // How a "check sql" step reads its statement.
 enum class SqlChecks {
-    Query,        // the first column of the first row; no row answers none
+    Query,        // the first row, its columns joined by "/"; no row answers none
     EmptyIsDone,  // as Query, but a statement without rows (a write) answers "done"
     WritesDone,   // an update, insert or delete runs and answers "done"; others as Query
 };

@@ -7,8 +7,10 @@
 #include <cassert>
 #include <cctype>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <list>
 #include <optional>
 #include <string>
@@ -17,17 +19,36 @@
 
 #include "platform/sql/Connection.h"
 #include "platform/sql/Dialect.h"
+#include "platform/sql/NestedTransactions.h"
 
 namespace sql {
 namespace {
 
 constexpr std::size_t kCacheSize = 200;
 constexpr int kConflictRetries = 3;
-constexpr const char* kRolledBack =
-    "The transaction has been rolled back; it must end before further statements run";
 constexpr const char* kConflict =
     "Another user's work on the same rows conflicted with this one, so the database undid it; "
     "nothing of it was written. Please try again.";
+
+constexpr const char* kBusy =
+    "Another user is saving to the database right now, so it could not be used. Try again in "
+    "a moment.";
+
+// A number too large for a NUMERIC(p,s) column, in the words the other backend's range checks
+// use. The server names the column's precision and scale ("A field with precision 19, scale 4
+// must round to an absolute value less than 10^15."), not the column.
+std::string BeyondColumn(const PGresult* r) {
+    const char* detail = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_DETAIL) : nullptr;
+    int precision = 0, scale = 0;
+    if (!detail ||
+        std::sscanf(detail, "A field with precision %d, scale %d", &precision, &scale) != 2 ||
+        precision <= scale || precision > 38 || scale < 0)
+        return {};
+    std::string largest(static_cast<std::size_t>(precision - scale), '9');
+    if (scale > 0) largest += '.' + std::string(static_cast<std::size_t>(scale), '9');
+    return "A column cannot hold a number above " + largest + " or below -" + largest +
+           "; it was not stored.";
+}
 
 // Type numbers of the server's built-in types (pg_type.oid), fixed since long ago.
 constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700,
@@ -189,40 +210,95 @@ struct ResultDeleter {
 };
 using ResultPtr = std::unique_ptr<PGresult, ResultDeleter>;
 
+// The caller's text of the statement running, while it runs.
+struct CurrentText {
+    std::string& slot;
+    std::string saved;
+    CurrentText(std::string& s, std::string_view now) : slot(s), saved(std::move(s)) { slot = now; }
+    ~CurrentText() { slot = std::move(saved); }
+};
+
 struct ClientFunction {
     int argCount;
     ScalarFunction body;
 };
 
-class PostgresConnection final : public Connection {
+class PostgresConnection;
+
+// The rows of one query as the server sends them, one at a time (libpq's single-row mode), so a
+// result of a million rows is never held whole. The connection can run one query at a time: when
+// another statement must go to the server first, the cursor takes the rest of its rows into
+// memory (Settle) and the statement runs.
+class PostgresCursor final : public Cursor {
+  public:
+    PostgresCursor(PostgresConnection& c, std::string sql, std::string written, bool savepoint)
+        : connection_(c),
+          sql_(std::move(sql)),
+          written_(std::move(written)),
+          savepoint_(savepoint) {}
+    ~PostgresCursor() override;
+    bool Next(Row& row) override;
+    const std::vector<std::string>& Columns() const override { return columns_; }
+
+  private:
+    friend class PostgresConnection;
+    // The next row from the server into `row`; false at the end, which closes the stream.
+    bool Pull(Row& row);
+    void Settle();  // the remaining rows into memory
+    void Drain();   // the remaining rows thrown away
+    void Close();   // the stream ended: the statement's savepoint is released
+
+    PostgresConnection& connection_;
+    std::string sql_;
+    std::string written_;  // as the caller wrote it, for messages
+    bool savepoint_;
+    bool streaming_ = true;
+    std::vector<std::string> columns_;
+    std::deque<Row> buffered_;
+};
+
+class PostgresConnection final : public NestedTransactions {
   public:
     explicit PostgresConnection(const std::string& conninfo);
     ~PostgresConnection() override;
 
     Result Execute(std::string_view statement, std::span<const Value> params) override;
     std::unique_ptr<Cursor> Query(std::string_view statement,
-                                  std::span<const Value> params) override {
-        return CursorOver(Execute(statement, params));
-    }
+                                  std::span<const Value> params) override;
     std::int64_t Changes() const override { return changes_; }
-
-    void Begin() override;
-    void Commit() override;
-    void Rollback() override;
-    bool InTransaction() const override { return depth_ > 0; }
 
     void RegisterProcedure(std::string name, Procedure body) override;
     void RegisterFunction(std::string name, int argCount, ScalarFunction body) override;
     std::string_view Backend() const override { return "postgresql"; }
     void Serialize(std::string_view name) override {
-        assert(depth_ > 0 && "Serialize outside a transaction");
+        assert(InTransaction() && "Serialize outside a transaction");
         RunOnServer("SELECT pg_advisory_xact_lock(hashtext($1))",
                     std::vector<Value>{std::string(name)});
     }
     std::string DatabaseName() const override { return PQdb(conn_); }
     std::string UserName() const override { return PQuser(conn_); }
 
+  protected:
+    void DriverBegin() override { Simple("BEGIN"); }
+    void DriverCommit() override;
+    void DriverRollback() override { PQclear(Exec("ROLLBACK")); }
+    bool DriverOpen() const override { return PQtransactionStatus(conn_) != PQTRANS_IDLE; }
+    bool DriverCommittable() const override {
+        return PQtransactionStatus(conn_) == PQTRANS_INTRANS;
+    }
+
   private:
+    friend class PostgresCursor;
+    // Every round trip goes through here, so that a streaming cursor first steps aside.
+    PGresult* Exec(const char* sql) {
+        SettleStream();
+        return PQexec(conn_, sql);
+    }
+    void SettleStream() {
+        if (stream_) stream_->Settle();
+    }
+    std::string Prepared(const std::string& sql, const BoundParams& b, std::size_t count);
+    Result Read(const PGresult* r);
     const TranslatedText& Translated(std::string_view statement);
     Result Run(const TranslatedStatement& st, std::span<const Value> params);
     Result RunOnServer(const std::string& sql, std::span<const Value> params);
@@ -233,15 +309,12 @@ class PostgresConnection final : public Connection {
     void AsOneTransaction(F&& body);
     void Simple(const char* sql);
     [[noreturn]] void Fail(const PGresult* r, std::string_view sql = {});
-    void CheckUsable() const {
-        if (doomed_) throw SqlError(kRolledBack);
-    }
+    void UndoStatement();
     bool ServerHasFunction(const std::string& lowerName);
     Oid TextType();
 
     PGconn* conn_ = nullptr;
-    int depth_ = 0;
-    bool doomed_ = false;
+    PostgresCursor* stream_ = nullptr;  // the cursor whose rows the server is sending
     std::int64_t changes_ = 0;
     std::size_t nextName_ = 0;
     std::string statement_;      // the caller's text of the statement running, for messages
@@ -293,6 +366,9 @@ PostgresConnection::PostgresConnection(const std::string& conninfo) {
         Simple("SET DateStyle = 'ISO, YMD'");
         Simple("SET IntervalStyle = 'iso_8601'");
         Simple("SET extra_float_digits = 1");
+        // A save waits this long for rows another user's transaction holds, then is busy, as a
+        // file database waits for its writer.
+        Simple("SET lock_timeout = '20s'");
     } catch (...) {
         PQfinish(conn_);
         conn_ = nullptr;
@@ -301,7 +377,8 @@ PostgresConnection::PostgresConnection(const std::string& conninfo) {
 }
 
 PostgresConnection::~PostgresConnection() {
-    if (depth_ > 0) PQclear(PQexec(conn_, "ROLLBACK"));
+    assert(!stream_ && "a cursor outlived its connection");
+    if (DriverOpen()) PQclear(PQexec(conn_, "ROLLBACK"));
     PQfinish(conn_);
 }
 
@@ -340,7 +417,7 @@ std::string AsWritten(std::string message, std::string_view sql) {
     const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
     if (PQstatus(conn_) != CONNECTION_OK) {
         // The server went away: whatever the transaction did is gone with it.
-        if (depth_ > 0) doomed_ = true;
+        Doom();
         PQreset(conn_);
         throw SqlError(
             "The connection to the database server was lost; the work in progress "
@@ -348,14 +425,18 @@ std::string AsWritten(std::string message, std::string_view sql) {
             message + ")");
     }
     if (state && (std::strcmp(state, "40001") == 0 || std::strcmp(state, "40P01") == 0)) {
-        if (depth_ > 0) doomed_ = true;
+        Doom();
         throw Conflict(message);
     }
+    if (state && std::strcmp(state, "55P03") == 0)
+        throw SqlError(kBusy, 90, true);  // lock_timeout: the other user still holds the rows
+    if (state && std::strcmp(state, "22003") == 0)
+        if (std::string beyond = BeyondColumn(r); !beyond.empty()) throw SqlError(beyond);
     throw SqlError(message);
 }
 
 void PostgresConnection::Simple(const char* sql) {
-    ResultPtr r(PQexec(conn_, sql));
+    ResultPtr r(Exec(sql));
     ExecStatusType s = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
     if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) Fail(r.get());
 }
@@ -368,28 +449,49 @@ const TranslatedText& PostgresConnection::Translated(std::string_view statement)
     return translations_.emplace(std::move(key), std::move(text)).first->second;
 }
 
-// One round trip for a statement already prepared; a new text is prepared once and kept.
-Result PostgresConnection::Send(const std::string& sql, std::span<const Value> params) {
-    BoundParams b = Bind(params, TextType());
+// The name of the server's prepared statement for a text and its parameter types; a new text is
+// prepared once and kept.
+std::string PostgresConnection::Prepared(const std::string& sql, const BoundParams& b,
+                                         std::size_t count) {
+    SettleStream();
     std::string key = b.signature + '\x1f' + sql;
-    std::string name;
     if (auto it = cacheIndex_.find(key); it != cacheIndex_.end()) {
         cache_.splice(cache_.begin(), cache_, it->second);
-        name = it->second->second;
-    } else {
-        name = "zk" + std::to_string(++nextName_);
-        ResultPtr p(PQprepare(conn_, name.c_str(), sql.c_str(), static_cast<int>(params.size()),
-                              b.types.data()));
-        if (!p || PQresultStatus(p.get()) != PGRES_COMMAND_OK) Fail(p.get(), sql);
-        cache_.emplace_front(key, name);
-        cacheIndex_[key] = cache_.begin();
-        if (cache_.size() > kCacheSize) {
-            std::string old = cache_.back().second;
-            cacheIndex_.erase(cache_.back().first);
-            cache_.pop_back();
-            PQclear(PQexec(conn_, ("DEALLOCATE " + old).c_str()));
-        }
+        return it->second->second;
     }
+    std::string name = "zk" + std::to_string(++nextName_);
+    ResultPtr p(
+        PQprepare(conn_, name.c_str(), sql.c_str(), static_cast<int>(count), b.types.data()));
+    if (!p || PQresultStatus(p.get()) != PGRES_COMMAND_OK) Fail(p.get(), sql);
+    cache_.emplace_front(key, name);
+    cacheIndex_[key] = cache_.begin();
+    if (cache_.size() > kCacheSize) {
+        std::string old = cache_.back().second;
+        cacheIndex_.erase(cache_.back().first);
+        cache_.pop_back();
+        PQclear(PQexec(conn_, ("DEALLOCATE " + old).c_str()));
+    }
+    return name;
+}
+
+Result PostgresConnection::Read(const PGresult* r) {
+    Result out;
+    int cols = PQnfields(r);
+    int rows = PQntuples(r);
+    for (int c = 0; c < cols; ++c) out.columns.emplace_back(PQfname(r, c));
+    out.rows.reserve(static_cast<std::size_t>(rows));
+    for (int i = 0; i < rows; ++i) {
+        Row& row = out.rows.emplace_back();
+        row.reserve(static_cast<std::size_t>(cols));
+        for (int c = 0; c < cols; ++c) row.push_back(ReadField(r, i, c));
+    }
+    return out;
+}
+
+// One round trip for a statement already prepared.
+Result PostgresConnection::Send(const std::string& sql, std::span<const Value> params) {
+    BoundParams b = Bind(params, TextType());
+    const std::string name = Prepared(sql, b, params.size());
     ResultPtr r(PQexecPrepared(conn_, name.c_str(), static_cast<int>(params.size()),
                                b.values.data(), nullptr, nullptr, 0));
     ExecStatusType s = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
@@ -401,23 +503,13 @@ Result PostgresConnection::Send(const std::string& sql, std::span<const Value> p
     if (StartsWithCi(status, "INSERT") || StartsWithCi(status, "UPDATE") ||
         StartsWithCi(status, "DELETE") || StartsWithCi(status, "MERGE"))
         changes_ = std::strtoll(PQcmdTuples(r.get()), nullptr, 10);
-    Result out;
-    int cols = PQnfields(r.get());
-    int rows = PQntuples(r.get());
-    for (int c = 0; c < cols; ++c) out.columns.emplace_back(PQfname(r.get(), c));
-    out.rows.reserve(static_cast<std::size_t>(rows));
-    for (int i = 0; i < rows; ++i) {
-        Row& row = out.rows.emplace_back();
-        row.reserve(static_cast<std::size_t>(cols));
-        for (int c = 0; c < cols; ++c) row.push_back(ReadField(r.get(), i, c));
-    }
-    return out;
+    return Read(r.get());
 }
 
 // A failed statement aborts a PostgreSQL transaction; on the other backend it only fails. The
 // savepoint keeps the rule of the interface: a failing statement leaves the transaction as it was.
 Result PostgresConnection::RunOnServer(const std::string& sql, std::span<const Value> params) {
-    if (depth_ == 0) {
+    if (!InTransaction()) {
         // A single statement runs on its own; a conflict undid only it, so it is tried again.
         for (int attempt = 1;; ++attempt) {
             try {
@@ -435,11 +527,22 @@ Result PostgresConnection::RunOnServer(const std::string& sql, std::span<const V
     } catch (const Conflict&) {
         throw;  // the transaction is doomed and is rolled back whole
     } catch (const SqlError&) {
-        if (!doomed_ && PQtransactionStatus(conn_) == PQTRANS_INERROR) {
-            ResultPtr r(PQexec(conn_, "ROLLBACK TO SAVEPOINT zk_statement"));
-            if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK) doomed_ = true;
-        }
+        UndoStatement();
         throw;
+    }
+}
+
+// After a failed statement inside a transaction: back to the savepoint before it, unless the
+// transaction is lost anyway.
+void PostgresConnection::UndoStatement() {
+    try {
+        CheckUsable();
+    } catch (const SqlError&) {
+        return;
+    }
+    if (PQtransactionStatus(conn_) == PQTRANS_INERROR) {
+        ResultPtr r(Exec("ROLLBACK TO SAVEPOINT zk_statement"));
+        if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK) Doom();
     }
 }
 
@@ -447,7 +550,7 @@ Result PostgresConnection::RunOnServer(const std::string& sql, std::span<const V
 // created it, texts go untyped.
 Oid PostgresConnection::TextType() {
     if (!citext_) {
-        ResultPtr r(PQexec(conn_, "SELECT coalesce(to_regtype('citext')::oid, 0)"));
+        ResultPtr r(Exec("SELECT coalesce(to_regtype('citext')::oid, 0)"));
         if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) Fail(r.get());
         citext_ = static_cast<Oid>(std::strtoul(PQgetvalue(r.get(), 0, 0), nullptr, 10));
     }
@@ -552,7 +655,7 @@ Result PostgresConnection::Run(const TranslatedStatement& t, std::span<const Val
 // for a conflict with another session is run again from the start: nothing of it was kept.
 template <class F>
 void PostgresConnection::AsOneTransaction(F&& body) {
-    bool outermost = depth_ == 0;
+    bool outermost = !InTransaction();
     for (int attempt = 1;; ++attempt) {
         Begin();
         try {
@@ -590,12 +693,7 @@ void PostgresConnection::CallProcedure(const TranslatedStatement& t,
 Result PostgresConnection::Execute(std::string_view statement, std::span<const Value> params) {
     const TranslatedText text = Translated(statement);  // a copy: routines may translate too
     // A routine's own statements run inside this one; each names its own tables in messages.
-    struct Current {
-        std::string& slot;
-        std::string saved;
-        Current(std::string& s, std::string_view now) : slot(s), saved(std::move(s)) { slot = now; }
-        ~Current() { slot = std::move(saved); }
-    } current(statement_, statement);
+    const CurrentText current(statement_, statement);
     std::size_t total = 0;
     for (const auto& s : text.statements) total += s.paramCount;
     if (total != params.size())
@@ -616,43 +714,143 @@ Result PostgresConnection::Execute(std::string_view statement, std::span<const V
     return last;
 }
 
-// Only the outermost level talks to the server, as on the other backend: a rollback at any level
-// undoes the whole transaction and the outer levels then only end.
-void PostgresConnection::Begin() {
-    if (depth_ == 0) Simple("BEGIN");
-    ++depth_;
-}
-
-void PostgresConnection::Commit() {
-    assert(depth_ > 0 && "Commit without Begin");
-    if (depth_ == 0) return;
-    --depth_;
-    if (depth_ > 0) {
-        if (doomed_) throw SqlError(kRolledBack);
-        return;
-    }
-    bool doomed = doomed_ || PQtransactionStatus(conn_) != PQTRANS_INTRANS;
-    doomed_ = false;
-    if (doomed) {
-        if (PQtransactionStatus(conn_) != PQTRANS_IDLE) PQclear(PQexec(conn_, "ROLLBACK"));
-        throw SqlError(kRolledBack);
-    }
-    ResultPtr r(PQexec(conn_, "COMMIT"));
+void PostgresConnection::DriverCommit() {
+    ResultPtr r(Exec("COMMIT"));
     if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
-        if (PQtransactionStatus(conn_) != PQTRANS_IDLE) PQclear(PQexec(conn_, "ROLLBACK"));
+        if (DriverOpen()) PQclear(PQexec(conn_, "ROLLBACK"));
         Fail(r.get());
     }
     // A transaction the server had aborted answers COMMIT with ROLLBACK.
     if (StartsWithCi(PQcmdStatus(r.get()), "ROLLBACK")) throw SqlError(kRolledBack);
 }
 
-void PostgresConnection::Rollback() {
-    assert(depth_ > 0 && "Rollback without Begin");
-    if (depth_ == 0) return;
-    if (!doomed_ || depth_ == 1)
-        if (PQtransactionStatus(conn_) != PQTRANS_IDLE) PQclear(PQexec(conn_, "ROLLBACK"));
-    --depth_;
-    doomed_ = depth_ > 0;
+// A query's rows stream from the server. Calls, batches and other statements, and a function the
+// program runs itself, answer from memory as Execute does.
+std::unique_ptr<Cursor> PostgresConnection::Query(std::string_view statement,
+                                                  std::span<const Value> params) {
+    const TranslatedText text = Translated(statement);  // a copy: routines may translate too
+    if (text.batch || text.statements.size() != 1 || !text.statements.front().procedure.empty())
+        return CursorOver(Execute(statement, params));
+    const TranslatedStatement& t = text.statements.front();
+    if (!(StartsWithCi(t.sql, "SELECT") || StartsWithCi(t.sql, "WITH")))
+        return CursorOver(Execute(statement, params));
+    if (t.paramCount != params.size())
+        throw SqlError("The statement takes " + std::to_string(t.paramCount) + " parameters, " +
+                       std::to_string(params.size()) + " given");
+    CheckUsable();
+    const CurrentText current(statement_, statement);
+    {
+        Result r;
+        if (CallsClientFunction(t.sql, r, params)) return CursorOver(std::move(r));
+    }
+    SettleStream();
+    BoundParams b = Bind(params, TextType());
+    const bool savepoint = InTransaction();
+    if (savepoint) Simple("SAVEPOINT zk_statement");
+    std::string name;
+    try {
+        name = Prepared(t.sql, b, params.size());
+    } catch (const SqlError&) {
+        if (savepoint) UndoStatement();
+        throw;
+    }
+    if (!PQsendQueryPrepared(conn_, name.c_str(), static_cast<int>(params.size()), b.values.data(),
+                             nullptr, nullptr, 0)) {
+        if (savepoint) UndoStatement();
+        Fail(nullptr, t.sql);
+    }
+    PQsetSingleRowMode(conn_);
+    auto cursor = std::make_unique<PostgresCursor>(*this, t.sql, std::string(statement), savepoint);
+    stream_ = cursor.get();
+    // The first row (or the error) comes now, so a statement the server refuses fails here.
+    Row first;
+    if (cursor->Pull(first)) cursor->buffered_.push_back(std::move(first));
+    return cursor;
+}
+
+bool PostgresCursor::Pull(Row& row) {
+    PostgresConnection& c = connection_;
+    ResultPtr r(PQgetResult(c.conn_));
+    ExecStatusType s = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+    if (columns_.empty() && r && (s == PGRES_SINGLE_TUPLE || s == PGRES_TUPLES_OK))
+        for (int i = 0; i < PQnfields(r.get()); ++i) columns_.emplace_back(PQfname(r.get(), i));
+    if (s == PGRES_SINGLE_TUPLE) {
+        row.clear();
+        const int n = PQnfields(r.get());
+        row.reserve(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) row.push_back(ReadField(r.get(), 0, i));
+        return true;
+    }
+    // The end, or an error: the rest of the results (at least the closing null) are read before
+    // the connection takes another statement.
+    while (PGresult* more = PQgetResult(c.conn_)) PQclear(more);
+    streaming_ = false;
+    c.stream_ = nullptr;
+    if (s == PGRES_TUPLES_OK) {
+        Close();
+        return false;
+    }
+    if (savepoint_) c.UndoStatement();
+    const CurrentText current(c.statement_, written_);
+    c.Fail(r.get(), sql_);
+}
+
+void PostgresCursor::Close() {
+    if (savepoint_) connection_.Simple("RELEASE SAVEPOINT zk_statement");
+    savepoint_ = false;
+}
+
+bool PostgresCursor::Next(Row& row) {
+    if (!buffered_.empty()) {
+        row = std::move(buffered_.front());
+        buffered_.pop_front();
+        return true;
+    }
+    return streaming_ && Pull(row);
+}
+
+void PostgresCursor::Settle() {
+    Row row;
+    while (streaming_ && Pull(row)) buffered_.push_back(std::move(row));
+}
+
+void PostgresCursor::Drain() {
+    PostgresConnection& c = connection_;
+    if (!streaming_) return;
+    // Rows that have arrived are dropped; a query still sending is cancelled rather than read to
+    // its end, so that leaving a long list costs no more than its last page.
+    bool cancelled = false;
+    ExecStatusType last = PGRES_TUPLES_OK;
+    for (;;) {
+        if (!cancelled && PQisBusy(c.conn_) && (!PQconsumeInput(c.conn_) || PQisBusy(c.conn_))) {
+            if (PGcancel* cancel = PQgetCancel(c.conn_)) {
+                char error[256];
+                PQcancel(cancel, error, sizeof error);
+                PQfreeCancel(cancel);
+            }
+            cancelled = true;
+        }
+        PGresult* r = PQgetResult(c.conn_);
+        if (!r) break;
+        if (PQresultStatus(r) != PGRES_SINGLE_TUPLE) last = PQresultStatus(r);
+        PQclear(r);
+    }
+    streaming_ = false;
+    c.stream_ = nullptr;
+    if (last == PGRES_TUPLES_OK) {
+        Close();
+    } else if (savepoint_) {
+        c.UndoStatement();  // a cancelled query in a transaction: back to before it
+    }
+}
+
+PostgresCursor::~PostgresCursor() {
+    // Rows nobody reads are read and dropped: the connection takes no other statement before.
+    try {
+        Drain();
+    } catch (...) {
+        // the server went away: the connection reports it at its next statement
+    }
 }
 
 void PostgresConnection::RegisterProcedure(std::string name, Procedure body) {

@@ -12,13 +12,12 @@
 
 #include "platform/sql/Connection.h"
 #include "platform/sql/Dialect.h"
+#include "platform/sql/NestedTransactions.h"
 
 namespace sql {
 namespace {
 
 constexpr std::size_t kCacheSize = 200;
-constexpr const char* kRolledBack =
-    "The transaction has been rolled back; it must end before further statements run";
 
 std::string Upper(std::string_view s) {
     std::string out(s);
@@ -203,7 +202,7 @@ struct FunctionSlot {
     ScalarFunction body;
 };
 
-class SqliteConnection final : public Connection {
+class SqliteConnection final : public NestedTransactions {
   public:
     explicit SqliteConnection(const std::string& path);
     ~SqliteConnection() override;
@@ -213,14 +212,15 @@ class SqliteConnection final : public Connection {
                                   std::span<const Value> params) override;
     std::int64_t Changes() const override { return changes_; }
 
-    void Begin() override;
-    void Commit() override;
-    void Rollback() override;
-    bool InTransaction() const override { return depth_ > 0; }
-
     void RegisterProcedure(std::string name, Procedure body) override;
     void RegisterFunction(std::string name, int argCount, ScalarFunction body) override;
     std::string_view Backend() const override { return "sqlite"; }
+
+  protected:
+    void DriverBegin() override { Exec("BEGIN IMMEDIATE"); }
+    void DriverCommit() override;
+    void DriverRollback() override { sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); }
+    bool DriverOpen() const override { return !sqlite3_get_autocommit(db_); }
 
   private:
     friend class SqliteCursor;
@@ -233,15 +233,12 @@ class SqliteConnection final : public Connection {
     void Finished(sqlite3_stmt* st);
     const TranslatedText& Translated(std::string_view statement);
     void Exec(const char* sql);
-    void CheckUsable() const;
     sqlite3_stmt* Prepare(const TranslatedStatement& st, std::span<const Value> params);
     Result Run(const TranslatedStatement& st, std::span<const Value> params);
     void CallProcedure(const TranslatedStatement& st, std::span<const Value> params);
 
     sqlite3* db_ = nullptr;
     std::string path_;
-    int depth_ = 0;
-    bool doomed_ = false;  // an inner level rolled back: the outer levels can only end
     std::int64_t changes_ = 0;
     std::list<std::pair<std::string, sqlite3_stmt*>> cache_;  // most recently used first
     std::unordered_map<std::string, decltype(cache_)::iterator> cacheIndex_;
@@ -319,8 +316,7 @@ SqliteConnection::SqliteConnection(const std::string& path) : path_(path) {
 SqliteConnection::~SqliteConnection() {
     assert(openCursors_ == 0 && "a cursor outlived its connection");
     for (auto& [sql, st] : cache_) sqlite3_finalize(st);
-    if (depth_ > 0 && !sqlite3_get_autocommit(db_))
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (InTransaction() && DriverOpen()) DriverRollback();
     sqlite3_close_v2(db_);
 }
 
@@ -337,13 +333,9 @@ void SqliteConnection::Exec(const char* sql) {
     std::string message = sqlite3_errmsg(db_);
     const int rc = sqlite3_extended_errcode(db_);
     // Some failures (disk full, interrupts) end the transaction inside the driver.
-    if (depth_ > 0 && sqlite3_get_autocommit(db_)) doomed_ = true;
+    if (!DriverOpen()) Doom();
     if (st) Return(sqlite3_sql(st), st);
     Throw(rc, message);
-}
-
-void SqliteConnection::CheckUsable() const {
-    if (doomed_) throw SqlError(kRolledBack);
 }
 
 sqlite3_stmt* SqliteConnection::Checkout(const std::string& sql) {
@@ -512,41 +504,15 @@ std::unique_ptr<Cursor> SqliteConnection::Query(std::string_view statement,
     return std::make_unique<SqliteCursor>(*this, t.sql, st);
 }
 
-// Only the outermost level talks to the driver. A rollback at any level undoes the whole
-// transaction; the outer levels then only end, and their Commit reports that nothing was written.
-void SqliteConnection::Begin() {
-    if (depth_ == 0) Exec("BEGIN IMMEDIATE");
-    ++depth_;
-}
-
-void SqliteConnection::Commit() {
-    assert(depth_ > 0 && "Commit without Begin");
-    if (depth_ == 0) return;
-    --depth_;
-    if (depth_ > 0) {
-        if (doomed_) throw SqlError(kRolledBack);
-        return;
-    }
-    bool doomed = doomed_ || sqlite3_get_autocommit(db_);
-    doomed_ = false;
-    if (doomed) throw SqlError(kRolledBack);
+void SqliteConnection::DriverCommit() {
     char* error = nullptr;
     if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, &error) != SQLITE_OK) {
         std::string message = error ? error : sqlite3_errmsg(db_);
         const int rc = sqlite3_extended_errcode(db_);
         sqlite3_free(error);
-        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (DriverOpen()) DriverRollback();
         Throw(rc, message);
     }
-}
-
-void SqliteConnection::Rollback() {
-    assert(depth_ > 0 && "Rollback without Begin");
-    if (depth_ == 0) return;
-    if (!doomed_ && !sqlite3_get_autocommit(db_))
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    --depth_;
-    doomed_ = depth_ > 0;
 }
 
 void SqliteConnection::RegisterProcedure(std::string name, Procedure body) {

@@ -170,6 +170,59 @@ TEST_F(PostgresConnectionTest, SerializedWorkTakesTurnsAcrossSessions) {
     EXPECT_EQ(AsInt(c_->Scalar("select N from Balance")), 2);
 }
 
+// A query's rows come from the server as they are read: other statements may run between two
+// rows, a cursor left half-read does not hold the connection, and a failure while reading leaves
+// the transaction as it was.
+TEST_F(PostgresConnectionTest, AQueryStreamsItsRowsAndOtherStatementsRunBetweenThem) {
+    c_->Execute("insert into ZQLog select 'n', g from generate_series(1, 5000) g");
+    {
+        std::unique_ptr<Cursor> rows = c_->Query("select N from DBA.ZQLog order by N");
+        EXPECT_EQ(rows->Columns(), std::vector<std::string>{"n"});
+        Row row;
+        std::int64_t read = 0, last = 0;
+        while (rows->Next(row)) {
+            ++read;
+            EXPECT_EQ(AsInt(row[0]), last + 1);
+            last = AsInt(row[0]);
+            if (read == 10) {
+                c_->Execute("insert into ZQLog values ('between', 0)");
+                EXPECT_EQ(Count("ZQLog"), 5001);
+            }
+        }
+        EXPECT_EQ(read, 5000);  // what the query saw when it began
+        EXPECT_FALSE(rows->Next(row));
+    }
+    for (bool inTransaction : {false, true}) {
+        if (inTransaction) c_->Begin();
+        {
+            std::unique_ptr<Cursor> half =
+                c_->Query("select a.N from DBA.ZQLog a cross join DBA.ZQLog b");
+            Row row;
+            ASSERT_TRUE(half->Next(row));
+        }
+        EXPECT_EQ(Count("ZQLog"), 5001);
+        if (inTransaction) c_->Commit();
+    }
+
+    InTransaction(*c_, [&] {
+        c_->Execute("insert into ZQLog values ('kept', -1)");
+        // A failure on the 3000th row (in the order they were written), after rows have come.
+        std::unique_ptr<Cursor> rows =
+            c_->Query("select 10 / (N - 3000) from DBA.ZQLog where N > 0");
+        Row row;
+        std::int64_t read = 0;
+        EXPECT_THROW(
+            {
+                while (rows->Next(row)) ++read;
+            },
+            SqlError);
+        EXPECT_GT(read, 0);
+        EXPECT_THROW(c_->Query("select N from DBA.NoSuchTable"), SqlError);
+        EXPECT_EQ(AsText(c_->Scalar("select Msg from DBA.ZQLog where N = -1")), "kept");
+    });
+    EXPECT_EQ(Count("ZQLog"), 5002);
+}
+
 TEST_F(PostgresConnectionTest, AServerThatGoesAwayLeavesNothingHalfWritten) {
     std::int64_t pid = AsInt(c_->Scalar("select pg_backend_pid()"));
     c_->Begin();

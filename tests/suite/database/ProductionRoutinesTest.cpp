@@ -76,7 +76,7 @@ class ProductionRoutinesTest : public ::testing::Test {
         std::vector<std::string> rows;
         for (const sql::Row& r :
              Db().Execute("select ItemID, LocationID, Qty, UnitID from BOMList where SessionID = "
-                          "? order by rowid",
+                          "? order by LineNo",
                           {key})
                  .rows)
             rows.push_back(sql::AsText(r[0]) + " " + sql::AsText(r[1]) + " " +

@@ -27,8 +27,15 @@ TEST(Schema, EveryBoundNameIsATableOrView) {
         const data::TableDesc* base =
             desc->aliasOf.empty() ? desc : tables::FindTable(desc->aliasOf);
         ASSERT_NE(base, nullptr) << name;
+        // Each backend's catalogue answers in its own words.
         auto type = fx.Conn().Scalar(
-            "SELECT type FROM sqlite_master WHERE lower(name) = ? AND type IN ('table', 'view')",
+            fx.Conn().Backend() == "postgresql"
+                ? "SELECT CASE c.relkind WHEN 'v' THEN 'view' WHEN 'r' THEN 'table' END FROM "
+                  "pg_class c WHERE c.relname = ? AND c.relnamespace = "
+                  "current_schema()::regnamespace "
+                  "AND c.relkind IN ('r', 'v')"
+                : "SELECT type FROM sqlite_master WHERE lower(name) = ? AND type IN ('table', "
+                  "'view')",
             {Lower(base->sqlName)});
         EXPECT_EQ(sql::AsText(type), base->isView ? "view" : "table") << name;
     }
@@ -41,7 +48,8 @@ TEST(Schema, EveryViewShowsItsDescribedColumnsInOrder) {
         sql::Result r = fx.Conn().Execute("SELECT * FROM \"" + std::string(t->sqlName) + "\"");
         ASSERT_EQ(r.columns.size(), t->fields.size()) << t->name;
         for (std::size_t i = 0; i < r.columns.size(); ++i)
-            EXPECT_EQ(r.columns[i], t->fields[i].name) << t->name << " column " << i;
+            // Names compare without case: a server may answer them folded.
+            EXPECT_EQ(Lower(r.columns[i]), Lower(t->fields[i].name)) << t->name << " column " << i;
     }
 }
 

@@ -348,9 +348,12 @@ TEST_F(StockTakeRoutinesTest, ProcessingSplitsDocumentsAtTheLineMaximum) {
         SCOPED_TRACE(c.name);
         fx.Conn().Execute(
             "insert into INCountResult (OrderNo, ItemID, LocationID, TagNo, BalanceQty, CountQty, "
-            "DiscreQty) select 'ST1', 'A', printf('Z%04d', k), printf('%010d', 100 + k), ?, ?, ? "
+            "DiscreQty) select 'ST1', 'A', 'Z' || substr('0000' || CAST(k AS TEXT), length(CAST(k "
+            "AS "
+            "TEXT)) + 1), substr('0000000000' || CAST(100 + k AS TEXT), length(CAST(100 + k AS "
+            "TEXT)) + 1), ?, ?, ? "
             "from (with recursive n(k) as (select 1 where ? > 0 union all select k + 1 from n "
-            "where k < ?) select k from n) where k > (select count(*) from INCountResult where "
+            "where k < ?) select k from n) s where k > (select count(*) from INCountResult where "
             "LocationID like 'Z%')",
             {D("1"), D("0"), D("-1"), c.moreLosses, c.moreLosses});
         Process("ADJ+", "ADJ-", "5100", c.maxLines);

@@ -254,10 +254,12 @@ TEST_F(FileManagerTest, ASaveHeldUpByAnotherUserOffersRetry) {
         }
     } prompter;
     window::ScopedPrompter scope(prompter);
-    db_.Conn().Execute("pragma busy_timeout = 50");
-    auto other = sql::OpenSqlite(db_.Path());
+    // The other user holds the table: a file's writer, a server's table lock.
+    const bool server = db_.Conn().Backend() == "postgresql";
+    db_.Conn().Execute(server ? "SET lock_timeout = 50" : "pragma busy_timeout = 50");
+    auto other = sql::Open(db_.Address());
     other->Begin();
-    other->Execute("delete from INTransHdr");
+    other->Execute(server ? "LOCK TABLE INTransHdr IN EXCLUSIVE MODE" : "delete from INTransHdr");
 
     INT4.Clear();
     INT4.SiteID = "S1";

@@ -53,6 +53,8 @@ class TestDatabase {
     }
     sql::Connection& Conn() { return FENTU::Connection(); }
     const std::string& Path() const { return path_; }
+    // Where a second user's connection opens the same database.
+    const std::string& Address() const { return db_->Address(); }
 
   private:
     std::string path_;

@@ -158,6 +158,8 @@ class ReceiptBudgetTest : public ::testing::Test {
 
     // Runs `procedure` with `request` under `script`; "check sql" of an update, insert or delete
     // runs it (answering "done"), so a script can change the document while a window is open.
+    // A query answers its first row's columns joined by '/', each value as read (a number exact,
+    // without the trailing zeros of a column's scale), so both backends answer alike.
     std::string Run(std::uint8_t request, const std::function<void()>& procedure,
                     const std::string& script) {
         return harness::ScriptPlay(script)

@@ -52,7 +52,7 @@ TEST_F(QuotationListTest, TheLineQuantityFollowsItsLinks) {
              kLink + "press OK\nanswer Yes\n" + kWindow +
              "expect INT2:QTY 40\n"
              "press OK\n"
-             "check sql \"select QTY || '/' || GrossAmt from DBA.INTransDtl where Sys = 1 and "
+             "check sql \"select QTY, GrossAmt from DBA.INTransDtl where Sys = 1 and "
              "TransCode = 7\" \"40/36000\"\n"
              "check sql \"select count(*) from DBA.INTransSQ where Sys = 1\" 1\n");
     EXPECT_EQ(FENTU::GLOBALRESPONSE, FENTU::RequestCompleted);

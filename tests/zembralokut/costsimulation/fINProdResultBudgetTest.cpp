@@ -38,7 +38,7 @@ TEST_F(ReceiptLineFormTest, TheReceiptListPricesTheLineByItsQuantityBreak) {
              "expect INT2:UNITPRICE 900\n"
              "expect LOC:USERDEFINEDDESC \"CHAIR at \"\n"  // evaluated when the item came
              "press OK\n"
-             "check sql \"select UnitPrice || '/' || GrossAmt || '/' || NetAmt || '/' || QTY " +
+             "check sql \"select UnitPrice, GrossAmt, NetAmt, QTY " +
              kLine3 + "\" \"900/10800/10800/12\"\n");
     EXPECT_EQ(FENTU::GLOBALRESPONSE, FENTU::RequestCompleted);
     EXPECT_EQ(LastLocationID.Get().View(), "L1");
@@ -88,7 +88,7 @@ TEST_F(ReceiptLineFormTest, ThePriceDialogTakesATypedCostAndCanGoBackToTheList) 
              "expect INT2:UNITPRICE 1000\n"
              "expect INT2:GROSSAMT 5000\n"
              "press OK\n"
-             "check sql \"select OrderLineNo || '/' || UnitPrice " +
+             "check sql \"select OrderLineNo, UnitPrice " +
              kLine3 + "\" \"0/1000\"\n");
 }
 
@@ -133,7 +133,7 @@ TEST_F(ReceiptLineFormTest, PercentageAndUnitCostExcludeEachOtherUnderManualCalc
              "type INT2:DISCPCT \"50\"\n"  // exactly 100 with the other line
              "expect INT2:UNITPRICE 0\n"
              "press OK\n"
-             "check sql \"select DiscPct || '/' || UnitPrice from DBA.INTransDtl where Sys = 2 "
+             "check sql \"select DiscPct, UnitPrice from DBA.INTransDtl where Sys = 2 "
              "and LineNo = 2\" \"50/0\"\n");
 }
 

@@ -62,7 +62,7 @@ TEST_F(LinkFormTest, InsertProposesTheOutstandingQuantityAndStoresItConverted) {
          "type INTSQ:QT \"2\"\n"
          "expect INTSQ:QTY 24\n"
          "press OK\n"
-         "check sql \"select QT || '/' || UnitID || '/' || QTY || '/' || LineNo from "
+         "check sql \"select QT, UnitID, QTY, LineNo from "
          "DBA.INTransSQ where SQNo = 'SQ-1' and SQLineNo = 2\" \"2/BOX/24/1\"\n");
     EXPECT_EQ(FENTU::GLOBALRESPONSE, FENTU::RequestCompleted);
 }
@@ -92,8 +92,8 @@ TEST_F(LinkFormTest, AQuantityBeyondOutstandingAndToleranceIsCappedAlsoAfterAUni
          "expect INTSQ:QTY 55\n"
          "expect INTSQ:QT 4.5833\n"
          "press OK\n"
-         "check sql \"select QT || ' ' || UnitID from DBA.INTransSQ where SQLineNo = 1\" "
-         "\"4.5833 BOX\"\n");
+         "check sql \"select QT, UnitID from DBA.INTransSQ where SQLineNo = 1\" "
+         "\"4.5833/BOX\"\n");
 }
 
 TEST_F(LinkFormTest, AChangeCountsItsOwnStoredQuantityAsOutstanding) {

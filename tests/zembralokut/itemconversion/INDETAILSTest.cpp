@@ -53,7 +53,10 @@ TEST_F(INDETAILSTest, IsExportedUnderItsNameAndAnswersThroughTheCall) {
 
 TEST_F(INDETAILSTest, AFailedReadAnswersNoLines) {
     AddLine(1, 8);
-    FENTU::Connection().Execute("drop table INTransDtl");
+    // The views that read the table go with it.
+    sql::Connection& c = FENTU::Connection();
+    c.Execute(c.Backend() == "postgresql" ? "drop table INTransDtl cascade"
+                                          : "drop table INTransDtl");
     EXPECT_EQ(INDETAILS("S1", 7), 0);
 }
 

@@ -223,21 +223,25 @@ TEST_F(CountResultTest, ATypedCountIsStoredExactlyOrRefused) {
         {"1234567890123.4567", false},   // 17
         {"99999999999999.9999", false},  // 18
     };
+    // A server's NUMERIC column holds every one of them exactly; the file database holds a
+    // decimal in a float, so it refuses those it could not read back as typed.
+    const bool exactColumns = FENTU::Connection().Backend() == "postgresql";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
+        const bool stored = c.stored || exactColumns;
         Sql("update DBA.INCountResult set CountQty = 0 where ItemID = 'PLAIN'");
         Order();
         const std::string refused =
-            c.stored ? ""
-                     : "expect message \"The number " + Decimal::Parse(c.count).ToString() +
-                           " has more digits than the database can hold exactly (15 significant "
-                           "digits when it has decimals); it was not stored.\"\nanswer OK\n";
+            stored ? ""
+                   : "expect message \"The number " + Decimal::Parse(c.count).ToString() +
+                         " has more digits than the database can hold exactly (15 significant "
+                         "digits when it has decimals); it was not stored.\"\nanswer OK\n";
         Run(TCountResult, std::string("window \"Count Result\"\n"
                                       "select LIST 1\n"
                                       "type LOC:COUNT \"") +
                               c.count + "\"\npress SAVE\n" + refused + "press EXIT\n");
         EXPECT_EQ(Decimal::Parse(Value("select CountQty " + kRow + "'PLAIN'")),
-                  c.stored ? D(c.count) : D("0"));
+                  stored ? D(c.count) : D("0"));
     }
 }
 
@@ -245,6 +249,18 @@ TEST_F(CountResultTest, ATypedCountIsStoredExactlyOrRefused) {
 // checked), is shown in the window (as its picture shows a number too wide for it) instead of
 // stopping it; a save that leaves it alone writes nothing, and a new count replaces it.
 TEST_F(CountResultTest, ACountBeyondItsColumnIsShownAndCanBeCountedAgain) {
+    if (FENTU::Connection().Backend() == "postgresql") {
+        // A server's NUMERIC column refuses such a value by any means, so none is ever stored.
+        try {
+            Sql("update DBA.INCountResult set CountQty = 1000000000000000 where ItemID = 'PLAIN'");
+            FAIL() << "a count beyond its column was stored";
+        } catch (const sql::SqlError& e) {
+            EXPECT_NE(std::string(e.what()).find("cannot hold a number above 999999999999999.9999"),
+                      std::string::npos)
+                << e.what();
+        }
+        return;
+    }
     Sql("pragma ignore_check_constraints = 1");
     Sql("update DBA.INCountResult set CountQty = 1000000000000000 where ItemID = 'PLAIN'");
     Sql("pragma ignore_check_constraints = 0");

@@ -10,11 +10,11 @@
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { browserOrSkip, checker, chromiumPath, run, serve, shots, signIn } from "./support.mjs";
+import { browserOrSkip, checker, chromiumPath, run, serve, shots, signIn, demoDatabase, dropDemoDatabase } from "./support.mjs";
 
 const chromium = await browserOrSkip("day");
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "zk-web-day-"));
-const db = path.join(work, "demo.db");
+const db = await demoDatabase(work, "day");
 fs.mkdirSync(shots, { recursive: true });
 let server, browser;
 const c = checker();
@@ -208,6 +208,7 @@ try {
 } finally {
   if (browser) await browser.close();
   if (server) server.process.kill("SIGTERM");
+  await dropDemoDatabase(db);
   fs.rmSync(work, { recursive: true, force: true });
 }
 console.log(`day: ${c.failed ? 0 : 1} passed, ${c.failed ? 1 : 0} failed (screenshots in ${shots})`);

@@ -9,11 +9,11 @@
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { browserOrSkip, checker, chromiumPath, run, serve, shots, signIn } from "./support.mjs";
+import { browserOrSkip, checker, chromiumPath, run, serve, shots, signIn, demoDatabase, dropDemoDatabase } from "./support.mjs";
 
 const chromium = await browserOrSkip("entry");
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "zk-web-entry-"));
-const db = path.join(work, "demo.db");
+const db = await demoDatabase(work, "entry");
 fs.mkdirSync(shots, { recursive: true });
 let server, browser;
 const c = checker();
@@ -144,6 +144,7 @@ try {
 } finally {
   if (browser) await browser.close();
   if (server) server.process.kill("SIGTERM");
+  await dropDemoDatabase(db);
   fs.rmSync(work, { recursive: true, force: true });
 }
 console.log(`entry: ${c.failed ? 0 : 1} passed, ${c.failed ? 1 : 0} failed (screenshots in ${shots})`);

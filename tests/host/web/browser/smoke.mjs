@@ -10,11 +10,11 @@
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { browserOrSkip, checker, chromiumPath, demoPassword, run, serve, shots } from "./support.mjs";
+import { browserOrSkip, checker, chromiumPath, demoPassword, run, serve, shots, demoDatabase, dropDemoDatabase } from "./support.mjs";
 
 const chromium = await browserOrSkip("smoke");
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "zk-web-smoke-"));
-const db = path.join(work, "demo.db");
+const db = await demoDatabase(work, "smoke");
 fs.mkdirSync(shots, { recursive: true });
 let server, browser;
 const c = checker();
@@ -56,6 +56,7 @@ try {
 } finally {
   if (browser) await browser.close();
   if (server) server.process.kill("SIGTERM");
+  await dropDemoDatabase(db);
   fs.rmSync(work, { recursive: true, force: true });
 }
 console.log(`smoke: ${c.failed ? 0 : 1} passed, ${c.failed ? 1 : 0} failed (screenshots in ${shots})`);

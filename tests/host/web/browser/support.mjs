@@ -47,6 +47,39 @@ export function demoPassword(login) {
   throw new Error(`no password for ${login} in config/demo-users.ini`);
 }
 
+// The demo database a test serves: a file in `work`, or, when ZK_TEST_DB names a PostgreSQL
+// server (the test command's second run), a database of its own on that server, so `init
+// --demo`, `serve` and the windows are tried on a server database too.
+export const testServer = process.env.ZK_TEST_DB || "";
+const psql = process.env.ZK_PSQL ||
+  (fs.existsSync("/usr/lib/postgresql/15/bin/psql") ? "/usr/lib/postgresql/15/bin/psql" : "psql");
+
+function onServer(sql) {
+  return new Promise((resolve, reject) => {
+    const p = spawn(psql, ["-X", "-q", "-v", "ON_ERROR_STOP=1", testServer, "-c", sql],
+      { stdio: ["ignore", "pipe", "pipe"] });
+    let err = "";
+    p.stderr.on("data", (d) => (err += d));
+    p.on("error", reject);
+    p.on("exit", (code) => (code === 0 ? resolve() : reject(new Error(`psql: ${err}`))));
+  });
+}
+
+export async function demoDatabase(work, name) {
+  if (!testServer) return path.join(work, "demo.db");
+  const database = `zkweb_${name}_${process.pid}`;
+  await onServer(`DROP DATABASE IF EXISTS ${database} WITH (FORCE)`);
+  await onServer(`CREATE DATABASE ${database}`);
+  return testServer.replace(/^(postgres(?:ql)?:\/\/[^/?]*\/)[^?]*/, `$1${database}`);
+}
+
+// Removes a server database made by demoDatabase (a file goes with the test's folder).
+export async function dropDemoDatabase(db) {
+  if (!testServer || !/^postgres(ql)?:/.test(db)) return;
+  const database = /^postgres(?:ql)?:\/\/[^/?]*\/([^?]*)/.exec(db)[1];
+  await onServer(`DROP DATABASE IF EXISTS ${database} WITH (FORCE)`).catch(() => {});
+}
+
 export function run(args) {
   return new Promise((resolve, reject) => {
     const p = spawn(bin, args, { stdio: ["ignore", "pipe", "pipe"] });

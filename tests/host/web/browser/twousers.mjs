@@ -8,11 +8,11 @@
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { browserOrSkip, checker, chromiumPath, demoPassword, run, serve, signIn } from "./support.mjs";
+import { browserOrSkip, checker, chromiumPath, demoPassword, run, serve, signIn, demoDatabase, dropDemoDatabase } from "./support.mjs";
 
 const chromium = await browserOrSkip("twousers");
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "zk-web-twousers-"));
-const db = path.join(work, "demo.db");
+const db = await demoDatabase(work, "twousers");
 let server, browser;
 const c = checker();
 const check = c.check;
@@ -104,6 +104,7 @@ try {
   console.error(e);
   check(false, "the document is posted and the stock moved once");
 }
+await dropDemoDatabase(db);
 fs.rmSync(work, { recursive: true, force: true });
 console.log(`twousers: ${c.failed ? 0 : 1} passed, ${c.failed ? 1 : 0} failed`);
 process.exit(c.failed ? 1 : 0);
