@@ -1,6 +1,6 @@
 // TProduction_Budgeting: the window "Cost Simulation": what its browse adds to the shared
 // document browse (the default type, Close and Copy CS, its posting) and its button rule. The
-// void action and the error-account test are the item-conversion browse's; approval is
+// void action and the error-account test are both browses' (BrowseActions); the approval kind is
 // CostSimulationApproval's; posting is IN_PostCS's.
 #include "zembralokut/costsimulation/TProduction_Budgeting.h"
 
@@ -16,10 +16,10 @@
 #include "zembralokut/costsimulation/CostSimulationApproval.h"
 #include "zembralokut/costsimulation/IN_PostCS.h"
 #include "zembralokut/costsimulation/fProduction_Budgeting.h"
+#include "zembralokut/documents/BrowseWindow.h"
 #include "zembralokut/frame/DirectSql.h"
 #include "zembralokut/frame/DocumentState.h"
 #include "zembralokut/frame/WindowProtocol.h"
-#include "zembralokut/itemconversion/DocumentBrowseWindow.h"
 
 namespace ZEMBRALOKUT {
 namespace {
@@ -131,6 +131,7 @@ const DocumentBrowseSpec kSpec{
     R"(ZQT."Budget_" = 1)",
     false,
     CallHeaderForm,
+    &kCostSimulationApproval,
 };
 
 class BudgetingWindow final : public DocumentBrowseWindow {
@@ -154,7 +155,6 @@ class BudgetingWindow final : public DocumentBrowseWindow {
         ApplyButtons(cs.common, {{TPB_COPY, cs.copy}, {TPB_CLOSE, cs.close}});
     }
 
-    int Approve() override;
     bool Post(bool unpost) override;
     void TakeOwnButton(int field) override {
         if (field == TPB_CLOSE) Close();
@@ -166,8 +166,9 @@ class BudgetingWindow final : public DocumentBrowseWindow {
     void ReadDefaultType() {
         static const Carrier kText = Carrier::Of({"TextResult"});
         if (Execute(kText, NoChecks,
-                    "select first TrType from DBA.ZQTRType where TransCode = 7 and Budget_ = 1 "
-                    "order by TrType") != FENTU::Level_Benign) {
+                    "select first TrType from DBA.ZQTRType where TransCode = ? and Budget_ = 1 "
+                    "order by TrType",
+                    {std::int64_t{tables::kProduction}}) != FENTU::Level_Benign) {
             window::CurrentPrompter().Message("Take Year : " + FENTU::Access(DUM).ErrorText(), "",
                                               window::Icon::None, window::BUTTON_OK,
                                               window::BUTTON_OK);
@@ -184,28 +185,8 @@ class BudgetingWindow final : public DocumentBrowseWindow {
     bool closed_ = false;      // the selected row's RO_ is 1
 };
 
-int BudgetingWindow::Approve() {
-    ApproverContext context{approverNo_, approverGroup_, sequential_, 0};
-    bool written = false;
-    const ApprovalVerdict verdict = ApproveCostSimulationFromBrowse(context, written);
-    sequential_ = context.Sequential;
-    // A refused automatic posting leaves the approval written: the list shows it.
-    if (written) RefreshDocumentBrowse();
-    if (verdict == ApprovalVerdict::RefusedNotify) return FENTU::Refused;
-    if (verdict == ApprovalVerdict::Refused) return FENTU::GoOn;
-    if (!written) RefreshDocumentBrowse();
-    return FENTU::GoOn;
-}
-
 bool BudgetingWindow::Post(bool unpost) {
-    FENTU::Access(INT4).Fetch("KEY1");
-    // What the caption offered, against the row as it is now; the routines decide again in
-    // their own transactions.
-    if (auto why = PostingRefusal(unpost, ReadDocumentState(INT4.SiteID.View(), INT4.Sys))) {
-        window::CurrentPrompter().Message(*why, "Warning", window::Icon::Error, window::BUTTON_OK,
-                                          window::BUTTON_OK);
-        return true;
-    }
+    if (PostingRequestRefused(unpost)) return true;
     if (unpost) {
         Execute(NumberCarrier(), FileErrorChecks, "NoResultCall DBA.IN_UnPostingCS(?, ?, ?)",
                 {INT4.SiteID.Str(), std::int64_t{INT4.Sys},

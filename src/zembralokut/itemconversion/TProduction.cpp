@@ -1,12 +1,12 @@
 // TProduction: the window "Item Conversion": what its browse adds to the shared document browse
-// (closed-period rules, approval, posting) and the calls of the header form. The button rules and
-// the post/void actions are TProductionActions.cpp's; approval is ProductionApproval's.
+// (closed-period rules, posting) and the calls of the header form. Posting is
+// TProductionActions.cpp's; the approval kind is ProductionApproval's.
 #include "zembralokut/itemconversion/TProduction.h"
 
 #include "suite/fentu/Managers.h"
 #include "suite/tables/CoreTables.h"
+#include "zembralokut/documents/BrowseWindow.h"
 #include "zembralokut/frame/WindowProtocol.h"
-#include "zembralokut/itemconversion/DocumentBrowseWindow.h"
 #include "zembralokut/itemconversion/ProductionApproval.h"
 #include "zembralokut/itemconversion/fProduction.h"
 
@@ -82,6 +82,7 @@ const DocumentBrowseSpec kSpec{
     R"(coalesce(ZQT."Budget_", 0) <> 1)",
     true,
     CallHeaderForm,
+    &kItemConversionApproval,
 };
 
 class TProductionWindow final : public DocumentBrowseWindow {
@@ -101,16 +102,6 @@ class TProductionWindow final : public DocumentBrowseWindow {
 
     void ApplySelection(const SelectedDocument& d) override {
         ApplyButtons(DecideBrowseButtons(d));
-    }
-
-    int Approve() override {
-        ApproverContext context{approverNo_, approverGroup_, sequential_, 0};
-        const ApprovalVerdict verdict = ApproveFromBrowse(context);
-        sequential_ = context.Sequential;
-        if (verdict == ApprovalVerdict::RefusedNotify) return FENTU::Refused;
-        if (verdict == ApprovalVerdict::Refused) return FENTU::GoOn;
-        RefreshDocumentBrowse();
-        return FENTU::GoOn;
     }
 
     bool Post(bool unpost) override {

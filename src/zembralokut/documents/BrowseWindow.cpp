@@ -1,7 +1,7 @@
 // DocumentBrowseWindow: the window, list, rights, selection reading and shared buttons of the two
 // INT4 document browses. Each browse's own rule, approval and posting stay with the browse
 // (TProduction.cpp, TProduction_Budgeting.cpp).
-#include "zembralokut/itemconversion/DocumentBrowseWindow.h"
+#include "zembralokut/documents/BrowseWindow.h"
 
 #include <cctype>
 #include <filesystem>
@@ -15,6 +15,7 @@
 #include "suite/fentu/Managers.h"
 #include "suite/korvelanti/CHANGETRNO.h"
 #include "suite/tables/CoreTables.h"
+#include "suite/tables/DocumentTables.h"
 #include "suite/tables/LedgerTables.h"
 #include "suite/tables/WorkTables.h"
 #include "zembralokut/frame/DirectSql.h"
@@ -346,13 +347,13 @@ void DocumentBrowseWindow::SetupDocumentBrowse() {
     for (const auto& [flag, icon] : spec_.statusFlags) list_.AddQueueField(flag, 0);
     list_.SetGlobalFilter(
         std::string(R"(INT4."SiteID" >= ? AND INT4."SiteID" <= ? AND INT4."EntityID" >= ? AND )"
-                    R"(INT4."EntityID" <= ? AND INT4."PeriodID" = ? AND INT4."TransCode" = 7 AND )"
+                    R"(INT4."EntityID" <= ? AND INT4."PeriodID" = ? AND INT4."TransCode" = ? AND )"
                     R"(EXISTS (SELECT 1 FROM ZQTRTypeUsers u WHERE u."TrType" = INT4."TRType" AND )"
                     R"(u."LoginID" = ?) AND )") +
             spec_.typeFilter,
         {GLO.SITEID1.Get().Str(), GLO.SITEID2.Get().Str(), GLO.ENTITY1.Get().Str(),
          GLO.ENTITY2.Get().Str(), std::int64_t{GLO.CURRENTPERIOD.Get()},
-         std::string(GLO.CURRENTLOGIN.Get().SqlText())});
+         std::int64_t{tables::kProduction}, std::string(GLO.CURRENTLOGIN.Get().SqlText())});
     list_.AllowSwapping(1);
     list_.SetJoinType(3);
 }
@@ -450,6 +451,19 @@ int DocumentBrowseWindow::TakeAccepted() {
     } else {
         TakeOwnButton(field);
     }
+    return FENTU::GoOn;
+}
+
+int DocumentBrowseWindow::Approve() {
+    ApproverContext context{approverNo_, approverGroup_, sequential_, 0};
+    bool written = false;
+    const ApprovalVerdict verdict = ApproveDocumentFromBrowse(*spec_.approval, context, written);
+    sequential_ = context.Sequential;
+    // A refusal of what follows the approval leaves it written: the list shows it.
+    if (written) RefreshDocumentBrowse();
+    if (verdict == ApprovalVerdict::RefusedNotify) return FENTU::Refused;
+    if (verdict == ApprovalVerdict::Refused) return FENTU::GoOn;
+    if (!written) RefreshDocumentBrowse();
     return FENTU::GoOn;
 }
 

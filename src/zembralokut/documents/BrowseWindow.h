@@ -1,6 +1,6 @@
 // The window both INT4 document browses (item conversion, cost simulation) are made of: its
-// controls, the document list, rights, selection reading, print captions, sort and refresh. What
-// differs is told by a DocumentBrowseSpec and by the hooks a browse overrides.
+// controls, the document list, rights, selection reading, print captions, approval, sort and
+// refresh. What differs is told by a DocumentBrowseSpec and by the hooks a browse overrides.
 #pragma once
 
 #include <array>
@@ -18,9 +18,10 @@
 #include "suite/fentu/VLBSQL1.h"
 #include "suite/fentu/WINDOWRESIZECLASS.h"
 #include "suite/tables/DocumentTables.h"
+#include "zembralokut/documents/ApprovalRoutines.h"
+#include "zembralokut/documents/BrowseActions.h"
+#include "zembralokut/documents/DocumentPrint.h"
 #include "zembralokut/frame/RightsGuard.h"
-#include "zembralokut/itemconversion/PrintDocumentReport.h"
-#include "zembralokut/itemconversion/TProduction.h"
 
 namespace ZEMBRALOKUT {
 
@@ -74,6 +75,7 @@ struct DocumentBrowseSpec {
     const char* typeFilter;                      // the last condition of the list's filter, on ZQT
     bool logsDeletion;                           // a completed delete writes ZQ_EditDeleteLog
     void (*headerForm)();
+    const ApprovalKind* approval;  // what ?APPROVE runs
 };
 
 std::unique_ptr<window::Window> BuildDocumentBrowseWindow(const DocumentBrowseSpec& spec);
@@ -131,7 +133,6 @@ class DocumentBrowseWindow : public GuardedWindow {
     // Reads what the browse's own rule needs of the selected row, just after the shared flags.
     virtual void ReadOwnFlags() {}
     virtual void ApplySelection(const SelectedDocument& d) = 0;
-    virtual int Approve() = 0;
     // ?POST as its caption offered it (`unpost`: "&Unpost"); answers whether the list is to be
     // refreshed.
     virtual bool Post(bool unpost) = 0;
@@ -160,6 +161,7 @@ class DocumentBrowseWindow : public GuardedWindow {
     void SetupDocumentBrowse();
     void ApplySelectionRules();
     void FindApproverLine(SelectedDocument& d);
+    int Approve();
     bool Print(ReportButton button);
     void Sort();
     void ChangeNumber();
