@@ -20,12 +20,10 @@ using FENTU::GLO;
 
 constexpr Checks kCheck{OnError::StopPrompt, OnError::NoCheck};
 
-void Warning(std::string_view text, window::Icon icon = window::Icon::Error) {
-    window::CurrentPrompter().Message(text, "Warning", icon, window::BUTTON_OK, window::BUTTON_OK);
-}
+using approval::Site;
+using approval::Sys;
+using approval::Warning;
 
-std::string Site() { return INT4.SiteID.Str(); }
-sql::Value Sys() { return std::int64_t{INT4.Sys}; }
 std::string Login() { return std::string(GLO.CURRENTLOGIN.Get().SqlText()); }
 
 // Lines and quantities: only a quantity of exactly 0 refuses; a document whose line-sum row is
@@ -36,16 +34,7 @@ bool LinesAndQuantitiesPass() {
                "select 1 where exists (select 1 from DBA.VSUMINTRANSDTL2 where SiteID = ? and "
                "Sys = ?)",
                {Site(), Sys()});
-    if (hasSumRow) {
-        if (Exists(kCheck,
-                   "select 1 where exists (select 1 from DBA.INTransDtl where SiteID = ? and "
-                   "Sys = ? and coalesce(QT, 0) = 0)",
-                   {Site(), Sys()})) {
-            Warning("Access denied !|One or more item(s) has no quantity.");
-            return false;
-        }
-        return true;
-    }
+    if (hasSumRow) return approval::QuantitiesPass("coalesce(QT, 0) = 0");
     if (!Exists(kCheck,
                 "select 1 where exists (select 1 from DBA.INTransDtl where SiteID = ? and Sys = ?)",
                 {Site(), Sys()})) {

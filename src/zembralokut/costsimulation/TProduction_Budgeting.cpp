@@ -75,14 +75,23 @@ enum Controls {
     TPB_SELECT,
 };
 
-thread_local std::function<void()> formOverride;
-
-void CallHeaderForm() {
-    if (formOverride)
-        formOverride();
-    else
-        fProduction_Budgeting();
+// Budgets are posted into budget journals by IN_PostCS and unposted by IN_UnPostingCS; the
+// routines decide the state again in their own transactions.
+bool PostOrUnpost(bool unpost, const std::function<void()>& takeFieldValues) {
+    if (PostingRequestRefused(unpost)) return true;
+    if (unpost) {
+        Execute(NumberCarrier(), FileErrorChecks, "NoResultCall DBA.IN_UnPostingCS(?, ?, ?)",
+                {INT4.SiteID.Str(), std::int64_t{INT4.Sys},
+                 std::string(GLO.CURRENTLOGIN.Get().SqlText())});
+    } else {
+        if (!SystemErrorAccountPasses()) return false;
+        if (takeFieldValues) takeFieldValues();
+        IN_PostCS(INT4.SiteID.View(), INT4.Sys);
+    }
+    return true;
 }
+
+using HeaderForm = HeaderFormSeam<fProduction_Budgeting>;
 
 // The status columns show an icon number (1 "~Yes3.ico", 2 "~print.ico", 3 "~wizcncl.ico") from
 // a copy of the flag; the flag itself travels hidden into the header buffer.
@@ -109,13 +118,7 @@ const DocumentBrowseSpec kSpec{
     "35L(2)|M~Entity ID~@s10@30L(2)|M~Site ID~@s10@45L(2)|M~Date~@d6-@70L(2)|M~No~@s15@"
     "70L(2)|M~Manual Ref~@s25@70L(2)|M~Other Ref.~@s25@20L(2)|M~Ccy~@s3@"
     "70D(12)|M~Net Amount~L@n-21.2@45L(2)|M~Project ID~@s10@",
-    {{"Entity ID", "INT4:EntityID"},
-     {"Site ID", "INT4:SiteID"},
-     {"Date", "INT4:TrDate"},
-     {"No", "INT4:TrNo"},
-     {"Manual Ref", "INT4:TrManualRef"},
-     {"Ccy", "INT4:CurrencyID"},
-     {"Project ID", "INT4:ProjectID"}},
+    DocumentSortEntries(false),
     "OtherRef_IN_CostSimulation",
     11,
     13,
@@ -130,8 +133,10 @@ const DocumentBrowseSpec kSpec{
     {"INT4:RO_"},
     R"(ZQT."Budget_" = 1)",
     false,
-    CallHeaderForm,
+    HeaderForm::Call,
     &kCostSimulationApproval,
+    false,
+    PostOrUnpost,
 };
 
 class BudgetingWindow final : public DocumentBrowseWindow {
@@ -141,9 +146,6 @@ class BudgetingWindow final : public DocumentBrowseWindow {
   protected:
     void ReadOwnSettings() override { ReadDefaultType(); }
     void BeforeWindowEvent() override { GLO.INTRTYPE = defaultType_; }
-
-    // Only the period's existence counts here: budgets are kept for closed periods too.
-    bool PeriodCounts() override { return FetchCurrentPeriod(); }
 
     void ReadOwnFlags() override { closed_ = INT4.RO_ == 1; }
 
@@ -155,7 +157,6 @@ class BudgetingWindow final : public DocumentBrowseWindow {
         ApplyButtons(cs.common, {{TPB_COPY, cs.copy}, {TPB_CLOSE, cs.close}});
     }
 
-    bool Post(bool unpost) override;
     void TakeOwnButton(int field) override {
         if (field == TPB_CLOSE) Close();
         if (field == TPB_COPY) Copy();
@@ -184,20 +185,6 @@ class BudgetingWindow final : public DocumentBrowseWindow {
     std::string defaultType_;  // the default cost-simulation type, at most 5 characters
     bool closed_ = false;      // the selected row's RO_ is 1
 };
-
-bool BudgetingWindow::Post(bool unpost) {
-    if (PostingRequestRefused(unpost)) return true;
-    if (unpost) {
-        Execute(NumberCarrier(), FileErrorChecks, "NoResultCall DBA.IN_UnPostingCS(?, ?, ?)",
-                {INT4.SiteID.Str(), std::int64_t{INT4.Sys},
-                 std::string(GLO.CURRENTLOGIN.Get().SqlText())});
-    } else {
-        if (!SystemErrorAccountPasses()) return false;
-        Update();
-        IN_PostCS(INT4.SiteID.View(), INT4.Sys);
-    }
-    return true;
-}
 
 void BudgetingWindow::Close() {
     if (INT4.Approved != 1) return;
@@ -229,7 +216,9 @@ void BudgetingWindow::Copy() {
 
 }  // namespace
 
-void SetTProduction_BudgetingForm(std::function<void()> form) { formOverride = std::move(form); }
+void SetTProduction_BudgetingForm(std::function<void()> form) {
+    HeaderForm::replacement = std::move(form);
+}
 
 CostSimulationButtons DecideCostSimulationButtons(const SelectedCostSimulation& s) {
     const SelectedDocument& d = s.document;

@@ -28,19 +28,42 @@
 #include "zembralokut/frame/DocumentState.h"
 
 namespace ZEMBRALOKUT {
-namespace {
 
-using FENTU::GLO;
-using values::Decimal;
+namespace approval {
 
-// A statement that cannot be set stops; a result that cannot be fetched reads as 0.
-constexpr Checks kCheck{OnError::StopPrompt, OnError::NoCheck};
-void Warning(std::string_view text, window::Icon icon = window::Icon::Error) {
+void Warning(std::string_view text, window::Icon icon) {
     window::CurrentPrompter().Message(text, "Warning", icon, window::BUTTON_OK, window::BUTTON_OK);
 }
 
 std::string Site() { return INT4.SiteID.Str(); }
 sql::Value Sys() { return std::int64_t{INT4.Sys}; }
+
+bool QuantitiesPass(std::string_view noQuantity) {
+    // The condition is one of the kinds' fixed texts, never input.
+    if (Exists(Checks{OnError::StopPrompt, OnError::NoCheck},
+               "select 1 where exists (select 1 from DBA.INTransDtl where SiteID = ? and Sys = ? "
+               "and " +
+                   std::string(noQuantity) + ")",
+               {Site(), Sys()})) {
+        Warning("Access denied !|One or more item(s) has no quantity.");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace approval
+
+namespace {
+
+using FENTU::GLO;
+using values::Decimal;
+
+using approval::Site;
+using approval::Sys;
+using approval::Warning;
+
+// A statement that cannot be set stops; a result that cannot be fetched reads as 0.
+constexpr Checks kCheck{OnError::StopPrompt, OnError::NoCheck};
 
 std::string Upper(std::string_view s) {
     std::string out(values::ClipRight(s));

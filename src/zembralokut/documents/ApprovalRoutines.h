@@ -12,7 +12,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/sql/Value.h"
 #include "platform/values/Decimal.h"
+#include "platform/window/Prompts.h"
 
 namespace ZEMBRALOKUT {
 
@@ -72,6 +74,18 @@ struct ApprovalCheckResult {
 bool MalformedNumberPasses();
 bool BrowseExtraFieldsPass(std::string_view documentKind);
 int FormExtraFieldToSelect(const FormApprovalInput& form);
+
+// Pieces the kinds' own checks are made of.
+namespace approval {
+// A refusal's "Warning" box.
+void Warning(std::string_view text, window::Icon icon = window::Icon::Error);
+// INT4's key as the checks bind it.
+std::string Site();
+sql::Value Sys();
+// Refuses with "One or more item(s) has no quantity." when a line of INT4 meets
+// `noQuantity`, a fixed condition on the line's QT.
+bool QuantitiesPass(std::string_view noQuantity);
+}  // namespace approval
 
 // What sets a document kind's approval apart from the other's.
 struct ApprovalKind {

@@ -60,6 +60,18 @@ std::vector<RightControl> GovernedControls(const DocumentBrowseSpec& spec) {
 
 }  // namespace
 
+std::vector<BrowseSortEntry> DocumentSortEntries(bool netAmount) {
+    std::vector<BrowseSortEntry> out = {{"Entity ID", "INT4:EntityID"},
+                                        {"Site ID", "INT4:SiteID"},
+                                        {"Date", "INT4:TrDate"},
+                                        {"No", "INT4:TrNo"},
+                                        {"Manual Ref", "INT4:TrManualRef"},
+                                        {"Ccy", "INT4:CurrencyID"}};
+    if (netAmount) out.push_back({"Net Amount", "INT4:NetAmt"});
+    out.push_back({"Project ID", "INT4:ProjectID"});
+    return out;
+}
+
 std::unique_ptr<window::Window> BuildDocumentBrowseWindow(const DocumentBrowseSpec& spec) {
     const BrowseControlIds& c = spec.ids;
     auto w = std::make_unique<window::Window>(spec.caption, spec.procedure);
@@ -111,6 +123,12 @@ std::unique_ptr<window::Window> BuildDocumentBrowseWindow(const DocumentBrowseSp
         .Hide();
     w->Add(Kind::Button, c.select, "?SELECT").SetText("&Select").Hide();
     return w;
+}
+
+void RunDocumentBrowse(const DocumentBrowseSpec& spec) {
+    auto w = BuildDocumentBrowseWindow(spec);
+    DocumentBrowseWindow browse(*w, spec);
+    RunWindow(spec.procedure, browse);
 }
 
 // --- The list -------------------------------------------------------------------------------
@@ -214,6 +232,7 @@ int DocumentBrowseWindow::InitFiles() {
 
 int DocumentBrowseWindow::InitWindow() {
     const BrowseControlIds& c = spec_.ids;
+    if (spec_.closedPeriodLocks) DisableForClosedPeriod();
     OpeningStarts();
     ReadFormSet();
     GLO.PICTUREPRICE = static_cast<std::int16_t>(
@@ -267,6 +286,25 @@ int DocumentBrowseWindow::TakeFieldEvent() {
     if (int rc = WINDOWMANAGER::TakeFieldEvent()) return rc;
     if (Field() == spec_.ids.list) ApplySelectionRules();
     return FENTU::GoOn;
+}
+
+int DocumentBrowseWindow::PreviewEvent() {
+    if (spec_.closedPeriodLocks) DisableForClosedPeriod();
+    return FENTU::GoOn;
+}
+
+bool DocumentBrowseWindow::PeriodCounts() {
+    return FetchCurrentPeriod() && (!spec_.closedPeriodLocks || ZQP.INStatus == 0);
+}
+
+void DocumentBrowseWindow::DisableForClosedPeriod() {
+    const bool found = FetchCurrentPeriod();
+    if (!found || ZQP.INStatus == 1 || ZQP.INStatus == 2)
+        for (int c : {spec_.ids.insert, spec_.ids.del, spec_.ids.post}) Win().Ctl(c).Disable();
+}
+
+void DocumentBrowseWindow::ApplySelection(const SelectedDocument& d) {
+    ApplyButtons(DecideBrowseButtons(d));
 }
 
 bool DocumentBrowseWindow::FetchCurrentPeriod() {
@@ -439,7 +477,7 @@ int DocumentBrowseWindow::TakeAccepted() {
     } else if (field == c.print) {
         if (Print(ReportButton::Print)) RefreshDocumentBrowse();
     } else if (field == c.post) {
-        if (Post(unpostShown_)) RefreshDocumentBrowse();
+        if (spec_.post(unpostShown_, [this] { Update(); })) RefreshDocumentBrowse();
     } else if (field >= c.print2 && field < c.print2 + 4) {
         Print(static_cast<ReportButton>(static_cast<int>(ReportButton::Print2) + field - c.print2));
     } else if (field == c.voidDoc) {

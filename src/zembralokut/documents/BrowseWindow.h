@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +44,10 @@ struct BrowseSortEntry {
     const char* field;
 };
 
+// The sort choices of a document browse, in the list's column order; the net amount only where
+// the browse offers it.
+std::vector<BrowseSortEntry> DocumentSortEntries(bool netAmount);
+
 // A browse's own button, placed after ?POST and hidden without its right.
 struct BrowseExtraButton {
     int id;
@@ -76,9 +81,32 @@ struct DocumentBrowseSpec {
     bool logsDeletion;                           // a completed delete writes ZQ_EditDeleteLog
     void (*headerForm)();
     const ApprovalKind* approval;  // what ?APPROVE runs
+    // A closed or missing current period takes no new documents, deletions or postings, and
+    // the selection rules re-read a document only in an open one; otherwise the period only has
+    // to exist.
+    bool closedPeriodLocks;
+    // ?POST as its caption offered it (`unpost`: "&Unpost"), after `takeFieldValues` where the
+    // posting needs the window's values; answers whether the list is to be refreshed.
+    bool (*post)(bool unpost, const std::function<void()>& takeFieldValues);
+};
+
+// The header form a browse calls (`Form`), which a test may replace on its thread; an empty
+// replacement restores the form.
+template <void (*Form)()>
+struct HeaderFormSeam {
+    static inline thread_local std::function<void()> replacement;
+    static void Call() {
+        if (replacement)
+            replacement();
+        else
+            Form();
+    }
 };
 
 std::unique_ptr<window::Window> BuildDocumentBrowseWindow(const DocumentBrowseSpec& spec);
+
+// Builds the browse of `spec` and runs it as it is, without hooks of its own, until closed.
+void RunDocumentBrowse(const DocumentBrowseSpec& spec);
 
 class DocumentBrowseWindow;
 
@@ -122,20 +150,17 @@ class DocumentBrowseWindow : public GuardedWindow {
     int TakeWindowEvent() override;
     int TakeFieldEvent() override;
     int TakeAccepted() override;
+    int PreviewEvent() override;
 
     // Hooks: before anything else of the opening; after the print captions are read; before
     // each window event is handled.
     virtual void OpeningStarts() {}
     virtual void ReadOwnSettings() {}
     virtual void BeforeWindowEvent() {}
-    // Whether the current period lets the selection rules re-read the document.
-    virtual bool PeriodCounts() = 0;
     // Reads what the browse's own rule needs of the selected row, just after the shared flags.
     virtual void ReadOwnFlags() {}
-    virtual void ApplySelection(const SelectedDocument& d) = 0;
-    // ?POST as its caption offered it (`unpost`: "&Unpost"); answers whether the list is to be
-    // refreshed.
-    virtual bool Post(bool unpost) = 0;
+    // Sets the buttons for the selected row: the shared rule unless the browse has its own.
+    virtual void ApplySelection(const SelectedDocument& d);
     // A button the shared rules do not know.
     virtual void TakeOwnButton(int /*field*/) {}
 
@@ -161,6 +186,9 @@ class DocumentBrowseWindow : public GuardedWindow {
     void SetupDocumentBrowse();
     void ApplySelectionRules();
     void FindApproverLine(SelectedDocument& d);
+    // Whether the current period lets the selection rules re-read the document.
+    bool PeriodCounts();
+    void DisableForClosedPeriod();
     int Approve();
     bool Print(ReportButton button);
     void Sort();

@@ -21,12 +21,9 @@ constexpr Checks kCheck{OnError::StopPrompt, OnError::NoCheck};
 // Lot totals: a failed fetch is shown in a "File Error" box and the count reads as 0.
 constexpr Checks kLotCheck{OnError::StopPrompt, OnError::FileErrorBox};
 
-void Warning(std::string_view text, window::Icon icon = window::Icon::Error) {
-    window::CurrentPrompter().Message(text, "Warning", icon, window::BUTTON_OK, window::BUTTON_OK);
-}
-
-std::string Site() { return INT4.SiteID.Str(); }
-sql::Value Sys() { return std::int64_t{INT4.Sys}; }
+using approval::Site;
+using approval::Sys;
+using approval::Warning;
 
 bool LotTotalsPass() {
     const Decimal incomplete =
@@ -76,17 +73,6 @@ bool LinesPresent() {
     return true;
 }
 
-bool QuantitiesPass() {
-    if (Exists(kCheck,
-               "select 1 where exists (select 1 from DBA.INTransDtl where SiteID = ? and Sys = ? "
-               "and coalesce(QT, 0) <= 0)",
-               {Site(), Sys()})) {
-        Warning("Access denied !|One or more item(s) has no quantity.");
-        return false;
-    }
-    return true;
-}
-
 bool HasStandardCostProduct() {
     return Exists(kCheck,
                   "select 1 where exists (select 1 from DBA.INTransDtl d join DBA.INItem i on "
@@ -130,7 +116,7 @@ ApprovalVerdict ItemConversionChecks(ApprovalEntry entry, const FormApprovalInpu
         !PercentagesPass())
         return ApprovalVerdict::RefusedNotify;
     if (!LinesPresent()) return ApprovalVerdict::Refused;
-    if (!QuantitiesPass()) return ApprovalVerdict::Refused;
+    if (!approval::QuantitiesPass("coalesce(QT, 0) <= 0")) return ApprovalVerdict::Refused;
     if (!ValueBalancePasses(!onSave)) return ApprovalVerdict::Refused;
     return ApprovalVerdict::Pass;
 }

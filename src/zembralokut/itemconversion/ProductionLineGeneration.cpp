@@ -61,9 +61,10 @@ bool OrderLineChosen() { return !INT4.OrderNo.Empty() && INT4.CounterCOAID != 0;
 std::int32_t UncoveredProducts() {
     return Count(
         "select count(*) from DBA.INTransDtl d join DBA.INItem i on i.ItemID = d.ItemID where "
-        "d.SiteID = ? and d.Sys = ? and d.TransCode = 7 and coalesce(i.WeightingFactor, 0) = 0 "
+        "d.SiteID = ? and d.Sys = ? and d.TransCode = ? and coalesce(i.WeightingFactor, 0) = 0 "
         "and coalesce(i.Purchase_Price, 0) <> 0 and coalesce(d.QT, 0) = 0",
-        {values::Clip(INT4.SiteID.View()), std::int64_t{INT4.Sys}});
+        {values::Clip(INT4.SiteID.View()), std::int64_t{INT4.Sys},
+         std::int64_t{tables::kProductReceipt}});
 }
 
 const char kUncoveredText[] =
@@ -74,8 +75,9 @@ void ExplosionNotes(window::Window* owner) {
     const std::int32_t serial = Count(
         "select count(*) from DBA.INTransDtl d join DBA.INItem i on i.ItemID = d.ItemID join "
         "DBA.INLocation l on l.LocationID = d.LocationID where d.SiteID = ? and d.Sys = ? and "
-        "d.TransCode = 7 and i.Lot_ = 2 and l.UseLot_ = 1",
-        {values::Clip(INT4.SiteID.View()), std::int64_t{INT4.Sys}});
+        "d.TransCode = ? and i.Lot_ = 2 and l.UseLot_ = 1",
+        {values::Clip(INT4.SiteID.View()), std::int64_t{INT4.Sys},
+         std::int64_t{tables::kProductReceipt}});
     if (serial > 0)
         Warn(owner,
              std::to_string(serial) +
@@ -157,25 +159,26 @@ GenerationOutcome CopyFromCostSimulation(const LineGenerationInputs& in, window:
                {csSite, csSys}),
          " detail(s) of Cost Simulation is skipped because it has minus quantity.");
     note(Count("select (select count(*) from DBA.INTransDtl where SiteID = ? and Sys = ? and "
-               "TransCode = 8 and Qty >= 0) - (select count(*) from DBA.INTransDtl where "
-               "SiteID = ? and Sys = ? and TransCode = 8)",
-               {csSite, csSys, site, sys}),
+               "TransCode = ? and Qty >= 0) - (select count(*) from DBA.INTransDtl where "
+               "SiteID = ? and Sys = ? and TransCode = ?)",
+               {csSite, csSys, std::int64_t{tables::kIssuedComponent}, site, sys,
+                std::int64_t{tables::kIssuedComponent}}),
          " detail(s) of Issued Components of Cost Simulation is skipped because insufficient "
          "quantity.");
     note(Count("select count(*) from DBA.INTransDtl where SiteID = ? and Sys = ? and "
-               "TransCode = 8 and coalesce(QT, 0) = 0",
-               {site, sys}),
+               "TransCode = ? and coalesce(QT, 0) = 0",
+               {site, sys, std::int64_t{tables::kIssuedComponent}}),
          " detail(s) of Issued Components of Cost Simulation has no quantity because it causes "
          "negative stock.");
     note(Count("select count(*) from DBA.INTransDtl d join DBA.INItem i on i.ItemID = d.ItemID "
                "join DBA.INLocation l on l.LocationID = d.LocationID where d.SiteID = ? and "
-               "d.Sys = ? and d.TransCode = 7 and i.Lot_ in (1, 2) and l.UseLot_ = 1",
-               {site, sys}),
+               "d.Sys = ? and d.TransCode = ? and i.Lot_ in (1, 2) and l.UseLot_ = 1",
+               {site, sys, std::int64_t{tables::kProductReceipt}}),
          " detail(s) of Product Receipt use lot and its quantity must be filled manually.");
     note(Count("select count(*) from DBA.INTransDtl d join DBA.INItem i on i.ItemID = d.ItemID "
-               "where d.SiteID = ? and d.Sys = ? and d.TransCode = 7 and "
+               "where d.SiteID = ? and d.Sys = ? and d.TransCode = ? and "
                "rtrim(i.ValueMtd) = 'STD'",
-               {csSite, csSys}),
+               {csSite, csSys, std::int64_t{tables::kProductReceipt}}),
          " detail(s) of Product Receipt is skipped because Item with ValueMtd = STD cannot be "
          "selected.");
     if (!notes.empty()) Warn(owner, notes, Icon::Exclamation);
