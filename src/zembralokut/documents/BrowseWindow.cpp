@@ -1,6 +1,6 @@
-// DocumentBrowseWindow: the window, list, rights, selection reading and shared buttons of the two
-// INT4 document browses. Each browse's own rule, approval and posting stay with the browse
-// (TProduction.cpp, TProduction_Budgeting.cpp).
+// DocumentBrowseWindow: the window, list, rights, selection reading, closed-period rule, approval
+// and shared buttons of the two INT4 document browses. Each kind's spec, posting and own buttons
+// stay with the kind (TProduction.cpp, TProduction_Budgeting.cpp).
 #include "zembralokut/documents/BrowseWindow.h"
 
 #include <cctype>
