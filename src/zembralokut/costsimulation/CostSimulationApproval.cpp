@@ -1,6 +1,6 @@
 // The cost-simulation approval: its own checks (no lot, percentage or value-balance test, a
 // remaining-budget test instead), the automatic posting into budget journals and the approver
-// rebuild at half the line sum. Approver tests and writes are the item-conversion ones.
+// rebuild at half the line sum, on the shared approval of both document kinds.
 #include "zembralokut/costsimulation/CostSimulationApproval.h"
 
 #include <string>
@@ -20,12 +20,10 @@ using FENTU::GLO;
 
 constexpr Checks kCheck{OnError::StopPrompt, OnError::NoCheck};
 
-void Warning(std::string_view text, window::Icon icon = window::Icon::Error) {
-    window::CurrentPrompter().Message(text, "Warning", icon, window::BUTTON_OK, window::BUTTON_OK);
-}
+using approval::Site;
+using approval::Sys;
+using approval::Warning;
 
-std::string Site() { return INT4.SiteID.Str(); }
-sql::Value Sys() { return std::int64_t{INT4.Sys}; }
 std::string Login() { return std::string(GLO.CURRENTLOGIN.Get().SqlText()); }
 
 // Lines and quantities: only a quantity of exactly 0 refuses; a document whose line-sum row is
@@ -36,16 +34,7 @@ bool LinesAndQuantitiesPass() {
                "select 1 where exists (select 1 from DBA.VSUMINTRANSDTL2 where SiteID = ? and "
                "Sys = ?)",
                {Site(), Sys()});
-    if (hasSumRow) {
-        if (Exists(kCheck,
-                   "select 1 where exists (select 1 from DBA.INTransDtl where SiteID = ? and "
-                   "Sys = ? and coalesce(QT, 0) = 0)",
-                   {Site(), Sys()})) {
-            Warning("Access denied !|One or more item(s) has no quantity.");
-            return false;
-        }
-        return true;
-    }
+    if (hasSumRow) return approval::QuantitiesPass("coalesce(QT, 0) = 0");
     if (!Exists(kCheck,
                 "select 1 where exists (select 1 from DBA.INTransDtl where SiteID = ? and Sys = ?)",
                 {Site(), Sys()})) {
@@ -63,30 +52,20 @@ bool BudgetPasses() {
     return false;
 }
 
-ApprovalVerdict Refused(bool notify) {
-    return notify ? ApprovalVerdict::RefusedNotify : ApprovalVerdict::Refused;
+// After the checks both kinds make: lines and quantities, then the remaining budget.
+ApprovalVerdict CostSimulationChecks(ApprovalEntry /*entry*/, const FormApprovalInput* /*form*/) {
+    if (!LinesAndQuantitiesPass()) return ApprovalVerdict::Refused;
+    if (!BudgetPasses()) return ApprovalVerdict::Refused;
+    return ApprovalVerdict::Pass;
 }
 
 }  // namespace
 
+const ApprovalKind kCostSimulationApproval{"Cost Simulation", false, false, CostSimulationChecks,
+                                           PostCostSimulationAutomatically};
+
 ApprovalCheckResult RunCostSimulationChecks(ApprovalEntry entry, const FormApprovalInput* form) {
-    ApprovalCheckResult r;
-    auto refuse = [&](bool notify) {
-        r.verdict = Refused(notify);
-        return r;
-    };
-    if (!MalformedNumberPasses()) return refuse(false);
-    if (entry == ApprovalEntry::Browse && !BrowseExtraFieldsPass("Cost Simulation"))
-        return refuse(false);
-    if (entry == ApprovalEntry::Form && form) {
-        if (int n = FormExtraFieldToSelect(*form); n != 0) {
-            r.selectExtraField = n;
-            return refuse(true);
-        }
-    }
-    if (!LinesAndQuantitiesPass()) return refuse(false);
-    if (!BudgetPasses()) return refuse(false);
-    return r;
+    return RunDocumentApprovalChecks(kCostSimulationApproval, entry, form);
 }
 
 ApprovalVerdict PostCostSimulationAutomatically() {
@@ -114,70 +93,23 @@ ApprovalVerdict PostCostSimulationAutomatically() {
 }
 
 ApprovalVerdict ApproveCostSimulationFromBrowse(ApproverContext& context, bool& approvalWritten) {
-    approvalWritten = false;
-    if (auto flags = ReadApprovalSetFlags(INT4.SiteID.View(), INT4.Sys, true)) {
-        context.Sequential = flags->Sequential;
-        context.Group = flags->Group;
-    } else {
-        context.Group = 0;
-    }
-    if (ApprovalCheckResult r = RunCostSimulationChecks(ApprovalEntry::Browse);
-        r.verdict != ApprovalVerdict::Pass)
-        return r.verdict;
-    if (ApprovalVerdict v = TestApproverOrder(ApprovalDirection::Approve, context);
-        v != ApprovalVerdict::Pass)
-        return v;
-    // The header goes back as the table holds it now, not as the list read it.
-    if (FENTU::Access(INT4).Fetch("KEY1") != FENTU::Level_Benign || !WriteApproval(context))
-        return ApprovalVerdict::Pass;
-    approvalWritten = true;
-    return PostCostSimulationAutomatically();
+    return ApproveDocumentFromBrowse(kCostSimulationApproval, context, approvalWritten);
 }
 
 ApprovalVerdict ApproveCostSimulationFromForm(const ApproverContext& context,
                                               const FormApprovalInput& form, bool& resetWindow,
                                               int* selectExtraField) {
-    resetWindow = false;
-    if (selectExtraField) *selectExtraField = 0;
-    if (ApprovalCheckResult r = RunCostSimulationChecks(ApprovalEntry::Form, &form);
-        r.verdict != ApprovalVerdict::Pass) {
-        if (selectExtraField) *selectExtraField = r.selectExtraField;
-        return r.verdict;
-    }
-    if (!ApproverLineStillMine(context)) {
-        resetWindow = true;
-        return ApprovalVerdict::Refused;
-    }
-    if (ApprovalVerdict v = TestApproverOrder(ApprovalDirection::Approve, context);
-        v != ApprovalVerdict::Pass)
-        return v;
-    if (!WriteApproval(context)) return ApprovalVerdict::Pass;
-    const ApprovalVerdict posted = PostCostSimulationAutomatically();
-    if (posted != ApprovalVerdict::Pass) resetWindow = true;
-    return posted;
+    return ApproveDocumentFromForm(kCostSimulationApproval, context, form, resetWindow,
+                                   selectExtraField);
 }
 
 ApprovalVerdict UnapproveCostSimulationFromForm(
     const ApproverContext& context, const std::function<ApprovalVerdict()>& transferTest) {
-    if (ApprovalVerdict v = TestApproverOrder(ApprovalDirection::Unapprove, context);
-        v != ApprovalVerdict::Pass)
-        return v;
-    if (transferTest)
-        if (ApprovalVerdict v = transferTest(); v != ApprovalVerdict::Pass) return v;
-    WriteUnapproval(context);
-    return ApprovalVerdict::Pass;
+    return UnapproveDocumentFromForm(kCostSimulationApproval, context, transferTest);
 }
 
 void ApproveCostSimulationOnSave(ApproverContext& context, std::uint8_t& onSaveGroup) {
-    if (auto flags = ReadApprovalSetFlags(INT4.SiteID.View(), INT4.Sys)) {
-        context.Sequential = flags->Sequential;
-        onSaveGroup = flags->Group;
-    }
-    if (RunCostSimulationChecks(ApprovalEntry::OnSave).verdict != ApprovalVerdict::Pass) return;
-    ApproverContext own = context;
-    own.Group = onSaveGroup;
-    if (TestApproverOrder(ApprovalDirection::Approve, own) != ApprovalVerdict::Pass) return;
-    if (WriteApproval(own)) PostCostSimulationAutomatically();
+    ApproveDocumentOnSave(kCostSimulationApproval, context, onSaveGroup);
 }
 
 void RebuildCostSimulationApproverLines(const values::Decimal& lineSum) {

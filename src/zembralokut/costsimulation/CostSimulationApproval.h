@@ -1,16 +1,20 @@
 // The approval of a cost simulation for its browse, its header form and the save of a new one: the
 // cost-simulation checks (with the remaining-budget test), the automatic posting into budget
 // journals after an approval and the approver-line rebuild at half the line sum. The approver
-// tests and writes themselves are the item-conversion ones (ProductionApproval.h).
+// tests and writes themselves are both kinds' (documents/ApprovalRoutines.h).
 #pragma once
 
 #include <cstdint>
 #include <functional>
 
 #include "platform/values/Decimal.h"
-#include "zembralokut/itemconversion/ProductionApproval.h"
+#include "zembralokut/documents/ApprovalRoutines.h"
 
 namespace ZEMBRALOKUT {
+
+// Refuses no void document, writes no header before the save's approval, checks lines,
+// quantities and the remaining budget, and posts automatically after an approval.
+extern const ApprovalKind kCostSimulationApproval;
 
 // The checks of a cost simulation on the INT4 document in the entry's order: malformed number,
 // extra fields (browse: the "Cost Simulation" kind; form: `form`'s coded fields, only while

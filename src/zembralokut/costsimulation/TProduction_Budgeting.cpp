@@ -1,6 +1,6 @@
 // TProduction_Budgeting: the window "Cost Simulation": what its browse adds to the shared
 // document browse (the default type, Close and Copy CS, its posting) and its button rule. The
-// void action and the error-account test are the item-conversion browse's; approval is
+// void action and the error-account test are both browses' (BrowseActions); the approval kind is
 // CostSimulationApproval's; posting is IN_PostCS's.
 #include "zembralokut/costsimulation/TProduction_Budgeting.h"
 
@@ -16,10 +16,10 @@
 #include "zembralokut/costsimulation/CostSimulationApproval.h"
 #include "zembralokut/costsimulation/IN_PostCS.h"
 #include "zembralokut/costsimulation/fProduction_Budgeting.h"
+#include "zembralokut/documents/BrowseWindow.h"
 #include "zembralokut/frame/DirectSql.h"
 #include "zembralokut/frame/DocumentState.h"
 #include "zembralokut/frame/WindowProtocol.h"
-#include "zembralokut/itemconversion/DocumentBrowseWindow.h"
 
 namespace ZEMBRALOKUT {
 namespace {
@@ -75,14 +75,23 @@ enum Controls {
     TPB_SELECT,
 };
 
-thread_local std::function<void()> formOverride;
-
-void CallHeaderForm() {
-    if (formOverride)
-        formOverride();
-    else
-        fProduction_Budgeting();
+// Budgets are posted into budget journals by IN_PostCS and unposted by IN_UnPostingCS; the
+// routines decide the state again in their own transactions.
+bool PostOrUnpost(bool unpost, const std::function<void()>& takeFieldValues) {
+    if (PostingRequestRefused(unpost)) return true;
+    if (unpost) {
+        Execute(NumberCarrier(), FileErrorChecks, "NoResultCall DBA.IN_UnPostingCS(?, ?, ?)",
+                {INT4.SiteID.Str(), std::int64_t{INT4.Sys},
+                 std::string(GLO.CURRENTLOGIN.Get().SqlText())});
+    } else {
+        if (!SystemErrorAccountPasses()) return false;
+        if (takeFieldValues) takeFieldValues();
+        IN_PostCS(INT4.SiteID.View(), INT4.Sys);
+    }
+    return true;
 }
+
+using HeaderForm = HeaderFormSeam<fProduction_Budgeting>;
 
 // The status columns show an icon number (1 "~Yes3.ico", 2 "~print.ico", 3 "~wizcncl.ico") from
 // a copy of the flag; the flag itself travels hidden into the header buffer.
@@ -109,13 +118,7 @@ const DocumentBrowseSpec kSpec{
     "35L(2)|M~Entity ID~@s10@30L(2)|M~Site ID~@s10@45L(2)|M~Date~@d6-@70L(2)|M~No~@s15@"
     "70L(2)|M~Manual Ref~@s25@70L(2)|M~Other Ref.~@s25@20L(2)|M~Ccy~@s3@"
     "70D(12)|M~Net Amount~L@n-21.2@45L(2)|M~Project ID~@s10@",
-    {{"Entity ID", "INT4:EntityID"},
-     {"Site ID", "INT4:SiteID"},
-     {"Date", "INT4:TrDate"},
-     {"No", "INT4:TrNo"},
-     {"Manual Ref", "INT4:TrManualRef"},
-     {"Ccy", "INT4:CurrencyID"},
-     {"Project ID", "INT4:ProjectID"}},
+    DocumentSortEntries(false),
     "OtherRef_IN_CostSimulation",
     11,
     13,
@@ -130,7 +133,10 @@ const DocumentBrowseSpec kSpec{
     {"INT4:RO_"},
     R"(ZQT."Budget_" = 1)",
     false,
-    CallHeaderForm,
+    HeaderForm::Call,
+    &kCostSimulationApproval,
+    false,
+    PostOrUnpost,
 };
 
 class BudgetingWindow final : public DocumentBrowseWindow {
@@ -140,9 +146,6 @@ class BudgetingWindow final : public DocumentBrowseWindow {
   protected:
     void ReadOwnSettings() override { ReadDefaultType(); }
     void BeforeWindowEvent() override { GLO.INTRTYPE = defaultType_; }
-
-    // Only the period's existence counts here: budgets are kept for closed periods too.
-    bool PeriodCounts() override { return FetchCurrentPeriod(); }
 
     void ReadOwnFlags() override { closed_ = INT4.RO_ == 1; }
 
@@ -154,8 +157,6 @@ class BudgetingWindow final : public DocumentBrowseWindow {
         ApplyButtons(cs.common, {{TPB_COPY, cs.copy}, {TPB_CLOSE, cs.close}});
     }
 
-    int Approve() override;
-    bool Post(bool unpost) override;
     void TakeOwnButton(int field) override {
         if (field == TPB_CLOSE) Close();
         if (field == TPB_COPY) Copy();
@@ -166,8 +167,9 @@ class BudgetingWindow final : public DocumentBrowseWindow {
     void ReadDefaultType() {
         static const Carrier kText = Carrier::Of({"TextResult"});
         if (Execute(kText, NoChecks,
-                    "select first TrType from DBA.ZQTRType where TransCode = 7 and Budget_ = 1 "
-                    "order by TrType") != FENTU::Level_Benign) {
+                    "select first TrType from DBA.ZQTRType where TransCode = ? and Budget_ = 1 "
+                    "order by TrType",
+                    {std::int64_t{tables::kProduction}}) != FENTU::Level_Benign) {
             window::CurrentPrompter().Message("Take Year : " + FENTU::Access(DUM).ErrorText(), "",
                                               window::Icon::None, window::BUTTON_OK,
                                               window::BUTTON_OK);
@@ -183,40 +185,6 @@ class BudgetingWindow final : public DocumentBrowseWindow {
     std::string defaultType_;  // the default cost-simulation type, at most 5 characters
     bool closed_ = false;      // the selected row's RO_ is 1
 };
-
-int BudgetingWindow::Approve() {
-    ApproverContext context{approverNo_, approverGroup_, sequential_, 0};
-    bool written = false;
-    const ApprovalVerdict verdict = ApproveCostSimulationFromBrowse(context, written);
-    sequential_ = context.Sequential;
-    // A refused automatic posting leaves the approval written: the list shows it.
-    if (written) RefreshDocumentBrowse();
-    if (verdict == ApprovalVerdict::RefusedNotify) return FENTU::Refused;
-    if (verdict == ApprovalVerdict::Refused) return FENTU::GoOn;
-    if (!written) RefreshDocumentBrowse();
-    return FENTU::GoOn;
-}
-
-bool BudgetingWindow::Post(bool unpost) {
-    FENTU::Access(INT4).Fetch("KEY1");
-    // What the caption offered, against the row as it is now; the routines decide again in
-    // their own transactions.
-    if (auto why = PostingRefusal(unpost, ReadDocumentState(INT4.SiteID.View(), INT4.Sys))) {
-        window::CurrentPrompter().Message(*why, "Warning", window::Icon::Error, window::BUTTON_OK,
-                                          window::BUTTON_OK);
-        return true;
-    }
-    if (unpost) {
-        Execute(NumberCarrier(), FileErrorChecks, "NoResultCall DBA.IN_UnPostingCS(?, ?, ?)",
-                {INT4.SiteID.Str(), std::int64_t{INT4.Sys},
-                 std::string(GLO.CURRENTLOGIN.Get().SqlText())});
-    } else {
-        if (!SystemErrorAccountPasses()) return false;
-        Update();
-        IN_PostCS(INT4.SiteID.View(), INT4.Sys);
-    }
-    return true;
-}
 
 void BudgetingWindow::Close() {
     if (INT4.Approved != 1) return;
@@ -248,7 +216,9 @@ void BudgetingWindow::Copy() {
 
 }  // namespace
 
-void SetTProduction_BudgetingForm(std::function<void()> form) { formOverride = std::move(form); }
+void SetTProduction_BudgetingForm(std::function<void()> form) {
+    HeaderForm::replacement = std::move(form);
+}
 
 CostSimulationButtons DecideCostSimulationButtons(const SelectedCostSimulation& s) {
     const SelectedDocument& d = s.document;

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "zembralokut/itemconversion/TProduction.h"
+#include "zembralokut/documents/BrowseActions.h"
 
 namespace ZEMBRALOKUT {
 

@@ -20,12 +20,12 @@
 #include "zembralokut/costsimulation/FDPRODBUDGET.h"
 #include "zembralokut/costsimulation/fProduction_BudgetingForm.h"
 #include "zembralokut/costsimulation/fProduction_BudgetingRules.h"
+#include "zembralokut/documents/GenerationExplosion.h"
 #include "zembralokut/frame/DirectSql.h"
 #include "zembralokut/frame/DocumentApproval.h"
 #include "zembralokut/frame/DocumentValue.h"
 #include "zembralokut/frame/Library.h"
 #include "zembralokut/frame/ModuleValues.h"
-#include "zembralokut/itemconversion/ProductionLineGeneration.h"
 #include "zembralokut/itemconversion/fProductionRules.h"
 
 namespace ZEMBRALOKUT {

@@ -16,10 +16,10 @@
 #include "suite/fentu/VIEWMANAGER.h"
 #include "suite/fentu/VLBSQL1.h"
 #include "suite/fentu/WINDOWRESIZECLASS.h"
+#include "zembralokut/documents/ApprovalRoutines.h"
 #include "zembralokut/frame/RightsGuard.h"
 #include "zembralokut/frame/WindowProtocol.h"
 #include "zembralokut/itemconversion/DocumentHeaderForm.h"
-#include "zembralokut/itemconversion/ProductionApproval.h"
 
 namespace ZEMBRALOKUT {
 namespace budgeting {

@@ -43,11 +43,11 @@ class ConversionCalculator final : public FENTU::WINDOWMANAGER {
   protected:
     int InitFiles() override {
         AddItem(toolbar_);
-        otherResultPct_ = Sum(
-            StopChecks,
-            "select sum(isnull(DiscPct, 0)) from DBA.INTransDtl where SiteID = "
-            "? and Sys = ? and LineNo <> ? and TransCode = 7",
-            {values::Clip(INT2.SiteID.View()), std::int64_t{INT2.Sys}, std::int64_t{INT2.LineNo}});
+        otherResultPct_ = Sum(StopChecks,
+                              "select sum(isnull(DiscPct, 0)) from DBA.INTransDtl where SiteID = "
+                              "? and Sys = ? and LineNo <> ? and TransCode = ?",
+                              {values::Clip(INT2.SiteID.View()), std::int64_t{INT2.Sys},
+                               std::int64_t{INT2.LineNo}, std::int64_t{tables::kProductReceipt}});
         openingUnitPrice_ = INT2.UnitPrice;
         openingDiscPct_ = INT2.DiscPct;
         return FENTU::GoOn;

@@ -1,9 +1,9 @@
 // Export rows of item conversion: the document browse, its forms, dispatchers and calculator.
 #include "zembralokut/itemconversion/ItemConversionExports.h"
 
+#include "zembralokut/documents/DocumentLineTest.h"
 #include "zembralokut/itemconversion/ChangeQT.h"
 #include "zembralokut/itemconversion/FDPROD.h"
-#include "zembralokut/itemconversion/INDETAILS.h"
 #include "zembralokut/itemconversion/IN_CalcItemConv.h"
 #include "zembralokut/itemconversion/SELECTPROCEDURE2.h"
 #include "zembralokut/itemconversion/TProduction.h"

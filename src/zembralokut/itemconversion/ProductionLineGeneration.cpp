@@ -1,6 +1,6 @@
-// Line generation of the item-conversion header form: the preconditions of each method, the run
-// of one bill-of-materials explosion (run key, BOMLIST rows, stock and lot-numbering guards, line
-// numbers, insertion order) and the notes on what was generated without quantity or left out.
+// Line generation of the item-conversion header form: the preconditions of each method, the
+// guards around the shared explosion run and the notes on what was generated without quantity or
+// left out.
 // The inserting itself is the database routines'; the form's controls are the form's.
 #include "zembralokut/itemconversion/ProductionLineGeneration.h"
 
@@ -27,11 +27,9 @@
 namespace ZEMBRALOKUT {
 namespace {
 
+using namespace generation;
 using values::Decimal;
 using window::Icon;
-
-constexpr std::int16_t kComponent = 8;
-constexpr std::int16_t kProduct = 7;
 
 const char kProductsLotText[] =
     "Cannot download products receipt.|Please complete required info in Setup : Set "
@@ -39,13 +37,6 @@ const char kProductsLotText[] =
 const char kOrderLotText[] =
     "Cannot download order.|Please complete required info in Setup : Set Lot/Serialization Auto "
     "Numbering.";
-
-void Warn(window::Window* owner, const std::string& text, Icon icon) {
-    if (owner)
-        owner->Message(text, "Warning", icon);
-    else
-        window::CurrentPrompter().Message(text, "Warning", icon, window::BUTTON_OK, 0);
-}
 
 // --- Preconditions ----------------------------------------------------------------------------
 
@@ -65,227 +56,15 @@ bool BomInputsSet(const LineGenerationInputs& in, bool quantityToo) {
 
 bool OrderLineChosen() { return !INT4.OrderNo.Empty() && INT4.CounterCOAID != 0; }
 
-// --- Reads --------------------------------------------------------------------------------------
-
-struct ItemFacts {
-    bool found = false;
-    std::string inventoryUnit, unitSet;
-    std::int16_t itemType = 0, lot = 0;
-    bool Service() const { return itemType == 3; }
-};
-
-ItemFacts ReadItem(const std::string& itemId) {
-    INI26.ItemID = itemId;
-    ItemFacts f;
-    if (FENTU::Access(INI26).TryFetch("KEY1") != FENTU::Level_Benign) return f;
-    f.found = true;
-    f.inventoryUnit = values::Clip(INI26.Inventory_Unit.View());
-    f.unitSet = values::Clip(INI26.UnitSetID.View());
-    f.itemType = INI26.ItemType;
-    f.lot = INI26.Lot_;
-    return f;
-}
-
-std::optional<std::int16_t> LocationUseLot(const std::string& locationId) {
-    INL.LocationID = locationId;
-    if (FENTU::Access(INL).TryFetch("KEY1") != FENTU::Level_Benign) return std::nullopt;
-    return INL.UseLot_;
-}
-
-// On hand at the end of the document's period; no balance row counts 0.
-Decimal Available(const std::string& itemId, const std::string& locationId) {
-    vIN.ItemID = itemId;
-    vIN.LocationID = locationId;
-    vIN.PeriodID = INT4.PeriodID;
-    if (FENTU::Access(vIN).TryFetch("PK") != FENTU::Level_Benign) return Decimal(10, 4);
-    return vIN.EndQty;
-}
-
-Decimal ToInventoryUnit(const ItemFacts& item, const std::string& unit, double qty) {
-    if (values::SameNoCase(values::Clip(unit), item.inventoryUnit)) return Decimal::FromDouble(qty);
-    return Decimal::FromDouble(
-        KORVELANTI::INGETCONVUNIT(item.inventoryUnit, unit, item.unitSet, qty));
-}
-
-std::string StockMessage(const std::string& item, const std::string& location,
-                         const Decimal& available, const std::string& unit) {
-    return "Item's quantity for " + item + " in location " + location +
-           " is not enough.|Maximum available quantity = " + KORVELANTI::PlainNumber(available) +
-           " " + unit;
-}
-
-// Automatic lot numbering is on but its setup cannot number a lot.
-bool LotNumberingIncomplete() {
-    INLAN.ID = 1;
-    if (FENTU::Access(INLAN).TryFetch("KEY1") != FENTU::Level_Benign) return false;
-    if (INLAN.LotAutoNumber_ != 1) return false;
-    return Long(StopChecks, "select DBA.IN_CheckAutonumberLotID()") != 1;
-}
-
-// The routines call the database on the stored header, so the form's changes are written first;
-// a header primed but never stored is inserted.
-bool WriteHeader() {
-    FENTU::FILEMANAGER& file = FENTU::Access(INT4);
-    int rc = file.Update();
-    if (rc == FENTU::RecordNotFound) rc = file.Insert();
-    return rc == FENTU::Level_Benign;
-}
-
-std::string Login() { return values::Clip(FENTU::GLO.CURRENTLOGIN.Get().View()); }
-
-std::int32_t LastLineNo() {
-    return Long(StopChecks, "select max(LineNo) from DBA.INTransDtl where SiteID = ? and Sys = ?",
-                {values::Clip(INT4.SiteID.View()), std::int64_t{INT4.Sys}});
-}
-
-// A cost simulation's lines go through the budget routine, which takes no login.
-void InsertLine(std::int32_t lineNo, std::int16_t code, const std::string& item,
-                const std::string& unit, const Decimal& qt, const Decimal& qty,
-                const std::string& location, std::int16_t pct, bool budget = false) {
-    std::vector<sql::Value> args{values::Clip(INT4.SiteID.View()),
-                                 std::int64_t{INT4.Sys},
-                                 std::int64_t{lineNo},
-                                 std::int64_t{code},
-                                 item,
-                                 unit,
-                                 qt,
-                                 qty,
-                                 location,
-                                 std::int64_t{pct}};
-    if (budget) {
-        Execute(NumberCarrier(), FileErrorChecks,
-                "NoResultCall DBA.INProd_InsertDtl_Bgt(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", args);
-        return;
-    }
-    args.push_back(Login());
-    Execute(NumberCarrier(), FileErrorChecks,
-            "NoResultCall DBA.INProd_InsertDtl(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", args);
-}
-
-std::int32_t Count(std::string_view statement, std::initializer_list<sql::Value> params,
-                   const Checks& checks = FileErrorChecks) {
-    return Long(checks, statement, params);
-}
-
-// --- One explosion ----------------------------------------------------------------------------
-
-struct RunRow {
-    std::string item, location, unit;
-    double qty = 0;
-    Decimal invQty;
-    ItemFacts facts;
-};
-
-class Explosion {
-  public:
-    explicit Explosion(const LineGenerationInputs& in) : in_(in) {}
-
-    // Common steps 2 to 4: a fresh run key, the item's quantity in its inventory unit and the
-    // BOMLIST rows of the key. False when no key could be drawn.
-    bool Start() {
-        try {
-            key_ = DrawBOMRunKey();
-        } catch (const sql::SqlError& e) {
-            window::CurrentPrompter().Stop(e.what());
-            return false;
-        }
-        item_ = ReadItem(values::Clip(in_.bom));
-        invQty_ = ToInventoryUnit(item_, in_.unitId, in_.quantity.ToDouble());
-        DeleteRows();
-        Execute(NumberCarrier(), FileErrorChecks, "NoResultCall DBA.ListBOM(?, ?, ?, ?, ?, ?)",
-                {values::Clip(in_.bom), invQty_, std::int64_t{0}, std::int64_t{key_},
-                 std::int64_t{in_.compLocFlag}, values::Clip(in_.locationId2)});
-        ReadRows();
-        return true;
-    }
-
-    void DeleteRows() const {
-        Execute(NumberCarrier(), FileErrorChecks, "delete from DBA.BOMList where SessionID = ?",
-                {std::int64_t{key_}});
-    }
-
-    // Whether a row's item is short at its location (services never are): the stock message of
-    // every short row, or of the first only when `firstOnly`.
-    bool ShortRows(window::Window* owner, bool firstOnly) const {
-        bool shortFound = false;
-        for (const RunRow& r : rows_) {
-            if (r.facts.Service()) continue;
-            const Decimal available = Available(r.item, r.location);
-            if (r.invQty <= available) continue;
-            Warn(owner, StockMessage(r.item, r.location, available, r.facts.inventoryUnit),
-                 Icon::Information);
-            shortFound = true;
-            if (firstOnly) break;
-        }
-        return shortFound;
-    }
-
-    // Whether a row receives a lot item into a lot location (disassembling: the rows are the
-    // products, at the other location when flagged).
-    bool RowsReceiveLots() const {
-        return Exists(
-            StopChecks,
-            "select 1 where exists (select 1 from DBA.BOMList b join DBA.INItem i on "
-            "i.ItemID = b.ItemID join DBA.INLocation l on l.LocationID = (case when "
-            "? = 1 then ? else b.LocationID end) where b.SessionID = ? and i.Lot_ = 1 "
-            "and l.UseLot_ = 1)",
-            {std::int64_t{in_.compLocFlag}, values::Clip(in_.locationId2), std::int64_t{key_}});
-    }
-
-    // Common steps 9 to 11: the lines after the document's last one, the item's line last when
-    // assembling and first when disassembling.
-    void InsertLines(bool assembling, bool budget = false) const {
-        std::int32_t line = LastLineNo();
-        const std::int16_t pct = assembling && INT4.ManualCalc_ == 1 ? 100 : 0;
-        auto itemLine = [&] {
-            InsertLine(++line, assembling ? kProduct : kComponent, values::Clip(in_.bom),
-                       values::Clip(in_.unitId), in_.quantity, invQty_,
-                       values::Clip(in_.locationId), pct, budget);
-        };
-        if (!assembling) itemLine();
-        for (const RunRow& r : rows_)
-            InsertLine(++line, assembling ? kComponent : kProduct, r.item, r.unit,
-                       Decimal::FromDouble(r.qty), r.invQty, r.location, 0, budget);
-        if (assembling) itemLine();
-    }
-
-    const ItemFacts& Item() const { return item_; }
-    const Decimal& InventoryQuantity() const { return invQty_; }
-
-  private:
-    void ReadRows() {
-        BOMLIST.SessionID = key_;
-        FENTU::FILEMANAGER& file = FENTU::Access(BOMLIST);
-        BOMLIST.LineNo = 0;
-        file.SetRange("KEY2", 1);
-        while (file.Next() == FENTU::Level_Benign)
-            rows_.push_back({values::Clip(BOMLIST.ItemID.View()),
-                             values::Clip(BOMLIST.LocationID.View()),
-                             values::Clip(BOMLIST.UnitID.View()),
-                             BOMLIST.Qty,
-                             Decimal(10, 4),
-                             {}});
-        for (RunRow& r : rows_) {
-            r.facts = ReadItem(r.item);
-            r.invQty = ToInventoryUnit(r.facts, r.unit, r.qty);
-        }
-    }
-
-    const LineGenerationInputs& in_;
-    std::int32_t key_ = 0;
-    ItemFacts item_;
-    Decimal invQty_;
-    std::vector<RunRow> rows_;
-};
-
 // --- Notes ------------------------------------------------------------------------------------
 
 std::int32_t UncoveredProducts() {
     return Count(
         "select count(*) from DBA.INTransDtl d join DBA.INItem i on i.ItemID = d.ItemID where "
-        "d.SiteID = ? and d.Sys = ? and d.TransCode = 7 and coalesce(i.WeightingFactor, 0) = 0 "
+        "d.SiteID = ? and d.Sys = ? and d.TransCode = ? and coalesce(i.WeightingFactor, 0) = 0 "
         "and coalesce(i.Purchase_Price, 0) <> 0 and coalesce(d.QT, 0) = 0",
-        {values::Clip(INT4.SiteID.View()), std::int64_t{INT4.Sys}});
+        {values::Clip(INT4.SiteID.View()), std::int64_t{INT4.Sys},
+         std::int64_t{tables::kProductReceipt}});
 }
 
 const char kUncoveredText[] =
@@ -296,8 +75,9 @@ void ExplosionNotes(window::Window* owner) {
     const std::int32_t serial = Count(
         "select count(*) from DBA.INTransDtl d join DBA.INItem i on i.ItemID = d.ItemID join "
         "DBA.INLocation l on l.LocationID = d.LocationID where d.SiteID = ? and d.Sys = ? and "
-        "d.TransCode = 7 and i.Lot_ = 2 and l.UseLot_ = 1",
-        {values::Clip(INT4.SiteID.View()), std::int64_t{INT4.Sys}});
+        "d.TransCode = ? and i.Lot_ = 2 and l.UseLot_ = 1",
+        {values::Clip(INT4.SiteID.View()), std::int64_t{INT4.Sys},
+         std::int64_t{tables::kProductReceipt}});
     if (serial > 0)
         Warn(owner,
              std::to_string(serial) +
@@ -317,7 +97,7 @@ GenerationOutcome ExplodeBOMToLines(const LineGenerationInputs& in, window::Wind
         return {GenerationResult::NotRun, false, true};
     if (!WriteHeader()) return {GenerationResult::NotRun, false, true};
 
-    Explosion run(in);
+    BomExplosion run(in);
     if (!run.Start()) return {GenerationResult::NotRun, false, true};
     const bool assembling = in.createItem == 1;
     GenerationOutcome out{GenerationResult::Generated, false, true};
@@ -346,15 +126,6 @@ GenerationOutcome ExplodeBOMToLines(const LineGenerationInputs& in, window::Wind
     }
     run.DeleteRows();
     return out;
-}
-
-bool ExplodeBOMToBudgetLines(const LineGenerationInputs& in) {
-    if (!WriteHeader()) return false;
-    Explosion run(in);
-    if (!run.Start()) return false;
-    run.InsertLines(in.createItem == 1, true);
-    run.DeleteRows();
-    return true;
 }
 
 GenerationOutcome CopyFromCostSimulation(const LineGenerationInputs& in, window::Window* owner) {
@@ -388,25 +159,26 @@ GenerationOutcome CopyFromCostSimulation(const LineGenerationInputs& in, window:
                {csSite, csSys}),
          " detail(s) of Cost Simulation is skipped because it has minus quantity.");
     note(Count("select (select count(*) from DBA.INTransDtl where SiteID = ? and Sys = ? and "
-               "TransCode = 8 and Qty >= 0) - (select count(*) from DBA.INTransDtl where "
-               "SiteID = ? and Sys = ? and TransCode = 8)",
-               {csSite, csSys, site, sys}),
+               "TransCode = ? and Qty >= 0) - (select count(*) from DBA.INTransDtl where "
+               "SiteID = ? and Sys = ? and TransCode = ?)",
+               {csSite, csSys, std::int64_t{tables::kIssuedComponent}, site, sys,
+                std::int64_t{tables::kIssuedComponent}}),
          " detail(s) of Issued Components of Cost Simulation is skipped because insufficient "
          "quantity.");
     note(Count("select count(*) from DBA.INTransDtl where SiteID = ? and Sys = ? and "
-               "TransCode = 8 and coalesce(QT, 0) = 0",
-               {site, sys}),
+               "TransCode = ? and coalesce(QT, 0) = 0",
+               {site, sys, std::int64_t{tables::kIssuedComponent}}),
          " detail(s) of Issued Components of Cost Simulation has no quantity because it causes "
          "negative stock.");
     note(Count("select count(*) from DBA.INTransDtl d join DBA.INItem i on i.ItemID = d.ItemID "
                "join DBA.INLocation l on l.LocationID = d.LocationID where d.SiteID = ? and "
-               "d.Sys = ? and d.TransCode = 7 and i.Lot_ in (1, 2) and l.UseLot_ = 1",
-               {site, sys}),
+               "d.Sys = ? and d.TransCode = ? and i.Lot_ in (1, 2) and l.UseLot_ = 1",
+               {site, sys, std::int64_t{tables::kProductReceipt}}),
          " detail(s) of Product Receipt use lot and its quantity must be filled manually.");
     note(Count("select count(*) from DBA.INTransDtl d join DBA.INItem i on i.ItemID = d.ItemID "
-               "where d.SiteID = ? and d.Sys = ? and d.TransCode = 7 and "
+               "where d.SiteID = ? and d.Sys = ? and d.TransCode = ? and "
                "rtrim(i.ValueMtd) = 'STD'",
-               {csSite, csSys}),
+               {csSite, csSys, std::int64_t{tables::kProductReceipt}}),
          " detail(s) of Product Receipt is skipped because Item with ValueMtd = STD cannot be "
          "selected.");
     if (!notes.empty()) Warn(owner, notes, Icon::Exclamation);
@@ -429,7 +201,7 @@ GenerationOutcome DownloadConversionOrder(const LineGenerationInputs& in, window
     }
     const std::int16_t pct = INT4.ManualCalc_ == 1 ? 100 : 0;
     if (in.method == 1) {
-        Explosion run(in);
+        BomExplosion run(in);
         if (!run.Start()) return {GenerationResult::NotRun, false, true};
         if (run.ShortRows(owner, true)) {
             run.DeleteRows();
@@ -444,8 +216,8 @@ GenerationOutcome DownloadConversionOrder(const LineGenerationInputs& in, window
         const Decimal qty = Decimal::FromDouble(
             KORVELANTI::INGETCONVUNIT(values::Clip(in.orderInventoryUnit), values::Clip(in.unitId),
                                       values::Clip(in.unitSetId), in.quantity.ToDouble()));
-        InsertLine(1, kProduct, values::Clip(in.bom), values::Clip(in.unitId), in.quantity, qty,
-                   values::Clip(in.locationId), pct);
+        InsertLine(1, tables::kProductReceipt, values::Clip(in.bom), values::Clip(in.unitId),
+                   in.quantity, qty, values::Clip(in.locationId), pct);
     }
     return {GenerationResult::Generated, false, true};
 }

@@ -5,42 +5,9 @@
 // each routine answers what happened and the form enables, hides and resets accordingly.
 #pragma once
 
-#include <cstdint>
-#include <string>
-
-#include "platform/values/Decimal.h"
-
-namespace window {
-class Window;
-}
+#include "zembralokut/documents/GenerationExplosion.h"
 
 namespace ZEMBRALOKUT {
-
-// The header form's window values that the routines read. The header itself is read from the
-// calling thread's INT4 buffer, which must hold the document as on the window (SiteID, Sys,
-// PeriodID, XRPeriod, TrDate, ProjectID, Void_, ManualCalc_, InvoiceNo, OrderNo, CounterCOAID);
-// the routines that call the database first write it to INTRANSHDR (update, or insert when the
-// row is not stored yet).
-struct LineGenerationInputs {
-    std::string bom;                                    // LOC:BOM, the item (or the order's item)
-    std::string locationId;                             // LOC:LOCATIONID, that item's location
-    values::Decimal quantity = values::Decimal(10, 4);  // LOC:QUANTITY, in `unitId`
-    std::string unitId;                                 // LOC:UNITID
-    std::int16_t compLocFlag = 0;                       // COMPLOCFLAG_: 1 = use `locationId2`
-    std::string locationId2;                            // LOC:LOCATIONID2
-    std::uint8_t createItem = 1;                        // CREATEITEM_: 1 assemble, 2 disassemble
-    // Method of the tab that runs: ?AUTOPOPULATE (0 Manual, 1 Use BOM, 2 Copy From Cost
-    // Simulation) for the explosion and the copy, ?AUTOPOPULATE2 (0 Manual, 1 Use BOM) for
-    // the conversion order.
-    std::int16_t method = 0;
-    std::int16_t useOtherLoc4Comp = 0;     // USEOTHERLOC4COMP: 1 = copied components use `compLoc`
-    std::string compLoc;                   // COMPLOC
-    double stdRateCom = 0;                 // LOC:STDRATECOM; 0 = no rate chosen yet
-    std::uint8_t projectRequired = 0;      // LOC:ProjectRequired
-    std::int16_t conversionOrderMode = 0;  // LOC:ConversionOrderMode
-    std::string unitSetId;                 // LOC:UnitSetID, unit set of the order's item
-    std::string orderInventoryUnit;        // vSOC:Inventory_Unit of the chosen order line
-};
 
 // What a routine did, for the form to follow up.
 enum class GenerationResult {
@@ -66,12 +33,6 @@ struct GenerationOutcome {
 // On Generated the form reads its line totals again, enables the line list with its buttons and
 // ?OK, and (method 1) disables ?AUTOPOPULATE, hides and disables ?GROUP4, hides ?CREATEITEM_.
 GenerationOutcome ExplodeBOMToLines(const LineGenerationInputs& in, window::Window* owner);
-
-// A cost simulation's explosion: the same run as ExplodeBOMToLines without its preconditions,
-// stock and lot-numbering guards and notes (a budget moves no stock): every row becomes a line
-// through INProd_InsertDtl_Bgt. False when nothing ran (the header could not be written or no
-// run key drawn); a failing line insert has shown "File Error" and the run went on.
-bool ExplodeBOMToBudgetLines(const LineGenerationInputs& in);
 
 // Method Copy From Cost Simulation: the approved cost simulation INT4.InvoiceNo is copied through
 // IN_IC_Download_CS; the notes on skipped and quantity-less lines follow in one "Warning" box.

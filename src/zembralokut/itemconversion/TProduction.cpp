@@ -1,26 +1,20 @@
-// TProduction: the window "Item Conversion": what its browse adds to the shared document browse
-// (closed-period rules, approval, posting) and the calls of the header form. The button rules and
-// the post/void actions are TProductionActions.cpp's; approval is ProductionApproval's.
+// TProduction: the window "Item Conversion", the shared document browse run by its spec (rights,
+// list, reports, closed-period rule, approval kind, posting) and the calls of the header form.
+// Posting is TProductionActions.cpp's; the approval kind is ProductionApproval's.
 #include "zembralokut/itemconversion/TProduction.h"
 
 #include "suite/fentu/Managers.h"
 #include "suite/tables/CoreTables.h"
+#include "zembralokut/documents/BrowseWindow.h"
 #include "zembralokut/frame/WindowProtocol.h"
-#include "zembralokut/itemconversion/DocumentBrowseWindow.h"
 #include "zembralokut/itemconversion/ProductionApproval.h"
 #include "zembralokut/itemconversion/fProduction.h"
 
 namespace ZEMBRALOKUT {
 namespace {
 
-thread_local std::function<void()> formOverride;
-
-void CallHeaderForm() {
-    if (formOverride)
-        formOverride();
-    else
-        fProduction(0);
-}
+void OpenHeaderForm() { fProduction(0); }
+using HeaderForm = HeaderFormSeam<OpenHeaderForm>;
 
 // Positions in the right list.
 enum Right {
@@ -63,14 +57,7 @@ const DocumentBrowseSpec kSpec{
     "35L(2)|M~Entity ID~@s10@30L(2)|M~Site ID~@s10@45L(2)|M~Date~@d6-@70L(2)|M~No~@s15@"
     "70L(2)|M~Manual Ref~@s25@70L(2)|M~Other Ref.~@s25@20L(2)|M~Ccy~@s3@"
     "70D(12)|M~Net Amount~L@n-25.4@45L(2)|M~Project ID~@s10@",
-    {{"Entity ID", "INT4:EntityID"},
-     {"Site ID", "INT4:SiteID"},
-     {"Date", "INT4:TrDate"},
-     {"No", "INT4:TrNo"},
-     {"Manual Ref", "INT4:TrManualRef"},
-     {"Ccy", "INT4:CurrencyID"},
-     {"Net Amount", "INT4:NetAmt"},
-     {"Project ID", "INT4:ProjectID"}},
+    DocumentSortEntries(true),
     "OtherRef_IN_ItemConversion",
     10,
     12,
@@ -81,58 +68,16 @@ const DocumentBrowseSpec kSpec{
     {},
     R"(coalesce(ZQT."Budget_", 0) <> 1)",
     true,
-    CallHeaderForm,
-};
-
-class TProductionWindow final : public DocumentBrowseWindow {
-  public:
-    explicit TProductionWindow(window::Window& w) : DocumentBrowseWindow(w, kSpec) {}
-
-  protected:
-    void OpeningStarts() override { DisableForClosedPeriod(); }
-
-    int PreviewEvent() override {
-        DisableForClosedPeriod();
-        return FENTU::GoOn;
-    }
-
-    // A closed (or missing) current period takes no new documents, deletions or postings.
-    bool PeriodCounts() override { return FetchCurrentPeriod() && ZQP.INStatus == 0; }
-
-    void ApplySelection(const SelectedDocument& d) override {
-        ApplyButtons(DecideBrowseButtons(d));
-    }
-
-    int Approve() override {
-        ApproverContext context{approverNo_, approverGroup_, sequential_, 0};
-        const ApprovalVerdict verdict = ApproveFromBrowse(context);
-        sequential_ = context.Sequential;
-        if (verdict == ApprovalVerdict::RefusedNotify) return FENTU::Refused;
-        if (verdict == ApprovalVerdict::Refused) return FENTU::GoOn;
-        RefreshDocumentBrowse();
-        return FENTU::GoOn;
-    }
-
-    bool Post(bool unpost) override {
-        return PostOrUnpostDocument(unpost, [this] { Update(); });
-    }
-
-  private:
-    void DisableForClosedPeriod() {
-        const bool found = FetchCurrentPeriod();
-        if (!found || ZQP.INStatus == 1 || ZQP.INStatus == 2)
-            for (int c : {TPR_INSERT, TPR_DELETE, TPR_POST}) Win().Ctl(c).Disable();
-    }
+    HeaderForm::Call,
+    &kItemConversionApproval,
+    true,
+    PostOrUnpostDocument,
 };
 
 }  // namespace
 
-void SetTProductionForm(std::function<void()> form) { formOverride = std::move(form); }
+void SetTProductionForm(std::function<void()> form) { HeaderForm::replacement = std::move(form); }
 
-void TProduction() {
-    auto w = BuildDocumentBrowseWindow(kSpec);
-    TProductionWindow wm(*w);
-    RunWindow("TProduction", wm);
-}
+void TProduction() { RunDocumentBrowse(kSpec); }
 
 }  // namespace ZEMBRALOKUT

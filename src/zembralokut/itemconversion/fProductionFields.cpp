@@ -15,10 +15,10 @@
 #include "suite/tables/DocumentTables.h"
 #include "suite/tables/MasterTables.h"
 #include "suite/tables/Views.h"
+#include "zembralokut/documents/DocumentLineTest.h"
 #include "zembralokut/frame/DirectSql.h"
 #include "zembralokut/frame/ModuleValues.h"
 #include "zembralokut/frame/WindowProtocol.h"
-#include "zembralokut/itemconversion/INDETAILS.h"
 #include "zembralokut/itemconversion/fProductionForm.h"
 #include "zembralokut/itemconversion/fProductionRules.h"
 

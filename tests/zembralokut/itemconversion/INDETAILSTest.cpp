@@ -7,7 +7,7 @@
 #include "suite/fentu/Database.h"
 #include "suite/tables/DocumentTables.h"
 #include "zembralokut/ExportedProcedures.h"
-#include "zembralokut/itemconversion/INDETAILS.h"
+#include "zembralokut/documents/DocumentLineTest.h"
 
 namespace ZEMBRALOKUT {
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/expr/Bindings.h"
 #include "suite/fentu/CRYSTALRPT.h"
 #include "suite/fentu/ZQ_CRPREVIEWPRINT.h"
-#include "zembralokut/itemconversion/PrintDocumentReport.h"
+#include "zembralokut/documents/DocumentPrint.h"
 
 namespace ZEMBRALOKUT {
 namespace {

@@ -1,10 +1,11 @@
 // The window both INT4 document browses (item conversion, cost simulation) are made of: its
-// controls, the document list, rights, selection reading, print captions, sort and refresh. What
-// differs is told by a DocumentBrowseSpec and by the hooks a browse overrides.
+// controls, the document list, rights, selection reading, print captions, approval, sort and
+// refresh. What differs is told by a DocumentBrowseSpec and by the hooks a browse overrides.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,9 +19,10 @@
 #include "suite/fentu/VLBSQL1.h"
 #include "suite/fentu/WINDOWRESIZECLASS.h"
 #include "suite/tables/DocumentTables.h"
+#include "zembralokut/documents/ApprovalRoutines.h"
+#include "zembralokut/documents/BrowseActions.h"
+#include "zembralokut/documents/DocumentPrint.h"
 #include "zembralokut/frame/RightsGuard.h"
-#include "zembralokut/itemconversion/PrintDocumentReport.h"
-#include "zembralokut/itemconversion/TProduction.h"
 
 namespace ZEMBRALOKUT {
 
@@ -41,6 +43,10 @@ struct BrowseSortEntry {
     const char* text;
     const char* field;
 };
+
+// The sort choices of a document browse, in the list's column order; the net amount only where
+// the browse offers it.
+std::vector<BrowseSortEntry> DocumentSortEntries(bool netAmount);
 
 // A browse's own button, placed after ?POST and hidden without its right.
 struct BrowseExtraButton {
@@ -74,9 +80,33 @@ struct DocumentBrowseSpec {
     const char* typeFilter;                      // the last condition of the list's filter, on ZQT
     bool logsDeletion;                           // a completed delete writes ZQ_EditDeleteLog
     void (*headerForm)();
+    const ApprovalKind* approval;  // what ?APPROVE runs
+    // A closed or missing current period takes no new documents, deletions or postings, and
+    // the selection rules re-read a document only in an open one; otherwise the period only has
+    // to exist.
+    bool closedPeriodLocks;
+    // ?POST as its caption offered it (`unpost`: "&Unpost"), after `takeFieldValues` where the
+    // posting needs the window's values; answers whether the list is to be refreshed.
+    bool (*post)(bool unpost, const std::function<void()>& takeFieldValues);
+};
+
+// The header form a browse calls (`Form`), which a test may replace on its thread; an empty
+// replacement restores the form.
+template <void (*Form)()>
+struct HeaderFormSeam {
+    static inline thread_local std::function<void()> replacement;
+    static void Call() {
+        if (replacement)
+            replacement();
+        else
+            Form();
+    }
 };
 
 std::unique_ptr<window::Window> BuildDocumentBrowseWindow(const DocumentBrowseSpec& spec);
+
+// Builds the browse of `spec` and runs it as it is, without hooks of its own, until closed.
+void RunDocumentBrowse(const DocumentBrowseSpec& spec);
 
 class DocumentBrowseWindow;
 
@@ -120,21 +150,17 @@ class DocumentBrowseWindow : public GuardedWindow {
     int TakeWindowEvent() override;
     int TakeFieldEvent() override;
     int TakeAccepted() override;
+    int PreviewEvent() override;
 
     // Hooks: before anything else of the opening; after the print captions are read; before
     // each window event is handled.
     virtual void OpeningStarts() {}
     virtual void ReadOwnSettings() {}
     virtual void BeforeWindowEvent() {}
-    // Whether the current period lets the selection rules re-read the document.
-    virtual bool PeriodCounts() = 0;
     // Reads what the browse's own rule needs of the selected row, just after the shared flags.
     virtual void ReadOwnFlags() {}
-    virtual void ApplySelection(const SelectedDocument& d) = 0;
-    virtual int Approve() = 0;
-    // ?POST as its caption offered it (`unpost`: "&Unpost"); answers whether the list is to be
-    // refreshed.
-    virtual bool Post(bool unpost) = 0;
+    // Sets the buttons for the selected row: the shared rule unless the browse has its own.
+    virtual void ApplySelection(const SelectedDocument& d);
     // A button the shared rules do not know.
     virtual void TakeOwnButton(int /*field*/) {}
 
@@ -160,6 +186,10 @@ class DocumentBrowseWindow : public GuardedWindow {
     void SetupDocumentBrowse();
     void ApplySelectionRules();
     void FindApproverLine(SelectedDocument& d);
+    // Whether the current period lets the selection rules re-read the document.
+    bool PeriodCounts();
+    void DisableForClosedPeriod();
+    int Approve();
     bool Print(ReportButton button);
     void Sort();
     void ChangeNumber();

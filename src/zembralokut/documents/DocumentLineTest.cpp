@@ -1,6 +1,6 @@
 // The document line test: one keyed read of the document's first line through the calling
 // thread's INTRANSDTL file manager. It shows nothing; a failed read counts as "no lines".
-#include "zembralokut/itemconversion/INDETAILS.h"
+#include "zembralokut/documents/DocumentLineTest.h"
 
 #include "platform/values/Text.h"
 #include "suite/fentu/Managers.h"

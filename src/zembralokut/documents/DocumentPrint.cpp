@@ -1,7 +1,7 @@
 // The document browses' printing: the button table, and the steps that hand one report to the
 // suite's report object. Binding rows by kind is the frame's printing; only the last
 // cost-simulation button's rule (expressions as text) is kept here.
-#include "zembralokut/itemconversion/PrintDocumentReport.h"
+#include "zembralokut/documents/DocumentPrint.h"
 
 #include "platform/expr/Expression.h"
 #include "platform/values/Text.h"

@@ -1,7 +1,7 @@
-// DocumentBrowseWindow: the window, list, rights, selection reading and shared buttons of the two
-// INT4 document browses. Each browse's own rule, approval and posting stay with the browse
-// (TProduction.cpp, TProduction_Budgeting.cpp).
-#include "zembralokut/itemconversion/DocumentBrowseWindow.h"
+// DocumentBrowseWindow: the window, list, rights, selection reading, closed-period rule, approval
+// and shared buttons of the two INT4 document browses. Each kind's spec, posting and own buttons
+// stay with the kind (TProduction.cpp, TProduction_Budgeting.cpp).
+#include "zembralokut/documents/BrowseWindow.h"
 
 #include <cctype>
 #include <filesystem>
@@ -15,6 +15,7 @@
 #include "suite/fentu/Managers.h"
 #include "suite/korvelanti/CHANGETRNO.h"
 #include "suite/tables/CoreTables.h"
+#include "suite/tables/DocumentTables.h"
 #include "suite/tables/LedgerTables.h"
 #include "suite/tables/WorkTables.h"
 #include "zembralokut/frame/DirectSql.h"
@@ -58,6 +59,18 @@ std::vector<RightControl> GovernedControls(const DocumentBrowseSpec& spec) {
 }
 
 }  // namespace
+
+std::vector<BrowseSortEntry> DocumentSortEntries(bool netAmount) {
+    std::vector<BrowseSortEntry> out = {{"Entity ID", "INT4:EntityID"},
+                                        {"Site ID", "INT4:SiteID"},
+                                        {"Date", "INT4:TrDate"},
+                                        {"No", "INT4:TrNo"},
+                                        {"Manual Ref", "INT4:TrManualRef"},
+                                        {"Ccy", "INT4:CurrencyID"}};
+    if (netAmount) out.push_back({"Net Amount", "INT4:NetAmt"});
+    out.push_back({"Project ID", "INT4:ProjectID"});
+    return out;
+}
 
 std::unique_ptr<window::Window> BuildDocumentBrowseWindow(const DocumentBrowseSpec& spec) {
     const BrowseControlIds& c = spec.ids;
@@ -110,6 +123,12 @@ std::unique_ptr<window::Window> BuildDocumentBrowseWindow(const DocumentBrowseSp
         .Hide();
     w->Add(Kind::Button, c.select, "?SELECT").SetText("&Select").Hide();
     return w;
+}
+
+void RunDocumentBrowse(const DocumentBrowseSpec& spec) {
+    auto w = BuildDocumentBrowseWindow(spec);
+    DocumentBrowseWindow browse(*w, spec);
+    RunWindow(spec.procedure, browse);
 }
 
 // --- The list -------------------------------------------------------------------------------
@@ -213,6 +232,7 @@ int DocumentBrowseWindow::InitFiles() {
 
 int DocumentBrowseWindow::InitWindow() {
     const BrowseControlIds& c = spec_.ids;
+    if (spec_.closedPeriodLocks) DisableForClosedPeriod();
     OpeningStarts();
     ReadFormSet();
     GLO.PICTUREPRICE = static_cast<std::int16_t>(
@@ -266,6 +286,25 @@ int DocumentBrowseWindow::TakeFieldEvent() {
     if (int rc = WINDOWMANAGER::TakeFieldEvent()) return rc;
     if (Field() == spec_.ids.list) ApplySelectionRules();
     return FENTU::GoOn;
+}
+
+int DocumentBrowseWindow::PreviewEvent() {
+    if (spec_.closedPeriodLocks) DisableForClosedPeriod();
+    return FENTU::GoOn;
+}
+
+bool DocumentBrowseWindow::PeriodCounts() {
+    return FetchCurrentPeriod() && (!spec_.closedPeriodLocks || ZQP.INStatus == 0);
+}
+
+void DocumentBrowseWindow::DisableForClosedPeriod() {
+    const bool found = FetchCurrentPeriod();
+    if (!found || ZQP.INStatus == 1 || ZQP.INStatus == 2)
+        for (int c : {spec_.ids.insert, spec_.ids.del, spec_.ids.post}) Win().Ctl(c).Disable();
+}
+
+void DocumentBrowseWindow::ApplySelection(const SelectedDocument& d) {
+    ApplyButtons(DecideBrowseButtons(d));
 }
 
 bool DocumentBrowseWindow::FetchCurrentPeriod() {
@@ -346,13 +385,13 @@ void DocumentBrowseWindow::SetupDocumentBrowse() {
     for (const auto& [flag, icon] : spec_.statusFlags) list_.AddQueueField(flag, 0);
     list_.SetGlobalFilter(
         std::string(R"(INT4."SiteID" >= ? AND INT4."SiteID" <= ? AND INT4."EntityID" >= ? AND )"
-                    R"(INT4."EntityID" <= ? AND INT4."PeriodID" = ? AND INT4."TransCode" = 7 AND )"
+                    R"(INT4."EntityID" <= ? AND INT4."PeriodID" = ? AND INT4."TransCode" = ? AND )"
                     R"(EXISTS (SELECT 1 FROM ZQTRTypeUsers u WHERE u."TrType" = INT4."TRType" AND )"
                     R"(u."LoginID" = ?) AND )") +
             spec_.typeFilter,
         {GLO.SITEID1.Get().Str(), GLO.SITEID2.Get().Str(), GLO.ENTITY1.Get().Str(),
          GLO.ENTITY2.Get().Str(), std::int64_t{GLO.CURRENTPERIOD.Get()},
-         std::string(GLO.CURRENTLOGIN.Get().SqlText())});
+         std::int64_t{tables::kProduction}, std::string(GLO.CURRENTLOGIN.Get().SqlText())});
     list_.AllowSwapping(1);
     list_.SetJoinType(3);
 }
@@ -438,7 +477,7 @@ int DocumentBrowseWindow::TakeAccepted() {
     } else if (field == c.print) {
         if (Print(ReportButton::Print)) RefreshDocumentBrowse();
     } else if (field == c.post) {
-        if (Post(unpostShown_)) RefreshDocumentBrowse();
+        if (spec_.post(unpostShown_, [this] { Update(); })) RefreshDocumentBrowse();
     } else if (field >= c.print2 && field < c.print2 + 4) {
         Print(static_cast<ReportButton>(static_cast<int>(ReportButton::Print2) + field - c.print2));
     } else if (field == c.voidDoc) {
@@ -450,6 +489,19 @@ int DocumentBrowseWindow::TakeAccepted() {
     } else {
         TakeOwnButton(field);
     }
+    return FENTU::GoOn;
+}
+
+int DocumentBrowseWindow::Approve() {
+    ApproverContext context{approverNo_, approverGroup_, sequential_, 0};
+    bool written = false;
+    const ApprovalVerdict verdict = ApproveDocumentFromBrowse(*spec_.approval, context, written);
+    sequential_ = context.Sequential;
+    // A refusal of what follows the approval leaves it written: the list shows it.
+    if (written) RefreshDocumentBrowse();
+    if (verdict == ApprovalVerdict::RefusedNotify) return FENTU::Refused;
+    if (verdict == ApprovalVerdict::Refused) return FENTU::GoOn;
+    if (!written) RefreshDocumentBrowse();
     return FENTU::GoOn;
 }
 
