@@ -17,8 +17,8 @@
 #include "zembralokut/costsimulation/BudgetLinePricing.h"
 #include "zembralokut/costsimulation/ChangePriceResult_CS.h"
 #include "zembralokut/costsimulation/fINProdResultBudgetForm.h"
+#include "zembralokut/documents/LineQuantities.h"
 #include "zembralokut/frame/ModuleValues.h"
-#include "zembralokut/itemconversion/LineQuantities.h"
 #include "zembralokut/itemconversion/fINProdResult.h"
 
 namespace ZEMBRALOKUT::budgetreceipt {

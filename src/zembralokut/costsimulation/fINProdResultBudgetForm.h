@@ -11,9 +11,9 @@
 #include "platform/values/Strings.h"
 #include "suite/fentu/FILEMANAGER.h"
 #include "zembralokut/costsimulation/ReceiptQuotationList.h"
+#include "zembralokut/documents/LineLists.h"
 #include "zembralokut/frame/RightsGuard.h"
 #include "zembralokut/frame/WindowProtocol.h"
-#include "zembralokut/itemconversion/LineLists.h"
 #include "zembralokut/itemconversion/fINProdResultForm.h"
 
 namespace ZEMBRALOKUT::budgetreceipt {

@@ -18,11 +18,11 @@
 #include "suite/tables/MasterTables.h"
 #include "suite/tables/Views.h"
 #include "suite/tables/WorkTables.h"
+#include "zembralokut/documents/LineQuantities.h"
 #include "zembralokut/frame/DirectSql.h"
 #include "zembralokut/frame/DocumentState.h"
 #include "zembralokut/frame/ModuleValues.h"
 #include "zembralokut/itemconversion/IN_CalcItemConv.h"
-#include "zembralokut/itemconversion/LineQuantities.h"
 #include "zembralokut/itemconversion/fINProdResult.h"
 #include "zembralokut/itemconversion/fINProdResultForm.h"
 

@@ -12,9 +12,9 @@
 #include "suite/fentu/FILEDROPCLASS.h"
 #include "suite/fentu/FILEMANAGER.h"
 #include "suite/fentu/VIEWMANAGER.h"
+#include "zembralokut/documents/LineLists.h"
 #include "zembralokut/frame/RightsGuard.h"
 #include "zembralokut/frame/WindowProtocol.h"
-#include "zembralokut/itemconversion/LineLists.h"
 
 namespace ZEMBRALOKUT::receipt {
 

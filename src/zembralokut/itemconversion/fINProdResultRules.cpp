@@ -10,7 +10,7 @@
 #include "suite/tables/CoreTables.h"
 #include "suite/tables/DocumentTables.h"
 #include "suite/tables/MasterTables.h"
-#include "zembralokut/itemconversion/LineQuantities.h"
+#include "zembralokut/documents/LineQuantities.h"
 #include "zembralokut/itemconversion/fINProdResult.h"
 
 namespace ZEMBRALOKUT {
