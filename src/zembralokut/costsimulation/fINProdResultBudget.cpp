@@ -99,7 +99,7 @@ BudgetResultForm::BudgetResultForm(window::Window& w)
             [this] { return rights.Mask(); },
             [this] { return std::string(QTY_UNIT.SqlText()); },
             [this] { return std::string(ItemUnitSetID.View()); },
-            [this] { return int{SecondaryMode}; },
+            [this] { return int{SecondaryUnitMode}; },
             [this] { lineFile_.Update(); }},
       remarks_(link_, "SQL15", LIST_6,
                {rights::Bit(R_INSERTREMARKS), rights::Bit(R_CHANGEREMARKS),
@@ -273,11 +273,11 @@ void BudgetResultForm::PrimeBudgetLine() {
     for (int c : {TAB_2, TAB_3}) w.Ctl(c).Hide();
     w.Ctl(INT2_DISCPCT).Disable(!manualCalc_);
     PrimeFields();
-    SecondQtyTyped = 0;
+    SecondaryQtyTyped = 0;
     QTY_UNIT.Clear();
     PreviousItemID.Clear();
     ItemUnitSetID.Clear();
-    SecondaryMode = 0;
+    SecondaryUnitMode = 0;
     OtherPercentTotal = OtherReceiptPercent();
     const PrimedLocation at = PrimeLocation(
         GLO.LOCATIONID_IS_PROJECTID.Get() == 1, INT4.ProjectID.View(),
@@ -301,7 +301,7 @@ void BudgetResultForm::SetLineItemState() {
         return;
     }
     PreviousItemID = INT2.ItemID.View();
-    SecondaryMode = SecondaryUnitModeOf(INI26.Unit2.View(), INI26.Inventory_Unit.View());
+    SecondaryUnitMode = SecondaryUnitModeOf(INI26.Unit2.View(), INI26.Inventory_Unit.View());
     ItemUnitSetID = INI26.UnitSetID.View();
     const bool lotLocation = (INI26.Lot_ == 1 || INI26.Lot_ == 2) && INL.UseLot_ == 1;
     w.Ctl(INT2_UNITID).Disable(lotLocation || INI26.VolumeItem == 1);
@@ -545,131 +545,171 @@ int BudgetResultForm::TakeWindowEvent() {
 
 // --- The window -------------------------------------------------------------------------------
 
-void BuildWindow(window::Window& w, BudgetResultForm& f) {
-    auto prompt = [&](int id, const char* text, int parent) {
-        w.Add(Kind::Prompt, id, {}, parent).SetText(text);
-    };
-    auto entry = [&](int id, const char* use, int parent) -> window::Control& {
-        return w.Add(Kind::Entry, id, use, parent);
-    };
-    auto button = [&](int id, const char* use, const char* text, int parent) {
-        w.Add(Kind::Button, id, use, parent).SetText(text);
-    };
-    auto shown = [&](int id, const char* use, const char* picture, int parent) -> window::Control& {
-        return w.Add(Kind::String, id, use, parent).SetPicture(picture);
-    };
-    w.Add(Kind::Sheet, CURRENTTAB, "?CURRENTTAB");
-    w.Add(Kind::Tab, TAB1, "?TAB1", CURRENTTAB).SetText("General");
-    w.Add(Kind::Group, GROUPITEM, "?GROUPITEM", TAB1);
-    prompt(PROMPT_ITEMID, "Item ID:", GROUPITEM);
-    entry(INT2_ITEMID, "?INT2:ITEMID", GROUPITEM).SetPicture("@s30").Bind(INT2.ItemID);
-    button(CALLLOOKUP, "?CALLLOOKUP", "...", GROUPITEM);
-    prompt(PROMPT_BARCODE, "Barcode:", GROUPITEM);
-    entry(INT2_BARCODE, "?INT2:BARCODE", GROUPITEM).SetPicture("@s30").Bind(INT2.Barcode);
-    button(CALLLOOKUP_BARCODE, "?CALLLOOKUP:BARCODE", "...", GROUPITEM);
-    shown(INT2_ITEMID_2, "?INT2:ITEMID:2", "@s30", GROUPITEM).Bind(INT2.ItemID);
-    prompt(PROMPT_LOCATIONID, "Location ID:", TAB1);
-    entry(INT2_LOCATIONID, "?INT2:LOCATIONID", TAB1).SetPicture("@s10").Bind(INT2.LocationID);
-    button(CALLLOOKUP_2, "?CALLLOOKUP:2", "...", TAB1);
-    shown(INL_DESCRIPTION, "?INL:DESCRIPTION", "@s50", TAB1).Bind(INL.Description);
-    w.Add(Kind::Group, GROUPDESC, "?GROUPDESC", TAB1);
-    prompt(PROMPT_DESCRIPTION, "Description:", GROUPDESC);
-    w.Add(Kind::Text, INT2_DESCRIPTION, "?INT2:DESCRIPTION", GROUPDESC).Bind(INT2.Description);
-    shown(LOC_USERDEFINEDLABEL, "?LOC:USERDEFINEDLABEL", "@s50", TAB1).Bind(f.USERDEFINEDLABEL);
-    w.Add(Kind::String, LOC_USERDEFINEDDESC, "?LOC:USERDEFINEDDESC", TAB1).Bind(f.USERDEFINEDDESC);
-    prompt(PROMPT_QT, "Quantity:", TAB1);
-    entry(INT2_QT, "?INT2:QT", TAB1).SetPicture("@n-25.2").Bind(INT2.QT);
-    w.Add(Kind::Group, GROUPUNIT, "?GROUPUNIT", TAB1);
-    prompt(PROMPT_UNITID, "Unit ID:", GROUPUNIT);
-    w.Add(Kind::DropList, INT2_UNITID, "?INT2:UNITID", GROUPUNIT)
-        .SetFormat("20L(2)|M~Unit ID~@s5@")
-        .Bind(INT2.UnitID);
-    prompt(PROMPT_QTY, "Qty:", TAB1);
-    entry(INT2_QTY, "?INT2:QTY", TAB1)
-        .SetPicture("@n-25.2")
-        .SetProp(prop::ReadOnly, 1)
-        .SetProp(prop::Skip, 1)
-        .Bind(INT2.QTY);
-    shown(QTY_UNIT, "?QTY_UNIT", "@s10", TAB1).Bind(f.QTY_UNIT);
-    prompt(PROMPT_QTY2, "Secondary Qty:", TAB1);
-    entry(INT2_QTY2, "?INT2:QTY2", TAB1).SetPicture("@n-25.2").Bind(INT2.QTY2);
-    shown(INI26_UNIT2, "?INI26:UNIT2", "@s10", TAB1).Bind(INI26.Unit2);
-    prompt(PROMPT_DISCPCT, "Percentage:", TAB1);
-    entry(INT2_DISCPCT, "?INT2:DISCPCT", TAB1).SetPicture("N10.4").Bind(INT2.DiscPct);
-    w.Add(Kind::Group, GROUP1, "?GROUP1", TAB1);
-    prompt(PROMPT_UNITPRICE, "Unit Cost:", GROUP1);
-    entry(INT2_UNITPRICE, "?INT2:UNITPRICE", GROUP1).SetPicture("@n-25.2").Bind(INT2.UnitPrice);
-    shown(INT4_CURRENCYID, "?INT4:CURRENCYID", "@s3", GROUP1).Bind(INT4.CurrencyID);
-    prompt(PROMPT_GROSSAMT, "Gross Amount:", GROUP1);
-    entry(INT2_GROSSAMT, "?INT2:GROSSAMT", GROUP1)
-        .SetPicture("@n-25.2")
-        .SetProp(prop::ReadOnly, 1)
-        .SetProp(prop::Skip, 1)
-        .Bind(INT2.GrossAmt);
-    shown(INT4_CURRENCYID_2, "?INT4:CURRENCYID:2", "@s3", GROUP1).Bind(INT4.CurrencyID);
-    button(CHANGEPRICE, "?CHANGEPRICE", "Change Price", TAB1);
-    prompt(PROMPT_REMARKS, "Remarks:", TAB1);
-    entry(INT2_REMARKS, "?INT2:REMARKS", TAB1).SetPicture("@s100").Bind(INT2.Remarks);
+namespace {
 
-    w.Add(Kind::Tab, TAB_2, "?TAB:2", CURRENTTAB).SetText("Volume");
-    prompt(PROMPT_LENGTH, "Length :", TAB_2);
-    entry(INT2_LENGTH_, "?INT2:LENGTH_", TAB_2).SetPicture("n25.4").Bind(INT2.Length_);
-    prompt(PROMPT_WIDTH, "Width :", TAB_2);
-    entry(INT2_WIDTH_, "?INT2:WIDTH_", TAB_2).SetPicture("n25.4").Bind(INT2.Width_);
-    prompt(PROMPT_HEIGHT, "Height:", TAB_2);
-    entry(INT2_HEIGHT, "?INT2:HEIGHT", TAB_2).SetPicture("n25.4").Bind(INT2.Height);
-    prompt(PROMPT_DIAMETER, "Diameter:", TAB_2);
-    entry(INT2_DIAMETER, "?INT2:DIAMETER", TAB_2).SetPicture("n25.4").Bind(INT2.Diameter);
+constexpr LineWindowIds kIds = {
+    .sheet = CURRENTTAB,
+    .general = TAB1,
+    .itemParent = GROUPITEM,
+    .itemPrompt = PROMPT_ITEMID,
+    .itemId = INT2_ITEMID,
+    .itemLookup = CALLLOOKUP,
+    .barcodePrompt = PROMPT_BARCODE,
+    .barcode = INT2_BARCODE,
+    .barcodeLookup = CALLLOOKUP_BARCODE,
+    .item2Prompt = 0,
+    .item2 = INT2_ITEMID_2,
+    .locationPrompt = PROMPT_LOCATIONID,
+    .locationId = INT2_LOCATIONID,
+    .locationLookup = CALLLOOKUP_2,
+    .locationDesc = INL_DESCRIPTION,
+    .allowMinus = 0,
+    .descGroup = GROUPDESC,
+    .descPrompt = PROMPT_DESCRIPTION,
+    .description = INT2_DESCRIPTION,
+    .qtPrompt = PROMPT_QT,
+    .qt = INT2_QT,
+    .unitGroup = GROUPUNIT,
+    .unitPrompt = PROMPT_UNITID,
+    .unitId = INT2_UNITID,
+    .qtyPrompt = PROMPT_QTY,
+    .qty = INT2_QTY,
+    .qtyUnit = QTY_UNIT,
+    .qty2Prompt = PROMPT_QTY2,
+    .qty2 = INT2_QTY2,
+    .unit2 = INI26_UNIT2,
+    .priceGroup = GROUP1,
+    .pricePrompt = PROMPT_UNITPRICE,
+    .currency = INT4_CURRENCYID,
+    .unitPrice = INT2_UNITPRICE,
+    .grossPrompt = PROMPT_GROSSAMT,
+    .currency2 = INT4_CURRENCYID_2,
+    .grossAmt = INT2_GROSSAMT,
+    .remarksPrompt = PROMPT_REMARKS,
+    .remarks = INT2_REMARKS,
+    .volumeTab = TAB_2,
+    .volumePrompts = {PROMPT_LENGTH, PROMPT_WIDTH, PROMPT_HEIGHT, PROMPT_DIAMETER},
+    .volumeEntries = {INT2_LENGTH_, INT2_WIDTH_, INT2_HEIGHT, INT2_DIAMETER},
+    .remarksTab = TAB7,
+    .remarksList = LIST_6,
+    .remarksInsert = INSERT_5,
+    .remarksChange = CHANGE_5,
+    .remarksDelete = DELETE_5,
+    .editExtra = EDITEXTRA,
+    .ok = OK,
+    .cancel = CANCEL,
+};
 
-    w.Add(Kind::Tab, TAB_3, "?TAB:3", CURRENTTAB).SetText("Sales Quotation");
-    w.Add(Kind::List, LIST, "?LIST", TAB_3).SetFormat(QuotationListFormat());
-    button(INSERT, "?INSERT", "&Insert", TAB_3);
-    button(CHANGE, "?CHANGE", "&Change", TAB_3);
-    button(DELETE, "?DELETE", "&Delete", TAB_3);
+constexpr ExtraTextIds kExtraTexts[4] = {
+    {ZQS_DTL1NAME, INT2_STRING1, CALLLOOKUP_3, ZQD1_DESCRIPTION},
+    {ZQS_DTL3NAME, INT2_STRING2, CALLLOOKUP_4, ZQD3_DESCRIPTION},
+    {ZQS_DTL4NAME, INT2_STRING3, CALLLOOKUP_5, ZQD4_DESCRIPTION},
+    {ZQS_DTL5NAME, INT2_STRING4, CALLLOOKUP_6, ZQD5_DESCRIPTION},
+};
 
-    w.Add(Kind::Tab, TAB5, "?TAB5", CURRENTTAB).SetText("Extra Fields");
-    w.Add(Kind::Group, GROUP4, "?GROUP4", TAB5);
-    struct Extra {
-        int label, entry, lookup, description;
-        const char *labelUse, *entryUse, *lookupUse, *descriptionUse;
-        values::CString<81>* text;
-        values::CString<256>* descriptionText;
-    };
-    const Extra texts[] = {
-        {ZQS_DTL1NAME, INT2_STRING1, CALLLOOKUP_3, ZQD1_DESCRIPTION, "?ZQS:DTL1NAME",
-         "?INT2:STRING1", "?CALLLOOKUP:3", "?ZQD1:DESCRIPTION", &INT2.String1, &ZQD1.Description},
-        {ZQS_DTL3NAME, INT2_STRING2, CALLLOOKUP_4, ZQD3_DESCRIPTION, "?ZQS:DTL3NAME",
-         "?INT2:STRING2", "?CALLLOOKUP:4", "?ZQD3:DESCRIPTION", &INT2.String2, &ZQD3.Description},
-        {ZQS_DTL4NAME, INT2_STRING3, CALLLOOKUP_5, ZQD4_DESCRIPTION, "?ZQS:DTL4NAME",
-         "?INT2:STRING3", "?CALLLOOKUP:5", "?ZQD4:DESCRIPTION", &INT2.String3, &ZQD4.Description},
-        {ZQS_DTL5NAME, INT2_STRING4, CALLLOOKUP_6, ZQD5_DESCRIPTION, "?ZQS:DTL5NAME",
-         "?INT2:STRING4", "?CALLLOOKUP:6", "?ZQD5:DESCRIPTION", &INT2.String4, &ZQD5.Description},
-    };
-    auto text = [&](const Extra& x) {
-        w.Add(Kind::Prompt, x.label, x.labelUse, GROUP4);
-        entry(x.entry, x.entryUse, GROUP4).SetPicture("@s80").Bind(*x.text);
-        button(x.lookup, x.lookupUse, "...", GROUP4);
-        shown(x.description, x.descriptionUse, "@s50", GROUP4).Bind(*x.descriptionText);
-    };
-    text(texts[0]);
-    w.Add(Kind::Prompt, ZQS_DTL2NAME, "?ZQS:DTL2NAME", GROUP4);
-    entry(INT2_NUMERIC1, "?INT2:NUMERIC1", GROUP4).SetPicture("@n-25.4").Bind(INT2.Numeric1);
-    for (int i = 1; i < 4; ++i) text(texts[i]);
+constexpr std::string_view kListButtonTexts[] = {"&Insert", "&Change", "&Delete"};
 
-    w.Add(Kind::Tab, TAB7, "?TAB7", CURRENTTAB).SetText("Additional Remarks");
-    w.Add(Kind::List, LIST_6, "?LIST:6", TAB7).SetFormat(RemarksListFormat());
-    button(INSERT_5, "?INSERT:5", "&Insert", TAB7);
-    button(CHANGE_5, "?CHANGE:5", "&Change", TAB7);
-    button(DELETE_5, "?DELETE:5", "&Delete", TAB7);
+// The unit cost before its currency, the gross amount shown only, and Change Price beside them.
+void AddBudgetPriceRows(LineControls& rows) {
+    rows.push_back({Kind::Group, GROUP1, "?GROUP1", TAB1});
+    rows.push_back({Kind::Prompt, PROMPT_UNITPRICE, {}, GROUP1, "Unit Cost:"});
+    rows.push_back({Kind::Entry,
+                    INT2_UNITPRICE,
+                    "?INT2:UNITPRICE",
+                    GROUP1,
+                    {},
+                    "@n-25.2",
+                    Bound(INT2.UnitPrice)});
+    rows.push_back({Kind::String,
+                    INT4_CURRENCYID,
+                    "?INT4:CURRENCYID",
+                    GROUP1,
+                    {},
+                    "@s3",
+                    Bound(INT4.CurrencyID)});
+    rows.push_back({Kind::Prompt, PROMPT_GROSSAMT, {}, GROUP1, "Gross Amount:"});
+    rows.push_back({Kind::Entry,
+                    INT2_GROSSAMT,
+                    "?INT2:GROSSAMT",
+                    GROUP1,
+                    {},
+                    "@n-25.2",
+                    Bound(INT2.GrossAmt),
+                    kReadOnly});
+    rows.push_back({Kind::String,
+                    INT4_CURRENCYID_2,
+                    "?INT4:CURRENCYID:2",
+                    GROUP1,
+                    {},
+                    "@s3",
+                    Bound(INT4.CurrencyID)});
+    rows.push_back({Kind::Button, CHANGEPRICE, "?CHANGEPRICE", TAB1, "Change Price"});
+}
 
-    button(EDITEXTRA, "?EDITEXTRA", "&Edit Extra Fields", 0);
-    button(OK, "?OK", "OK", 0);
-    w.Ctl(OK).SetProp(prop::Default, 1);
-    button(CANCEL, "?CANCEL", "Cancel", 0);
-    for (int c :
-         {PROMPT_BARCODE, INT2_BARCODE, CALLLOOKUP_BARCODE, INT2_ITEMID_2, EDITEXTRA, TAB_2, TAB_3})
-        w.Ctl(c).Hide();
-    w.Ctl(INT2_DISCPCT).Disable();
+// The line's sales-quotation links.
+void AddQuotationTab(LineControls& rows) {
+    rows.push_back({Kind::Tab, TAB_3, "?TAB:3", CURRENTTAB, "Sales Quotation", {}, {}, kHidden});
+    rows.push_back({Kind::List, LIST, "?LIST", TAB_3, {}, QuotationListFormat()});
+    const int buttons[] = {INSERT, CHANGE, DELETE};
+    const char* uses[] = {"?INSERT", "?CHANGE", "?DELETE"};
+    for (std::size_t i = 0; i < 3; ++i)
+        rows.push_back({Kind::Button, buttons[i], uses[i], TAB_3, kListButtonTexts[i]});
+}
+
+}  // namespace
+
+LineControls WindowControls(BudgetResultForm& f) {
+    LineControls rows = {{Kind::Sheet, CURRENTTAB, "?CURRENTTAB"},
+                         {Kind::Tab, TAB1, "?TAB1", CURRENTTAB, "General"},
+                         {Kind::Group, GROUPITEM, "?GROUPITEM", TAB1}};
+    AddItemRows(rows, kIds);
+    AddLocationRows(rows, kIds);
+    AddDescriptionRows(rows, kIds, true);
+    rows.push_back({Kind::String,
+                    LOC_USERDEFINEDLABEL,
+                    "?LOC:USERDEFINEDLABEL",
+                    TAB1,
+                    {},
+                    "@s50",
+                    Bound(f.USERDEFINEDLABEL)});
+    rows.push_back({Kind::String,
+                    LOC_USERDEFINEDDESC,
+                    "?LOC:USERDEFINEDDESC",
+                    TAB1,
+                    {},
+                    {},
+                    Bound(f.USERDEFINEDDESC)});
+    AddQuantityRows(rows, kIds);
+    AddInventoryQtyRows(rows, kIds, "Qty:", f.QTY_UNIT);
+    AddSecondaryQtyRows(rows, kIds);
+    rows.push_back({Kind::Prompt, PROMPT_DISCPCT, {}, TAB1, "Percentage:"});
+    rows.push_back({Kind::Entry,
+                    INT2_DISCPCT,
+                    "?INT2:DISCPCT",
+                    TAB1,
+                    {},
+                    "N10.4",
+                    Bound(INT2.DiscPct),
+                    kDisabled});
+    AddBudgetPriceRows(rows);
+    AddRemarksRow(rows, kIds);
+    AddVolumeTab(rows, kIds, kReceiptVolumePrompts, "n25.4");
+    AddQuotationTab(rows);
+    rows.push_back({Kind::Tab, TAB5, "?TAB5", CURRENTTAB, "Extra Fields"});
+    rows.push_back({Kind::Group, GROUP4, "?GROUP4", TAB5});
+    AddReceiptExtraFields(rows, GROUP4, kExtraTexts, ZQS_DTL2NAME, INT2_NUMERIC1);
+    AddRemarksTab(rows, kIds, "?TAB7", "?LIST:6", {"?INSERT:5", "?CHANGE:5", "?DELETE:5"},
+                  kListButtonTexts);
+    AddClosingButtons(rows, kIds);
+
+    // What the receipt line shows otherwise than the shared rows.
+    for (int c : {PROMPT_BARCODE, INT2_BARCODE, CALLLOOKUP_BARCODE, INT2_ITEMID_2, TAB_2})
+        RowOf(rows, c).flags |= kHidden;
+    for (int c : {INT2_QT, INT2_QTY, INT2_QTY2}) RowOf(rows, c).picture = "@n-25.2";
+    RowOf(rows, INT2_QTY).kind = Kind::Entry;
+    RowOf(rows, INT2_QTY).flags |= kReadOnly;
+    for (int c : {QTY_UNIT, INI26_UNIT2}) RowOf(rows, c).picture = "@s10";
+    return rows;
 }
 
 }  // namespace ZEMBRALOKUT::budgetreceipt
@@ -681,7 +721,7 @@ void fINProdResultBudget() {
     if (auto caption = FormCaption(budgetreceipt::kProcName, FENTU::GLOBALREQUEST))
         w.SetCaption(*caption);
     budgetreceipt::BudgetResultForm form(w);
-    budgetreceipt::BuildWindow(w, form);
+    BuildLineWindow(w, budgetreceipt::WindowControls(form));
     RunWindow(budgetreceipt::kProcName, form);
 }
 

@@ -63,7 +63,7 @@ int BudgetResultForm::TakeAccepted() {
             return UnitAccepted();
         case INT2_QTY2:
             // The typed secondary quantity survives the recalculation it starts.
-            SecondQtyTyped = 1;
+            SecondaryQtyTyped = 1;
             PostRule(INT2_QT);
             return GoOn;
         case INT2_LENGTH_:
@@ -125,7 +125,7 @@ int BudgetResultForm::ItemAccepted() {
     }
     EvaluateUserDefinedDesc();
     PreviousItemID = INT2.ItemID.View();
-    SecondaryMode = SecondaryUnitModeOf(INI26.Unit2.View(), INI26.Inventory_Unit.View());
+    SecondaryUnitMode = SecondaryUnitModeOf(INI26.Unit2.View(), INI26.Inventory_Unit.View());
     INT2.Description = INI26.Description.View();
     w.Ctl(INT2_UNITID).Enable();
     if (INI26.UnitSetID.View() != ItemUnitSetID.View()) {
@@ -221,17 +221,17 @@ void BudgetResultForm::ComputeLineQuantities() {
                              values::Clip(INI26.Inventory_Unit.View()),
                              values::Clip(INI26.Unit2.View()),
                              INI26.Lot_ != 0,
-                             SecondaryMode};
+                             SecondaryUnitMode};
     const std::string unitSet = values::Clip(ItemUnitSetID.View());
     const ReceiptQuantities q = ComputeReceiptQuantities(
-        units, INT2.QT, INT2.QTY2, SecondQtyTyped == 1, INT2.Length_, INT2.Width_, INT2.Height,
+        units, INT2.QT, INT2.QTY2, SecondaryQtyTyped == 1, INT2.Length_, INT2.Width_, INT2.Height,
         [&](std::string_view target, std::string_view source, const Decimal& qty) {
             return ConvertQty(target, source, unitSet, qty);
         });
     INT2.QTY = q.qty;
     INT2.QTY2 = q.qty2;
     if (q.secondaryEnabled && !locked_) Win().Ctl(INT2_QTY2).Disable(!*q.secondaryEnabled);
-    SecondQtyTyped = 0;
+    SecondaryQtyTyped = 0;
     Win().Redisplay();
 }
 

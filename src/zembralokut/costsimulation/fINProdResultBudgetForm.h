@@ -12,6 +12,7 @@
 #include "suite/fentu/FILEMANAGER.h"
 #include "zembralokut/costsimulation/ReceiptQuotationList.h"
 #include "zembralokut/documents/LineLists.h"
+#include "zembralokut/documents/LineWindow.h"
 #include "zembralokut/frame/RightsGuard.h"
 #include "zembralokut/frame/WindowProtocol.h"
 #include "zembralokut/itemconversion/fINProdResultForm.h"
@@ -134,8 +135,8 @@ class BudgetResultForm final : public GuardedWindow {
     values::CString<31> PreviousItemID;
     values::CString<11> PreviousLocationID;
     values::CString<6> ItemUnitSetID;
-    std::int16_t SecondaryMode = 0;
-    std::int16_t SecondQtyTyped = 0;
+    std::int16_t SecondaryUnitMode = 0;
+    std::int16_t SecondaryQtyTyped = 0;
     std::uint8_t QuotationLinkMode = 0;
     std::int32_t BreakQty = 0;
     std::int16_t SavedPriceMark = 0;
@@ -211,6 +212,6 @@ class BudgetResultForm final : public GuardedWindow {
     bool editExtraShown_ = false;
 };
 
-void BuildWindow(window::Window& w, BudgetResultForm& f);
+LineControls WindowControls(BudgetResultForm& f);
 
 }  // namespace ZEMBRALOKUT::budgetreceipt

@@ -135,7 +135,7 @@ ResultForm::ResultForm(window::Window& w)
       link_{*this, std::string(kProcName), [this] { return rights.Mask(); },
             [this] { return std::string(QTY_UNIT.SqlText()); },
             [this] { return std::string(LineUnitSetID.View()); },
-            [this] { return int{SecondaryMode}; },
+            [this] { return int{SecondaryUnitMode}; },
             // The form's own file manager: it holds this line's key, whatever else the thread's
             // INTRANSDTL manager read meanwhile.
             [this] { lineFile_.Update(); }},
@@ -284,7 +284,7 @@ int ResultForm::InitWindow() {
     if (!Viewing())
         quickForm_ = FENTU::ConfigNumber(FENTU::GETCONFIG(0, "G", "G", "IN_QuickForm7")) == 1;
     SetPictures();
-    Qty2Typed = 0;
+    SecondaryQtyTyped = 0;
     w.Ctl(INT2_UNITPRICE).SetProp(prop::ReadOnly, 1);
     ApplyCalculationMode();
     BindExpressionNames();
@@ -371,7 +371,7 @@ void ResultForm::PrimeResultLine() {
     ApplyCalculationMode();
     PrimeFields();
     INT2.ProjectID = INT4.ProjectID.View();
-    Qty2Typed = 0;
+    SecondaryQtyTyped = 0;
     QTY_UNIT.Clear();
     PreviousItemID.Clear();
     LineUnitSetID.Clear();
@@ -380,7 +380,7 @@ void ResultForm::PrimeResultLine() {
         Sum(StopChecks, kOtherResultPct,
             {values::Clip(INT4.SiteID.View()), std::int64_t{INT4.Sys}, std::int64_t{INT2.LineNo}});
     BudgetProject = HeaderHasBudgetProject() ? 1 : 0;
-    SecondaryMode = 0;
+    SecondaryUnitMode = 0;
     const PrimedLocation at = PrimeLocation(
         GLO.LOCATIONID_IS_PROJECTID.Get() == 1, INT4.ProjectID.View(),
         FENTU::GETCONFIG(0, "G", "G", "IN_Default_LocID_7"), LastLocationID.Get().View());
@@ -402,7 +402,7 @@ void ResultForm::SetLineItemState() {
     w.Ctl(TAB6).Hide(!IsOneOf(INI26.ValueMtd.View(), {"FIFO", "LIFO"}));
     PreviousItemID = INT2.ItemID.View();
     ServiceItem = INI26.ItemType == 3 ? 1 : 0;
-    SecondaryMode = SecondaryUnitModeOf(INI26.Unit2.View(), INI26.Inventory_Unit.View());
+    SecondaryUnitMode = SecondaryUnitModeOf(INI26.Unit2.View(), INI26.Inventory_Unit.View());
     LineUnitSetID = INI26.UnitSetID.View();
     if (ItemIsLotTracked() && INL.UseLot_ == 1) {
         w.Ctl(INT2_NEWLOT_).Unhide();
@@ -799,7 +799,7 @@ void BindLineFormRecords(expr::Bindings& names) {
 void fINProdResult() {
     window::Window w("Update Product Receipt", "fINProdResult");
     receipt::ResultForm form(w);
-    receipt::BuildWindow(w, form);
+    BuildLineWindow(w, receipt::WindowControls(form));
     if (auto caption = FormCaption(receipt::kProcName, FENTU::GLOBALREQUEST))
         w.SetCaption(*caption);
     RunWindow(receipt::kProcName, form);

@@ -72,10 +72,10 @@ using UnitConverter =
     std::function<values::Decimal(std::string_view, std::string_view, const values::Decimal&)>;
 
 // The receipt line's QTY and QTY2 from QT (and the dimensions of a volume item), with no stock
-// limit: a typed secondary quantity (`qty2Typed`) survives, and so does QTY2 when the second unit
-// cannot be reached.
+// limit: a typed secondary quantity (`secondaryQtyTyped`) survives, and so does QTY2 when the
+// second unit cannot be reached.
 ReceiptQuantities ComputeReceiptQuantities(const ReceiptUnits& units, const values::Decimal& qt,
-                                           const values::Decimal& qty2Now, bool qty2Typed,
+                                           const values::Decimal& qty2Now, bool secondaryQtyTyped,
                                            const values::Decimal& length,
                                            const values::Decimal& width,
                                            const values::Decimal& height,

@@ -71,8 +71,8 @@ int ResultForm::TakeAccepted() {
         case INT2_UNITID:
             return UnitAccepted();
         case INT2_QTY2:
-            // The typed secondary quantity survives the recomputation it starts.
-            Qty2Typed = 1;
+            // The typed secondary quantity survives the recalculation it starts.
+            SecondaryQtyTyped = 1;
             PostRule(INT2_QT);
             return GoOn;
         case INT2_LENGTH_:
@@ -171,7 +171,7 @@ int ResultForm::ItemAccepted() {
     w.Ctl(TAB6).Hide(!(INI26.ValueMtd == "FIFO" || INI26.ValueMtd == "LIFO"));
     PreviousItemID = INT2.ItemID.View();
     ServiceItem = INI26.ItemType == 3 ? 1 : 0;
-    SecondaryMode = SecondaryUnitModeOf(INI26.Unit2.View(), INI26.Inventory_Unit.View());
+    SecondaryUnitMode = SecondaryUnitModeOf(INI26.Unit2.View(), INI26.Inventory_Unit.View());
     INT2.Description = INI26.Description.View();
     w.Ctl(INT2_UNITID).Enable();
     if (INI26.UnitSetID.View() != LineUnitSetID.View()) {
@@ -405,17 +405,17 @@ void ResultForm::ComputeLineQuantities() {
                              values::Clip(INI26.Inventory_Unit.View()),
                              values::Clip(INI26.Unit2.View()),
                              INI26.Lot_ != 0,
-                             SecondaryMode};
+                             SecondaryUnitMode};
     const std::string unitSet = values::Clip(LineUnitSetID.View());
     const ReceiptQuantities q = ComputeReceiptQuantities(
-        units, INT2.QT, INT2.QTY2, Qty2Typed == 1, INT2.Length_, INT2.Width_, INT2.Height,
+        units, INT2.QT, INT2.QTY2, SecondaryQtyTyped == 1, INT2.Length_, INT2.Width_, INT2.Height,
         [&](std::string_view target, std::string_view source, const Decimal& qty) {
             return ConvertQty(target, source, unitSet, qty);
         });
     INT2.QTY = q.qty;
     INT2.QTY2 = q.qty2;
     if (q.secondaryEnabled && !locked_) Win().Ctl(INT2_QTY2).Disable(!*q.secondaryEnabled);
-    Qty2Typed = 0;
+    SecondaryQtyTyped = 0;
     Win().Redisplay();
 }
 

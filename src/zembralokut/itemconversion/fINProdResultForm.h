@@ -13,6 +13,7 @@
 #include "suite/fentu/FILEMANAGER.h"
 #include "suite/fentu/VIEWMANAGER.h"
 #include "zembralokut/documents/LineLists.h"
+#include "zembralokut/documents/LineWindow.h"
 #include "zembralokut/frame/RightsGuard.h"
 #include "zembralokut/frame/WindowProtocol.h"
 
@@ -184,8 +185,8 @@ class ResultForm final : public GuardedWindow {
     values::CString<11> PreviousLocationID;
     values::CString<6> LineUnitSetID;
     values::String<10> QTY_UNIT;
-    std::int16_t SecondaryMode = 0;
-    std::int16_t Qty2Typed = 0;
+    std::int16_t SecondaryUnitMode = 0;
+    std::int16_t SecondaryQtyTyped = 0;
     std::int16_t LotMode = 0;
     std::int16_t ServiceItem = 0;
     std::int16_t BudgetProject = 0;
@@ -291,7 +292,7 @@ class ResultForm final : public GuardedWindow {
     bool newLotArmed_ = false;
 };
 
-// Adds the window's controls (fINProdResultWindow.cpp).
-void BuildWindow(window::Window& w, ResultForm& f);
+// The window's controls (fINProdResultWindow.cpp).
+LineControls WindowControls(ResultForm& f);
 
 }  // namespace ZEMBRALOKUT::receipt

@@ -60,7 +60,7 @@ Decimal ReceiptShare(const Decimal& receiptValue, const Decimal& issuedValue) {
 }
 
 ReceiptQuantities ComputeReceiptQuantities(const ReceiptUnits& u, const Decimal& qt,
-                                           const Decimal& qty2Now, bool qty2Typed,
+                                           const Decimal& qty2Now, bool secondaryQtyTyped,
                                            const Decimal& length, const Decimal& width,
                                            const Decimal& height, const UnitConverter& convert) {
     ReceiptQuantities q{Decimal::Wide(4), qty2Now, std::nullopt};
@@ -81,7 +81,7 @@ ReceiptQuantities ComputeReceiptQuantities(const ReceiptUnits& u, const Decimal&
             if (!SameUnit(u.unit2, u.unitId)) {
                 q.secondaryEnabled = true;
                 const Decimal second = convert(u.unit2, u.unitId, qt);
-                if (!second.IsZero() && !qty2Typed) q.qty2 = second;
+                if (!second.IsZero() && !secondaryQtyTyped) q.qty2 = second;
             } else {
                 q.secondaryEnabled = false;
                 q.qty2 = qt;
@@ -96,7 +96,7 @@ ReceiptQuantities ComputeReceiptQuantities(const ReceiptUnits& u, const Decimal&
                 q.secondaryEnabled = !u.lotTracked;
             }
             if (!SameUnit(u.unitId, u.inventoryUnit)) {
-                if (!qty2Typed) q.qty2 = convert(u.inventoryUnit, u.unitId, qt);
+                if (!secondaryQtyTyped) q.qty2 = convert(u.inventoryUnit, u.unitId, qt);
                 q.qty = q.qty2;
             } else {
                 q.qty = qt;
