@@ -73,106 +73,27 @@ std::vector<RightControl> GovernedControls() {
     return c;
 }
 
-// The prompts, numbered from PROMPT_FIRST in the window's order.
-enum Prompt : int {
-    P_ITEMID = PROMPT_FIRST,
-    P_BARCODE,
-    P_LOCATIONID,
-    P_DESCRIPTION,
-    P_QT,
-    P_UNITID,
-    P_QTY,
-    P_QTY2,
-    P_UNITPRICE,
-    P_GROSSAMT,
-    P_DISCPCT,
-    P_DISCAMT,
-    P_NETAMT,
-    P_REMARKS,
-    P_LENGTH,
-    P_WIDTH,
-    P_HEIGHT,
-    P_DIAMETER,
-};
+constexpr LineWindowIds kIds = SharedLineIds<Controls>(
+    TAB_1, GROUPITEM, 0, ALLOWMINUS, {TAB6, LIST_4, INSERT_3, CHANGE_3, DELETE_3});
 
-constexpr LineWindowIds kIds = {
-    .sheet = CURRENTTAB,
-    .general = TAB_1,
-    .itemParent = GROUPITEM,
-    .itemPrompt = P_ITEMID,
-    .itemId = INT2_ITEMID,
-    .itemLookup = CALLLOOKUP,
-    .barcodePrompt = P_BARCODE,
-    .barcode = INT2_BARCODE,
-    .barcodeLookup = CALLLOOKUP_BARCODE,
-    .item2Prompt = 0,
-    .item2 = INT2_ITEMID_2,
-    .locationPrompt = P_LOCATIONID,
-    .locationId = INT2_LOCATIONID,
-    .locationLookup = CALLLOOKUP_2,
-    .locationDesc = INL_DESCRIPTION,
-    .allowMinus = ALLOWMINUS,
-    .descGroup = GROUPDESC,
-    .descPrompt = P_DESCRIPTION,
-    .description = INT2_DESCRIPTION,
-    .qtPrompt = P_QT,
-    .qt = INT2_QT,
-    .unitGroup = GROUPUNIT,
-    .unitPrompt = P_UNITID,
-    .unitId = INT2_UNITID,
-    .qtyPrompt = P_QTY,
-    .qty = INT2_QTY,
-    .qtyUnit = QTY_UNIT,
-    .qty2Prompt = P_QTY2,
-    .qty2 = INT2_QTY2,
-    .unit2 = INI26_UNIT2,
-    .priceGroup = GROUP1,
-    .pricePrompt = P_UNITPRICE,
-    .currency = INT4_CURRENCYID,
-    .unitPrice = INT2_UNITPRICE,
-    .grossPrompt = P_GROSSAMT,
-    .currency2 = INT4_CURRENCYID_2,
-    .grossAmt = INT2_GROSSAMT,
-    .remarksPrompt = P_REMARKS,
-    .remarks = INT2_REMARKS,
-    .volumeTab = TAB_2,
-    .volumePrompts = {P_LENGTH, P_WIDTH, P_HEIGHT, P_DIAMETER},
-    .volumeEntries = {INT2_LENGTH_, INT2_WIDTH_, INT2_HEIGHT, INT2_DIAMETER},
-    .remarksTab = TAB6,
-    .remarksList = LIST_4,
-    .remarksInsert = INSERT_3,
-    .remarksChange = CHANGE_3,
-    .remarksDelete = DELETE_3,
-    .editExtra = EDITEXTRA,
-    .ok = OK,
-    .cancel = CANCEL,
+constexpr std::pair<int, const char*> kHistoryFields[] = {
+    {INT2_ITEMID, "ItemID"},
+    {INT2_BARCODE, "Barcode"},
+    {INT2_LOCATIONID, "LocationID"},
+    {INT2_DESCRIPTION, "Description"},
+    {INT2_QT, "QT"},
+    {INT2_UNITID, "UnitID"},
+    {INT2_QTY2, "QTY2"},
+    {INT2_UNITPRICE, "UnitPrice"},
+    {INT2_DISCPCT_, "DiscPct_"},
+    {INT2_DISCPCT, "DiscPct"},
+    {INT2_DISCPCT2, "DiscPct2"},
+    {INT2_DISCPCT3, "DiscPct3"},
+    {INT2_DISCPCT4, "DiscPct4"},
+    {INT2_DISCPCT5, "DiscPct5"},
+    {INT2_DISCAMT, "DiscAmt"},
 };
-
-constexpr std::pair<int, const char*> kHistoryFields[] = {{INT2_ITEMID, "ItemID"},
-                                                          {INT2_BARCODE, "Barcode"},
-                                                          {INT2_LOCATIONID, "LocationID"},
-                                                          {INT2_DESCRIPTION, "Description"},
-                                                          {INT2_QT, "QT"},
-                                                          {INT2_UNITID, "UnitID"},
-                                                          {INT2_QTY2, "QTY2"},
-                                                          {INT2_UNITPRICE, "UnitPrice"},
-                                                          {INT2_DISCPCT_, "DiscPct_"},
-                                                          {INT2_DISCPCT, "DiscPct"},
-                                                          {INT2_DISCPCT2, "DiscPct2"},
-                                                          {INT2_DISCPCT3, "DiscPct3"},
-                                                          {INT2_DISCPCT4, "DiscPct4"},
-                                                          {INT2_DISCPCT5, "DiscPct5"},
-                                                          {INT2_DISCAMT, "DiscAmt"},
-                                                          {INT2_REMARKS, "Remarks"},
-                                                          {INT2_LENGTH_, "Length_"},
-                                                          {INT2_WIDTH_, "Width_"},
-                                                          {INT2_HEIGHT, "Height"},
-                                                          {INT2_DIAMETER, "Diameter"},
-                                                          {INT2_STRING1, "String1"},
-                                                          {INT2_STRING2, "String2"},
-                                                          {INT2_STRING3, "String3"},
-                                                          {INT2_STRING4, "String4"},
-                                                          {INT2_NUMERIC1, "Numeric1"}};
+constexpr auto kHistoryTail = LineHistoryTail<Controls>();
 
 constexpr const char* kTables[] = {"DUMMYTOTALS",
                                    "INITEM",
@@ -198,6 +119,7 @@ const ComponentLineKind& ComponentKind() {
         .itemLookupNumber = 1,
         .barcodeLookupNumber = 2,
         .historyFields = kHistoryFields,
+        .historyTail = kHistoryTail,
         .tables = kTables,
         .unsavedTables = {},
         .primeProject = true,
@@ -218,7 +140,7 @@ void AddDiscountRows(LineControls& rows) {
                     {},
                     Bound(INT2.DiscPct_)});
     rows.push_back({Kind::Group, GROUPPCT, "?GROUPPCT", GROUP1});
-    rows.push_back({Kind::Prompt, P_DISCPCT, {}, GROUPPCT, "Discount %:"});
+    rows.push_back({Kind::Prompt, PROMPT_DISCPCT, {}, GROUPPCT, "Discount %:"});
     values::DecimalOf<4, 4>* pcts[] = {&INT2.DiscPct, &INT2.DiscPct2, &INT2.DiscPct3,
                                        &INT2.DiscPct4, &INT2.DiscPct5};
     const char* pctUses[] = {"?INT2:DISCPCT", "?INT2:DISCPCT2", "?INT2:DISCPCT3", "?INT2:DISCPCT4",
@@ -232,10 +154,10 @@ void AddDiscountRows(LineControls& rows) {
                         "@n6.2",
                         Bound(*pcts[static_cast<std::size_t>(i)])});
     rows.push_back({Kind::Group, GROUPAMT, "?GROUPAMT", GROUP1});
-    rows.push_back({Kind::Prompt, P_DISCAMT, {}, GROUPAMT, "Discount Amount:"});
+    rows.push_back({Kind::Prompt, PROMPT_DISCAMT, {}, GROUPAMT, "Discount Amount:"});
     rows.push_back(
         {Kind::Entry, INT2_DISCAMT, "?INT2:DISCAMT", GROUPAMT, {}, "@n-25.2", Bound(INT2.DiscAmt)});
-    rows.push_back({Kind::Prompt, P_NETAMT, {}, GROUP1, "Net Amount:"});
+    rows.push_back({Kind::Prompt, PROMPT_NETAMT, {}, GROUP1, "Net Amount:"});
     rows.push_back(
         {Kind::String, INT2_NETAMT, "?INT2:NETAMT", GROUP1, {}, "@n-25.2", Bound(INT2.NetAmt)});
 }
@@ -323,8 +245,9 @@ int ComponentBudgetForm::InitWindow() {
     w.Ctl(TAB4).Hide();
     w.Ctl(INT2_QT).SetProp(prop::Required, 1);
     const bool barcode = FENTU::GLO.PRODBUDGETBC.Get() == 2;
-    for (int c : {int{P_ITEMID}, int{INT2_ITEMID}, int{CALLLOOKUP}}) w.Ctl(c).Hide(barcode);
-    for (int c : {int{P_BARCODE}, int{INT2_BARCODE}, int{CALLLOOKUP_BARCODE}, int{INT2_ITEMID_2}})
+    for (int c : {int{PROMPT_ITEMID}, int{INT2_ITEMID}, int{CALLLOOKUP}}) w.Ctl(c).Hide(barcode);
+    for (int c :
+         {int{PROMPT_BARCODE}, int{INT2_BARCODE}, int{CALLLOOKUP_BARCODE}, int{INT2_ITEMID_2}})
         w.Ctl(c).Hide(!barcode);
     if (FENTU::GETCONFIG(0, "G", "G", "IN_SKIP_OVER_DESCRIPTION") == "1")
         w.Ctl(INT2_DESCRIPTION).SetProp(prop::Skip, 1);
@@ -355,16 +278,7 @@ void ComponentBudgetForm::PrimeBudgetLine() {
     v.SecondaryQtyTyped = 0;
     v.SecondaryUnitMode = 0;
     for (auto& p : LastDiscPct) p = 0;
-    locationFixed_ = FENTU::GLO.LOCATIONID_IS_PROJECTID.Get() == 1 && !INT4.ProjectID.Empty();
-    if (locationFixed_)
-        INT2.LocationID = INT4.ProjectID.View();
-    else if (FENTU::GETCONFIG(0, "G", "G", "IN_Default_LocID_7") == "2")
-        INT2.LocationID = LastLocationID.Get().View();
-    else
-        INT2.LocationID.Clear();
-    PreviousLocationID = INT2.LocationID.View();
-    FetchLocation();
-    RefillUnitList();
+    locationFixed_ = PrimeLineLocation();
 }
 
 void ComponentBudgetForm::OpenStoredLine() {

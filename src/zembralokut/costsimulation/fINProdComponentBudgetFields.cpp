@@ -144,13 +144,7 @@ void ComponentBudgetForm::AcceptItem() {
     w.Ctl(TAB_2).Hide(!unitLocked_);
     ApplySecondary(w, ComputeLineQuantities(v), locked_);
     PriceQty = PricingQty();
-    if (!(FENTU::GLO.LOCATIONID_IS_PROJECTID.Get() == 1 && !INT4.ProjectID.Empty())) {
-        const std::string mode = FENTU::GETCONFIG(0, "G", "G", "IN_Default_LocID_7");
-        if (mode == "1")
-            INT2.LocationID = INI26.DefaultLocationID.View();
-        else if (mode == "2")
-            INT2.LocationID = LastLocationID.Get().View();
-    }
+    ProposeItemLocation();
     PreviousLocationID.Clear();
     w.Post(ev::Accepted, INT2_LOCATIONID);
     if (INT4.UsePLComp == 1) {

@@ -1,6 +1,7 @@
-// The window manager of the cost-simulation component line form, shared by its two source
-// files: window, opening, priming and save (fINProdComponentBudget.cpp) and the accepted-field
-// rules with the pricing (fINProdComponentBudgetFields.cpp). Other windows call the procedure.
+// The cost-simulation component line form: what it adds to the shared component line form (list
+// prices, discounts, the approval lock), over its two source files: window table, opening and
+// priming (fINProdComponentBudget.cpp) and the accepted-field rules with the pricing
+// (fINProdComponentBudgetFields.cpp). Other windows call the procedure.
 #pragma once
 
 #include <array>

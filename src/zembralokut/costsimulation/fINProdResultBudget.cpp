@@ -68,50 +68,56 @@ void DeleteLineChildren(sql::Connection& db, std::string_view site, std::int32_t
 
 }  // namespace
 
-// A form that goes away with its new line primed (a session that ended, a run that unwound)
-// leaves no empty line in the document.
-BudgetResultForm::~BudgetResultForm() {
-    try {
-        lineFile_.CancelAutoInc();
-    } catch (...) {
-        // Nothing can be shown while the window goes away.
-    }
+namespace {
+
+constexpr LineLookupButton kLookupButtons[] = {
+    {CALLLOOKUP, 1, LineLookupField::Item, INT2_ITEMID},
+    {CALLLOOKUP_BARCODE, 2, LineLookupField::Barcode, INT2_BARCODE},
+    {CALLLOOKUP_2, 3, LineLookupField::Location, INT2_LOCATIONID},
+};
+
+const ReceiptLineKind& ReceiptKind() {
+    static const ReceiptLineKind kind{
+        .procName = kProcName,
+        .rightList = kRightList,
+        .ids = ReceiptControlsOf<Controls>(),
+        .lookupButtons = kLookupButtons,
+        .postBeforeLookup = false,
+        .extraFieldsTransaction = "Cost Simulation",
+        .refuseUnknownCode = true,
+        .primeProject = true,
+        // The line goes with its quotation links and remark lines.
+        .eraseChildren = DeleteLineChildren,
+    };
+    return kind;
 }
 
+}  // namespace
+
 BudgetResultForm::BudgetResultForm(window::Window& w)
-    : GuardedWindow(w, kProcName, kRightList,
-                    {{GROUP1, R_PRICE, RightEffect::Hide},
-                     {CHANGEPRICE, R_CHPRICE, RightEffect::Disable},
-                     {GROUPITEM, R_CHG_ITEM, RightEffect::Disable},
-                     {GROUP4, R_EXTRAFIELD, RightEffect::Disable},
-                     {EDITEXTRA, R_EXTRAFIELD, RightEffect::Disable},
-                     {GROUPUNIT, R_UNITID, RightEffect::Disable},
-                     {GROUPDESC, R_DESCRIPTION, RightEffect::Disable},
-                     {INSERT_5, R_INSERTREMARKS, RightEffect::Hide},
-                     {CHANGE_5, R_CHANGEREMARKS, RightEffect::Hide},
-                     {DELETE_5, R_DELETEREMARKS, RightEffect::Hide},
-                     {TAB7, R_ADDITIONALREMARKS, RightEffect::Hide}},
-                    /*closeUnseenOnInsert=*/true),
-      lineFile_(data::Ref(INT2)),
-      units_(ItemUnitSetID),
-      link_{*this,
-            std::string(kProcName),
-            [this] { return rights.Mask(); },
-            [this] { return std::string(QTY_UNIT.SqlText()); },
-            [this] { return std::string(ItemUnitSetID.View()); },
-            [this] { return int{SecondaryUnitMode}; },
-            [this] { lineFile_.Update(); }},
-      remarks_(link_, "SQL15", LIST_6,
-               {rights::Bit(R_INSERTREMARKS), rights::Bit(R_CHANGEREMARKS),
-                rights::Bit(R_DELETEREMARKS)}),
-      quotations_(link_, LIST, INT2_QT),
-      extra_{{INT2_STRING1, CALLLOOKUP_3, ZQS_DTL1NAME, ZQD1_DESCRIPTION, "String1", 4},
-             {INT2_NUMERIC1, 0, ZQS_DTL2NAME, 0, "Numeric1", 0},
-             {INT2_STRING2, CALLLOOKUP_4, ZQS_DTL3NAME, ZQD3_DESCRIPTION, "String2", 5},
-             {INT2_STRING3, CALLLOOKUP_5, ZQS_DTL4NAME, ZQD4_DESCRIPTION, "String3", 6},
-             {INT2_STRING4, CALLLOOKUP_6, ZQS_DTL5NAME, ZQD5_DESCRIPTION, "String4", 7}} {
-    // A new line is numbered and stored when it is primed, so that its links can refer to it.
-    lineFile_.SetAutoNumber("LineNo");
+    : ReceiptLineFormBase(
+          w, ReceiptKind(),
+          {{GROUP1, R_PRICE, RightEffect::Hide},
+           {CHANGEPRICE, R_CHPRICE, RightEffect::Disable},
+           {GROUPITEM, R_CHG_ITEM, RightEffect::Disable},
+           {GROUP4, R_EXTRAFIELD, RightEffect::Disable},
+           {EDITEXTRA, R_EXTRAFIELD, RightEffect::Disable},
+           {GROUPUNIT, R_UNITID, RightEffect::Disable},
+           {GROUPDESC, R_DESCRIPTION, RightEffect::Disable},
+           {INSERT_5, R_INSERTREMARKS, RightEffect::Hide},
+           {CHANGE_5, R_CHANGEREMARKS, RightEffect::Hide},
+           {DELETE_5, R_DELETEREMARKS, RightEffect::Hide},
+           {TAB7, R_ADDITIONALREMARKS, RightEffect::Hide}},
+          LIST_6,
+          {rights::Bit(R_INSERTREMARKS), rights::Bit(R_CHANGEREMARKS),
+           rights::Bit(R_DELETEREMARKS)},
+          {{{INT2_STRING1, CALLLOOKUP_3, ZQS_DTL1NAME, ZQD1_DESCRIPTION, "String1", 4},
+            {INT2_NUMERIC1, 0, ZQS_DTL2NAME, 0, "Numeric1", 0},
+            {INT2_STRING2, CALLLOOKUP_4, ZQS_DTL3NAME, ZQD3_DESCRIPTION, "String2", 5},
+            {INT2_STRING3, CALLLOOKUP_5, ZQS_DTL4NAME, ZQD4_DESCRIPTION, "String3", 6},
+            {INT2_STRING4, CALLLOOKUP_6, ZQS_DTL5NAME, ZQD5_DESCRIPTION, "String4", 7}}}),
+      units_(LineUnitSetID),
+      quotations_(link_, LIST, INT2_QT) {
     lookups_.Add(1, [] { DUVEK::TINITEM(); });
     lookups_.Add(2, [] { KORVELANTI::SELECTITEM_BARCODE(); });
     lookups_.Add(3, [] { IN_CHOOSE_LOCATIONPRDRESULT(); });
@@ -128,12 +134,6 @@ BudgetResultForm::BudgetResultForm(window::Window& w)
     });
 }
 
-receipt::ExtraField* BudgetResultForm::ExtraFieldOf(int control) {
-    for (receipt::ExtraField& f : extra_)
-        if (f.entry == control) return &f;
-    return nullptr;
-}
-
 int BudgetResultForm::InitFiles() {
     // The stored header is what the line is priced and locked by.
     if (FENTU::Access(INT4).TryFetch("KEY1") != FENTU::Level_Benign) {
@@ -143,28 +143,21 @@ int BudgetResultForm::InitFiles() {
     }
     barcodeMode_ = GLO.PRODBUDGETBC.Get();
     AddHistoryFile(data::Ref(INT2), kHistoryKey);
-    for (auto [control, field] : {std::pair{INT2_ITEMID, "ItemID"},
-                                  {INT2_BARCODE, "Barcode"},
-                                  {INT2_LOCATIONID, "LocationID"},
-                                  {INT2_DESCRIPTION, "Description"},
-                                  {INT2_QT, "QT"},
-                                  {INT2_UNITID, "UnitID"},
-                                  {INT2_QTY, "QTY"},
-                                  {INT2_QTY2, "QTY2"},
-                                  {INT2_DISCPCT, "DiscPct"},
-                                  {INT2_UNITPRICE, "UnitPrice"},
-                                  {INT2_GROSSAMT, "GrossAmt"},
-                                  {INT2_REMARKS, "Remarks"},
-                                  {INT2_LENGTH_, "Length_"},
-                                  {INT2_WIDTH_, "Width_"},
-                                  {INT2_HEIGHT, "Height"},
-                                  {INT2_DIAMETER, "Diameter"},
-                                  {INT2_STRING1, "String1"},
-                                  {INT2_STRING2, "String2"},
-                                  {INT2_STRING3, "String3"},
-                                  {INT2_STRING4, "String4"},
-                                  {INT2_NUMERIC1, "Numeric1"}})
+    for (auto [control, field] : {
+             std::pair{INT2_ITEMID, "ItemID"},
+             {INT2_BARCODE, "Barcode"},
+             {INT2_LOCATIONID, "LocationID"},
+             {INT2_DESCRIPTION, "Description"},
+             {INT2_QT, "QT"},
+             {INT2_UNITID, "UnitID"},
+             {INT2_QTY, "QTY"},
+             {INT2_QTY2, "QTY2"},
+             {INT2_DISCPCT, "DiscPct"},
+             {INT2_UNITPRICE, "UnitPrice"},
+             {INT2_GROSSAMT, "GrossAmt"},
+         })
         AddHistoryField(control, field);
+    for (auto [control, field] : LineHistoryTail<Controls>()) AddHistoryField(control, field);
     AddUpdateFile(lineFile_);
     SetCancelControl(CANCEL);
     // OK runs the form's own guards before the accept-all pass (OkAccepted).
@@ -176,14 +169,6 @@ int BudgetResultForm::InitFiles() {
           &FENTU::Relate(ZQD4), &FENTU::Relate(ZQD5), &FENTU::Relate(ZQS), &FENTU::Relate(ZQT)})
         UseTable(*t);
     return GoOn;
-}
-
-void BudgetResultForm::PrimeFields() {
-    INT2.SiteID = INT4.SiteID.View();
-    INT2.Sys = INT4.Sys;
-    INT2.PeriodID = INT4.PeriodID;
-    INT2.TransCode = 7;
-    INT2.ProjectID = INT4.ProjectID.View();
 }
 
 int BudgetResultForm::PrimeUpdate() {
@@ -203,8 +188,6 @@ int BudgetResultForm::PrimeUpdate() {
             return WINDOWMANAGER::PrimeUpdate();
     }
 }
-
-int BudgetResultForm::Run(int number, int request) { return lookups_.Run(*this, number, request); }
 
 values::Decimal BudgetResultForm::OtherReceiptPercent() {
     // The line's own stored share never counts twice (a new line is not stored with one).
@@ -253,7 +236,7 @@ int BudgetResultForm::InitWindow() {
             break;
     }
     ShowLineExtraFields();
-    USERDEFINEDLABEL = FENTU::GETCONFIG("", "G", "G", "IN_UserDefinedLabel");
+    UserDefinedLabel = FENTU::GETCONFIG("", "G", "G", "IN_UserDefinedLabel");
     EvaluateUserDefinedDesc();
     if (FENTU::ConfigNumber(FENTU::GETCONFIG(0, "G", "G", "IN_SKIP_OVER_DESCRIPTION")) == 1)
         w.Ctl(INT2_DESCRIPTION).SetProp(prop::Skip, 1);
@@ -276,7 +259,7 @@ void BudgetResultForm::PrimeBudgetLine() {
     SecondaryQtyTyped = 0;
     QTY_UNIT.Clear();
     PreviousItemID.Clear();
-    ItemUnitSetID.Clear();
+    LineUnitSetID.Clear();
     SecondaryUnitMode = 0;
     OtherPercentTotal = OtherReceiptPercent();
     const PrimedLocation at = PrimeLocation(
@@ -302,7 +285,7 @@ void BudgetResultForm::SetLineItemState() {
     }
     PreviousItemID = INT2.ItemID.View();
     SecondaryUnitMode = SecondaryUnitModeOf(INI26.Unit2.View(), INI26.Inventory_Unit.View());
-    ItemUnitSetID = INI26.UnitSetID.View();
+    LineUnitSetID = INI26.UnitSetID.View();
     const bool lotLocation = (INI26.Lot_ == 1 || INI26.Lot_ == 2) && INL.UseLot_ == 1;
     w.Ctl(INT2_UNITID).Disable(lotLocation || INI26.VolumeItem == 1);
     QTY_UNIT = INI26.VolumeItem == 1 ? INI26.VolumeUnit.View() : INI26.Inventory_Unit.View();
@@ -386,7 +369,7 @@ void BudgetResultForm::ShowLineExtraFields() {
     w.Ctl(EDITEXTRA).Hide(!editExtraShown_);
     ZQS.ID = 1;
     FENTU::Access(ZQS).TryFetch("KEY1");
-    for (receipt::ExtraField& x : extra_) {
+    for (ReceiptExtraField& x : extra_) {
         const KORVELANTI::LineExtraField* f = nullptr;
         for (const auto& candidate : fields)
             if (candidate.column == x.column) f = &candidate;
@@ -408,24 +391,6 @@ void BudgetResultForm::ShowLineExtraFields() {
     w.Redisplay();
 }
 
-void BudgetResultForm::RefreshCodeDescriptions() {
-    auto refresh = [](auto& code, const values::CString<81>& text) {
-        code.ID = text.View();
-        if (FENTU::Access(code).TryFetch("KEY1") != FENTU::Level_Benign) code.Description.Clear();
-    };
-    refresh(ZQD1, INT2.String1);
-    refresh(ZQD3, INT2.String2);
-    refresh(ZQD4, INT2.String3);
-    refresh(ZQD5, INT2.String4);
-}
-
-void BudgetResultForm::HandOverLineKey() {
-    GLO.SITEID = INT2.SiteID;
-    GLO.SYS = INT2.Sys;
-    GLO.LINENO = INT2.LineNo;
-    GLO.APP = values::CString<3>("IN");
-}
-
 // The lists take the line's key now: again for each next line of a quick form.
 void BudgetResultForm::SetupLists() {
     SetupRemarksBrowse(remarks_);
@@ -436,24 +401,6 @@ void BudgetResultForm::SetupLists() {
     quotations_.ApplyOrder(1);
     remarks_.Reset(true);
     quotations_.Reset(true);
-}
-
-void BudgetResultForm::EvaluateUserDefinedDesc() {
-    USERDEFINEDDESC.Clear();
-    INI26.ItemID = INT2.ItemID.View();
-    if (INT2.ItemID.Empty() || FENTU::Access(INI26).TryFetch("KEY1") != FENTU::Level_Benign) return;
-    const std::string text = FENTU::GETCONFIG("", "G", "G", "IN_UserDefinedDesc");
-    if (values::TrimBlanks(text).empty()) return;
-    try {
-        USERDEFINEDDESC = expr::Evaluate(text, Bindings()).AsText();
-    } catch (const expr::Error&) {
-        USERDEFINEDDESC.Clear();  // a faulty expression shows nothing
-    }
-}
-
-int BudgetResultForm::PreviewEvent() {
-    HandOverLineKey();
-    return GoOn;
 }
 
 // --- OK, saving and deleting ------------------------------------------------------------------
@@ -491,30 +438,6 @@ int BudgetResultForm::OkAccepted() {
     return GoOn;
 }
 
-int BudgetResultForm::TakeCompleted() {
-    if (Request() == FENTU::DeleteRecord) return DeleteLine();
-    if (Request() != FENTU::InsertRecord && Request() != FENTU::ChangeRecord) return Refused;
-    LastLocationID = INT2.LocationID;
-    if (int rc = WINDOWMANAGER::TakeCompleted()) return rc;
-    linePrimed_ = false;
-    if (Request() == FENTU::InsertRecord && quickForm_) {
-        keepOpen_ = true;
-        PrepareNextLine();
-    }
-    return GoOn;
-}
-
-// The line goes with its quotation links and remark lines, all or nothing.
-int BudgetResultForm::DeleteLine() { return DeleteStoredLine(*this, DeleteLineChildren); }
-
-// A cancelled new line leaves nothing behind: its stored row, links and remark lines.
-void BudgetResultForm::DropPrimedLine() {
-    if (!linePrimed_) return;
-    linePrimed_ = false;
-    DropPrimedLineChildren(*this, DeleteLineChildren);
-    lineFile_.CancelAutoInc();
-}
-
 void BudgetResultForm::PrepareNextLine() {
     INT2.Clear();
     PrimeFields();
@@ -527,78 +450,17 @@ void BudgetResultForm::PrepareNextLine() {
     PrimeBudgetLine();
     ShowLineExtraFields();
     INI26.Clear();
-    USERDEFINEDDESC.Clear();
+    UserDefinedDesc.Clear();
     units_.Reset(true);
     Win().Redisplay();
-}
-
-int BudgetResultForm::TakeWindowEvent() {
-    if (Event() == ev::CloseWindow && keepOpen_) {
-        keepOpen_ = false;
-        Win().Cycle();
-        return GoOn;
-    }
-    const int rc = WINDOWMANAGER::TakeWindowEvent();
-    if (Event() == ev::CloseWindow && rc == GoOn) DropPrimedLine();
-    return rc;
 }
 
 // --- The window -------------------------------------------------------------------------------
 
 namespace {
 
-constexpr LineWindowIds kIds = {
-    .sheet = CURRENTTAB,
-    .general = TAB1,
-    .itemParent = GROUPITEM,
-    .itemPrompt = PROMPT_ITEMID,
-    .itemId = INT2_ITEMID,
-    .itemLookup = CALLLOOKUP,
-    .barcodePrompt = PROMPT_BARCODE,
-    .barcode = INT2_BARCODE,
-    .barcodeLookup = CALLLOOKUP_BARCODE,
-    .item2Prompt = 0,
-    .item2 = INT2_ITEMID_2,
-    .locationPrompt = PROMPT_LOCATIONID,
-    .locationId = INT2_LOCATIONID,
-    .locationLookup = CALLLOOKUP_2,
-    .locationDesc = INL_DESCRIPTION,
-    .allowMinus = 0,
-    .descGroup = GROUPDESC,
-    .descPrompt = PROMPT_DESCRIPTION,
-    .description = INT2_DESCRIPTION,
-    .qtPrompt = PROMPT_QT,
-    .qt = INT2_QT,
-    .unitGroup = GROUPUNIT,
-    .unitPrompt = PROMPT_UNITID,
-    .unitId = INT2_UNITID,
-    .qtyPrompt = PROMPT_QTY,
-    .qty = INT2_QTY,
-    .qtyUnit = QTY_UNIT,
-    .qty2Prompt = PROMPT_QTY2,
-    .qty2 = INT2_QTY2,
-    .unit2 = INI26_UNIT2,
-    .priceGroup = GROUP1,
-    .pricePrompt = PROMPT_UNITPRICE,
-    .currency = INT4_CURRENCYID,
-    .unitPrice = INT2_UNITPRICE,
-    .grossPrompt = PROMPT_GROSSAMT,
-    .currency2 = INT4_CURRENCYID_2,
-    .grossAmt = INT2_GROSSAMT,
-    .remarksPrompt = PROMPT_REMARKS,
-    .remarks = INT2_REMARKS,
-    .volumeTab = TAB_2,
-    .volumePrompts = {PROMPT_LENGTH, PROMPT_WIDTH, PROMPT_HEIGHT, PROMPT_DIAMETER},
-    .volumeEntries = {INT2_LENGTH_, INT2_WIDTH_, INT2_HEIGHT, INT2_DIAMETER},
-    .remarksTab = TAB7,
-    .remarksList = LIST_6,
-    .remarksInsert = INSERT_5,
-    .remarksChange = CHANGE_5,
-    .remarksDelete = DELETE_5,
-    .editExtra = EDITEXTRA,
-    .ok = OK,
-    .cancel = CANCEL,
-};
+constexpr LineWindowIds kIds =
+    SharedLineIds<Controls>(TAB1, GROUPITEM, 0, 0, {TAB7, LIST_6, INSERT_5, CHANGE_5, DELETE_5});
 
 constexpr ExtraTextIds kExtraTexts[4] = {
     {ZQS_DTL1NAME, INT2_STRING1, CALLLOOKUP_3, ZQD1_DESCRIPTION},
@@ -665,32 +527,12 @@ LineControls WindowControls(BudgetResultForm& f) {
     AddItemRows(rows, kIds);
     AddLocationRows(rows, kIds);
     AddDescriptionRows(rows, kIds, true);
-    rows.push_back({Kind::String,
-                    LOC_USERDEFINEDLABEL,
-                    "?LOC:USERDEFINEDLABEL",
-                    TAB1,
-                    {},
-                    "@s50",
-                    Bound(f.USERDEFINEDLABEL)});
-    rows.push_back({Kind::String,
-                    LOC_USERDEFINEDDESC,
-                    "?LOC:USERDEFINEDDESC",
-                    TAB1,
-                    {},
-                    {},
-                    Bound(f.USERDEFINEDDESC)});
+    AddUserDefinedRows(rows, TAB1, LOC_USERDEFINEDLABEL, LOC_USERDEFINEDDESC, f.UserDefinedLabel,
+                       f.UserDefinedDesc, "@s50");
     AddQuantityRows(rows, kIds);
     AddInventoryQtyRows(rows, kIds, "Qty:", f.QTY_UNIT);
     AddSecondaryQtyRows(rows, kIds);
-    rows.push_back({Kind::Prompt, PROMPT_DISCPCT, {}, TAB1, "Percentage:"});
-    rows.push_back({Kind::Entry,
-                    INT2_DISCPCT,
-                    "?INT2:DISCPCT",
-                    TAB1,
-                    {},
-                    "N10.4",
-                    Bound(INT2.DiscPct),
-                    kDisabled});
+    AddPercentageRows(rows, TAB1, PROMPT_DISCPCT, INT2_DISCPCT, "N10.4");
     AddBudgetPriceRows(rows);
     AddRemarksRow(rows, kIds);
     AddVolumeTab(rows, kIds, kReceiptVolumePrompts, "n25.4");
@@ -726,3 +568,10 @@ void fINProdResultBudget() {
 }
 
 }  // namespace ZEMBRALOKUT
+
+namespace ZEMBRALOKUT::budgetreceipt {
+
+// The quotation links hold the inventory quantity of a linked line.
+bool BudgetResultForm::QuantityFixedByChildren() const { return QuotationLinkMode == 1; }
+
+}  // namespace ZEMBRALOKUT::budgetreceipt

@@ -8,6 +8,7 @@
 #include "platform/values/Text.h"
 #include "platform/window/Window.h"
 #include "suite/fentu/Database.h"
+#include "suite/fentu/GETCONFIG.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
 #include "suite/tables/DocumentTables.h"
@@ -61,6 +62,7 @@ int ComponentLineFormBase::InitFiles() {
     if (Request() == FENTU::ViewRecord && INT2.Sys != 0) lineFile_.TryFetch("KEY1");
     AddHistoryFile(data::Ref(INT2), 734);
     for (auto [control, field] : kind_.historyFields) AddHistoryField(control, field);
+    for (auto [control, field] : kind_.historyTail) AddHistoryField(control, field);
     AddUpdateFile(lineFile_);
     SetCancelControl(ids_.cancel);
     for (const char* table : kind_.tables) UseTable(FENTU::RelationManager(table));
@@ -96,6 +98,29 @@ void ComponentLineFormBase::PrimeFields() {
     INT2.PeriodID = INT4.PeriodID;
     if (kind_.primeProject) INT2.ProjectID = INT4.ProjectID.View();
     WINDOWMANAGER::PrimeFields();
+}
+
+bool ComponentLineFormBase::PrimeLineLocation() {
+    const bool project = FENTU::GLO.LOCATIONID_IS_PROJECTID.Get() == 1 && !INT4.ProjectID.Empty();
+    if (project)
+        INT2.LocationID = INT4.ProjectID.View();
+    else if (FENTU::GETCONFIG(0, "G", "G", "IN_Default_LocID_7") == "2")
+        INT2.LocationID = LastLocationID.Get().View();
+    else
+        INT2.LocationID.Clear();
+    PreviousLocationID = INT2.LocationID.View();
+    FetchLocation();
+    RefillUnitList();
+    return project;
+}
+
+void ComponentLineFormBase::ProposeItemLocation() {
+    if (FENTU::GLO.LOCATIONID_IS_PROJECTID.Get() == 1 && !INT4.ProjectID.Empty()) return;
+    const std::string mode = FENTU::GETCONFIG(0, "G", "G", "IN_Default_LocID_7");
+    if (mode == "1")
+        INT2.LocationID = INI26.DefaultLocationID.View();
+    else if (mode == "2")
+        INT2.LocationID = LastLocationID.Get().View();
 }
 
 void ComponentLineFormBase::OpenUnitDropList() {

@@ -44,6 +44,7 @@ struct ComponentLineKind {
     int itemLookupNumber, barcodeLookupNumber;
     // The history fields of the line: control and INTRANSDTL column.
     std::span<const std::pair<int, const char*>> historyFields;
+    std::span<const std::pair<int, const char*>> historyTail;  // LineHistoryTail
     // The tables the form uses; `unsavedTables` are used without being saved with the form.
     std::span<const char* const> tables;
     std::span<const char* const> unsavedTables;
@@ -87,6 +88,12 @@ class ComponentLineFormBase : public GuardedWindow {
 
     // --- Shared steps ---
     int PrimeNewLineRow();
+    // The location a new line starts with: the document's project when locations are projects
+    // (true then), else the last one used when "IN_Default_LocID_7" is 2, else none; the unit
+    // list follows the line's unit set.
+    bool PrimeLineLocation();
+    // The location an accepted item proposes, unless the project is the location.
+    void ProposeItemLocation();
     void OpenUnitDropList();
     bool FetchItem();
     void FetchLocation();

@@ -107,6 +107,27 @@ void AddRemarksRow(LineControls& rows, const LineWindowIds& ids) {
         {Kind::Entry, ids.remarks, "?INT2:REMARKS", ids.general, {}, "@s100", Bound(INT2.Remarks)});
 }
 
+void AddUserDefinedRows(LineControls& rows, int parent, int label, int description,
+                        values::CString<51>& labelText, values::CString<501>& descriptionText,
+                        std::string_view labelPicture) {
+    rows.push_back(
+        {Kind::String, label, "?LOC:USERDEFINEDLABEL", parent, {}, labelPicture, Bound(labelText)});
+    rows.push_back({Kind::String,
+                    description,
+                    "?LOC:USERDEFINEDDESC",
+                    parent,
+                    {},
+                    {},
+                    Bound(descriptionText)});
+}
+
+void AddPercentageRows(LineControls& rows, int parent, int prompt, int entry,
+                       std::string_view picture) {
+    rows.push_back({Kind::Prompt, prompt, {}, parent, "Percentage:"});
+    rows.push_back(
+        {Kind::Entry, entry, "?INT2:DISCPCT", parent, {}, picture, Bound(INT2.DiscPct), kDisabled});
+}
+
 void AddVolumeTab(LineControls& rows, const LineWindowIds& ids,
                   const std::string_view (&prompts)[4], std::string_view picture) {
     const int t = ids.volumeTab;

@@ -3,10 +3,12 @@
 // its table.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/values/Strings.h"
@@ -65,6 +67,85 @@ struct LineWindowIds {
     int editExtra, ok, cancel;
 };
 
+// The additional-remarks tab's controls.
+struct LineRemarksTabIds {
+    int tab, list, insert, change, remove;
+};
+
+// The ids of a form whose controls enum `C` names the shared controls by their use names
+// (INT2_ITEMID, PROMPT_ITEMID, ...); what the forms name apart is given.
+template <class C>
+constexpr LineWindowIds SharedLineIds(int general, int itemParent, int item2Prompt, int allowMinus,
+                                      LineRemarksTabIds remarksTab) {
+    return {
+        .sheet = C::CURRENTTAB,
+        .general = general,
+        .itemParent = itemParent,
+        .itemPrompt = C::PROMPT_ITEMID,
+        .itemId = C::INT2_ITEMID,
+        .itemLookup = C::CALLLOOKUP,
+        .barcodePrompt = C::PROMPT_BARCODE,
+        .barcode = C::INT2_BARCODE,
+        .barcodeLookup = C::CALLLOOKUP_BARCODE,
+        .item2Prompt = item2Prompt,
+        .item2 = C::INT2_ITEMID_2,
+        .locationPrompt = C::PROMPT_LOCATIONID,
+        .locationId = C::INT2_LOCATIONID,
+        .locationLookup = C::CALLLOOKUP_2,
+        .locationDesc = C::INL_DESCRIPTION,
+        .allowMinus = allowMinus,
+        .descGroup = C::GROUPDESC,
+        .descPrompt = C::PROMPT_DESCRIPTION,
+        .description = C::INT2_DESCRIPTION,
+        .qtPrompt = C::PROMPT_QT,
+        .qt = C::INT2_QT,
+        .unitGroup = C::GROUPUNIT,
+        .unitPrompt = C::PROMPT_UNITID,
+        .unitId = C::INT2_UNITID,
+        .qtyPrompt = C::PROMPT_QTY,
+        .qty = C::INT2_QTY,
+        .qtyUnit = C::QTY_UNIT,
+        .qty2Prompt = C::PROMPT_QTY2,
+        .qty2 = C::INT2_QTY2,
+        .unit2 = C::INI26_UNIT2,
+        .priceGroup = C::GROUP1,
+        .pricePrompt = C::PROMPT_UNITPRICE,
+        .currency = C::INT4_CURRENCYID,
+        .unitPrice = C::INT2_UNITPRICE,
+        .grossPrompt = C::PROMPT_GROSSAMT,
+        .currency2 = C::INT4_CURRENCYID_2,
+        .grossAmt = C::INT2_GROSSAMT,
+        .remarksPrompt = C::PROMPT_REMARKS,
+        .remarks = C::INT2_REMARKS,
+        .volumeTab = C::TAB_2,
+        .volumePrompts = {C::PROMPT_LENGTH, C::PROMPT_WIDTH, C::PROMPT_HEIGHT, C::PROMPT_DIAMETER},
+        .volumeEntries = {C::INT2_LENGTH_, C::INT2_WIDTH_, C::INT2_HEIGHT, C::INT2_DIAMETER},
+        .remarksTab = remarksTab.tab,
+        .remarksList = remarksTab.list,
+        .remarksInsert = remarksTab.insert,
+        .remarksChange = remarksTab.change,
+        .remarksDelete = remarksTab.remove,
+        .editExtra = C::EDITEXTRA,
+        .ok = C::OK,
+        .cancel = C::CANCEL,
+    };
+}
+
+// The history fields every line form ends with (control, INTRANSDTL column), after its own.
+template <class C>
+constexpr std::array<std::pair<int, const char*>, 10> LineHistoryTail() {
+    return {{{C::INT2_REMARKS, "Remarks"},
+             {C::INT2_LENGTH_, "Length_"},
+             {C::INT2_WIDTH_, "Width_"},
+             {C::INT2_HEIGHT, "Height"},
+             {C::INT2_DIAMETER, "Diameter"},
+             {C::INT2_STRING1, "String1"},
+             {C::INT2_STRING2, "String2"},
+             {C::INT2_STRING3, "String3"},
+             {C::INT2_STRING4, "String4"},
+             {C::INT2_NUMERIC1, "Numeric1"}}};
+}
+
 // Item, barcode and location rows of the general tab.
 void AddItemRows(LineControls& rows, const LineWindowIds& ids);
 void AddLocationRows(LineControls& rows, const LineWindowIds& ids);
@@ -79,6 +160,13 @@ void AddSecondaryQtyRows(LineControls& rows, const LineWindowIds& ids);
 // The price group's unit price and gross amount; `pricePrompt` names the unit price.
 void AddPriceRows(LineControls& rows, const LineWindowIds& ids, std::string_view pricePrompt);
 void AddRemarksRow(LineControls& rows, const LineWindowIds& ids);
+// The location's user-defined label and description (LOC:USERDEFINEDLABEL, ...DESC).
+void AddUserDefinedRows(LineControls& rows, int parent, int label, int description,
+                        values::CString<51>& labelText, values::CString<501>& descriptionText,
+                        std::string_view labelPicture = {});
+// A receipt line's share of the document (INT2:DISCPCT), shown only until the form opens it.
+void AddPercentageRows(LineControls& rows, int parent, int prompt, int entry,
+                       std::string_view picture);
 // The volume tab; `prompts` are the four dimensions' labels, `picture` their entries'.
 void AddVolumeTab(LineControls& rows, const LineWindowIds& ids,
                   const std::string_view (&prompts)[4], std::string_view picture = "@n-25.4");

@@ -99,80 +99,23 @@ void BindRecord(expr::Bindings& names, data::RecordRef record) {
     }
 }
 
-constexpr LineWindowIds kIds = {
-    .sheet = CURRENTTAB,
-    .general = TAB_1,
-    .itemParent = TAB_1,
-    .itemPrompt = PROMPT_ITEMID,
-    .itemId = INT2_ITEMID,
-    .itemLookup = CALLLOOKUP,
-    .barcodePrompt = PROMPT_BARCODE,
-    .barcode = INT2_BARCODE,
-    .barcodeLookup = CALLLOOKUP_BARCODE,
-    .item2Prompt = PROMPT_ITEMID_2,
-    .item2 = INT2_ITEMID_2,
-    .locationPrompt = PROMPT_LOCATIONID,
-    .locationId = INT2_LOCATIONID,
-    .locationLookup = CALLLOOKUP_2,
-    .locationDesc = INL_DESCRIPTION,
-    .allowMinus = ALLOWMINUS,
-    .descGroup = GROUPDESC,
-    .descPrompt = PROMPT_DESCRIPTION,
-    .description = INT2_DESCRIPTION,
-    .qtPrompt = PROMPT_QT,
-    .qt = INT2_QT,
-    .unitGroup = GROUPUNIT,
-    .unitPrompt = PROMPT_UNITID,
-    .unitId = INT2_UNITID,
-    .qtyPrompt = PROMPT_QTY,
-    .qty = INT2_QTY,
-    .qtyUnit = QTY_UNIT,
-    .qty2Prompt = PROMPT_QTY2,
-    .qty2 = INT2_QTY2,
-    .unit2 = INI26_UNIT2,
-    .priceGroup = GROUP1,
-    .pricePrompt = PROMPT_UNITPRICE,
-    .currency = INT4_CURRENCYID,
-    .unitPrice = INT2_UNITPRICE,
-    .grossPrompt = PROMPT_GROSSAMT,
-    .currency2 = INT4_CURRENCYID_2,
-    .grossAmt = INT2_GROSSAMT,
-    .remarksPrompt = PROMPT_REMARKS,
-    .remarks = INT2_REMARKS,
-    .volumeTab = TAB_2,
-    .volumePrompts = {PROMPT_LENGTH, PROMPT_WIDTH, PROMPT_HEIGHT, PROMPT_DIAMETER},
-    .volumeEntries = {INT2_LENGTH_, INT2_WIDTH_, INT2_HEIGHT, INT2_DIAMETER},
-    .remarksTab = TAB6,
-    .remarksList = LIST_4,
-    .remarksInsert = INSERT_3,
-    .remarksChange = CHANGE_3,
-    .remarksDelete = DELETE_3,
-    .editExtra = EDITEXTRA,
-    .ok = OK,
-    .cancel = CANCEL,
-};
+constexpr LineWindowIds kIds = SharedLineIds<Controls>(
+    TAB_1, TAB_1, PROMPT_ITEMID_2, ALLOWMINUS, {TAB6, LIST_4, INSERT_3, CHANGE_3, DELETE_3});
 
-constexpr std::pair<int, const char*> kHistoryFields[] = {{INT2_ITEMID, "ItemID"},
-                                                          {INT2_ITEMID_2, "ItemID"},
-                                                          {INT2_BARCODE, "Barcode"},
-                                                          {INT2_LOCATIONID, "LocationID"},
-                                                          {INT2_DESCRIPTION, "Description"},
-                                                          {INT2_QT, "QT"},
-                                                          {INT2_UNITID, "UnitID"},
-                                                          {INT2_QTY, "QTY"},
-                                                          {INT2_QTY2, "QTY2"},
-                                                          {INT2_UNITPRICE, "UnitPrice"},
-                                                          {INT2_GROSSAMT, "GrossAmt"},
-                                                          {INT2_REMARKS, "Remarks"},
-                                                          {INT2_LENGTH_, "Length_"},
-                                                          {INT2_WIDTH_, "Width_"},
-                                                          {INT2_HEIGHT, "Height"},
-                                                          {INT2_DIAMETER, "Diameter"},
-                                                          {INT2_STRING1, "String1"},
-                                                          {INT2_STRING2, "String2"},
-                                                          {INT2_STRING3, "String3"},
-                                                          {INT2_STRING4, "String4"},
-                                                          {INT2_NUMERIC1, "Numeric1"}};
+constexpr std::pair<int, const char*> kHistoryFields[] = {
+    {INT2_ITEMID, "ItemID"},
+    {INT2_ITEMID_2, "ItemID"},
+    {INT2_BARCODE, "Barcode"},
+    {INT2_LOCATIONID, "LocationID"},
+    {INT2_DESCRIPTION, "Description"},
+    {INT2_QT, "QT"},
+    {INT2_UNITID, "UnitID"},
+    {INT2_QTY, "QTY"},
+    {INT2_QTY2, "QTY2"},
+    {INT2_UNITPRICE, "UnitPrice"},
+    {INT2_GROSSAMT, "GrossAmt"},
+};
+constexpr auto kHistoryTail = LineHistoryTail<Controls>();
 
 constexpr const char* kTables[] = {
     "DUMMYTOTALS",  "INITEM",         "INITEMBALANCE",  "INLOCATION",
@@ -194,6 +137,7 @@ const ComponentLineKind& ComponentKind() {
         .itemLookupNumber = 1,
         .barcodeLookupNumber = 1,
         .historyFields = kHistoryFields,
+        .historyTail = kHistoryTail,
         .tables = kTables,
         .unsavedTables = kUnsavedTables,
         .primeProject = false,
@@ -284,20 +228,8 @@ LineControls WindowControls(ComponentLineForm& f) {
         {Kind::Prompt, BUDGETOS_PROMPT, "?BUDGETOS:PROMPT", TAB_1, "Outstanding Budget Qty:"});
     rows.push_back({Kind::String, BUDGETOS, "?BUDGETOS", TAB_1, {}, {}, Bound(f.v.BUDGETOS)});
     AddDescriptionRows(rows, kIds, false);
-    rows.push_back({Kind::String,
-                    LOC_USERDEFINEDLABEL,
-                    "?LOC:USERDEFINEDLABEL",
-                    TAB_1,
-                    {},
-                    {},
-                    Bound(f.USERDEFINEDLABEL)});
-    rows.push_back({Kind::String,
-                    LOC_USERDEFINEDDESC,
-                    "?LOC:USERDEFINEDDESC",
-                    TAB_1,
-                    {},
-                    {},
-                    Bound(f.USERDEFINEDDESC)});
+    AddUserDefinedRows(rows, TAB_1, LOC_USERDEFINEDLABEL, LOC_USERDEFINEDDESC, f.USERDEFINEDLABEL,
+                       f.USERDEFINEDDESC);
     AddQuantityRows(rows, kIds);
     AddInventoryQtyRows(rows, kIds, "Inv Qty:", f.QTY_UNIT);
     rows.push_back({Kind::Button, CHGQT, "?CHGQT", TAB_1, "&Change QT"});
@@ -518,15 +450,7 @@ void ComponentLineForm::PrimeComponentLine() {
     v.LineUnitSet.Clear();
     PreviousUnitID.Clear();
     QTY_UNIT.Clear();
-    if (FENTU::GLO.LOCATIONID_IS_PROJECTID.Get() == 1 && !INT4.ProjectID.Empty())
-        INT2.LocationID = INT4.ProjectID.View();
-    else if (FENTU::GETCONFIG(0, "G", "G", "IN_Default_LocID_7") == "2")
-        INT2.LocationID = LastLocationID.Get().View();
-    else
-        INT2.LocationID.Clear();
-    PreviousLocationID = INT2.LocationID.View();
-    FetchLocation();
-    RefillUnitList();
+    PrimeLineLocation();
 }
 
 void ComponentLineForm::ShowLineExtraFields() {

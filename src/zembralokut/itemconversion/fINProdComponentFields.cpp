@@ -221,13 +221,7 @@ void ComponentLineForm::AcceptItem() {
                 w.Ctl(TAB_2).Unhide();
             }
             PreviousUnitID = INT2.UnitID.View();
-            if (!(FENTU::GLO.LOCATIONID_IS_PROJECTID.Get() == 1 && !INT4.ProjectID.Empty())) {
-                const std::string mode = FENTU::GETCONFIG(0, "G", "G", "IN_Default_LocID_7");
-                if (mode == "1")
-                    INT2.LocationID = INI26.DefaultLocationID.View();
-                else if (mode == "2")
-                    INT2.LocationID = LastLocationID.Get().View();
-            }
+            ProposeItemLocation();
             INI27.ItemID = INT2.ItemID.View();
             INI27.LocationID = INT2.LocationID.View();
             INI27.PeriodID = INT2.PeriodID;

@@ -1,5 +1,6 @@
-// The window manager of the component line form, shared by its two source files: the window,
-// opening, priming, extra fields and save (fINProdComponent.cpp) and the accepted-field rules
+// The item-conversion component line form: what it adds to the shared component line form (stock
+// and budget limits, lots, FIFO layers, extra texts), over its two source files: window table,
+// opening and priming (fINProdComponent.cpp) and the accepted-field rules
 // (fINProdComponentFields.cpp). Not for other windows: they call fINProdComponent().
 #pragma once
 

@@ -101,62 +101,67 @@ void UnitDropList::ResetQueue(bool force) {
 
 // --- The form ---------------------------------------------------------------------------------
 
-// A form that goes away with its new line primed (a session that ended, a run that unwound)
-// leaves no empty line in the document.
-ResultForm::~ResultForm() {
-    try {
-        lineFile_.CancelAutoInc();
-    } catch (...) {
-        // Nothing can be shown while the window goes away.
-    }
+namespace {
+
+constexpr LineLookupButton kLookupButtons[] = {
+    {CALLLOOKUP, 1, LineLookupField::Item, INT2_ITEMID},
+    {CALLLOOKUP_BARCODE, 1, LineLookupField::Barcode, INT2_ITEMID},
+    {CALLLOOKUP_2, 3, LineLookupField::Location, INT2_LOCATIONID},
+};
+
+const ReceiptLineKind& ReceiptKind() {
+    static const ReceiptLineKind kind{
+        .procName = kProcName,
+        .rightList = kRightList,
+        .ids = ReceiptControlsOf<Controls>(),
+        .lookupButtons = kLookupButtons,
+        .postBeforeLookup = true,
+        .extraFieldsTransaction = "Item Conversion",
+        .refuseUnknownCode = false,
+        .primeProject = false,
+        // The line goes with its lots, lot details and remark lines.
+        .eraseChildren = DeleteLotLineChildren,
+    };
+    return kind;
 }
 
+}  // namespace
+
 ResultForm::ResultForm(window::Window& w)
-    : GuardedWindow(w, kProcName, kRightList,
-                    {{GROUP1, R_PRICE, RightEffect::Hide},
-                     {GROUP4, R_EXTRAFIELD, RightEffect::Disable},
-                     {EDITEXTRA, R_EXTRAFIELD, RightEffect::Disable},
-                     {GROUPUNIT, R_UNITID, RightEffect::Disable},
-                     {GROUPINSLOT, R_INSERTLOT, RightEffect::Disable},
-                     {GROUPINSLOT1, R_INSERTLOT, RightEffect::Disable},
-                     {GROUPCHGLOT, R_CHANGELOT, RightEffect::Disable},
-                     {GROUPCHGLOT1, R_CHANGELOT, RightEffect::Disable},
-                     {GROUPDELLOT, R_DELETELOT, RightEffect::Disable},
-                     {GROUPDELLOT1, R_DELETELOT, RightEffect::Disable},
-                     {GROUPDESC, R_DESCRIPTION, RightEffect::Disable},
-                     {INSERT_5, R_INSERTREMARKS, RightEffect::Hide},
-                     {CHANGE_5, R_CHANGEREMARKS, RightEffect::Hide},
-                     {DELETE_5, R_DELETEREMARKS, RightEffect::Hide},
-                     {CALCULATOR, R_CALCULATOR, RightEffect::Disable},
-                     {TAB7, R_ADDITIONALREMARKS, RightEffect::Hide}},
-                    /*closeUnseenOnInsert=*/true),
-      lineFile_(data::Ref(INT2)),
+    : ReceiptLineFormBase(
+          w, ReceiptKind(),
+          {{GROUP1, R_PRICE, RightEffect::Hide},
+           {GROUP4, R_EXTRAFIELD, RightEffect::Disable},
+           {EDITEXTRA, R_EXTRAFIELD, RightEffect::Disable},
+           {GROUPUNIT, R_UNITID, RightEffect::Disable},
+           {GROUPINSLOT, R_INSERTLOT, RightEffect::Disable},
+           {GROUPINSLOT1, R_INSERTLOT, RightEffect::Disable},
+           {GROUPCHGLOT, R_CHANGELOT, RightEffect::Disable},
+           {GROUPCHGLOT1, R_CHANGELOT, RightEffect::Disable},
+           {GROUPDELLOT, R_DELETELOT, RightEffect::Disable},
+           {GROUPDELLOT1, R_DELETELOT, RightEffect::Disable},
+           {GROUPDESC, R_DESCRIPTION, RightEffect::Disable},
+           {INSERT_5, R_INSERTREMARKS, RightEffect::Hide},
+           {CHANGE_5, R_CHANGEREMARKS, RightEffect::Hide},
+           {DELETE_5, R_DELETEREMARKS, RightEffect::Hide},
+           {CALCULATOR, R_CALCULATOR, RightEffect::Disable},
+           {TAB7, R_ADDITIONALREMARKS, RightEffect::Hide}},
+          LIST_6,
+          {rights::Bit(R_INSERTREMARKS), rights::Bit(R_CHANGEREMARKS),
+           rights::Bit(R_DELETEREMARKS)},
+          {{{INT2_STRING1, CALLLOOKUP_3, ZQS_DTL1NAME, ZQD1_DESCRIPTION, "String1", 4},
+            {INT2_NUMERIC1, 0, ZQS_DTL2NAME, 0, "Numeric1", 0},
+            {INT2_STRING2, CALLLOOKUP_4, ZQS_DTL3NAME, ZQD3_DESCRIPTION, "String2", 5},
+            {INT2_STRING3, CALLLOOKUP_5, ZQS_DTL4NAME, ZQD4_DESCRIPTION, "String3", 6},
+            {INT2_STRING4, CALLLOOKUP_6, ZQS_DTL5NAME, ZQD5_DESCRIPTION, "String4", 7}}}),
       units_(LineUnitSetID),
-      link_{*this, std::string(kProcName), [this] { return rights.Mask(); },
-            [this] { return std::string(QTY_UNIT.SqlText()); },
-            [this] { return std::string(LineUnitSetID.View()); },
-            [this] { return int{SecondaryUnitMode}; },
-            // The form's own file manager: it holds this line's key, whatever else the thread's
-            // INTRANSDTL manager read meanwhile.
-            [this] { lineFile_.Update(); }},
       fifo_(link_, LIST_3),
-      remarks_(link_, "SQL15", LIST_6,
-               {rights::Bit(R_INSERTREMARKS), rights::Bit(R_CHANGEREMARKS),
-                rights::Bit(R_DELETEREMARKS)}),
       details_(link_, "SQL13", LIST_4, /*skipGuardInAcceptAll=*/true),
       newDetails_(link_, "SQL14", LIST_5),
       lots_(link_, LotListKind::ExistingLot, "SQL10",
             {LIST, GROUPLOTDTL, INT2_NEWLOT_, INT2_QT, CANCEL}, details_),
       newLots_(link_, LotListKind::NewLot, "SQL11",
-               {LIST_2, GROUPLOTDTL2, INT2_NEWLOT_, INT2_QT, CANCEL}, newDetails_),
-      extra_{{INT2_STRING1, CALLLOOKUP_3, ZQS_DTL1NAME, ZQD1_DESCRIPTION, "String1", 4},
-             {INT2_NUMERIC1, 0, ZQS_DTL2NAME, 0, "Numeric1", 0},
-             {INT2_STRING2, CALLLOOKUP_4, ZQS_DTL3NAME, ZQD3_DESCRIPTION, "String2", 5},
-             {INT2_STRING3, CALLLOOKUP_5, ZQS_DTL4NAME, ZQD4_DESCRIPTION, "String3", 6},
-             {INT2_STRING4, CALLLOOKUP_6, ZQS_DTL5NAME, ZQD5_DESCRIPTION, "String4", 7}} {
-    // A new line is numbered within its document when it is primed, so that its lots can refer
-    // to it before the first save.
-    lineFile_.SetAutoNumber("LineNo");
+               {LIST_2, GROUPLOTDTL2, INT2_NEWLOT_, INT2_QT, CANCEL}, newDetails_) {
     for (LotList* l : {&lots_, &newLots_}) {
         l->orderLinked = [this] { return OrderLinked; };
         l->orderLimitQty = [this] { return Decimal(OutstandingOrderQty); };
@@ -173,12 +178,6 @@ ResultForm::ResultForm(window::Window& w)
     rights.AddTest([this](RightsGuard&, window::Window&) { ApplyFormState(); });
 }
 
-ExtraField* ResultForm::ExtraFieldOf(int control) {
-    for (ExtraField& f : extra_)
-        if (f.entry == control) return &f;
-    return nullptr;
-}
-
 int ResultForm::InitFiles() {
     // The header form's buffer holds the document as it is being edited and stays as it is; a
     // caller that hands over no more than the document's key gets the stored header read.
@@ -191,30 +190,23 @@ int ResultForm::InitFiles() {
     manualCalc_ = INT4.ManualCalc_ == 1;
 
     AddHistoryFile(data::Ref(INT2), kHistoryKey);
-    for (auto [control, field] : {std::pair{INT2_ITEMID, "ItemID"},
-                                  {INT2_ITEMID_2, "ItemID"},
-                                  {INT2_BARCODE, "Barcode"},
-                                  {INT2_NEWLOT_, "NewLot_"},
-                                  {INT2_LOCATIONID, "LocationID"},
-                                  {INT2_DESCRIPTION, "Description"},
-                                  {INT2_QT, "QT"},
-                                  {INT2_UNITID, "UnitID"},
-                                  {INT2_QTY, "QTY"},
-                                  {INT2_QTY2, "QTY2"},
-                                  {INT2_DISCPCT, "DiscPct"},
-                                  {INT2_UNITPRICE, "UnitPrice"},
-                                  {INT2_GROSSAMT, "GrossAmt"},
-                                  {INT2_REMARKS, "Remarks"},
-                                  {INT2_LENGTH_, "Length_"},
-                                  {INT2_WIDTH_, "Width_"},
-                                  {INT2_HEIGHT, "Height"},
-                                  {INT2_DIAMETER, "Diameter"},
-                                  {INT2_STRING1, "String1"},
-                                  {INT2_STRING2, "String2"},
-                                  {INT2_STRING3, "String3"},
-                                  {INT2_STRING4, "String4"},
-                                  {INT2_NUMERIC1, "Numeric1"}})
+    for (auto [control, field] : {
+             std::pair{INT2_ITEMID, "ItemID"},
+             {INT2_ITEMID_2, "ItemID"},
+             {INT2_BARCODE, "Barcode"},
+             {INT2_NEWLOT_, "NewLot_"},
+             {INT2_LOCATIONID, "LocationID"},
+             {INT2_DESCRIPTION, "Description"},
+             {INT2_QT, "QT"},
+             {INT2_UNITID, "UnitID"},
+             {INT2_QTY, "QTY"},
+             {INT2_QTY2, "QTY2"},
+             {INT2_DISCPCT, "DiscPct"},
+             {INT2_UNITPRICE, "UnitPrice"},
+             {INT2_GROSSAMT, "GrossAmt"},
+         })
         AddHistoryField(control, field);
+    for (auto [control, field] : LineHistoryTail<Controls>()) AddHistoryField(control, field);
     AddUpdateFile(lineFile_);
     SetCancelControl(CANCEL);
     for (FENTU::RELATIONMANAGER* t :
@@ -225,13 +217,6 @@ int ResultForm::InitFiles() {
           &FENTU::Relate(ZQP2), &FENTU::Relate(ZQS), &FENTU::Relate(vSOC)})
         UseTable(*t);
     return GoOn;
-}
-
-void ResultForm::PrimeFields() {
-    INT2.SiteID = INT4.SiteID.View();
-    INT2.Sys = INT4.Sys;
-    INT2.TransCode = 7;
-    INT2.PeriodID = INT4.PeriodID;
 }
 
 bool ResultForm::StorePrimedLine() {
@@ -264,8 +249,6 @@ int ResultForm::PrimeUpdate() {
             return WINDOWMANAGER::PrimeUpdate();
     }
 }
-
-int ResultForm::Run(int number, int request) { return lookups_.Run(*this, number, request); }
 
 // The read-only rule: an approved document, one whose approval has begun, a void one, or the
 // login's current period closed. A test that fails locks too: a document whose state cannot be
@@ -340,20 +323,6 @@ void ResultForm::ApplyFormState() {
 }
 
 void ResultForm::BindExpressionNames() { BindLineFormRecords(Bindings()); }
-
-// "IN_UserDefinedDesc" is an expression over the form's names; a faulty one shows nothing.
-void ResultForm::EvaluateUserDefinedDesc() {
-    UserDefinedDesc.Clear();
-    INI26.ItemID = INT2.ItemID.View();
-    if (INT2.ItemID.Empty() || FENTU::Access(INI26).TryFetch("KEY1") != FENTU::Level_Benign) return;
-    const std::string text = FENTU::GETCONFIG("", "G", "G", "IN_UserDefinedDesc");
-    if (values::TrimBlanks(text).empty()) return;
-    try {
-        UserDefinedDesc = expr::Evaluate(text, Bindings()).AsText();
-    } catch (const expr::Error&) {
-        UserDefinedDesc.Clear();
-    }
-}
 
 void ResultForm::HideLotControls() {
     window::Window& w = Win();
@@ -528,7 +497,7 @@ void ResultForm::ShowLineExtraFields() {
     } catch (const sql::SqlError& e) {
         FileError(w, e);
     }
-    for (ExtraField& x : extra_) {
+    for (ReceiptExtraField& x : extra_) {
         const KORVELANTI::LineExtraField* f = nullptr;
         for (const auto& candidate : fields)
             if (candidate.column == x.column) f = &candidate;
@@ -555,17 +524,6 @@ void ResultForm::ShowLineExtraFields() {
     GLO.LINENO = INT2.LineNo;
     GLO.APP = values::CString<3>("IN");
     w.Redisplay();
-}
-
-void ResultForm::RefreshCodeDescriptions() {
-    auto refresh = [](auto& code, const values::CString<81>& text) {
-        code.ID = text.View();
-        if (FENTU::Access(code).TryFetch("KEY1") != FENTU::Level_Benign) code.Description.Clear();
-    };
-    refresh(ZQD1, INT2.String1);
-    refresh(ZQD3, INT2.String2);
-    refresh(ZQD4, INT2.String3);
-    refresh(ZQD5, INT2.String4);
 }
 
 // The six lists take the line's key now: again for each next line of a quick form.
@@ -623,15 +581,6 @@ int ResultForm::TakeFieldEvent() {
     if (Field() == LIST) lots_.RefreshDetails(CurrentLotID);
     if (Field() == LIST_2) newLots_.RefreshDetails(CurrentLotID2);
     return rc;
-}
-
-int ResultForm::PreviewEvent() {
-    // KORVELANTI's remark form and extra-field editor take the line's key from here.
-    GLO.SITEID = INT2.SiteID;
-    GLO.SYS = INT2.Sys;
-    GLO.LINENO = INT2.LineNo;
-    GLO.APP = values::CString<3>("IN");
-    return GoOn;
 }
 
 // --- OK, saving and deleting ------------------------------------------------------------------
@@ -734,30 +683,6 @@ bool ResultForm::OverReceiptRefused() {
     }
 }
 
-int ResultForm::TakeCompleted() {
-    if (Request() == FENTU::DeleteRecord) return DeleteLine();
-    if (Request() != FENTU::InsertRecord && Request() != FENTU::ChangeRecord) return Refused;
-    LastLocationID = INT2.LocationID;
-    if (int rc = WINDOWMANAGER::TakeCompleted()) return rc;
-    linePrimed_ = false;
-    if (Request() == FENTU::InsertRecord && quickForm_) {
-        keepOpen_ = true;
-        PrepareNextLine();
-    }
-    return GoOn;
-}
-
-// The line goes with its lots, lot details and remark lines, all or nothing.
-int ResultForm::DeleteLine() { return DeleteStoredLine(*this, DeleteLotLineChildren); }
-
-// A cancelled new line leaves nothing behind: its stored row and whatever the lot forms wrote.
-void ResultForm::DropPrimedLine() {
-    if (!linePrimed_) return;
-    linePrimed_ = false;
-    DropPrimedLineChildren(*this, DeleteLotLineChildren);
-    lineFile_.CancelAutoInc();
-}
-
 void ResultForm::PrepareNextLine() {
     INT2.Clear();
     PrimeFields();
@@ -774,17 +699,6 @@ void ResultForm::PrepareNextLine() {
     UserDefinedDesc.Clear();
     units_.Reset(true);
     Win().Redisplay();
-}
-
-int ResultForm::TakeWindowEvent() {
-    if (Event() == ev::CloseWindow && keepOpen_) {
-        keepOpen_ = false;
-        Win().Cycle();
-        return GoOn;
-    }
-    const int rc = WINDOWMANAGER::TakeWindowEvent();
-    if (Event() == ev::CloseWindow && rc == GoOn) DropPrimedLine();
-    return rc;
 }
 
 }  // namespace ZEMBRALOKUT::receipt
@@ -806,3 +720,10 @@ void fINProdResult() {
 }
 
 }  // namespace ZEMBRALOKUT
+
+namespace ZEMBRALOKUT::receipt {
+
+// The lots hold the inventory quantity of a lot line (a volume item's is its volume).
+bool ResultForm::QuantityFixedByChildren() const { return LotMode == 1 && INI26.VolumeItem != 1; }
+
+}  // namespace ZEMBRALOKUT::receipt

@@ -14,58 +14,8 @@ using window::Kind;
 
 namespace {
 
-constexpr LineWindowIds kIds = {
-    .sheet = CURRENTTAB,
-    .general = TAB1,
-    .itemParent = TAB1,
-    .itemPrompt = PROMPT_ITEMID,
-    .itemId = INT2_ITEMID,
-    .itemLookup = CALLLOOKUP,
-    .barcodePrompt = PROMPT_BARCODE,
-    .barcode = INT2_BARCODE,
-    .barcodeLookup = CALLLOOKUP_BARCODE,
-    .item2Prompt = 0,
-    .item2 = INT2_ITEMID_2,
-    .locationPrompt = PROMPT_LOCATIONID,
-    .locationId = INT2_LOCATIONID,
-    .locationLookup = CALLLOOKUP_2,
-    .locationDesc = INL_DESCRIPTION,
-    .allowMinus = 0,
-    .descGroup = GROUPDESC,
-    .descPrompt = PROMPT_DESCRIPTION,
-    .description = INT2_DESCRIPTION,
-    .qtPrompt = PROMPT_QT,
-    .qt = INT2_QT,
-    .unitGroup = GROUPUNIT,
-    .unitPrompt = PROMPT_UNITID,
-    .unitId = INT2_UNITID,
-    .qtyPrompt = PROMPT_QTY,
-    .qty = INT2_QTY,
-    .qtyUnit = QTY_UNIT,
-    .qty2Prompt = PROMPT_QTY2,
-    .qty2 = INT2_QTY2,
-    .unit2 = INI26_UNIT2,
-    .priceGroup = GROUP1,
-    .pricePrompt = PROMPT_UNITPRICE,
-    .currency = INT4_CURRENCYID,
-    .unitPrice = INT2_UNITPRICE,
-    .grossPrompt = PROMPT_GROSSAMT,
-    .currency2 = INT4_CURRENCYID_2,
-    .grossAmt = INT2_GROSSAMT,
-    .remarksPrompt = PROMPT_REMARKS,
-    .remarks = INT2_REMARKS,
-    .volumeTab = TAB_2,
-    .volumePrompts = {PROMPT_LENGTH, PROMPT_WIDTH, PROMPT_HEIGHT, PROMPT_DIAMETER},
-    .volumeEntries = {INT2_LENGTH_, INT2_WIDTH_, INT2_HEIGHT, INT2_DIAMETER},
-    .remarksTab = TAB7,
-    .remarksList = LIST_6,
-    .remarksInsert = INSERT_5,
-    .remarksChange = CHANGE_5,
-    .remarksDelete = DELETE_5,
-    .editExtra = EDITEXTRA,
-    .ok = OK,
-    .cancel = CANCEL,
-};
+constexpr LineWindowIds kIds =
+    SharedLineIds<Controls>(TAB1, TAB1, 0, 0, {TAB7, LIST_6, INSERT_5, CHANGE_5, DELETE_5});
 
 constexpr ExtraTextIds kExtraTexts[4] = {
     {ZQS_DTL1NAME, INT2_STRING1, CALLLOOKUP_3, ZQD1_DESCRIPTION},
@@ -142,32 +92,12 @@ LineControls WindowControls(ResultForm& f) {
                     "Create new lot numbers, instead of using existing lot numbers"});
     AddLocationRows(rows, kIds);
     AddDescriptionRows(rows, kIds, true);
-    rows.push_back({Kind::String,
-                    LOC_USERDEFINEDLABEL,
-                    "?LOC:USERDEFINEDLABEL",
-                    TAB1,
-                    {},
-                    "@s50",
-                    Bound(f.UserDefinedLabel)});
-    rows.push_back({Kind::String,
-                    LOC_USERDEFINEDDESC,
-                    "?LOC:USERDEFINEDDESC",
-                    TAB1,
-                    {},
-                    {},
-                    Bound(f.UserDefinedDesc)});
+    AddUserDefinedRows(rows, TAB1, LOC_USERDEFINEDLABEL, LOC_USERDEFINEDDESC, f.UserDefinedLabel,
+                       f.UserDefinedDesc, "@s50");
     AddQuantityRows(rows, kIds);
     AddInventoryQtyRows(rows, kIds, "Inv Qty:", f.QTY_UNIT);
     AddSecondaryQtyRows(rows, kIds);
-    rows.push_back({Kind::Prompt, PROMPT_DISCPCT, {}, TAB1, "Percentage:"});
-    rows.push_back({Kind::Entry,
-                    INT2_DISCPCT,
-                    "?INT2:DISCPCT",
-                    TAB1,
-                    {},
-                    "@n10.4",
-                    Bound(INT2.DiscPct),
-                    kDisabled});
+    AddPercentageRows(rows, TAB1, PROMPT_DISCPCT, INT2_DISCPCT, "@n10.4");
     rows.push_back({Kind::Button, CALCULATOR, "?CALCULATOR", TAB1, "C&alculator", {}, {}, kHidden});
     AddPriceRows(rows, kIds, "Unit Cost:");
     AddRemarksRow(rows, kIds);
