@@ -57,25 +57,14 @@ int ComponentBudgetForm::TakeAccepted() {
             break;
     }
     if (pass) return GoOn;
+    if (auto rc = TakeSharedField(field)) return *rc;
     switch (field) {
-        case INT2_ITEMID:
-            AcceptItem();
-            break;
-        case INT2_BARCODE:
-            AcceptBarcode();
-            break;
-        case INT2_LOCATIONID:
-            AcceptLocation();
-            break;
         case INT2_UNITID:
             if (AcceptUnit()) {
                 w.Post(ev::Accepted, INT2_QT);
                 w.Redisplay(INT2_QTY);
                 w.Redisplay(INT2_QTY2);
             }
-            break;
-        case INT2_QTY2:
-            AcceptSecondaryQty();
             break;
         case INT2_LENGTH_:
         case INT2_WIDTH_:
@@ -97,7 +86,6 @@ int ComponentBudgetForm::TakeAccepted() {
             w.Redisplay();
             break;
         default:
-            TakeLookupButton(field);
             break;
     }
     return GoOn;
@@ -168,7 +156,7 @@ void ComponentBudgetForm::AcceptItem() {
 
 // --- Location --------------------------------------------------------------------------------
 
-void ComponentBudgetForm::AcceptLocation() {
+int ComponentBudgetForm::AcceptLocation() {
     window::Window& w = Win();
     bool refused = false;
     if (INT2.LocationID != PreviousLocationID) {
@@ -190,6 +178,7 @@ void ComponentBudgetForm::AcceptLocation() {
     else
         w.Select(INT2.LocationID.Empty() ? CALLLOOKUP_2 : INT2_QT);
     w.Redisplay();
+    return GoOn;
 }
 
 // --- Unit, quantities and price ----------------------------------------------------------------

@@ -41,8 +41,8 @@ class ComponentBudgetForm final : public ComponentLineFormBase {
     void ApplyDiscountGroups();
 
     // --- Accepted fields (fINProdComponentBudgetFields.cpp) ---
-    void AcceptItem();
-    void AcceptLocation();
+    void AcceptItem() override;
+    int AcceptLocation() override;
     int AcceptQuantity();
     int RefuseUnpriced(bool warn);
     void AcceptDiscountPct(std::size_t i);

@@ -221,6 +221,24 @@ int ComponentLineFormBase::TakeCompleted() {
 
 // --- Shared fields ----------------------------------------------------------------------------
 
+std::optional<int> ComponentLineFormBase::TakeSharedField(int field) {
+    if (field == ids_.itemId) {
+        AcceptItem();
+        return GoOn;
+    }
+    if (field == ids_.barcode) {
+        AcceptBarcode();
+        return GoOn;
+    }
+    if (field == ids_.locationId) return AcceptLocation();
+    if (field == ids_.secondaryQuantity) {
+        AcceptSecondaryQty();
+        return GoOn;
+    }
+    if (TakeLookupButton(field)) return GoOn;
+    return std::nullopt;
+}
+
 bool ComponentLineFormBase::TakeLookupButton(int field) {
     if (field == ids_.itemLookup || field == ids_.barcodeLookup) {
         const bool byCode = field == ids_.itemLookup;

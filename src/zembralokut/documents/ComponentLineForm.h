@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,7 +31,7 @@ namespace ZEMBRALOKUT {
 // The controls the shared steps act on, in the kind's own numbering.
 struct ComponentLineControls {
     int itemId, itemLookup, barcode, barcodeLookup, locationId, locationLookup;
-    int quantity, unitId, ok, cancel;
+    int quantity, secondaryQuantity, unitId, ok, cancel;
     int remarksList, remarksInsert, remarksChange, remarksDelete;
 };
 
@@ -85,6 +86,9 @@ class ComponentLineFormBase : public GuardedWindow {
     virtual void PrepareNextLine() = 0;
     // The barcode mode of the kind's lines (2: by barcode).
     virtual int BarcodeMode() const = 0;
+    // The item and the location as the kind accepts them.
+    virtual void AcceptItem() = 0;
+    virtual int AcceptLocation() = 0;
 
     // --- Shared steps ---
     int PrimeNewLineRow();
@@ -101,6 +105,9 @@ class ComponentLineFormBase : public GuardedWindow {
     void HandOverLineKey();
     void SetupRemarks();
     void SelectItemEntry();
+    // The accepted event of a field both kinds treat alike (outside the accept-all pass): item,
+    // barcode, location, their lookups and the typed secondary quantity; nothing for another.
+    std::optional<int> TakeSharedField(int field);
     // The item, barcode and location lookup buttons; false for another field.
     bool TakeLookupButton(int field);
     void AcceptBarcode();

@@ -105,23 +105,13 @@ int ComponentLineForm::TakeAccepted() {
             break;
     }
     if (pass) return GoOn;
+    if (auto rc = TakeSharedField(field)) return *rc;
     switch (field) {
-        case INT2_ITEMID:
-            AcceptItem();
-            break;
-        case INT2_BARCODE:
-            AcceptBarcode();
-            break;
-        case INT2_LOCATIONID:
-            return AcceptLocation();
         case INT2_UNITID:
             AcceptUnitChange();
             break;
         case CHGQT:
             AcceptChangeQt();
-            break;
-        case INT2_QTY2:
-            AcceptSecondaryQty();
             break;
         case INT2_UNITPRICE:
             ComputeLineAmount();
@@ -136,7 +126,6 @@ int ComponentLineForm::TakeAccepted() {
             AcceptEditExtra();
             break;
         default:
-            if (TakeLookupButton(field)) break;
             for (const ExtraText& e : kExtraTexts) {
                 if (field != e.button) continue;
                 CodeList list = CodeListOf(e.field);

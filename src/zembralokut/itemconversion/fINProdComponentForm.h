@@ -51,9 +51,9 @@ class ComponentLineForm final : public ComponentLineFormBase {
     void ApplyLotLine(bool lotLine);
 
     // --- Accepted fields (fINProdComponentFields.cpp) ---
-    void AcceptItem();
+    void AcceptItem() override;
     void RefuseItem();
-    int AcceptLocation();
+    int AcceptLocation() override;
     void AcceptUnitChange();
     void AcceptChangeQt();
     int AcceptExtraText(int field);
