@@ -28,11 +28,11 @@
 #include "zembralokut/costsimulation/fINProdResultBudgetForm.h"
 #include "zembralokut/documents/LineForm.h"
 #include "zembralokut/documents/LineQuantities.h"
+#include "zembralokut/documents/ReceiptLineRules.h"
 #include "zembralokut/frame/DirectSql.h"
 #include "zembralokut/frame/DocumentState.h"
 #include "zembralokut/frame/ModuleValues.h"
 #include "zembralokut/frame/WindowProtocol.h"
-#include "zembralokut/itemconversion/fINProdResult.h"
 #include "zembralokut/lookups/LocationLookups.h"
 
 namespace ZEMBRALOKUT::budgetreceipt {

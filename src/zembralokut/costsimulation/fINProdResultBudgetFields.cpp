@@ -18,8 +18,8 @@
 #include "zembralokut/costsimulation/ChangePriceResult_CS.h"
 #include "zembralokut/costsimulation/fINProdResultBudgetForm.h"
 #include "zembralokut/documents/LineQuantities.h"
+#include "zembralokut/documents/ReceiptLineRules.h"
 #include "zembralokut/frame/ModuleValues.h"
-#include "zembralokut/itemconversion/fINProdResult.h"
 
 namespace ZEMBRALOKUT::budgetreceipt {
 

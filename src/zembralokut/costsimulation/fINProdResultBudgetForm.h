@@ -17,7 +17,6 @@
 #include "zembralokut/documents/ReceiptLineForm.h"
 #include "zembralokut/frame/RightsGuard.h"
 #include "zembralokut/frame/WindowProtocol.h"
-#include "zembralokut/itemconversion/fINProdResultForm.h"
 
 namespace ZEMBRALOKUT::budgetreceipt {
 
@@ -170,7 +169,7 @@ class BudgetResultForm final : public ReceiptLineFormBase {
 
     int ItemEntry() const { return barcodeMode_ == 2 ? INT2_BARCODE : INT2_ITEMID; }
 
-    receipt::UnitDropList units_;
+    LineUnitDropList units_;
     ReceiptQuotationList quotations_;
 
     bool manualCalc_ = false;

@@ -39,6 +39,18 @@ values::CString<81>& ExtraText(std::string_view column) {
 
 }  // namespace
 
+LineUnitDropList::LineUnitDropList(const values::CString<6>& unitSet)
+    : view(data::Ref(INU3)), unitSet_(unitSet) {
+    view.AddJoin(data::Ref(INU2), "INU2.\"UnitSetID\" = INU3.\"UnitSetID\"");
+    view.SetOrder("KEY1");
+}
+
+void LineUnitDropList::ResetQueue(bool force) {
+    view.ClearRanges();
+    view.AddRange("INU3:UnitSetID", std::string(unitSet_.View()));
+    FILEDROPCLASS::ResetQueue(force);
+}
+
 ReceiptLineFormBase::ReceiptLineFormBase(window::Window& w, const ReceiptLineKind& kind,
                                          std::vector<RightControl> governed, int remarksList,
                                          LineRemarksList::Rights remarkRights,

@@ -15,13 +15,27 @@
 
 #include "platform/values/Decimal.h"
 #include "platform/values/Strings.h"
+#include "suite/fentu/FILEDROPCLASS.h"
 #include "suite/fentu/FILEMANAGER.h"
+#include "suite/fentu/VIEWMANAGER.h"
 #include "zembralokut/documents/LineForm.h"
 #include "zembralokut/documents/LineLists.h"
 #include "zembralokut/frame/RightsGuard.h"
 #include "zembralokut/frame/WindowProtocol.h"
 
 namespace ZEMBRALOKUT {
+
+// The receipt line's units drop list: the units of the item's unit set in key order. Also the
+// unit list of the sales-quotation link form.
+class LineUnitDropList final : public FENTU::FILEDROPCLASS {
+  public:
+    explicit LineUnitDropList(const values::CString<6>& unitSet);
+    void ResetQueue(bool force) override;
+    FENTU::VIEWMANAGER view;
+
+  private:
+    const values::CString<6>& unitSet_;
+};
 
 // One line extra field as the window shows it (String1..4, Numeric1).
 struct ReceiptExtraField {

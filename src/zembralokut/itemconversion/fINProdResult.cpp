@@ -61,43 +61,12 @@ constexpr const char* kOtherResultPct =
     "select sum(isnull(DiscPct, 0)) from DBA.INTransDtl where SiteID = ? and Sys = ? and "
     "TransCode = 7 and LineNo <> ?";
 
-expr::Value ExpressionValue(const sql::Value& v) {
-    if (std::holds_alternative<std::int64_t>(v)) return expr::Value(std::get<std::int64_t>(v));
-    if (std::holds_alternative<double>(v)) return expr::Value(std::get<double>(v));
-    if (std::holds_alternative<Decimal>(v)) return expr::Value(std::get<Decimal>(v));
-    if (std::holds_alternative<values::Date>(v)) return expr::Value(std::get<values::Date>(v));
-    return expr::Value(sql::AsText(v));
-}
-
-// A record's fields by their labels ("INI26:Description"), read when the expression runs.
-void BindRecord(expr::Bindings& names, data::RecordRef rec) {
-    for (int i = 0; i < rec.FieldCount(); ++i) {
-        const std::string label = std::string(rec.Desc().prefix) + ":" +
-                                  std::string(rec.Desc().fields[static_cast<std::size_t>(i)].name);
-        names.Bind(label, [rec, i] { return ExpressionValue(rec.Get(i)); });
-    }
-}
-
 int FileError(window::Window& w, const std::exception& e) {
     w.Message(e.what(), "File Error", window::Icon::Error);
     return Refused;
 }
 
 }  // namespace
-
-// --- The units drop list ----------------------------------------------------------------------
-
-UnitDropList::UnitDropList(const values::CString<6>& unitSet)
-    : view(data::Ref(INU3)), unitSet_(unitSet) {
-    view.AddJoin(data::Ref(INU2), "INU2.\"UnitSetID\" = INU3.\"UnitSetID\"");
-    view.SetOrder("KEY1");
-}
-
-void UnitDropList::ResetQueue(bool force) {
-    view.ClearRanges();
-    view.AddRange("INU3:UnitSetID", std::string(unitSet_.View()));
-    FILEDROPCLASS::ResetQueue(force);
-}
 
 // --- The form ---------------------------------------------------------------------------------
 
@@ -236,7 +205,8 @@ int ResultForm::PrimeUpdate() {
             return GoOn;
         case FENTU::DeleteRecord: {
             if (int rc = WINDOWMANAGER::PrimeUpdate()) return rc;
-            if (INT2.TransCode == 7 && !INT2.OrderNo.SqlText().empty() && INT2.OrderLineNo != 0) {
+            if (INT2.TransCode == tables::kProductReceipt && !INT2.OrderNo.SqlText().empty() &&
+                INT2.OrderLineNo != 0) {
                 Win().Message("Cannot delete product receipt downloaded from order!", "Warning",
                               window::Icon::Exclamation);
                 SetActions(InsertAllowed(), ChangeAllowed(), false);
@@ -704,11 +674,6 @@ void ResultForm::PrepareNextLine() {
 }  // namespace ZEMBRALOKUT::receipt
 
 namespace ZEMBRALOKUT {
-
-void BindLineFormRecords(expr::Bindings& names) {
-    for (data::RecordRef r : {data::Ref(INT2), data::Ref(INI26), data::Ref(INT4), data::Ref(INL)})
-        receipt::BindRecord(names, r);
-}
 
 void fINProdResult() {
     window::Window w("Update Product Receipt", "fINProdResult");

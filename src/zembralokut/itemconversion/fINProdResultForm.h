@@ -156,17 +156,8 @@ inline constexpr std::string_view kRightList =
 
 enum class StockChange { Item, Location };
 
-// The receipt line's units drop list: the units of the item's unit set in key order. Also the
-// unit list of the cost-simulation receipt and sales-quotation link forms.
-class UnitDropList final : public FENTU::FILEDROPCLASS {
-  public:
-    explicit UnitDropList(const values::CString<6>& unitSet);
-    void ResetQueue(bool force) override;
-    FENTU::VIEWMANAGER view;
-
-  private:
-    const values::CString<6>& unitSet_;
-};
+// The receipt line's units drop list, as the cost-simulation forms know it too.
+using UnitDropList = LineUnitDropList;
 
 class ResultForm final : public ReceiptLineFormBase {
   public:

@@ -1,8 +1,13 @@
 // The product-receipt line's rules without a window: percentages and shares, quantities and
-// amounts, default locations, the read-only rule, and the dispatchers' line-entry mode and budget
-// project. The form that applies them is fINProdResult.cpp and fINProdResultFields.cpp.
+// amounts, default locations, the read-only rule, the names of the user-defined description, and
+// the dispatchers' line-entry mode and budget project. The receipt line forms of both document
+// kinds apply them.
+#include "zembralokut/documents/ReceiptLineRules.h"
+
 #include <string>
 
+#include "platform/expr/Expression.h"
+#include "platform/sql/Connection.h"
 #include "platform/values/Text.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
@@ -11,7 +16,6 @@
 #include "suite/tables/DocumentTables.h"
 #include "suite/tables/MasterTables.h"
 #include "zembralokut/documents/LineQuantities.h"
-#include "zembralokut/itemconversion/fINProdResult.h"
 
 namespace ZEMBRALOKUT {
 
@@ -134,6 +138,32 @@ std::optional<std::string> OrderQuantityWarning(const Decimal& quantity, const D
     return "Warning! Production qty (" + KORVELANTI::PlainNumber(quantity) + " " + u +
            ") exceeds outstanding ordered qty (" + KORVELANTI::PlainNumber(outstanding) + " " + u +
            ").";
+}
+
+namespace {
+
+expr::Value ExpressionValue(const sql::Value& v) {
+    if (std::holds_alternative<std::int64_t>(v)) return expr::Value(std::get<std::int64_t>(v));
+    if (std::holds_alternative<double>(v)) return expr::Value(std::get<double>(v));
+    if (std::holds_alternative<Decimal>(v)) return expr::Value(std::get<Decimal>(v));
+    if (std::holds_alternative<values::Date>(v)) return expr::Value(std::get<values::Date>(v));
+    return expr::Value(sql::AsText(v));
+}
+
+// A record's fields by their labels ("INI26:Description"), read when the expression runs.
+void BindRecord(expr::Bindings& names, data::RecordRef rec) {
+    for (int i = 0; i < rec.FieldCount(); ++i) {
+        const std::string label = std::string(rec.Desc().prefix) + ":" +
+                                  std::string(rec.Desc().fields[static_cast<std::size_t>(i)].name);
+        names.Bind(label, [rec, i] { return ExpressionValue(rec.Get(i)); });
+    }
+}
+
+}  // namespace
+
+void BindLineFormRecords(expr::Bindings& names) {
+    for (data::RecordRef r : {data::Ref(INT2), data::Ref(INI26), data::Ref(INT4), data::Ref(INL)})
+        BindRecord(names, r);
 }
 
 }  // namespace ZEMBRALOKUT
