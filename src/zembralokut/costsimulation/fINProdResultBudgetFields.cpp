@@ -170,27 +170,6 @@ int BudgetResultForm::LocationAccepted() {
 
 // --- Quantities and pricing -------------------------------------------------------------------
 
-void BudgetResultForm::ComputeLineQuantities() {
-    if (INI26.ItemID.View() != INT2.ItemID.View()) ReadItem();
-    const ReceiptUnits units{INI26.VolumeItem == 1,
-                             values::Clip(INT2.UnitID.View()),
-                             values::Clip(INI26.Inventory_Unit.View()),
-                             values::Clip(INI26.Unit2.View()),
-                             INI26.Lot_ != 0,
-                             SecondaryUnitMode};
-    const std::string unitSet = values::Clip(LineUnitSetID.View());
-    const ReceiptQuantities q = ComputeReceiptQuantities(
-        units, INT2.QT, INT2.QTY2, SecondaryQtyTyped == 1, INT2.Length_, INT2.Width_, INT2.Height,
-        [&](std::string_view target, std::string_view source, const Decimal& qty) {
-            return ConvertQty(target, source, unitSet, qty);
-        });
-    INT2.QTY = q.qty;
-    INT2.QTY2 = q.qty2;
-    if (q.secondaryEnabled && !locked_) Win().Ctl(INT2_QTY2).Disable(!*q.secondaryEnabled);
-    SecondaryQtyTyped = 0;
-    Win().Redisplay();
-}
-
 // False when the list has no price for the line: the quantities are cleared and OK waits.
 bool BudgetResultForm::PriceFromReceiptList() {
     window::Window& w = Win();

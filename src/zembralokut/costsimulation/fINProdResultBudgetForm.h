@@ -160,11 +160,10 @@ class BudgetResultForm final : public ReceiptLineFormBase {
     int ItemAccepted() override;
     int LocationAccepted() override;
     int QuantityAccepted() override;
-    void ComputeLineQuantities();
     bool PriceFromReceiptList();
     int PercentageAccepted();
     int ChangePricePressed();
-    void ReadItem();
+    void ReadItem() override;
     void RefuseItem();
 
     int ItemEntry() const { return barcodeMode_ == 2 ? INT2_BARCODE : INT2_ITEMID; }

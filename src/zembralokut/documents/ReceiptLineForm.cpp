@@ -18,6 +18,7 @@
 #include "suite/tables/DocumentTables.h"
 #include "suite/tables/MasterTables.h"
 #include "zembralokut/documents/LineQuantities.h"
+#include "zembralokut/documents/ReceiptLineRules.h"
 #include "zembralokut/frame/ModuleValues.h"
 
 namespace ZEMBRALOKUT {
@@ -206,6 +207,29 @@ int ReceiptLineFormBase::BarcodeAccepted() {
         INT2.ItemID = INI26.ItemID.View();
     PostRule(kind_.ids.itemId);
     return GoOn;
+}
+
+// QTY and QTY2 from QT in the line's unit, with no stock limit; a typed secondary quantity
+// survives once.
+void ReceiptLineFormBase::ComputeLineQuantities() {
+    if (INI26.ItemID.View() != INT2.ItemID.View()) ReadItem();
+    const ReceiptUnits units{INI26.VolumeItem == 1,
+                             values::Clip(INT2.UnitID.View()),
+                             values::Clip(INI26.Inventory_Unit.View()),
+                             values::Clip(INI26.Unit2.View()),
+                             INI26.Lot_ != 0,
+                             SecondaryUnitMode};
+    const std::string unitSet = values::Clip(LineUnitSetID.View());
+    const ReceiptQuantities q = ComputeReceiptQuantities(
+        units, INT2.QT, INT2.QTY2, SecondaryQtyTyped == 1, INT2.Length_, INT2.Width_, INT2.Height,
+        [&](std::string_view target, std::string_view source, const values::Decimal& qty) {
+            return ConvertQty(target, source, unitSet, qty);
+        });
+    INT2.QTY = q.qty;
+    INT2.QTY2 = q.qty2;
+    if (q.secondaryEnabled && !locked_) Win().Ctl(kind_.ids.qty2).Disable(!*q.secondaryEnabled);
+    SecondaryQtyTyped = 0;
+    Win().Redisplay();
 }
 
 int ReceiptLineFormBase::UnitAccepted() {

@@ -116,6 +116,8 @@ class ReceiptLineFormBase : public GuardedWindow {
     virtual int ItemAccepted() = 0;
     virtual int LocationAccepted() = 0;
     virtual int QuantityAccepted() = 0;
+    // Reads the line's item into INI26 (cleared when there is none).
+    virtual void ReadItem() = 0;
     // The line's quantity is fixed by what hangs on it (its lots, its quotation links).
     virtual bool QuantityFixedByChildren() const = 0;
 
@@ -131,6 +133,7 @@ class ReceiptLineFormBase : public GuardedWindow {
     void EvaluateUserDefinedDesc();
     int BarcodeAccepted();
     int UnitAccepted();
+    void ComputeLineQuantities();
     int ExtraFieldAccepted(int entry);
     int EditExtraPressed();
     int LookupButton(int button);

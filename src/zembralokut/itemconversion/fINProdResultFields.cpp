@@ -352,29 +352,10 @@ void ResultForm::DeleteLotsOfLine() {
 
 void ResultForm::ReloadUnits() { units_.Reset(true); }
 
-void ResultForm::ComputeLineQuantities() {
-    if (INI26.ItemID.View() != INT2.ItemID.View()) {
-        INI26.Clear();
-        INI26.ItemID = INT2.ItemID.View();
-        if (FENTU::Access(INI26).TryFetch("KEY1") != FENTU::Level_Benign) INI26.Clear();
-    }
-    const ReceiptUnits units{INI26.VolumeItem == 1,
-                             values::Clip(INT2.UnitID.View()),
-                             values::Clip(INI26.Inventory_Unit.View()),
-                             values::Clip(INI26.Unit2.View()),
-                             INI26.Lot_ != 0,
-                             SecondaryUnitMode};
-    const std::string unitSet = values::Clip(LineUnitSetID.View());
-    const ReceiptQuantities q = ComputeReceiptQuantities(
-        units, INT2.QT, INT2.QTY2, SecondaryQtyTyped == 1, INT2.Length_, INT2.Width_, INT2.Height,
-        [&](std::string_view target, std::string_view source, const Decimal& qty) {
-            return ConvertQty(target, source, unitSet, qty);
-        });
-    INT2.QTY = q.qty;
-    INT2.QTY2 = q.qty2;
-    if (q.secondaryEnabled && !locked_) Win().Ctl(INT2_QTY2).Disable(!*q.secondaryEnabled);
-    SecondaryQtyTyped = 0;
-    Win().Redisplay();
+void ResultForm::ReadItem() {
+    INI26.Clear();
+    INI26.ItemID = INT2.ItemID.View();
+    if (FENTU::Access(INI26).TryFetch("KEY1") != FENTU::Level_Benign) INI26.Clear();
 }
 
 int ResultForm::QuantityAccepted() {

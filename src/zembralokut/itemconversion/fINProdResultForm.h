@@ -214,7 +214,7 @@ class ResultForm final : public ReceiptLineFormBase {
     void DecideLotMode();
     void DeleteLotsOfLine();
     int QuantityAccepted() override;
-    void ComputeLineQuantities();
+    void ReadItem() override;
     int PercentageAccepted();
     int CalculatorPressed();
     void NewLotSwitched();
