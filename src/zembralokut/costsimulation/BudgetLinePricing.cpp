@@ -11,7 +11,7 @@
 #include "suite/korvelanti/Conversion.h"
 #include "suite/tables/DocumentTables.h"
 #include "suite/tables/MasterTables.h"
-#include "zembralokut/itemconversion/LineQuantities.h"
+#include "zembralokut/documents/LineQuantities.h"
 
 namespace ZEMBRALOKUT {
 

@@ -9,7 +9,7 @@
 
 #include "platform/values/Decimal.h"
 #include "suite/fentu/VLBSQL1.h"
-#include "zembralokut/itemconversion/LineLists.h"
+#include "zembralokut/documents/LineLists.h"
 
 namespace ZEMBRALOKUT {
 

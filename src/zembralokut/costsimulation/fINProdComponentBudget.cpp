@@ -20,6 +20,7 @@
 #include "suite/tables/MasterTables.h"
 #include "zembralokut/costsimulation/BudgetLinePricing.h"
 #include "zembralokut/costsimulation/fINProdComponentBudgetForm.h"
+#include "zembralokut/documents/LineWindow.h"
 #include "zembralokut/frame/DocumentState.h"
 #include "zembralokut/frame/ModuleValues.h"
 #include "zembralokut/lookups/LocationLookups.h"
@@ -72,122 +73,131 @@ std::vector<RightControl> GovernedControls() {
     return c;
 }
 
-void BuildWindow(window::Window& w, ComponentBudgetForm& f) {
-    int prompt = PROMPT_FIRST;
-    const auto label = [&](int parent, const char* text) {
-        w.Add(Kind::Prompt, prompt++, {}, parent).SetText(text);
-    };
-    w.SetProp(prop::Icon, "quz-gear.ico");
-    w.SetProp(prop::FontName, "MS Sans Serif");
-    w.Add(Kind::Sheet, CURRENTTAB, "?CURRENTTAB");
-    w.Add(Kind::Tab, TAB_1, "?TAB:1", CURRENTTAB).SetText("General");
-    w.Add(Kind::Group, GROUPITEM, "?GROUPITEM", TAB_1);
-    label(GROUPITEM, "Item ID:");
-    w.Add(Kind::Entry, INT2_ITEMID, "?INT2:ITEMID", GROUPITEM).SetPicture("@s30").Bind(INT2.ItemID);
-    w.Add(Kind::Button, CALLLOOKUP, "?CALLLOOKUP", GROUPITEM).SetText("...");
-    label(GROUPITEM, "Barcode:");
-    w.Add(Kind::Entry, INT2_BARCODE, "?INT2:BARCODE", GROUPITEM)
-        .SetPicture("@s30")
-        .Bind(INT2.Barcode);
-    w.Add(Kind::Button, CALLLOOKUP_BARCODE, "?CALLLOOKUP:BARCODE", GROUPITEM).SetText("...");
-    w.Add(Kind::String, INT2_ITEMID_2, "?INT2:ITEMID:2", GROUPITEM)
-        .SetPicture("@s30")
-        .Bind(INT2.ItemID);
-    label(TAB_1, "Location ID:");
-    w.Add(Kind::Entry, INT2_LOCATIONID, "?INT2:LOCATIONID", TAB_1)
-        .SetPicture("@s10")
-        .Bind(INT2.LocationID);
-    w.Add(Kind::Button, CALLLOOKUP_2, "?CALLLOOKUP:2", TAB_1).SetText("...");
-    w.Add(Kind::String, INL_DESCRIPTION, "?INL:DESCRIPTION", TAB_1)
-        .SetPicture("@s50")
-        .Bind(INL.Description);
-    w.Add(Kind::String, ALLOWMINUS, "?ALLOWMINUS", TAB_1).SetText("( Allow Minus )");
-    w.Add(Kind::Group, GROUPDESC, "?GROUPDESC", TAB_1);
-    label(GROUPDESC, "Description:");
-    w.Add(Kind::Entry, INT2_DESCRIPTION, "?INT2:DESCRIPTION", GROUPDESC)
-        .SetPicture("@s250")
-        .Bind(INT2.Description);
-    label(TAB_1, "Quantity:");
-    w.Add(Kind::Entry, INT2_QT, "?INT2:QT", TAB_1).Bind(INT2.QT);
-    w.Add(Kind::Group, GROUPUNIT, "?GROUPUNIT", TAB_1);
-    label(GROUPUNIT, "Unit ID:");
-    w.Add(Kind::DropList, INT2_UNITID, "?INT2:UNITID", GROUPUNIT)
-        .SetFormat("20L(2)|M~Unit ID~@s5@")
-        .Bind(INT2.UnitID);
-    label(TAB_1, "Qty:");
-    w.Add(Kind::String, INT2_QTY, "?INT2:QTY", TAB_1).Bind(INT2.QTY);
-    w.Add(Kind::String, QTY_UNIT, "?QTY_UNIT", TAB_1).Bind(f.QTY_UNIT);
-    label(TAB_1, "Secondary Qty:");
-    w.Add(Kind::Entry, INT2_QTY2, "?INT2:QTY2", TAB_1).Bind(INT2.QTY2);
-    w.Add(Kind::String, INI26_UNIT2, "?INI26:UNIT2", TAB_1).Bind(INI26.Unit2);
+constexpr LineWindowIds kIds = SharedLineIds<Controls>(
+    TAB_1, GROUPITEM, 0, ALLOWMINUS, {TAB6, LIST_4, INSERT_3, CHANGE_3, DELETE_3});
 
-    w.Add(Kind::Group, GROUP1, "?GROUP1", TAB_1).SetText("Group 1");
-    label(GROUP1, "Unit Price:");
-    w.Add(Kind::String, INT4_CURRENCYID, "?INT4:CURRENCYID", GROUP1).Bind(INT4.CurrencyID);
-    w.Add(Kind::Entry, INT2_UNITPRICE, "?INT2:UNITPRICE", GROUP1).Bind(INT2.UnitPrice);
-    label(GROUP1, "Gross Amount:");
-    w.Add(Kind::String, INT4_CURRENCYID_2, "?INT4:CURRENCYID:2", GROUP1).Bind(INT4.CurrencyID);
-    w.Add(Kind::String, INT2_GROSSAMT, "?INT2:GROSSAMT", GROUP1)
-        .SetPicture("@n-25.2")
-        .Bind(INT2.GrossAmt);
-    w.Add(Kind::Button, CHANGEPRICE, "?CHANGEPRICE", GROUP1).SetText("Change Price");
-    w.Add(Kind::Check, INT2_DISCPCT_, "?INT2:DISCPCT_", GROUP1)
-        .SetText("Use Percentage")
-        .Bind(INT2.DiscPct_);
-    w.Add(Kind::Group, GROUPPCT, "?GROUPPCT", GROUP1);
-    label(GROUPPCT, "Discount %:");
+constexpr std::pair<int, const char*> kHistoryFields[] = {
+    {INT2_ITEMID, "ItemID"},
+    {INT2_BARCODE, "Barcode"},
+    {INT2_LOCATIONID, "LocationID"},
+    {INT2_DESCRIPTION, "Description"},
+    {INT2_QT, "QT"},
+    {INT2_UNITID, "UnitID"},
+    {INT2_QTY2, "QTY2"},
+    {INT2_UNITPRICE, "UnitPrice"},
+    {INT2_DISCPCT_, "DiscPct_"},
+    {INT2_DISCPCT, "DiscPct"},
+    {INT2_DISCPCT2, "DiscPct2"},
+    {INT2_DISCPCT3, "DiscPct3"},
+    {INT2_DISCPCT4, "DiscPct4"},
+    {INT2_DISCPCT5, "DiscPct5"},
+    {INT2_DISCAMT, "DiscAmt"},
+};
+constexpr auto kHistoryTail = LineHistoryTail<Controls>();
+
+constexpr const char* kTables[] = {"DUMMYTOTALS",
+                                   "INITEM",
+                                   "INLOCATION",
+                                   "INTRANSDTL",
+                                   "INTRANSHDR",
+                                   "INUNITSETDTL",
+                                   "INUNITSET",
+                                   "INWAREHOUSE",
+                                   "INPRICELIST",
+                                   "INPRICEMASTER",
+                                   "ZQADDITIONALREMARKSDETAIL",
+                                   "ZQSETUP"};
+
+const ComponentLineKind& ComponentKind() {
+    static const ComponentLineKind kind{
+        .procName = kProcName,
+        .rightList = kRightList,
+        .controls = {INT2_ITEMID, CALLLOOKUP, INT2_BARCODE, CALLLOOKUP_BARCODE, INT2_LOCATIONID,
+                     CALLLOOKUP_2, INT2_QT, INT2_QTY2, INT2_UNITID, OK, CANCEL, LIST_4, INSERT_3,
+                     CHANGE_3, DELETE_3},
+        .remarkRights = {8192, 16384, 32768},
+        .itemLookupNumber = 1,
+        .barcodeLookupNumber = 2,
+        .historyFields = kHistoryFields,
+        .historyTail = kHistoryTail,
+        .tables = kTables,
+        .unsavedTables = {},
+        .primeProject = true,
+        .deleteStampsChanger = true,
+        .eraseChildren = DeleteRemarkLineChildren,
+    };
+    return kind;
+}
+
+// The price group's discount block: percentage or amount, and the net amount.
+void AddDiscountRows(LineControls& rows) {
+    rows.push_back({Kind::Button, CHANGEPRICE, "?CHANGEPRICE", GROUP1, "Change Price"});
+    rows.push_back({Kind::Check,
+                    INT2_DISCPCT_,
+                    "?INT2:DISCPCT_",
+                    GROUP1,
+                    "Use Percentage",
+                    {},
+                    Bound(INT2.DiscPct_)});
+    rows.push_back({Kind::Group, GROUPPCT, "?GROUPPCT", GROUP1});
+    rows.push_back({Kind::Prompt, PROMPT_DISCPCT, {}, GROUPPCT, "Discount %:"});
     values::DecimalOf<4, 4>* pcts[] = {&INT2.DiscPct, &INT2.DiscPct2, &INT2.DiscPct3,
                                        &INT2.DiscPct4, &INT2.DiscPct5};
     const char* pctUses[] = {"?INT2:DISCPCT", "?INT2:DISCPCT2", "?INT2:DISCPCT3", "?INT2:DISCPCT4",
                              "?INT2:DISCPCT5"};
     for (int i = 0; i < 5; ++i)
-        w.Add(Kind::Entry, INT2_DISCPCT + i, pctUses[i], GROUPPCT)
-            .SetPicture("@n6.2")
-            .Bind(*pcts[i]);
-    w.Add(Kind::Group, GROUPAMT, "?GROUPAMT", GROUP1);
-    label(GROUPAMT, "Discount Amount:");
-    w.Add(Kind::Entry, INT2_DISCAMT, "?INT2:DISCAMT", GROUPAMT)
-        .SetPicture("@n-25.2")
-        .Bind(INT2.DiscAmt);
-    label(GROUP1, "Net Amount:");
-    w.Add(Kind::String, INT2_NETAMT, "?INT2:NETAMT", GROUP1)
-        .SetPicture("@n-25.2")
-        .Bind(INT2.NetAmt);
-    label(TAB_1, "Remarks:");
-    w.Add(Kind::Entry, INT2_REMARKS, "?INT2:REMARKS", TAB_1).SetPicture("@s100").Bind(INT2.Remarks);
+        rows.push_back({Kind::Entry,
+                        INT2_DISCPCT + i,
+                        pctUses[i],
+                        GROUPPCT,
+                        {},
+                        "@n6.2",
+                        Bound(*pcts[static_cast<std::size_t>(i)])});
+    rows.push_back({Kind::Group, GROUPAMT, "?GROUPAMT", GROUP1});
+    rows.push_back({Kind::Prompt, PROMPT_DISCAMT, {}, GROUPAMT, "Discount Amount:"});
+    rows.push_back(
+        {Kind::Entry, INT2_DISCAMT, "?INT2:DISCAMT", GROUPAMT, {}, "@n-25.2", Bound(INT2.DiscAmt)});
+    rows.push_back({Kind::Prompt, PROMPT_NETAMT, {}, GROUP1, "Net Amount:"});
+    rows.push_back(
+        {Kind::String, INT2_NETAMT, "?INT2:NETAMT", GROUP1, {}, "@n-25.2", Bound(INT2.NetAmt)});
+}
 
-    w.Add(Kind::Tab, TAB_2, "?TAB:2", CURRENTTAB).SetText("Volume");
-    const char* dimPrompts[] = {"Length:", "Width:", "Height:", "Diameter:"};
-    const char* dimUses[] = {"?INT2:LENGTH_", "?INT2:WIDTH_", "?INT2:HEIGHT", "?INT2:DIAMETER"};
-    values::DecimalOf<10, 4>* dims[] = {&INT2.Length_, &INT2.Width_, &INT2.Height, &INT2.Diameter};
-    for (int i = 0; i < 4; ++i) {
-        label(TAB_2, dimPrompts[i]);
-        w.Add(Kind::Entry, INT2_LENGTH_ + i, dimUses[i], TAB_2)
-            .SetPicture("@n-25.4")
-            .Bind(*dims[i]);
-    }
-
-    w.Add(Kind::Tab, TAB4, "?TAB4", CURRENTTAB).SetText("Extra Fields");
-    w.Add(Kind::Group, GROUP3, "?GROUP3", TAB4).SetText("Group 3");
+LineControls WindowControls(ComponentBudgetForm& f) {
+    LineControls rows = {{Kind::Sheet, CURRENTTAB, "?CURRENTTAB"},
+                         {Kind::Tab, TAB_1, "?TAB:1", CURRENTTAB, "General"},
+                         {Kind::Group, GROUPITEM, "?GROUPITEM", TAB_1}};
+    AddItemRows(rows, kIds);
+    AddLocationRows(rows, kIds);
+    AddDescriptionRows(rows, kIds, false);
+    AddQuantityRows(rows, kIds);
+    AddInventoryQtyRows(rows, kIds, "Qty:", f.QTY_UNIT);
+    AddSecondaryQtyRows(rows, kIds);
+    AddPriceRows(rows, kIds, "Unit Price:");
+    AddDiscountRows(rows);
+    AddRemarksRow(rows, kIds);
+    AddVolumeTab(rows, kIds, kVolumePrompts);
+    rows.push_back({Kind::Tab, TAB4, "?TAB4", CURRENTTAB, "Extra Fields"});
+    rows.push_back({Kind::Group, GROUP3, "?GROUP3", TAB4, "Group 3"});
     values::CString<81>* texts[] = {&INT2.String1, &INT2.String2, &INT2.String3, &INT2.String4};
     const char* textUses[] = {"?INT2:STRING1", "?INT2:STRING2", "?INT2:STRING3", "?INT2:STRING4"};
     for (int i = 0; i < 4; ++i)
-        w.Add(Kind::Entry, INT2_STRING1 + i, textUses[i], GROUP3)
-            .SetPicture("@s80")
-            .Bind(*texts[i]);
-    w.Add(Kind::Entry, INT2_NUMERIC1, "?INT2:NUMERIC1", GROUP3)
-        .SetPicture("@n-25.4")
-        .Bind(INT2.Numeric1);
-
-    w.Add(Kind::Tab, TAB6, "?TAB6", CURRENTTAB).SetText("Additional Remarks");
-    w.Add(Kind::List, LIST_4, "?LIST:4", TAB6).SetFormat(RemarksListFormat());
-    w.Add(Kind::Button, INSERT_3, "?INSERT:3", TAB6).SetProp(prop::Icon, "Insert.gif");
-    w.Add(Kind::Button, CHANGE_3, "?CHANGE:3", TAB6).SetProp(prop::Icon, "Edit.gif");
-    w.Add(Kind::Button, DELETE_3, "?DELETE:3", TAB6).SetProp(prop::Icon, "Delete.gif");
-
-    w.Add(Kind::Button, EDITEXTRA, "?EDITEXTRA").SetText("&Edit Extra Fields").Hide();
-    w.Add(Kind::Button, OK, "?OK").SetText("OK").SetProp(prop::Default, 1);
-    w.Add(Kind::Button, CANCEL, "?CANCEL").SetText("Cancel");
+        rows.push_back({Kind::Entry,
+                        INT2_STRING1 + i,
+                        textUses[i],
+                        GROUP3,
+                        {},
+                        "@s80",
+                        Bound(*texts[static_cast<std::size_t>(i)])});
+    rows.push_back({Kind::Entry,
+                    INT2_NUMERIC1,
+                    "?INT2:NUMERIC1",
+                    GROUP3,
+                    {},
+                    "@n-25.4",
+                    Bound(INT2.Numeric1)});
+    AddRemarksTab(rows, kIds, "?TAB6", "?LIST:4", {"?INSERT:3", "?CHANGE:3", "?DELETE:3"});
+    AddClosingButtons(rows, kIds);
+    return rows;
 }
 
 }  // namespace
@@ -195,116 +205,24 @@ void BuildWindow(window::Window& w, ComponentBudgetForm& f) {
 // --- Construction ------------------------------------------------------------------------------
 
 ComponentBudgetForm::ComponentBudgetForm(window::Window& w)
-    : GuardedWindow(w, kProcName, kRightList, GovernedControls(), true),
-      lineFile_(data::Ref(INT2)),
-      unitView_(data::Ref(INU3)),
-      link_{*this,
-            kProcName,
-            [this] { return rights.Mask(); },
-            [this] { return values::Clip(QTY_UNIT.View()); },
-            [this] { return values::Clip(v.LineUnitSet.View()); },
-            [this] { return int{v.SecondaryUnitMode}; },
-            [this] { lineFile_.Update(); }},
-      remarksList_(link_, "SQL15", LIST_4, {8192, 16384, 32768}) {
+    : ComponentLineFormBase(w, ComponentKind(), GovernedControls()) {
     v.NoStockLimits = 1;
-    lineFile_.SetAutoNumber("LineNo");
-    AddItem(toolbar_);
     rights.AddTest([this](RightsGuard& g, window::Window& win) {
         // The item of a stored line is kept without the right; a new line needs one.
         if (Request() == FENTU::ChangeRecord && !g.HasRight(RightChgItem))
             win.Ctl(GROUPITEM).Disable();
     });
-    unitView_.AddJoin(data::Ref(INU2), R"(INU2."UnitSetID" = INU3."UnitSetID")");
-    unitView_.SetOrder("KEY1");
     lookups_.Add(1, [] { DUVEK::TINITEM(); });
     lookups_.Add(2, [] { KORVELANTI::SELECTITEM_BARCODE(); });
     lookups_.Add(3, [] { IN_CHOOSE_LOCATIONPRDCOMP_BGT(); });
 }
 
-ComponentBudgetForm::~ComponentBudgetForm() {
-    if (!primedLine_) return;
-    primedLine_ = false;
-    try {
-        lineFile_.CancelAutoInc();
-    } catch (...) {
-        // Nothing can be reported any more; the row stays as an empty line of the document.
-    }
-}
-
 // --- Opening -------------------------------------------------------------------------------------
-
-int ComponentBudgetForm::InitFiles() {
-    if (INT4.TransCode == 0 && INT4.Sys != 0) FENTU::Access(INT4).TryFetch("KEY1");
-    if (Request() == FENTU::ViewRecord && INT2.Sys != 0) lineFile_.TryFetch("KEY1");
-    AddHistoryFile(data::Ref(INT2), 734);
-    for (auto [control, field] :
-         std::initializer_list<std::pair<int, const char*>>{{INT2_ITEMID, "ItemID"},
-                                                            {INT2_BARCODE, "Barcode"},
-                                                            {INT2_LOCATIONID, "LocationID"},
-                                                            {INT2_DESCRIPTION, "Description"},
-                                                            {INT2_QT, "QT"},
-                                                            {INT2_UNITID, "UnitID"},
-                                                            {INT2_QTY2, "QTY2"},
-                                                            {INT2_UNITPRICE, "UnitPrice"},
-                                                            {INT2_DISCPCT_, "DiscPct_"},
-                                                            {INT2_DISCPCT, "DiscPct"},
-                                                            {INT2_DISCPCT2, "DiscPct2"},
-                                                            {INT2_DISCPCT3, "DiscPct3"},
-                                                            {INT2_DISCPCT4, "DiscPct4"},
-                                                            {INT2_DISCPCT5, "DiscPct5"},
-                                                            {INT2_DISCAMT, "DiscAmt"},
-                                                            {INT2_REMARKS, "Remarks"},
-                                                            {INT2_LENGTH_, "Length_"},
-                                                            {INT2_WIDTH_, "Width_"},
-                                                            {INT2_HEIGHT, "Height"},
-                                                            {INT2_DIAMETER, "Diameter"},
-                                                            {INT2_STRING1, "String1"},
-                                                            {INT2_STRING2, "String2"},
-                                                            {INT2_STRING3, "String3"},
-                                                            {INT2_STRING4, "String4"},
-                                                            {INT2_NUMERIC1, "Numeric1"}})
-        AddHistoryField(control, field);
-    AddUpdateFile(lineFile_);
-    SetCancelControl(CANCEL);
-    for (const char* table : {"DUMMYTOTALS", "INITEM", "INLOCATION", "INTRANSDTL", "INTRANSHDR",
-                              "INUNITSETDTL", "INUNITSET", "INWAREHOUSE", "INPRICELIST",
-                              "INPRICEMASTER", "ZQADDITIONALREMARKSDETAIL", "ZQSETUP"})
-        UseTable(FENTU::RelationManager(table));
-    return GoOn;
-}
-
-// A new line is numbered and stored when it is primed, so that its remarks can refer to it;
-// cancelling removes the row again.
-int ComponentBudgetForm::PrimeUpdate() {
-    if (Request() != FENTU::InsertRecord) {
-        const int rc = WINDOWMANAGER::PrimeUpdate();
-        if (rc == GoOn && Request() == FENTU::DeleteRecord)
-            INT2.Changed_by = values::Clip(FENTU::GLO.CURRENTLOGIN.Get().View());
-        return rc;
-    }
-    if (!InsertAllowed()) return Refused;
-    INT2.Clear();
-    PrimeFields();
-    if (lineFile_.PrimeRecord(true) != FENTU::Level_Benign) return Refused;
-    primedLine_ = true;
-    return GoOn;
-}
-
-void ComponentBudgetForm::PrimeFields() {
-    INT2.SiteID = INT4.SiteID.View();
-    INT2.Sys = INT4.Sys;
-    INT2.TransCode = 8;
-    INT2.PeriodID = INT4.PeriodID;
-    INT2.ProjectID = INT4.ProjectID.View();
-    WINDOWMANAGER::PrimeFields();
-}
 
 int ComponentBudgetForm::InitWindow() {
     window::Window& w = Win();
     SetFormCaption(*this, kProcName);
-    unitDropList_.Init(INT2_UNITID, unitView_, "INU3:UnitID", "INU3:UnitID");
-    unitDropList_.AddTarget("INU3:UnitID", data::Ref(INT2), "UnitID");
-    AddItem(unitDropList_);
+    OpenUnitDropList();
     if (Request() != FENTU::ViewRecord)
         quickForm_ = FENTU::GETCONFIG(0, "G", "G", "IN_QuickForm7") == "1";
     SetPictures();
@@ -327,9 +245,9 @@ int ComponentBudgetForm::InitWindow() {
     w.Ctl(TAB4).Hide();
     w.Ctl(INT2_QT).SetProp(prop::Required, 1);
     const bool barcode = FENTU::GLO.PRODBUDGETBC.Get() == 2;
-    for (int c : {PROMPT_FIRST, INT2_ITEMID, CALLLOOKUP}) w.Ctl(c).Hide(barcode);
+    for (int c : {int{PROMPT_ITEMID}, int{INT2_ITEMID}, int{CALLLOOKUP}}) w.Ctl(c).Hide(barcode);
     for (int c :
-         {int{PROMPT_FIRST} + 1, int{INT2_BARCODE}, int{CALLLOOKUP_BARCODE}, int{INT2_ITEMID_2}})
+         {int{PROMPT_BARCODE}, int{INT2_BARCODE}, int{CALLLOOKUP_BARCODE}, int{INT2_ITEMID_2}})
         w.Ctl(c).Hide(!barcode);
     if (FENTU::GETCONFIG(0, "G", "G", "IN_SKIP_OVER_DESCRIPTION") == "1")
         w.Ctl(INT2_DESCRIPTION).SetProp(prop::Skip, 1);
@@ -353,36 +271,27 @@ void ComponentBudgetForm::PrimeBudgetLine() {
     window::Window& w = Win();
     for (int c : {ALLOWMINUS, TAB_2}) w.Ctl(c).Hide();
     PrimeFields();
-    PrevItemID.Clear();
+    PreviousItemID.Clear();
     v.LineUnitSet.Clear();
-    PrevUnitID.Clear();
+    PreviousUnitID.Clear();
     QTY_UNIT.Clear();
     v.SecondaryQtyTyped = 0;
     v.SecondaryUnitMode = 0;
     for (auto& p : LastDiscPct) p = 0;
-    locationFixed_ = FENTU::GLO.LOCATIONID_IS_PROJECTID.Get() == 1 && !INT4.ProjectID.Empty();
-    if (locationFixed_)
-        INT2.LocationID = INT4.ProjectID.View();
-    else if (FENTU::GETCONFIG(0, "G", "G", "IN_Default_LocID_7") == "2")
-        INT2.LocationID = LastLocationID.Get().View();
-    else
-        INT2.LocationID.Clear();
-    PrevLocationID = INT2.LocationID.View();
-    FetchLocation();
-    RefillUnitList();
+    locationFixed_ = PrimeLineLocation();
 }
 
 void ComponentBudgetForm::OpenStoredLine() {
     window::Window& w = Win();
     const auto header = HeaderDiscountPcts();
     for (std::size_t i = 0; i < LastDiscPct.size(); ++i) LastDiscPct[i] = header[i];
-    PrevLocationID = INT2.LocationID.View();
+    PreviousLocationID = INT2.LocationID.View();
     FetchLocation();
     w.Ctl(ALLOWMINUS).Hide(INL.AllowMinus_ != 1);
     if (FetchItem()) {
         v.ServiceItem = INI26.ItemType == 3 ? 1 : 0;
         ApplyPriceEditability(INT4.ManualCalc_ != 0 || v.ServiceItem == 1);
-        PrevItemID = INT2.ItemID.View();
+        PreviousItemID = INT2.ItemID.View();
         v.SecondaryUnitMode = SecondaryUnitModeOf(INI26.Unit2.View(), INI26.Inventory_Unit.View());
         v.LineUnitSet = INI26.UnitSetID.View();
         unitLocked_ = INI26.VolumeItem == 1;
@@ -397,23 +306,9 @@ void ComponentBudgetForm::OpenStoredLine() {
         w.Ctl(INT2_QTY2).Disable();
     }
     locationFixed_ = FENTU::GLO.LOCATIONID_IS_PROJECTID.Get() == 1;
-    PrevUnitID = INT2.UnitID.View();
+    PreviousUnitID = INT2.UnitID.View();
     PriceQty = PricingQty();
     RefillUnitList();
-}
-
-bool ComponentBudgetForm::FetchItem() {
-    INI26.ItemID = INT2.ItemID.View();
-    if (INT2.ItemID.Empty()) return false;
-    return FENTU::Access(INI26).TryFetch("KEY1") == FENTU::Level_Benign;
-}
-
-void ComponentBudgetForm::FetchLocation() {
-    INL.LocationID = INT2.LocationID.View();
-    if (FENTU::Access(INL).TryFetch("KEY1") != FENTU::Level_Benign) {
-        INL.Clear();
-        INL.LocationID = INT2.LocationID.View();
-    }
 }
 
 // The price fields follow the list unless the document is calculated by hand or the item is a
@@ -458,102 +353,30 @@ void ComponentBudgetForm::ApplyFormState() {
     w.Ctl(CANCEL).Enable();
 }
 
-void ComponentBudgetForm::RefillUnitList() {
-    unitView_.ClearRanges();
-    unitView_.AddRange("INU3:UnitSetID", std::string(v.LineUnitSet.View()));
-    unitDropList_.ResetQueue(true);
-}
-
-void ComponentBudgetForm::SetupRemarks() {
-    SetupRemarksBrowse(remarksList_);
-    remarksList_.InitUpdate(INSERT_3, CHANGE_3, DELETE_3);
-    remarksList_.ApplyOrder(1);
-}
-
-void ComponentBudgetForm::HandOverLineKey() {
-    FENTU::GLO.SITEID = INT2.SiteID.View();
-    FENTU::GLO.SYS = INT2.Sys;
-    FENTU::GLO.LINENO = INT2.LineNo;
-    FENTU::GLO.APP = "IN";
-}
-
 // --- Running ------------------------------------------------------------------------------------
 
-int ComponentBudgetForm::Run(int number, int request) {
-    return lookups_.Run(*this, number, request);
-}
-
-int ComponentBudgetForm::PreviewEvent() {
+// The quick form's next line starts as a new line does.
+void ComponentBudgetForm::PrepareNextLine() {
+    PrimeBudgetLine();
+    ApplyPriceEditability(INT4.ManualCalc_ != 0);
+    SetupRemarks();
+    remarksList_.Reset(true);
     HandOverLineKey();
-    return GoOn;
+    ApplyDiscountGroups();
+    ApplyFormState();
+    Win().Redisplay();
+    SelectItemEntry();
 }
 
-int ComponentBudgetForm::TakeWindowEvent() {
-    const int event = Event();
-    const int rc = GuardedWindow::TakeWindowEvent();
-    if (event == ev::GainFocus) {
-        ApplyFormState();
-        rights.ApplyRights();
-    }
-    if (event == ev::CloseWindow && rc == GoOn && primedLine_) DropPrimedLine();
-    return rc;
-}
-
-int ComponentBudgetForm::Kill() {
-    if (primedLine_) DropPrimedLine();
-    return GuardedWindow::Kill();
-}
-
-// The new line that was not saved goes, with the remarks entered for it.
-void ComponentBudgetForm::DropPrimedLine() {
-    primedLine_ = false;
-    try {
-        FENTU::Connection().Execute(
-            "DELETE FROM DBA.ZQAdditionalRemarksDetail WHERE SiteID = ? AND Sys = ? AND "
-            "LineNo = ? AND App = 'IN'",
-            {values::Clip(INT2.SiteID.View()), std::int64_t{INT2.Sys}, std::int64_t{INT2.LineNo}});
-    } catch (const sql::SqlError& e) {
-        Win().Message(e.what(), "File Error", window::Icon::Error);
-    }
-    lineFile_.CancelAutoInc();
-}
-
-int ComponentBudgetForm::TakeCompleted() {
-    LastLocationID = INT2.LocationID.View();
-    if (Request() == FENTU::InsertRecord && quickForm_) {
-        // The window stays open for the next line of the document.
-        if (lineFile_.Insert() != FENTU::Level_Benign) return Refused;
-        primedLine_ = false;
-        SetResponse(FENTU::RequestCompleted);
-        INT2.Clear();
-        PrimeFields();
-        if (lineFile_.PrimeRecord(true) != FENTU::Level_Benign) {
-            Win().Post(ev::CloseWindow);
-            return GoOn;
-        }
-        primedLine_ = true;
-        PrimeBudgetLine();
-        ApplyPriceEditability(INT4.ManualCalc_ != 0);
-        SetupRemarks();
-        remarksList_.Reset(true);
-        HandOverLineKey();
-        ApplyDiscountGroups();
-        ApplyFormState();
-        Win().Redisplay();
-        SelectItemEntry();
-        return GoOn;
-    }
-    const int rc = GuardedWindow::TakeCompleted();
-    if (rc == GoOn && Request() == FENTU::InsertRecord) primedLine_ = false;
-    return rc;
-}
+int ComponentBudgetForm::BarcodeMode() const { return FENTU::GLO.PRODBUDGETBC.Get(); }
 
 // --- The procedure ------------------------------------------------------------------------------
 
 void fINProdComponentBudget(std::int32_t) {
     window::Window w("Update Component - Cost Simulation", kProcName);
     ComponentBudgetForm form(w);
-    BuildWindow(w, form);
+    SetLineWindowLook(w);
+    BuildLineWindow(w, WindowControls(form));
     RunWindow(kProcName, form);
 }
 

@@ -72,6 +72,24 @@ enum Controls : int {
     OK,                  // ?OK
     CANCEL,              // ?CANCEL
     PROMPT_FIRST,        // prompts, without use names, from here on
+    PROMPT_ITEMID = PROMPT_FIRST,
+    PROMPT_BARCODE,
+    PROMPT_LOCATIONID,
+    PROMPT_DESCRIPTION,
+    PROMPT_QT,
+    PROMPT_UNITID,
+    PROMPT_QTY,
+    PROMPT_QTY2,
+    PROMPT_UNITPRICE,
+    PROMPT_GROSSAMT,
+    PROMPT_DISCPCT,
+    PROMPT_DISCAMT,
+    PROMPT_NETAMT,
+    PROMPT_REMARKS,
+    PROMPT_LENGTH,
+    PROMPT_WIDTH,
+    PROMPT_HEIGHT,
+    PROMPT_DIAMETER,
 };
 }  // namespace ComponentBudgetLine
 

@@ -16,8 +16,8 @@
 #include "zembralokut/costsimulation/BudgetLinePricing.h"
 #include "zembralokut/costsimulation/ChangePriceComponent_CS.h"
 #include "zembralokut/costsimulation/fINProdComponentBudgetForm.h"
+#include "zembralokut/documents/LineForm.h"
 #include "zembralokut/frame/ModuleValues.h"
-#include "zembralokut/itemconversion/LineForm.h"
 
 namespace ZEMBRALOKUT {
 
@@ -57,47 +57,14 @@ int ComponentBudgetForm::TakeAccepted() {
             break;
     }
     if (pass) return GoOn;
+    if (auto rc = TakeSharedField(field)) return *rc;
     switch (field) {
-        case INT2_ITEMID:
-            AcceptItem();
-            break;
-        case CALLLOOKUP:
-        case CALLLOOKUP_BARCODE: {
-            const bool byCode = field == CALLLOOKUP;
-            LookupFromButton(*this, byCode ? 1 : 2,
-                             {INT2_ITEMID,
-                              [byCode] {
-                                  if (byCode)
-                                      INI26.ItemID = INT2.ItemID.View();
-                                  else
-                                      INI26.Barcode = INT2.Barcode.View();
-                              },
-                              [] {
-                                  INT2.ItemID = INI26.ItemID.View();
-                                  INT2.Barcode = INI26.Barcode.View();
-                              },
-                              {}});
-            break;
-        }
-        case INT2_BARCODE:
-            AcceptBarcode();
-            break;
-        case INT2_LOCATIONID:
-            AcceptLocation();
-            break;
-        case CALLLOOKUP_2:
-            LookupFromButton(*this, 3,
-                             {INT2_LOCATIONID,
-                              [] { INL.LocationID = INT2.LocationID.View(); },
-                              [] { INT2.LocationID = INL.LocationID.View(); },
-                              {}});
-            break;
         case INT2_UNITID:
-            AcceptUnit();
-            break;
-        case INT2_QTY2:
-            v.SecondaryQtyTyped = 1;
-            w.Post(ev::Accepted, INT2_QT);
+            if (AcceptUnit()) {
+                w.Post(ev::Accepted, INT2_QT);
+                w.Redisplay(INT2_QTY);
+                w.Redisplay(INT2_QTY2);
+            }
             break;
         case INT2_LENGTH_:
         case INT2_WIDTH_:
@@ -124,43 +91,15 @@ int ComponentBudgetForm::TakeAccepted() {
     return GoOn;
 }
 
-// --- OK --------------------------------------------------------------------------------------
-
-int ComponentBudgetForm::AcceptOk() {
-    if (auto rc = BeginLineOk(*this)) return *rc;
-    window::Window& w = Win();
-    if (INT2.ItemID.Empty()) {
-        SelectItemEntry();
-        return Refused;
-    }
-    if (INT2.LocationID.Empty()) {
-        w.Select(INT2_LOCATIONID);
-        return Refused;
-    }
-    if (values::ClipRight(INT2.UnitID.View()).empty()) {
-        w.Select(INT2_UNITID);
-        return Refused;
-    }
-    if (Request() == FENTU::DeleteRecord)
-        w.Post(ev::Completed, OK);
-    else
-        w.AcceptAll(OK);
-    return GoOn;
-}
-
-void ComponentBudgetForm::SelectItemEntry() {
-    Win().Select(FENTU::GLO.PRODBUDGETBC.Get() == 2 ? INT2_BARCODE : INT2_ITEMID);
-}
-
 // --- Item ------------------------------------------------------------------------------------
 
 void ComponentBudgetForm::AcceptItem() {
     window::Window& w = Win();
-    if (!INT2.ItemID.Empty() && INT2.ItemID == PrevItemID) return;
+    if (!INT2.ItemID.Empty() && INT2.ItemID == PreviousItemID) return;
     if (!FetchItem() || INI26.Blocked != 0) {
         w.Message("Item is not found in Item master or is blocked", "Warning",
                   window::Icon::Exclamation);
-        INT2.ItemID = PrevItemID.View();
+        INT2.ItemID = PreviousItemID.View();
         if (FetchItem())
             INT2.Barcode = INI26.Barcode.View();
         else
@@ -177,7 +116,7 @@ void ComponentBudgetForm::AcceptItem() {
     INT2.DiscAmt = 0;
     v.ServiceItem = INI26.ItemType == 3 ? 1 : 0;
     ApplyPriceEditability(INT4.ManualCalc_ != 0 || v.ServiceItem == 1);
-    PrevItemID = INT2.ItemID.View();
+    PreviousItemID = INT2.ItemID.View();
     v.SecondaryUnitMode = SecondaryUnitModeOf(INI26.Unit2.View(), INI26.Inventory_Unit.View());
     INT2.Description = INI26.Description.View();
     if (INI26.UnitSetID != v.LineUnitSet) {
@@ -189,18 +128,12 @@ void ComponentBudgetForm::AcceptItem() {
         unitLocked_ ? INI26.VolumeUnit.View() : INI26.Inventory_Unit.View();
     INT2.UnitID = unit;
     QTY_UNIT = unit;
-    PrevUnitID = unit;
+    PreviousUnitID = unit;
     w.Ctl(TAB_2).Hide(!unitLocked_);
     ApplySecondary(w, ComputeLineQuantities(v), locked_);
     PriceQty = PricingQty();
-    if (!(FENTU::GLO.LOCATIONID_IS_PROJECTID.Get() == 1 && !INT4.ProjectID.Empty())) {
-        const std::string mode = FENTU::GETCONFIG(0, "G", "G", "IN_Default_LocID_7");
-        if (mode == "1")
-            INT2.LocationID = INI26.DefaultLocationID.View();
-        else if (mode == "2")
-            INT2.LocationID = LastLocationID.Get().View();
-    }
-    PrevLocationID.Clear();
+    ProposeItemLocation();
+    PreviousLocationID.Clear();
     w.Post(ev::Accepted, INT2_LOCATIONID);
     if (INT4.UsePLComp == 1) {
         bool listed = false;
@@ -221,29 +154,20 @@ void ComponentBudgetForm::AcceptItem() {
     w.Redisplay();
 }
 
-void ComponentBudgetForm::AcceptBarcode() {
-    INI26.Barcode = INT2.Barcode.View();
-    if (!INT2.Barcode.Empty() && FENTU::Access(INI26).TryFetch("KEY3") == FENTU::Level_Benign)
-        INT2.ItemID = INI26.ItemID.View();
-    Win().Post(ev::Accepted, INT2_ITEMID);
-}
-
 // --- Location --------------------------------------------------------------------------------
 
-void ComponentBudgetForm::AcceptLocation() {
+int ComponentBudgetForm::AcceptLocation() {
     window::Window& w = Win();
     bool refused = false;
-    if (INT2.LocationID != PrevLocationID) {
+    if (INT2.LocationID != PreviousLocationID) {
         if (LineLocationQualifies()) {
             w.Ctl(ALLOWMINUS).Hide(INL.AllowMinus_ != 1);
             // The accepted location is the one a later refused entry falls back to.
-            PrevLocationID = INT2.LocationID.View();
+            PreviousLocationID = INT2.LocationID.View();
             FetchItem();
             ApplySecondary(w, ComputeLineQuantities(v), locked_);
         } else {
-            w.Message("Location ID \"" + values::Clip(INT2.LocationID.View()) + "\" unqualified",
-                      "Warning", window::Icon::Exclamation);
-            INT2.LocationID = PrevLocationID.View();
+            RefuseLocation();
             refused = true;
         }
     }
@@ -254,17 +178,10 @@ void ComponentBudgetForm::AcceptLocation() {
     else
         w.Select(INT2.LocationID.Empty() ? CALLLOOKUP_2 : INT2_QT);
     w.Redisplay();
+    return GoOn;
 }
 
 // --- Unit, quantities and price ----------------------------------------------------------------
-
-void ComponentBudgetForm::AcceptUnit() {
-    if (INT2.UnitID == PrevUnitID.View()) return;
-    PrevUnitID = values::Clip(INT2.UnitID.View());
-    Win().Post(ev::Accepted, INT2_QT);
-    Win().Redisplay(INT2_QTY);
-    Win().Redisplay(INT2_QTY2);
-}
 
 // The one place a line is repriced: every change of item, location, unit, dimension, quantity
 // or price ends here.

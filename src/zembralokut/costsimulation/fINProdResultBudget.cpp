@@ -26,13 +26,13 @@
 #include "suite/tables/MasterTables.h"
 #include "suite/tables/WorkTables.h"
 #include "zembralokut/costsimulation/fINProdResultBudgetForm.h"
+#include "zembralokut/documents/LineForm.h"
+#include "zembralokut/documents/LineQuantities.h"
+#include "zembralokut/documents/ReceiptLineRules.h"
 #include "zembralokut/frame/DirectSql.h"
 #include "zembralokut/frame/DocumentState.h"
 #include "zembralokut/frame/ModuleValues.h"
 #include "zembralokut/frame/WindowProtocol.h"
-#include "zembralokut/itemconversion/LineForm.h"
-#include "zembralokut/itemconversion/LineQuantities.h"
-#include "zembralokut/itemconversion/fINProdResult.h"
 #include "zembralokut/lookups/LocationLookups.h"
 
 namespace ZEMBRALOKUT::budgetreceipt {
@@ -68,50 +68,56 @@ void DeleteLineChildren(sql::Connection& db, std::string_view site, std::int32_t
 
 }  // namespace
 
-// A form that goes away with its new line primed (a session that ended, a run that unwound)
-// leaves no empty line in the document.
-BudgetResultForm::~BudgetResultForm() {
-    try {
-        lineFile_.CancelAutoInc();
-    } catch (...) {
-        // Nothing can be shown while the window goes away.
-    }
+namespace {
+
+constexpr LineLookupButton kLookupButtons[] = {
+    {CALLLOOKUP, 1, LineLookupField::Item, INT2_ITEMID},
+    {CALLLOOKUP_BARCODE, 2, LineLookupField::Barcode, INT2_BARCODE},
+    {CALLLOOKUP_2, 3, LineLookupField::Location, INT2_LOCATIONID},
+};
+
+const ReceiptLineKind& ReceiptKind() {
+    static const ReceiptLineKind kind{
+        .procName = kProcName,
+        .rightList = kRightList,
+        .ids = ReceiptControlsOf<Controls>(),
+        .lookupButtons = kLookupButtons,
+        .postBeforeLookup = false,
+        .extraFieldsTransaction = "Cost Simulation",
+        .refuseUnknownCode = true,
+        .primeProject = true,
+        // The line goes with its quotation links and remark lines.
+        .eraseChildren = DeleteLineChildren,
+    };
+    return kind;
 }
 
+}  // namespace
+
 BudgetResultForm::BudgetResultForm(window::Window& w)
-    : GuardedWindow(w, kProcName, kRightList,
-                    {{GROUP1, R_PRICE, RightEffect::Hide},
-                     {CHANGEPRICE, R_CHPRICE, RightEffect::Disable},
-                     {GROUPITEM, R_CHG_ITEM, RightEffect::Disable},
-                     {GROUP4, R_EXTRAFIELD, RightEffect::Disable},
-                     {EDITEXTRA, R_EXTRAFIELD, RightEffect::Disable},
-                     {GROUPUNIT, R_UNITID, RightEffect::Disable},
-                     {GROUPDESC, R_DESCRIPTION, RightEffect::Disable},
-                     {INSERT_5, R_INSERTREMARKS, RightEffect::Hide},
-                     {CHANGE_5, R_CHANGEREMARKS, RightEffect::Hide},
-                     {DELETE_5, R_DELETEREMARKS, RightEffect::Hide},
-                     {TAB7, R_ADDITIONALREMARKS, RightEffect::Hide}},
-                    /*closeUnseenOnInsert=*/true),
-      lineFile_(data::Ref(INT2)),
-      units_(ItemUnitSetID),
-      link_{*this,
-            std::string(kProcName),
-            [this] { return rights.Mask(); },
-            [this] { return std::string(QTY_UNIT.SqlText()); },
-            [this] { return std::string(ItemUnitSetID.View()); },
-            [this] { return int{SecondaryMode}; },
-            [this] { lineFile_.Update(); }},
-      remarks_(link_, "SQL15", LIST_6,
-               {rights::Bit(R_INSERTREMARKS), rights::Bit(R_CHANGEREMARKS),
-                rights::Bit(R_DELETEREMARKS)}),
-      quotations_(link_, LIST, INT2_QT),
-      extra_{{INT2_STRING1, CALLLOOKUP_3, ZQS_DTL1NAME, ZQD1_DESCRIPTION, "String1", 4},
-             {INT2_NUMERIC1, 0, ZQS_DTL2NAME, 0, "Numeric1", 0},
-             {INT2_STRING2, CALLLOOKUP_4, ZQS_DTL3NAME, ZQD3_DESCRIPTION, "String2", 5},
-             {INT2_STRING3, CALLLOOKUP_5, ZQS_DTL4NAME, ZQD4_DESCRIPTION, "String3", 6},
-             {INT2_STRING4, CALLLOOKUP_6, ZQS_DTL5NAME, ZQD5_DESCRIPTION, "String4", 7}} {
-    // A new line is numbered and stored when it is primed, so that its links can refer to it.
-    lineFile_.SetAutoNumber("LineNo");
+    : ReceiptLineFormBase(
+          w, ReceiptKind(),
+          {{GROUP1, R_PRICE, RightEffect::Hide},
+           {CHANGEPRICE, R_CHPRICE, RightEffect::Disable},
+           {GROUPITEM, R_CHG_ITEM, RightEffect::Disable},
+           {GROUP4, R_EXTRAFIELD, RightEffect::Disable},
+           {EDITEXTRA, R_EXTRAFIELD, RightEffect::Disable},
+           {GROUPUNIT, R_UNITID, RightEffect::Disable},
+           {GROUPDESC, R_DESCRIPTION, RightEffect::Disable},
+           {INSERT_5, R_INSERTREMARKS, RightEffect::Hide},
+           {CHANGE_5, R_CHANGEREMARKS, RightEffect::Hide},
+           {DELETE_5, R_DELETEREMARKS, RightEffect::Hide},
+           {TAB7, R_ADDITIONALREMARKS, RightEffect::Hide}},
+          LIST_6,
+          {rights::Bit(R_INSERTREMARKS), rights::Bit(R_CHANGEREMARKS),
+           rights::Bit(R_DELETEREMARKS)},
+          {{{INT2_STRING1, CALLLOOKUP_3, ZQS_DTL1NAME, ZQD1_DESCRIPTION, "String1", 4},
+            {INT2_NUMERIC1, 0, ZQS_DTL2NAME, 0, "Numeric1", 0},
+            {INT2_STRING2, CALLLOOKUP_4, ZQS_DTL3NAME, ZQD3_DESCRIPTION, "String2", 5},
+            {INT2_STRING3, CALLLOOKUP_5, ZQS_DTL4NAME, ZQD4_DESCRIPTION, "String3", 6},
+            {INT2_STRING4, CALLLOOKUP_6, ZQS_DTL5NAME, ZQD5_DESCRIPTION, "String4", 7}}}),
+      units_(LineUnitSetID),
+      quotations_(link_, LIST, INT2_QT) {
     lookups_.Add(1, [] { DUVEK::TINITEM(); });
     lookups_.Add(2, [] { KORVELANTI::SELECTITEM_BARCODE(); });
     lookups_.Add(3, [] { IN_CHOOSE_LOCATIONPRDRESULT(); });
@@ -128,12 +134,6 @@ BudgetResultForm::BudgetResultForm(window::Window& w)
     });
 }
 
-receipt::ExtraField* BudgetResultForm::ExtraFieldOf(int control) {
-    for (receipt::ExtraField& f : extra_)
-        if (f.entry == control) return &f;
-    return nullptr;
-}
-
 int BudgetResultForm::InitFiles() {
     // The stored header is what the line is priced and locked by.
     if (FENTU::Access(INT4).TryFetch("KEY1") != FENTU::Level_Benign) {
@@ -143,28 +143,21 @@ int BudgetResultForm::InitFiles() {
     }
     barcodeMode_ = GLO.PRODBUDGETBC.Get();
     AddHistoryFile(data::Ref(INT2), kHistoryKey);
-    for (auto [control, field] : {std::pair{INT2_ITEMID, "ItemID"},
-                                  {INT2_BARCODE, "Barcode"},
-                                  {INT2_LOCATIONID, "LocationID"},
-                                  {INT2_DESCRIPTION, "Description"},
-                                  {INT2_QT, "QT"},
-                                  {INT2_UNITID, "UnitID"},
-                                  {INT2_QTY, "QTY"},
-                                  {INT2_QTY2, "QTY2"},
-                                  {INT2_DISCPCT, "DiscPct"},
-                                  {INT2_UNITPRICE, "UnitPrice"},
-                                  {INT2_GROSSAMT, "GrossAmt"},
-                                  {INT2_REMARKS, "Remarks"},
-                                  {INT2_LENGTH_, "Length_"},
-                                  {INT2_WIDTH_, "Width_"},
-                                  {INT2_HEIGHT, "Height"},
-                                  {INT2_DIAMETER, "Diameter"},
-                                  {INT2_STRING1, "String1"},
-                                  {INT2_STRING2, "String2"},
-                                  {INT2_STRING3, "String3"},
-                                  {INT2_STRING4, "String4"},
-                                  {INT2_NUMERIC1, "Numeric1"}})
+    for (auto [control, field] : {
+             std::pair{INT2_ITEMID, "ItemID"},
+             {INT2_BARCODE, "Barcode"},
+             {INT2_LOCATIONID, "LocationID"},
+             {INT2_DESCRIPTION, "Description"},
+             {INT2_QT, "QT"},
+             {INT2_UNITID, "UnitID"},
+             {INT2_QTY, "QTY"},
+             {INT2_QTY2, "QTY2"},
+             {INT2_DISCPCT, "DiscPct"},
+             {INT2_UNITPRICE, "UnitPrice"},
+             {INT2_GROSSAMT, "GrossAmt"},
+         })
         AddHistoryField(control, field);
+    for (auto [control, field] : LineHistoryTail<Controls>()) AddHistoryField(control, field);
     AddUpdateFile(lineFile_);
     SetCancelControl(CANCEL);
     // OK runs the form's own guards before the accept-all pass (OkAccepted).
@@ -176,14 +169,6 @@ int BudgetResultForm::InitFiles() {
           &FENTU::Relate(ZQD4), &FENTU::Relate(ZQD5), &FENTU::Relate(ZQS), &FENTU::Relate(ZQT)})
         UseTable(*t);
     return GoOn;
-}
-
-void BudgetResultForm::PrimeFields() {
-    INT2.SiteID = INT4.SiteID.View();
-    INT2.Sys = INT4.Sys;
-    INT2.PeriodID = INT4.PeriodID;
-    INT2.TransCode = 7;
-    INT2.ProjectID = INT4.ProjectID.View();
 }
 
 int BudgetResultForm::PrimeUpdate() {
@@ -203,8 +188,6 @@ int BudgetResultForm::PrimeUpdate() {
             return WINDOWMANAGER::PrimeUpdate();
     }
 }
-
-int BudgetResultForm::Run(int number, int request) { return lookups_.Run(*this, number, request); }
 
 values::Decimal BudgetResultForm::OtherReceiptPercent() {
     // The line's own stored share never counts twice (a new line is not stored with one).
@@ -253,7 +236,7 @@ int BudgetResultForm::InitWindow() {
             break;
     }
     ShowLineExtraFields();
-    USERDEFINEDLABEL = FENTU::GETCONFIG("", "G", "G", "IN_UserDefinedLabel");
+    UserDefinedLabel = FENTU::GETCONFIG("", "G", "G", "IN_UserDefinedLabel");
     EvaluateUserDefinedDesc();
     if (FENTU::ConfigNumber(FENTU::GETCONFIG(0, "G", "G", "IN_SKIP_OVER_DESCRIPTION")) == 1)
         w.Ctl(INT2_DESCRIPTION).SetProp(prop::Skip, 1);
@@ -273,11 +256,11 @@ void BudgetResultForm::PrimeBudgetLine() {
     for (int c : {TAB_2, TAB_3}) w.Ctl(c).Hide();
     w.Ctl(INT2_DISCPCT).Disable(!manualCalc_);
     PrimeFields();
-    SecondQtyTyped = 0;
+    SecondaryQtyTyped = 0;
     QTY_UNIT.Clear();
     PreviousItemID.Clear();
-    ItemUnitSetID.Clear();
-    SecondaryMode = 0;
+    LineUnitSetID.Clear();
+    SecondaryUnitMode = 0;
     OtherPercentTotal = OtherReceiptPercent();
     const PrimedLocation at = PrimeLocation(
         GLO.LOCATIONID_IS_PROJECTID.Get() == 1, INT4.ProjectID.View(),
@@ -301,8 +284,8 @@ void BudgetResultForm::SetLineItemState() {
         return;
     }
     PreviousItemID = INT2.ItemID.View();
-    SecondaryMode = SecondaryUnitModeOf(INI26.Unit2.View(), INI26.Inventory_Unit.View());
-    ItemUnitSetID = INI26.UnitSetID.View();
+    SecondaryUnitMode = SecondaryUnitModeOf(INI26.Unit2.View(), INI26.Inventory_Unit.View());
+    LineUnitSetID = INI26.UnitSetID.View();
     const bool lotLocation = (INI26.Lot_ == 1 || INI26.Lot_ == 2) && INL.UseLot_ == 1;
     w.Ctl(INT2_UNITID).Disable(lotLocation || INI26.VolumeItem == 1);
     QTY_UNIT = INI26.VolumeItem == 1 ? INI26.VolumeUnit.View() : INI26.Inventory_Unit.View();
@@ -386,7 +369,7 @@ void BudgetResultForm::ShowLineExtraFields() {
     w.Ctl(EDITEXTRA).Hide(!editExtraShown_);
     ZQS.ID = 1;
     FENTU::Access(ZQS).TryFetch("KEY1");
-    for (receipt::ExtraField& x : extra_) {
+    for (ReceiptExtraField& x : extra_) {
         const KORVELANTI::LineExtraField* f = nullptr;
         for (const auto& candidate : fields)
             if (candidate.column == x.column) f = &candidate;
@@ -408,24 +391,6 @@ void BudgetResultForm::ShowLineExtraFields() {
     w.Redisplay();
 }
 
-void BudgetResultForm::RefreshCodeDescriptions() {
-    auto refresh = [](auto& code, const values::CString<81>& text) {
-        code.ID = text.View();
-        if (FENTU::Access(code).TryFetch("KEY1") != FENTU::Level_Benign) code.Description.Clear();
-    };
-    refresh(ZQD1, INT2.String1);
-    refresh(ZQD3, INT2.String2);
-    refresh(ZQD4, INT2.String3);
-    refresh(ZQD5, INT2.String4);
-}
-
-void BudgetResultForm::HandOverLineKey() {
-    GLO.SITEID = INT2.SiteID;
-    GLO.SYS = INT2.Sys;
-    GLO.LINENO = INT2.LineNo;
-    GLO.APP = values::CString<3>("IN");
-}
-
 // The lists take the line's key now: again for each next line of a quick form.
 void BudgetResultForm::SetupLists() {
     SetupRemarksBrowse(remarks_);
@@ -436,24 +401,6 @@ void BudgetResultForm::SetupLists() {
     quotations_.ApplyOrder(1);
     remarks_.Reset(true);
     quotations_.Reset(true);
-}
-
-void BudgetResultForm::EvaluateUserDefinedDesc() {
-    USERDEFINEDDESC.Clear();
-    INI26.ItemID = INT2.ItemID.View();
-    if (INT2.ItemID.Empty() || FENTU::Access(INI26).TryFetch("KEY1") != FENTU::Level_Benign) return;
-    const std::string text = FENTU::GETCONFIG("", "G", "G", "IN_UserDefinedDesc");
-    if (values::TrimBlanks(text).empty()) return;
-    try {
-        USERDEFINEDDESC = expr::Evaluate(text, Bindings()).AsText();
-    } catch (const expr::Error&) {
-        USERDEFINEDDESC.Clear();  // a faulty expression shows nothing
-    }
-}
-
-int BudgetResultForm::PreviewEvent() {
-    HandOverLineKey();
-    return GoOn;
 }
 
 // --- OK, saving and deleting ------------------------------------------------------------------
@@ -491,30 +438,6 @@ int BudgetResultForm::OkAccepted() {
     return GoOn;
 }
 
-int BudgetResultForm::TakeCompleted() {
-    if (Request() == FENTU::DeleteRecord) return DeleteLine();
-    if (Request() != FENTU::InsertRecord && Request() != FENTU::ChangeRecord) return Refused;
-    LastLocationID = INT2.LocationID;
-    if (int rc = WINDOWMANAGER::TakeCompleted()) return rc;
-    linePrimed_ = false;
-    if (Request() == FENTU::InsertRecord && quickForm_) {
-        keepOpen_ = true;
-        PrepareNextLine();
-    }
-    return GoOn;
-}
-
-// The line goes with its quotation links and remark lines, all or nothing.
-int BudgetResultForm::DeleteLine() { return DeleteStoredLine(*this, DeleteLineChildren); }
-
-// A cancelled new line leaves nothing behind: its stored row, links and remark lines.
-void BudgetResultForm::DropPrimedLine() {
-    if (!linePrimed_) return;
-    linePrimed_ = false;
-    DropPrimedLineChildren(*this, DeleteLineChildren);
-    lineFile_.CancelAutoInc();
-}
-
 void BudgetResultForm::PrepareNextLine() {
     INT2.Clear();
     PrimeFields();
@@ -527,149 +450,108 @@ void BudgetResultForm::PrepareNextLine() {
     PrimeBudgetLine();
     ShowLineExtraFields();
     INI26.Clear();
-    USERDEFINEDDESC.Clear();
+    UserDefinedDesc.Clear();
     units_.Reset(true);
     Win().Redisplay();
 }
 
-int BudgetResultForm::TakeWindowEvent() {
-    if (Event() == ev::CloseWindow && keepOpen_) {
-        keepOpen_ = false;
-        Win().Cycle();
-        return GoOn;
-    }
-    const int rc = WINDOWMANAGER::TakeWindowEvent();
-    if (Event() == ev::CloseWindow && rc == GoOn) DropPrimedLine();
-    return rc;
-}
-
 // --- The window -------------------------------------------------------------------------------
 
-void BuildWindow(window::Window& w, BudgetResultForm& f) {
-    auto prompt = [&](int id, const char* text, int parent) {
-        w.Add(Kind::Prompt, id, {}, parent).SetText(text);
-    };
-    auto entry = [&](int id, const char* use, int parent) -> window::Control& {
-        return w.Add(Kind::Entry, id, use, parent);
-    };
-    auto button = [&](int id, const char* use, const char* text, int parent) {
-        w.Add(Kind::Button, id, use, parent).SetText(text);
-    };
-    auto shown = [&](int id, const char* use, const char* picture, int parent) -> window::Control& {
-        return w.Add(Kind::String, id, use, parent).SetPicture(picture);
-    };
-    w.Add(Kind::Sheet, CURRENTTAB, "?CURRENTTAB");
-    w.Add(Kind::Tab, TAB1, "?TAB1", CURRENTTAB).SetText("General");
-    w.Add(Kind::Group, GROUPITEM, "?GROUPITEM", TAB1);
-    prompt(PROMPT_ITEMID, "Item ID:", GROUPITEM);
-    entry(INT2_ITEMID, "?INT2:ITEMID", GROUPITEM).SetPicture("@s30").Bind(INT2.ItemID);
-    button(CALLLOOKUP, "?CALLLOOKUP", "...", GROUPITEM);
-    prompt(PROMPT_BARCODE, "Barcode:", GROUPITEM);
-    entry(INT2_BARCODE, "?INT2:BARCODE", GROUPITEM).SetPicture("@s30").Bind(INT2.Barcode);
-    button(CALLLOOKUP_BARCODE, "?CALLLOOKUP:BARCODE", "...", GROUPITEM);
-    shown(INT2_ITEMID_2, "?INT2:ITEMID:2", "@s30", GROUPITEM).Bind(INT2.ItemID);
-    prompt(PROMPT_LOCATIONID, "Location ID:", TAB1);
-    entry(INT2_LOCATIONID, "?INT2:LOCATIONID", TAB1).SetPicture("@s10").Bind(INT2.LocationID);
-    button(CALLLOOKUP_2, "?CALLLOOKUP:2", "...", TAB1);
-    shown(INL_DESCRIPTION, "?INL:DESCRIPTION", "@s50", TAB1).Bind(INL.Description);
-    w.Add(Kind::Group, GROUPDESC, "?GROUPDESC", TAB1);
-    prompt(PROMPT_DESCRIPTION, "Description:", GROUPDESC);
-    w.Add(Kind::Text, INT2_DESCRIPTION, "?INT2:DESCRIPTION", GROUPDESC).Bind(INT2.Description);
-    shown(LOC_USERDEFINEDLABEL, "?LOC:USERDEFINEDLABEL", "@s50", TAB1).Bind(f.USERDEFINEDLABEL);
-    w.Add(Kind::String, LOC_USERDEFINEDDESC, "?LOC:USERDEFINEDDESC", TAB1).Bind(f.USERDEFINEDDESC);
-    prompt(PROMPT_QT, "Quantity:", TAB1);
-    entry(INT2_QT, "?INT2:QT", TAB1).SetPicture("@n-25.2").Bind(INT2.QT);
-    w.Add(Kind::Group, GROUPUNIT, "?GROUPUNIT", TAB1);
-    prompt(PROMPT_UNITID, "Unit ID:", GROUPUNIT);
-    w.Add(Kind::DropList, INT2_UNITID, "?INT2:UNITID", GROUPUNIT)
-        .SetFormat("20L(2)|M~Unit ID~@s5@")
-        .Bind(INT2.UnitID);
-    prompt(PROMPT_QTY, "Qty:", TAB1);
-    entry(INT2_QTY, "?INT2:QTY", TAB1)
-        .SetPicture("@n-25.2")
-        .SetProp(prop::ReadOnly, 1)
-        .SetProp(prop::Skip, 1)
-        .Bind(INT2.QTY);
-    shown(QTY_UNIT, "?QTY_UNIT", "@s10", TAB1).Bind(f.QTY_UNIT);
-    prompt(PROMPT_QTY2, "Secondary Qty:", TAB1);
-    entry(INT2_QTY2, "?INT2:QTY2", TAB1).SetPicture("@n-25.2").Bind(INT2.QTY2);
-    shown(INI26_UNIT2, "?INI26:UNIT2", "@s10", TAB1).Bind(INI26.Unit2);
-    prompt(PROMPT_DISCPCT, "Percentage:", TAB1);
-    entry(INT2_DISCPCT, "?INT2:DISCPCT", TAB1).SetPicture("N10.4").Bind(INT2.DiscPct);
-    w.Add(Kind::Group, GROUP1, "?GROUP1", TAB1);
-    prompt(PROMPT_UNITPRICE, "Unit Cost:", GROUP1);
-    entry(INT2_UNITPRICE, "?INT2:UNITPRICE", GROUP1).SetPicture("@n-25.2").Bind(INT2.UnitPrice);
-    shown(INT4_CURRENCYID, "?INT4:CURRENCYID", "@s3", GROUP1).Bind(INT4.CurrencyID);
-    prompt(PROMPT_GROSSAMT, "Gross Amount:", GROUP1);
-    entry(INT2_GROSSAMT, "?INT2:GROSSAMT", GROUP1)
-        .SetPicture("@n-25.2")
-        .SetProp(prop::ReadOnly, 1)
-        .SetProp(prop::Skip, 1)
-        .Bind(INT2.GrossAmt);
-    shown(INT4_CURRENCYID_2, "?INT4:CURRENCYID:2", "@s3", GROUP1).Bind(INT4.CurrencyID);
-    button(CHANGEPRICE, "?CHANGEPRICE", "Change Price", TAB1);
-    prompt(PROMPT_REMARKS, "Remarks:", TAB1);
-    entry(INT2_REMARKS, "?INT2:REMARKS", TAB1).SetPicture("@s100").Bind(INT2.Remarks);
+namespace {
 
-    w.Add(Kind::Tab, TAB_2, "?TAB:2", CURRENTTAB).SetText("Volume");
-    prompt(PROMPT_LENGTH, "Length :", TAB_2);
-    entry(INT2_LENGTH_, "?INT2:LENGTH_", TAB_2).SetPicture("n25.4").Bind(INT2.Length_);
-    prompt(PROMPT_WIDTH, "Width :", TAB_2);
-    entry(INT2_WIDTH_, "?INT2:WIDTH_", TAB_2).SetPicture("n25.4").Bind(INT2.Width_);
-    prompt(PROMPT_HEIGHT, "Height:", TAB_2);
-    entry(INT2_HEIGHT, "?INT2:HEIGHT", TAB_2).SetPicture("n25.4").Bind(INT2.Height);
-    prompt(PROMPT_DIAMETER, "Diameter:", TAB_2);
-    entry(INT2_DIAMETER, "?INT2:DIAMETER", TAB_2).SetPicture("n25.4").Bind(INT2.Diameter);
+constexpr LineWindowIds kIds =
+    SharedLineIds<Controls>(TAB1, GROUPITEM, 0, 0, {TAB7, LIST_6, INSERT_5, CHANGE_5, DELETE_5});
 
-    w.Add(Kind::Tab, TAB_3, "?TAB:3", CURRENTTAB).SetText("Sales Quotation");
-    w.Add(Kind::List, LIST, "?LIST", TAB_3).SetFormat(QuotationListFormat());
-    button(INSERT, "?INSERT", "&Insert", TAB_3);
-    button(CHANGE, "?CHANGE", "&Change", TAB_3);
-    button(DELETE, "?DELETE", "&Delete", TAB_3);
+constexpr ExtraTextIds kExtraTexts[4] = {
+    {ZQS_DTL1NAME, INT2_STRING1, CALLLOOKUP_3, ZQD1_DESCRIPTION},
+    {ZQS_DTL3NAME, INT2_STRING2, CALLLOOKUP_4, ZQD3_DESCRIPTION},
+    {ZQS_DTL4NAME, INT2_STRING3, CALLLOOKUP_5, ZQD4_DESCRIPTION},
+    {ZQS_DTL5NAME, INT2_STRING4, CALLLOOKUP_6, ZQD5_DESCRIPTION},
+};
 
-    w.Add(Kind::Tab, TAB5, "?TAB5", CURRENTTAB).SetText("Extra Fields");
-    w.Add(Kind::Group, GROUP4, "?GROUP4", TAB5);
-    struct Extra {
-        int label, entry, lookup, description;
-        const char *labelUse, *entryUse, *lookupUse, *descriptionUse;
-        values::CString<81>* text;
-        values::CString<256>* descriptionText;
-    };
-    const Extra texts[] = {
-        {ZQS_DTL1NAME, INT2_STRING1, CALLLOOKUP_3, ZQD1_DESCRIPTION, "?ZQS:DTL1NAME",
-         "?INT2:STRING1", "?CALLLOOKUP:3", "?ZQD1:DESCRIPTION", &INT2.String1, &ZQD1.Description},
-        {ZQS_DTL3NAME, INT2_STRING2, CALLLOOKUP_4, ZQD3_DESCRIPTION, "?ZQS:DTL3NAME",
-         "?INT2:STRING2", "?CALLLOOKUP:4", "?ZQD3:DESCRIPTION", &INT2.String2, &ZQD3.Description},
-        {ZQS_DTL4NAME, INT2_STRING3, CALLLOOKUP_5, ZQD4_DESCRIPTION, "?ZQS:DTL4NAME",
-         "?INT2:STRING3", "?CALLLOOKUP:5", "?ZQD4:DESCRIPTION", &INT2.String3, &ZQD4.Description},
-        {ZQS_DTL5NAME, INT2_STRING4, CALLLOOKUP_6, ZQD5_DESCRIPTION, "?ZQS:DTL5NAME",
-         "?INT2:STRING4", "?CALLLOOKUP:6", "?ZQD5:DESCRIPTION", &INT2.String4, &ZQD5.Description},
-    };
-    auto text = [&](const Extra& x) {
-        w.Add(Kind::Prompt, x.label, x.labelUse, GROUP4);
-        entry(x.entry, x.entryUse, GROUP4).SetPicture("@s80").Bind(*x.text);
-        button(x.lookup, x.lookupUse, "...", GROUP4);
-        shown(x.description, x.descriptionUse, "@s50", GROUP4).Bind(*x.descriptionText);
-    };
-    text(texts[0]);
-    w.Add(Kind::Prompt, ZQS_DTL2NAME, "?ZQS:DTL2NAME", GROUP4);
-    entry(INT2_NUMERIC1, "?INT2:NUMERIC1", GROUP4).SetPicture("@n-25.4").Bind(INT2.Numeric1);
-    for (int i = 1; i < 4; ++i) text(texts[i]);
+constexpr std::string_view kListButtonTexts[] = {"&Insert", "&Change", "&Delete"};
 
-    w.Add(Kind::Tab, TAB7, "?TAB7", CURRENTTAB).SetText("Additional Remarks");
-    w.Add(Kind::List, LIST_6, "?LIST:6", TAB7).SetFormat(RemarksListFormat());
-    button(INSERT_5, "?INSERT:5", "&Insert", TAB7);
-    button(CHANGE_5, "?CHANGE:5", "&Change", TAB7);
-    button(DELETE_5, "?DELETE:5", "&Delete", TAB7);
+// The unit cost before its currency, the gross amount shown only, and Change Price beside them.
+void AddBudgetPriceRows(LineControls& rows) {
+    rows.push_back({Kind::Group, GROUP1, "?GROUP1", TAB1});
+    rows.push_back({Kind::Prompt, PROMPT_UNITPRICE, {}, GROUP1, "Unit Cost:"});
+    rows.push_back({Kind::Entry,
+                    INT2_UNITPRICE,
+                    "?INT2:UNITPRICE",
+                    GROUP1,
+                    {},
+                    "@n-25.2",
+                    Bound(INT2.UnitPrice)});
+    rows.push_back({Kind::String,
+                    INT4_CURRENCYID,
+                    "?INT4:CURRENCYID",
+                    GROUP1,
+                    {},
+                    "@s3",
+                    Bound(INT4.CurrencyID)});
+    rows.push_back({Kind::Prompt, PROMPT_GROSSAMT, {}, GROUP1, "Gross Amount:"});
+    rows.push_back({Kind::Entry,
+                    INT2_GROSSAMT,
+                    "?INT2:GROSSAMT",
+                    GROUP1,
+                    {},
+                    "@n-25.2",
+                    Bound(INT2.GrossAmt),
+                    kReadOnly});
+    rows.push_back({Kind::String,
+                    INT4_CURRENCYID_2,
+                    "?INT4:CURRENCYID:2",
+                    GROUP1,
+                    {},
+                    "@s3",
+                    Bound(INT4.CurrencyID)});
+    rows.push_back({Kind::Button, CHANGEPRICE, "?CHANGEPRICE", TAB1, "Change Price"});
+}
 
-    button(EDITEXTRA, "?EDITEXTRA", "&Edit Extra Fields", 0);
-    button(OK, "?OK", "OK", 0);
-    w.Ctl(OK).SetProp(prop::Default, 1);
-    button(CANCEL, "?CANCEL", "Cancel", 0);
-    for (int c :
-         {PROMPT_BARCODE, INT2_BARCODE, CALLLOOKUP_BARCODE, INT2_ITEMID_2, EDITEXTRA, TAB_2, TAB_3})
-        w.Ctl(c).Hide();
-    w.Ctl(INT2_DISCPCT).Disable();
+// The line's sales-quotation links.
+void AddQuotationTab(LineControls& rows) {
+    rows.push_back({Kind::Tab, TAB_3, "?TAB:3", CURRENTTAB, "Sales Quotation", {}, {}, kHidden});
+    rows.push_back({Kind::List, LIST, "?LIST", TAB_3, {}, QuotationListFormat()});
+    const int buttons[] = {INSERT, CHANGE, DELETE};
+    const char* uses[] = {"?INSERT", "?CHANGE", "?DELETE"};
+    for (std::size_t i = 0; i < 3; ++i)
+        rows.push_back({Kind::Button, buttons[i], uses[i], TAB_3, kListButtonTexts[i]});
+}
+
+}  // namespace
+
+LineControls WindowControls(BudgetResultForm& f) {
+    LineControls rows = {{Kind::Sheet, CURRENTTAB, "?CURRENTTAB"},
+                         {Kind::Tab, TAB1, "?TAB1", CURRENTTAB, "General"},
+                         {Kind::Group, GROUPITEM, "?GROUPITEM", TAB1}};
+    AddItemRows(rows, kIds);
+    AddLocationRows(rows, kIds);
+    AddDescriptionRows(rows, kIds, true);
+    AddUserDefinedRows(rows, TAB1, LOC_USERDEFINEDLABEL, LOC_USERDEFINEDDESC, f.UserDefinedLabel,
+                       f.UserDefinedDesc, "@s50");
+    AddQuantityRows(rows, kIds);
+    AddInventoryQtyRows(rows, kIds, "Qty:", f.QTY_UNIT);
+    AddSecondaryQtyRows(rows, kIds);
+    AddPercentageRows(rows, TAB1, PROMPT_DISCPCT, INT2_DISCPCT, "N10.4");
+    AddBudgetPriceRows(rows);
+    AddRemarksRow(rows, kIds);
+    AddVolumeTab(rows, kIds, kReceiptVolumePrompts, "n25.4");
+    AddQuotationTab(rows);
+    rows.push_back({Kind::Tab, TAB5, "?TAB5", CURRENTTAB, "Extra Fields"});
+    rows.push_back({Kind::Group, GROUP4, "?GROUP4", TAB5});
+    AddReceiptExtraFields(rows, GROUP4, kExtraTexts, ZQS_DTL2NAME, INT2_NUMERIC1);
+    AddRemarksTab(rows, kIds, "?TAB7", "?LIST:6", {"?INSERT:5", "?CHANGE:5", "?DELETE:5"},
+                  kListButtonTexts);
+    AddClosingButtons(rows, kIds);
+
+    // What the receipt line shows otherwise than the shared rows.
+    for (int c : {PROMPT_BARCODE, INT2_BARCODE, CALLLOOKUP_BARCODE, INT2_ITEMID_2, TAB_2})
+        RowOf(rows, c).flags |= kHidden;
+    for (int c : {INT2_QT, INT2_QTY, INT2_QTY2}) RowOf(rows, c).picture = "@n-25.2";
+    RowOf(rows, INT2_QTY).kind = Kind::Entry;
+    RowOf(rows, INT2_QTY).flags |= kReadOnly;
+    for (int c : {QTY_UNIT, INI26_UNIT2}) RowOf(rows, c).picture = "@s10";
+    return rows;
 }
 
 }  // namespace ZEMBRALOKUT::budgetreceipt
@@ -681,8 +563,15 @@ void fINProdResultBudget() {
     if (auto caption = FormCaption(budgetreceipt::kProcName, FENTU::GLOBALREQUEST))
         w.SetCaption(*caption);
     budgetreceipt::BudgetResultForm form(w);
-    budgetreceipt::BuildWindow(w, form);
+    BuildLineWindow(w, budgetreceipt::WindowControls(form));
     RunWindow(budgetreceipt::kProcName, form);
 }
 
 }  // namespace ZEMBRALOKUT
+
+namespace ZEMBRALOKUT::budgetreceipt {
+
+// The quotation links hold the inventory quantity of a linked line.
+bool BudgetResultForm::QuantityFixedByChildren() const { return QuotationLinkMode == 1; }
+
+}  // namespace ZEMBRALOKUT::budgetreceipt

@@ -17,9 +17,9 @@
 #include "zembralokut/costsimulation/BudgetLinePricing.h"
 #include "zembralokut/costsimulation/ChangePriceResult_CS.h"
 #include "zembralokut/costsimulation/fINProdResultBudgetForm.h"
+#include "zembralokut/documents/LineQuantities.h"
+#include "zembralokut/documents/ReceiptLineRules.h"
 #include "zembralokut/frame/ModuleValues.h"
-#include "zembralokut/itemconversion/LineQuantities.h"
-#include "zembralokut/itemconversion/fINProdResult.h"
 
 namespace ZEMBRALOKUT::budgetreceipt {
 
@@ -42,35 +42,8 @@ int BudgetResultForm::TakeAccepted() {
     const int field = Field();
     if (field == OK) return OkAccepted();
     if (InAcceptAllPass()) return GoOn;
+    if (auto rc = TakeSharedField(field)) return *rc;
     switch (field) {
-        case INT2_ITEMID:
-            return ItemAccepted();
-        case INT2_BARCODE:
-            return BarcodeAccepted();
-        case CALLLOOKUP:
-        case CALLLOOKUP_BARCODE:
-        case CALLLOOKUP_2:
-        case CALLLOOKUP_3:
-        case CALLLOOKUP_4:
-        case CALLLOOKUP_5:
-        case CALLLOOKUP_6:
-            return LookupButton(field);
-        case INT2_LOCATIONID:
-            return LocationAccepted();
-        case INT2_QT:
-            return QuantityAccepted();
-        case INT2_UNITID:
-            return UnitAccepted();
-        case INT2_QTY2:
-            // The typed secondary quantity survives the recalculation it starts.
-            SecondQtyTyped = 1;
-            PostRule(INT2_QT);
-            return GoOn;
-        case INT2_LENGTH_:
-        case INT2_WIDTH_:
-        case INT2_HEIGHT:
-            PostRule(INT2_QT);
-            return GoOn;
         case INT2_DISCPCT:
             return PercentageAccepted();
         case INT2_UNITPRICE:
@@ -79,13 +52,6 @@ int BudgetResultForm::TakeAccepted() {
             return GoOn;
         case CHANGEPRICE:
             return ChangePricePressed();
-        case INT2_STRING1:
-        case INT2_STRING2:
-        case INT2_STRING3:
-        case INT2_STRING4:
-            return ExtraFieldAccepted(field);
-        case EDITEXTRA:
-            return EditExtraPressed();
         default:
             return GoOn;
     }
@@ -102,7 +68,7 @@ void BudgetResultForm::ReadItem() {
 }
 
 void BudgetResultForm::RefuseItem() {
-    if (PreviousItemID.Empty()) USERDEFINEDDESC.Clear();
+    if (PreviousItemID.Empty()) UserDefinedDesc.Clear();
     Warn(Win(), "Item is not found in Item master or is blocked");
     INT2.ItemID = PreviousItemID.View();
     ReadItem();
@@ -125,11 +91,11 @@ int BudgetResultForm::ItemAccepted() {
     }
     EvaluateUserDefinedDesc();
     PreviousItemID = INT2.ItemID.View();
-    SecondaryMode = SecondaryUnitModeOf(INI26.Unit2.View(), INI26.Inventory_Unit.View());
+    SecondaryUnitMode = SecondaryUnitModeOf(INI26.Unit2.View(), INI26.Inventory_Unit.View());
     INT2.Description = INI26.Description.View();
     w.Ctl(INT2_UNITID).Enable();
-    if (INI26.UnitSetID.View() != ItemUnitSetID.View()) {
-        ItemUnitSetID = INI26.UnitSetID.View();
+    if (INI26.UnitSetID.View() != LineUnitSetID.View()) {
+        LineUnitSetID = INI26.UnitSetID.View();
         units_.Reset(true);
     }
     if (INI26.VolumeItem == 1) {
@@ -159,16 +125,6 @@ int BudgetResultForm::ItemAccepted() {
     ShowQuotationTab();
     Reset(false);
     w.Redisplay();
-    return GoOn;
-}
-
-int BudgetResultForm::BarcodeAccepted() {
-    INI26.Clear();
-    INI26.Barcode = INT2.Barcode.View();
-    if (!INT2.Barcode.SqlText().empty() &&
-        FENTU::Access(INI26).TryFetch("KEY3") == FENTU::Level_Benign)
-        INT2.ItemID = INI26.ItemID.View();
-    PostRule(INT2_ITEMID);
     return GoOn;
 }
 
@@ -214,27 +170,6 @@ int BudgetResultForm::LocationAccepted() {
 
 // --- Quantities and pricing -------------------------------------------------------------------
 
-void BudgetResultForm::ComputeLineQuantities() {
-    if (INI26.ItemID.View() != INT2.ItemID.View()) ReadItem();
-    const ReceiptUnits units{INI26.VolumeItem == 1,
-                             values::Clip(INT2.UnitID.View()),
-                             values::Clip(INI26.Inventory_Unit.View()),
-                             values::Clip(INI26.Unit2.View()),
-                             INI26.Lot_ != 0,
-                             SecondaryMode};
-    const std::string unitSet = values::Clip(ItemUnitSetID.View());
-    const ReceiptQuantities q = ComputeReceiptQuantities(
-        units, INT2.QT, INT2.QTY2, SecondQtyTyped == 1, INT2.Length_, INT2.Width_, INT2.Height,
-        [&](std::string_view target, std::string_view source, const Decimal& qty) {
-            return ConvertQty(target, source, unitSet, qty);
-        });
-    INT2.QTY = q.qty;
-    INT2.QTY2 = q.qty2;
-    if (q.secondaryEnabled && !locked_) Win().Ctl(INT2_QTY2).Disable(!*q.secondaryEnabled);
-    SecondQtyTyped = 0;
-    Win().Redisplay();
-}
-
 // False when the list has no price for the line: the quantities are cleared and OK waits.
 bool BudgetResultForm::PriceFromReceiptList() {
     window::Window& w = Win();
@@ -243,7 +178,7 @@ bool BudgetResultForm::PriceFromReceiptList() {
     if (!PricingUnitUsable()) return true;
     ListPriceOutcome out;
     try {
-        out = PriceLineFromList(ReceiptPriceList(), LinePriceQty(), ItemUnitSetID.View(),
+        out = PriceLineFromList(ReceiptPriceList(), LinePriceQty(), LineUnitSetID.View(),
                                 /*takeDiscounts=*/false);
     } catch (const KORVELANTI::ConversionError& e) {
         Warn(w, e.what());
@@ -269,17 +204,6 @@ int BudgetResultForm::QuantityAccepted() {
     CalcLineGross();
     INT2.NetAmt = static_cast<const Decimal&>(INT2.GrossAmt);  // receipts carry no discount
     Win().Redisplay();
-    return GoOn;
-}
-
-int BudgetResultForm::UnitAccepted() {
-    // The links fix the inventory quantity: another unit only rewrites what it is shown as.
-    if (QuotationLinkMode == 1)
-        INT2.QT = ConvertQty(INT2.UnitID.View(), INI26.Inventory_Unit.View(), ItemUnitSetID.View(),
-                             INT2.QTY);
-    PostRule(INT2_QT);
-    Win().Redisplay(INT2_QTY);
-    Win().Redisplay(INT2_QTY2);
     return GoOn;
 }
 
@@ -312,111 +236,5 @@ int BudgetResultForm::ChangePricePressed() {
 }
 
 // --- Lookups, extra fields --------------------------------------------------------------------
-
-int BudgetResultForm::LookupButton(int button) {
-    std::function<void()> toLookup, fromLookup;
-    int number = 0;
-    int entry = 0;
-    switch (button) {
-        case CALLLOOKUP:
-            number = 1;
-            entry = INT2_ITEMID;
-            toLookup = [] { INI26.ItemID = INT2.ItemID.View(); };
-            fromLookup = [] {
-                INT2.ItemID = INI26.ItemID.View();
-                INT2.Barcode = INI26.Barcode.View();
-            };
-            break;
-        case CALLLOOKUP_BARCODE:
-            number = 2;
-            entry = INT2_BARCODE;
-            toLookup = [] { INI26.Barcode = INT2.Barcode.View(); };
-            fromLookup = [] {
-                INT2.Barcode = INI26.Barcode.View();
-                INT2.ItemID = INI26.ItemID.View();
-            };
-            break;
-        case CALLLOOKUP_2:
-            number = 3;
-            entry = INT2_LOCATIONID;
-            toLookup = [] { INL.LocationID = INT2.LocationID.View(); };
-            fromLookup = [] { INT2.LocationID = INL.LocationID.View(); };
-            break;
-        default: {
-            receipt::ExtraField* x = nullptr;
-            for (receipt::ExtraField& e : extra_)
-                if (e.lookup == button) x = &e;
-            if (!x) return GoOn;
-            number = x->lookupNumber;
-            entry = x->lookupFlag ? x->entry : 0;
-            auto& text = x->entry == INT2_STRING1   ? INT2.String1
-                         : x->entry == INT2_STRING2 ? INT2.String2
-                         : x->entry == INT2_STRING3 ? INT2.String3
-                                                    : INT2.String4;
-            auto& code = x->entry == INT2_STRING1   ? ZQD1.ID
-                         : x->entry == INT2_STRING2 ? ZQD3.ID
-                         : x->entry == INT2_STRING3 ? ZQD4.ID
-                                                    : ZQD5.ID;
-            toLookup = [&text, &code] { code = text.View(); };
-            fromLookup = [&text, &code] { text = code.View(); };
-            break;
-        }
-    }
-    Update();
-    toLookup();
-    if (Run(number, FENTU::SelectRecord) == FENTU::RequestCompleted) fromLookup();
-    Reset(true);
-    if (entry) PostRule(entry);
-    return GoOn;
-}
-
-int BudgetResultForm::ExtraFieldAccepted(int entry) {
-    receipt::ExtraField* x = ExtraFieldOf(entry);
-    if (!x || !x->lookupFlag) return GoOn;
-    bool refused = false;
-    auto check = [&](auto& text, auto& code) {
-        code.Clear();
-        code.ID = text.View();
-        if (text.SqlText().empty()) return;
-        if (FENTU::Access(code).TryFetch("KEY1") != FENTU::Level_Benign || code.Blocked == 1) {
-            text.Clear();
-            code.Clear();
-            refused = true;
-        }
-    };
-    switch (entry) {
-        case INT2_STRING1:
-            check(INT2.String1, ZQD1);
-            break;
-        case INT2_STRING2:
-            check(INT2.String2, ZQD3);
-            break;
-        case INT2_STRING3:
-            check(INT2.String3, ZQD4);
-            break;
-        default:
-            check(INT2.String4, ZQD5);
-            break;
-    }
-    Win().Redisplay();
-    if (refused) {
-        Win().Select(entry);
-        return Refused;
-    }
-    return GoOn;
-}
-
-int BudgetResultForm::EditExtraPressed() {
-    Update();
-    FENTU::GLOBALREQUEST = FENTU::ChangeRecord;
-    KORVELANTI::FIN_EDITEXTRAFIELDS("Cost Simulation");
-    Reset(false);
-    if (FENTU::GLOBALRESPONSE == FENTU::RequestCompleted)
-        RefreshCodeDescriptions();
-    else
-        lineFile_.TryFetch("KEY1");
-    Win().Redisplay();
-    return GoOn;
-}
 
 }  // namespace ZEMBRALOKUT::budgetreceipt

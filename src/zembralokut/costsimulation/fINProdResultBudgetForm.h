@@ -1,6 +1,7 @@
-// The window of the cost-simulation receipt line form, shared by its split files: controls, the
-// form's state and its operations. fINProdResultBudget.cpp builds the window, opens, primes and
-// saves; fINProdResultBudgetFields.cpp holds the field rules. Not for use outside the form.
+// The cost-simulation receipt line form: what it adds to the shared receipt line form (list
+// prices, quotation links), over its split files: controls, the form's state and its operations.
+// fINProdResultBudget.cpp holds the control table, opens, primes and saves;
+// fINProdResultBudgetFields.cpp the field rules. Not for use outside the form.
 #pragma once
 
 #include <cstdint>
@@ -11,10 +12,11 @@
 #include "platform/values/Strings.h"
 #include "suite/fentu/FILEMANAGER.h"
 #include "zembralokut/costsimulation/ReceiptQuotationList.h"
+#include "zembralokut/documents/LineLists.h"
+#include "zembralokut/documents/LineWindow.h"
+#include "zembralokut/documents/ReceiptLineForm.h"
 #include "zembralokut/frame/RightsGuard.h"
 #include "zembralokut/frame/WindowProtocol.h"
-#include "zembralokut/itemconversion/LineLists.h"
-#include "zembralokut/itemconversion/fINProdResultForm.h"
 
 namespace ZEMBRALOKUT::budgetreceipt {
 
@@ -124,34 +126,22 @@ inline constexpr std::string_view kRightList =
     "Access|Price|ChPrice|Chg_Item|ExtraField|UnitID|Description|Insert Remarks|Change "
     "Remarks|Delete Remarks|Additional Remarks|||||||||||||||||||||";
 
-class BudgetResultForm final : public GuardedWindow {
+class BudgetResultForm final : public ReceiptLineFormBase {
   public:
     explicit BudgetResultForm(window::Window& w);
-    ~BudgetResultForm() override;
 
-    values::String<10> QTY_UNIT;
     values::DecimalOf<4, 4> OtherPercentTotal;
-    values::CString<31> PreviousItemID;
-    values::CString<11> PreviousLocationID;
-    values::CString<6> ItemUnitSetID;
-    std::int16_t SecondaryMode = 0;
-    std::int16_t SecondQtyTyped = 0;
     std::uint8_t QuotationLinkMode = 0;
     std::int32_t BreakQty = 0;
     std::int16_t SavedPriceMark = 0;
-    values::CString<51> USERDEFINEDLABEL;
-    values::CString<501> USERDEFINEDDESC;
 
   protected:
     int InitFiles() override;
     int InitWindow() override;
     int PrimeUpdate() override;
-    void PrimeFields() override;
-    int Run(int number, int request) override;
     int TakeAccepted() override;
-    int TakeCompleted() override;
-    int TakeWindowEvent() override;
-    int PreviewEvent() override;
+    void PrepareNextLine() override;
+    bool QuantityFixedByChildren() const override;
 
   private:
     // Opening and saving (fINProdResultBudget.cpp).
@@ -161,56 +151,30 @@ class BudgetResultForm final : public GuardedWindow {
     void SetLineItemState();
     void ApplyLock();
     void ShowLineExtraFields();
-    void RefreshCodeDescriptions();
     void SetupLists();
-    void EvaluateUserDefinedDesc();
     void ShowQuotationTab();
-    void HandOverLineKey();
     values::Decimal OtherReceiptPercent();
     int OkAccepted();
-    int DeleteLine();
-    void PrepareNextLine();
-    void DropPrimedLine();
 
     // Field rules (fINProdResultBudgetFields.cpp).
-    int ItemAccepted();
-    int BarcodeAccepted();
-    int LocationAccepted();
-    int QuantityAccepted();
-    void ComputeLineQuantities();
+    int ItemAccepted() override;
+    int LocationAccepted() override;
+    int QuantityAccepted() override;
     bool PriceFromReceiptList();
-    int UnitAccepted();
     int PercentageAccepted();
     int ChangePricePressed();
-    int LookupButton(int button);
-    int ExtraFieldAccepted(int entry);
-    int EditExtraPressed();
-    void ReadItem();
+    void ReadItem() override;
     void RefuseItem();
 
-    void PostRule(int control) { Win().Post(window::ev::Accepted, control); }
     int ItemEntry() const { return barcodeMode_ == 2 ? INT2_BARCODE : INT2_ITEMID; }
-    bool Viewing() const { return Request() == FENTU::ViewRecord; }
-    receipt::ExtraField* ExtraFieldOf(int control);
 
-    FENTU::FILEMANAGER lineFile_;  // INTRANSDTL, numbering a new line within its document
-    NumberedLookups lookups_;
-    receipt::UnitDropList units_;
-    LineFormLink link_;
-    LineRemarksList remarks_;
+    LineUnitDropList units_;
     ReceiptQuotationList quotations_;
-    receipt::ExtraField extra_[5];
 
-    std::int16_t barcodeMode_ = 0;
     bool manualCalc_ = false;
     bool usePriceList_ = false;
-    bool locked_ = false;
-    bool quickForm_ = false;
-    bool keepOpen_ = false;
-    bool linePrimed_ = false;
-    bool editExtraShown_ = false;
 };
 
-void BuildWindow(window::Window& w, BudgetResultForm& f);
+LineControls WindowControls(BudgetResultForm& f);
 
 }  // namespace ZEMBRALOKUT::budgetreceipt

@@ -15,11 +15,11 @@
 #include "suite/tables/MasterTables.h"
 #include "suite/tables/TradeTables.h"
 #include "suite/tables/Views.h"
+#include "zembralokut/documents/LineQuantities.h"
 #include "zembralokut/frame/DocumentApproval.h"
 #include "zembralokut/frame/DocumentState.h"
 #include "zembralokut/frame/RightsGuard.h"
 #include "zembralokut/frame/WindowProtocol.h"
-#include "zembralokut/itemconversion/LineQuantities.h"
 #include "zembralokut/itemconversion/fINProdResultForm.h"
 #include "zembralokut/lookups/DocumentLookups.h"
 

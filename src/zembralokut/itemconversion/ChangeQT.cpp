@@ -10,8 +10,8 @@
 #include "suite/fentu/TOOLBARCLASS.h"
 #include "suite/fentu/WINDOWMANAGER.h"
 #include "suite/tables/DocumentTables.h"
+#include "zembralokut/documents/LineQuantities.h"
 #include "zembralokut/frame/WindowProtocol.h"
-#include "zembralokut/itemconversion/LineQuantities.h"
 
 namespace ZEMBRALOKUT {
 

@@ -21,11 +21,12 @@
 #include "suite/tables/MasterTables.h"
 #include "suite/tables/Views.h"
 #include "suite/tables/WorkTables.h"
+#include "zembralokut/documents/LineForm.h"
+#include "zembralokut/documents/LineWindow.h"
 #include "zembralokut/frame/DirectSql.h"
 #include "zembralokut/frame/DocumentState.h"
 #include "zembralokut/frame/ModuleValues.h"
 #include "zembralokut/itemconversion/FDPROD.h"
-#include "zembralokut/itemconversion/LineForm.h"
 #include "zembralokut/itemconversion/fINProdComponentForm.h"
 #include "zembralokut/lookups/LocationLookups.h"
 
@@ -98,122 +99,94 @@ void BindRecord(expr::Bindings& names, data::RecordRef record) {
     }
 }
 
-void BuildWindow(window::Window& w, ComponentLineForm& f) {
-    w.SetProp(prop::Icon, "quz-gear.ico");
-    w.SetProp(prop::FontName, "MS Sans Serif");
-    w.Add(Kind::Sheet, CURRENTTAB, "?CURRENTTAB");
-    w.Add(Kind::Tab, TAB_1, "?TAB:1", CURRENTTAB).SetText("General");
-    w.Add(Kind::Prompt, PROMPT_ITEMID, {}, TAB_1).SetText("Item ID:");
-    w.Add(Kind::Entry, INT2_ITEMID, "?INT2:ITEMID", TAB_1).SetPicture("@s30").Bind(INT2.ItemID);
-    w.Add(Kind::Button, CALLLOOKUP, "?CALLLOOKUP", TAB_1).SetText("...");
-    w.Add(Kind::Prompt, PROMPT_BARCODE, {}, TAB_1).SetText("Barcode:");
-    w.Add(Kind::Entry, INT2_BARCODE, "?INT2:BARCODE", TAB_1).SetPicture("@s30").Bind(INT2.Barcode);
-    w.Add(Kind::Button, CALLLOOKUP_BARCODE, "?CALLLOOKUP:BARCODE", TAB_1).SetText("...");
-    w.Add(Kind::Prompt, PROMPT_ITEMID_2, {}, TAB_1).SetText("Item ID:");
-    w.Add(Kind::String, INT2_ITEMID_2, "?INT2:ITEMID:2", TAB_1)
-        .SetPicture("@s30")
-        .Bind(INT2.ItemID);
-    w.Add(Kind::Prompt, PROMPT_LOCATIONID, {}, TAB_1).SetText("Location ID:");
-    w.Add(Kind::Entry, INT2_LOCATIONID, "?INT2:LOCATIONID", TAB_1)
-        .SetPicture("@s10")
-        .Bind(INT2.LocationID);
-    w.Add(Kind::Button, CALLLOOKUP_2, "?CALLLOOKUP:2", TAB_1).SetText("...");
-    w.Add(Kind::String, INL_DESCRIPTION, "?INL:DESCRIPTION", TAB_1)
-        .SetPicture("@s50")
-        .Bind(INL.Description);
-    w.Add(Kind::String, ALLOWMINUS, "?ALLOWMINUS", TAB_1).SetText("( Allow Minus )");
-    w.Add(Kind::Prompt, PROMPT_STOCK, {}, TAB_1).SetText("Stock:");
-    w.Add(Kind::String, STOCK_, "?STOCK_", TAB_1).Bind(f.v.STOCK_);
-    w.Add(Kind::Prompt, BUDGETOS_PROMPT, "?BUDGETOS:PROMPT", TAB_1)
-        .SetText("Outstanding Budget Qty:");
-    w.Add(Kind::String, BUDGETOS, "?BUDGETOS", TAB_1).Bind(f.v.BUDGETOS);
-    w.Add(Kind::Group, GROUPDESC, "?GROUPDESC", TAB_1);
-    w.Add(Kind::Prompt, PROMPT_DESCRIPTION, {}, GROUPDESC).SetText("Description:");
-    w.Add(Kind::Entry, INT2_DESCRIPTION, "?INT2:DESCRIPTION", GROUPDESC)
-        .SetPicture("@s250")
-        .Bind(INT2.Description);
-    w.Add(Kind::String, LOC_USERDEFINEDLABEL, "?LOC:USERDEFINEDLABEL", TAB_1)
-        .Bind(f.USERDEFINEDLABEL);
-    w.Add(Kind::String, LOC_USERDEFINEDDESC, "?LOC:USERDEFINEDDESC", TAB_1).Bind(f.USERDEFINEDDESC);
-    w.Add(Kind::Prompt, PROMPT_QT, {}, TAB_1).SetText("Quantity:");
-    w.Add(Kind::Entry, INT2_QT, "?INT2:QT", TAB_1).Bind(INT2.QT);
-    w.Add(Kind::Group, GROUPUNIT, "?GROUPUNIT", TAB_1);
-    w.Add(Kind::Prompt, PROMPT_UNITID, {}, GROUPUNIT).SetText("Unit ID:");
-    w.Add(Kind::DropList, INT2_UNITID, "?INT2:UNITID", GROUPUNIT)
-        .SetFormat("20L(2)|M~Unit ID~@s5@")
-        .Bind(INT2.UnitID);
-    w.Add(Kind::Prompt, PROMPT_QTY, {}, TAB_1).SetText("Inv Qty:");
-    w.Add(Kind::String, INT2_QTY, "?INT2:QTY", TAB_1).Bind(INT2.QTY);
-    w.Add(Kind::String, QTY_UNIT, "?QTY_UNIT", TAB_1).Bind(f.QTY_UNIT);
-    w.Add(Kind::Button, CHGQT, "?CHGQT", TAB_1).SetText("&Change QT");
-    w.Add(Kind::Prompt, PROMPT_QTY2, {}, TAB_1).SetText("Secondary Qty:");
-    w.Add(Kind::Entry, INT2_QTY2, "?INT2:QTY2", TAB_1).Bind(INT2.QTY2);
-    w.Add(Kind::String, INI26_UNIT2, "?INI26:UNIT2", TAB_1).Bind(INI26.Unit2);
-    w.Add(Kind::Group, GROUP1, "?GROUP1", TAB_1).SetText("Group 1");
-    w.Add(Kind::Prompt, PROMPT_UNITPRICE, {}, GROUP1).SetText("Unit Cost:");
-    w.Add(Kind::String, INT4_CURRENCYID, "?INT4:CURRENCYID", GROUP1).Bind(INT4.CurrencyID);
-    w.Add(Kind::Entry, INT2_UNITPRICE, "?INT2:UNITPRICE", GROUP1).Bind(INT2.UnitPrice);
-    w.Add(Kind::Prompt, PROMPT_GROSSAMT, {}, GROUP1).SetText("Gross Amount:");
-    w.Add(Kind::String, INT4_CURRENCYID_2, "?INT4:CURRENCYID:2", GROUP1).Bind(INT4.CurrencyID);
-    w.Add(Kind::String, INT2_GROSSAMT, "?INT2:GROSSAMT", GROUP1)
-        .SetPicture("@n-25.2")
-        .Bind(INT2.GrossAmt);
-    w.Add(Kind::Prompt, PROMPT_REMARKS, {}, TAB_1).SetText("Remarks:");
-    w.Add(Kind::Entry, INT2_REMARKS, "?INT2:REMARKS", TAB_1).SetPicture("@s100").Bind(INT2.Remarks);
+constexpr LineWindowIds kIds = SharedLineIds<Controls>(
+    TAB_1, TAB_1, PROMPT_ITEMID_2, ALLOWMINUS, {TAB6, LIST_4, INSERT_3, CHANGE_3, DELETE_3});
 
-    w.Add(Kind::Tab, TAB_2, "?TAB:2", CURRENTTAB).SetText("Volume");
-    const std::pair<int, int> dims[] = {{PROMPT_LENGTH, INT2_LENGTH_},
-                                        {PROMPT_WIDTH, INT2_WIDTH_},
-                                        {PROMPT_HEIGHT, INT2_HEIGHT},
-                                        {PROMPT_DIAMETER, INT2_DIAMETER}};
-    const char* dimPrompts[] = {"Length:", "Width:", "Height:", "Diameter:"};
-    const char* dimUses[] = {"?INT2:LENGTH_", "?INT2:WIDTH_", "?INT2:HEIGHT", "?INT2:DIAMETER"};
-    values::DecimalOf<10, 4>* dimFields[] = {&INT2.Length_, &INT2.Width_, &INT2.Height,
-                                             &INT2.Diameter};
-    for (int i = 0; i < 4; ++i) {
-        w.Add(Kind::Prompt, dims[i].first, {}, TAB_2).SetText(dimPrompts[i]);
-        w.Add(Kind::Entry, dims[i].second, dimUses[i], TAB_2)
-            .SetPicture("@n-25.4")
-            .Bind(*dimFields[i]);
+constexpr std::pair<int, const char*> kHistoryFields[] = {
+    {INT2_ITEMID, "ItemID"},
+    {INT2_ITEMID_2, "ItemID"},
+    {INT2_BARCODE, "Barcode"},
+    {INT2_LOCATIONID, "LocationID"},
+    {INT2_DESCRIPTION, "Description"},
+    {INT2_QT, "QT"},
+    {INT2_UNITID, "UnitID"},
+    {INT2_QTY, "QTY"},
+    {INT2_QTY2, "QTY2"},
+    {INT2_UNITPRICE, "UnitPrice"},
+    {INT2_GROSSAMT, "GrossAmt"},
+};
+constexpr auto kHistoryTail = LineHistoryTail<Controls>();
+
+constexpr const char* kTables[] = {
+    "DUMMYTOTALS",  "INITEM",         "INITEMBALANCE",  "INLOCATION",
+    "INTRANSDTL",   "INTRANSHDR",     "INTRANSLOT",     "INTRANSLOTDTL",
+    "INUNITSETDTL", "INUNITSET",      "INWAREHOUSE",    "ZQADDITIONALREMARKSDETAIL",
+    "ZQDETAIL1",    "ZQDETAIL2",      "ZQDETAIL3",      "ZQDETAIL4",
+    "ZQPERIOD",     "ZQPROJECTS",     "ZQSETUP",        "VBUDGETPROD_OUTSTANDING",
+    "VBUDGET_ITEM", "VINITEMBALANCE", "VSUMINTRANSLOT", "INTRANSFIFODTL"};
+constexpr const char* kUnsavedTables[] = {"INFIFOBALANCE"};
+
+const ComponentLineKind& ComponentKind() {
+    static const ComponentLineKind kind{
+        .procName = "fINProdComponent",
+        .rightList = kRightList,
+        .controls = {INT2_ITEMID, CALLLOOKUP, INT2_BARCODE, CALLLOOKUP_BARCODE, INT2_LOCATIONID,
+                     CALLLOOKUP_2, INT2_QT, INT2_QTY2, INT2_UNITID, OK, CANCEL, LIST_4, INSERT_3,
+                     CHANGE_3, DELETE_3},
+        .remarkRights = {512, 1024, 2048},
+        .itemLookupNumber = 1,
+        .barcodeLookupNumber = 1,
+        .historyFields = kHistoryFields,
+        .historyTail = kHistoryTail,
+        .tables = kTables,
+        .unsavedTables = kUnsavedTables,
+        .primeProject = false,
+        .deleteStampsChanger = false,
+        .eraseChildren = DeleteLotLineChildren,
+    };
+    return kind;
+}
+
+// The lot tab: the lots with their buttons, and the selected lot's details.
+void AddLotTab(LineControls& rows) {
+    rows.push_back({Kind::Tab, TAB_3, "?TAB:3", CURRENTTAB, "Lot/Serialization"});
+    rows.push_back({Kind::List, LIST, "?LIST", TAB_3, {}, LotListFormat()});
+    const struct {
+        int group, button;
+        const char *groupUse, *use, *text, *icon;
+    } lotButtons[] = {{GROUPINSLOT, INSERT, "?GROUPINSLOT", "?INSERT", "ADD", "Insert.gif"},
+                      {GROUPCHGLOT, CHANGE, "?GROUPCHGLOT", "?CHANGE", "Edit", "Edit.gif"},
+                      {GROUPDELLOT, DELETE, "?GROUPDELLOT", "?DELETE", "Delete", "Delete.gif"}};
+    for (const auto& b : lotButtons) {
+        rows.push_back({Kind::Group, b.group, b.groupUse, TAB_3});
+        rows.push_back({Kind::Button, b.button, b.use, b.group, b.text, {}, {}, kShown, b.icon});
     }
+    rows.push_back({Kind::Group, GROUPLOTDTL, "?GROUPLOTDTL", TAB_3});
+    rows.push_back({Kind::List,
+                    LIST_3,
+                    "?LIST:3",
+                    GROUPLOTDTL,
+                    {},
+                    LotDetailListFormat(LotDetailFormat::Component)});
+    rows.push_back(
+        {Kind::Button, INSERT_2, "?INSERT:2", GROUPLOTDTL, "ADD", {}, {}, kShown, "Insert.gif"});
+    rows.push_back(
+        {Kind::Button, CHANGE_2, "?CHANGE:2", GROUPLOTDTL, "Edit", {}, {}, kShown, "Edit.gif"});
+    rows.push_back(
+        {Kind::Button, DELETE_2, "?DELETE:2", GROUPLOTDTL, "Delete", {}, {}, kShown, "Delete.gif"});
+}
 
-    w.Add(Kind::Tab, TAB_3, "?TAB:3", CURRENTTAB).SetText("Lot/Serialization");
-    w.Add(Kind::List, LIST, "?LIST", TAB_3).SetFormat(LotListFormat());
-    w.Add(Kind::Group, GROUPINSLOT, "?GROUPINSLOT", TAB_3);
-    w.Add(Kind::Button, INSERT, "?INSERT", GROUPINSLOT)
-        .SetText("ADD")
-        .SetProp(prop::Icon, "Insert.gif");
-    w.Add(Kind::Group, GROUPCHGLOT, "?GROUPCHGLOT", TAB_3);
-    w.Add(Kind::Button, CHANGE, "?CHANGE", GROUPCHGLOT)
-        .SetText("Edit")
-        .SetProp(prop::Icon, "Edit.gif");
-    w.Add(Kind::Group, GROUPDELLOT, "?GROUPDELLOT", TAB_3);
-    w.Add(Kind::Button, DELETE, "?DELETE", GROUPDELLOT)
-        .SetText("Delete")
-        .SetProp(prop::Icon, "Delete.gif");
-    w.Add(Kind::Group, GROUPLOTDTL, "?GROUPLOTDTL", TAB_3);
-    w.Add(Kind::List, LIST_3, "?LIST:3", GROUPLOTDTL)
-        .SetFormat(LotDetailListFormat(LotDetailFormat::Component));
-    w.Add(Kind::Button, INSERT_2, "?INSERT:2", GROUPLOTDTL)
-        .SetText("ADD")
-        .SetProp(prop::Icon, "Insert.gif");
-    w.Add(Kind::Button, CHANGE_2, "?CHANGE:2", GROUPLOTDTL)
-        .SetText("Edit")
-        .SetProp(prop::Icon, "Edit.gif");
-    w.Add(Kind::Button, DELETE_2, "?DELETE:2", GROUPLOTDTL)
-        .SetText("Delete")
-        .SetProp(prop::Icon, "Delete.gif");
-
-    w.Add(Kind::Tab, TAB4, "?TAB4", CURRENTTAB).SetText("Extra Fields");
-    w.Add(Kind::Group, GROUP3, "?GROUP3", TAB4).SetText("Group 3");
-    struct Extra {
+// The extra texts, each with its label, code lookup and the code's description, and the number.
+void AddExtraFieldsTab(LineControls& rows) {
+    rows.push_back({Kind::Tab, TAB4, "?TAB4", CURRENTTAB, "Extra Fields"});
+    rows.push_back({Kind::Group, GROUP3, "?GROUP3", TAB4, "Group 3"});
+    const struct {
         int text, button, label, desc;
         const char *textUse, *buttonUse, *labelUse, *descUse;
         values::CString<81>* field;
         values::CString<26>* labelField;
         values::CString<256>* descField;
-    };
-    const Extra extras[] = {
+    } extras[] = {
         {INT2_STRING1, CALLLOOKUP_3, ZQS_DTL1NAME, ZQD1_DESCRIPTION, "?INT2:STRING1",
          "?CALLLOOKUP:3", "?ZQS:DTL1NAME", "?ZQD1:DESCRIPTION", &INT2.String1, &ZQS.Dtl1Name,
          &ZQD1.Description},
@@ -227,28 +200,50 @@ void BuildWindow(window::Window& w, ComponentLineForm& f) {
          "?CALLLOOKUP:6", "?ZQS:DTL5NAME", "?ZQD5:DESCRIPTION", &INT2.String4, &ZQS.Dtl5Name,
          &ZQD5.Description},
     };
-    for (const Extra& e : extras) {
-        w.Add(Kind::String, e.label, e.labelUse, GROUP3).Bind(*e.labelField);
-        w.Add(Kind::Entry, e.text, e.textUse, GROUP3).SetPicture("@s80").Bind(*e.field);
-        w.Add(Kind::Button, e.button, e.buttonUse, GROUP3).SetText("...");
-        w.Add(Kind::String, e.desc, e.descUse, GROUP3).Bind(*e.descField);
+    for (const auto& e : extras) {
+        rows.push_back({Kind::String, e.label, e.labelUse, GROUP3, {}, {}, Bound(*e.labelField)});
+        rows.push_back({Kind::Entry, e.text, e.textUse, GROUP3, {}, "@s80", Bound(*e.field)});
+        rows.push_back({Kind::Button, e.button, e.buttonUse, GROUP3, "..."});
+        rows.push_back({Kind::String, e.desc, e.descUse, GROUP3, {}, {}, Bound(*e.descField)});
     }
-    w.Add(Kind::String, ZQS_DTL2NAME, "?ZQS:DTL2NAME", GROUP3).Bind(ZQS.Dtl2Name);
-    w.Add(Kind::Entry, INT2_NUMERIC1, "?INT2:NUMERIC1", GROUP3)
-        .SetPicture("@n-25.4")
-        .Bind(INT2.Numeric1);
+    rows.push_back(
+        {Kind::String, ZQS_DTL2NAME, "?ZQS:DTL2NAME", GROUP3, {}, {}, Bound(ZQS.Dtl2Name)});
+    rows.push_back({Kind::Entry,
+                    INT2_NUMERIC1,
+                    "?INT2:NUMERIC1",
+                    GROUP3,
+                    {},
+                    "@n-25.4",
+                    Bound(INT2.Numeric1)});
+}
 
-    w.Add(Kind::Tab, TAB5, "?TAB5", CURRENTTAB).SetText("FIFO/LIFO Details");
-    w.Add(Kind::List, LIST_2, "?LIST:2", TAB5).SetFormat(FifoListFormat(false));
-    w.Add(Kind::Tab, TAB6, "?TAB6", CURRENTTAB).SetText("Additional Remarks");
-    w.Add(Kind::List, LIST_4, "?LIST:4", TAB6).SetFormat(RemarksListFormat());
-    w.Add(Kind::Button, INSERT_3, "?INSERT:3", TAB6).SetProp(prop::Icon, "Insert.gif");
-    w.Add(Kind::Button, CHANGE_3, "?CHANGE:3", TAB6).SetProp(prop::Icon, "Edit.gif");
-    w.Add(Kind::Button, DELETE_3, "?DELETE:3", TAB6).SetProp(prop::Icon, "Delete.gif");
-
-    w.Add(Kind::Button, EDITEXTRA, "?EDITEXTRA").SetText("&Edit Extra Fields").Hide();
-    w.Add(Kind::Button, OK, "?OK").SetText("OK").SetProp(prop::Default, 1);
-    w.Add(Kind::Button, CANCEL, "?CANCEL").SetText("Cancel");
+LineControls WindowControls(ComponentLineForm& f) {
+    LineControls rows = {{Kind::Sheet, CURRENTTAB, "?CURRENTTAB"},
+                         {Kind::Tab, TAB_1, "?TAB:1", CURRENTTAB, "General"}};
+    AddItemRows(rows, kIds);
+    AddLocationRows(rows, kIds);
+    rows.push_back({Kind::Prompt, PROMPT_STOCK, {}, TAB_1, "Stock:"});
+    rows.push_back({Kind::String, STOCK_, "?STOCK_", TAB_1, {}, {}, Bound(f.v.STOCK_)});
+    rows.push_back(
+        {Kind::Prompt, BUDGETOS_PROMPT, "?BUDGETOS:PROMPT", TAB_1, "Outstanding Budget Qty:"});
+    rows.push_back({Kind::String, BUDGETOS, "?BUDGETOS", TAB_1, {}, {}, Bound(f.v.BUDGETOS)});
+    AddDescriptionRows(rows, kIds, false);
+    AddUserDefinedRows(rows, TAB_1, LOC_USERDEFINEDLABEL, LOC_USERDEFINEDDESC, f.USERDEFINEDLABEL,
+                       f.USERDEFINEDDESC);
+    AddQuantityRows(rows, kIds);
+    AddInventoryQtyRows(rows, kIds, "Inv Qty:", f.QTY_UNIT);
+    rows.push_back({Kind::Button, CHGQT, "?CHGQT", TAB_1, "&Change QT"});
+    AddSecondaryQtyRows(rows, kIds);
+    AddPriceRows(rows, kIds, "Unit Cost:");
+    AddRemarksRow(rows, kIds);
+    AddVolumeTab(rows, kIds, kVolumePrompts);
+    AddLotTab(rows);
+    AddExtraFieldsTab(rows);
+    rows.push_back({Kind::Tab, TAB5, "?TAB5", CURRENTTAB, "FIFO/LIFO Details"});
+    rows.push_back({Kind::List, LIST_2, "?LIST:2", TAB5, {}, FifoListFormat(false)});
+    AddRemarksTab(rows, kIds, "?TAB6", "?LIST:4", {"?INSERT:3", "?CHANGE:3", "?DELETE:3"});
+    AddClosingButtons(rows, kIds);
+    return rows;
 }
 
 }  // namespace
@@ -256,32 +251,18 @@ void BuildWindow(window::Window& w, ComponentLineForm& f) {
 // --- Construction ------------------------------------------------------------------------------
 
 ComponentLineForm::ComponentLineForm(window::Window& w, std::int32_t headerRequest)
-    : GuardedWindow(w, "fINProdComponent", kRightList, GovernedControls(), true),
+    : ComponentLineFormBase(w, ComponentKind(), GovernedControls()),
       headerRequest_(headerRequest),
-      lineFile_(data::Ref(INT2)),
-      unitView_(data::Ref(INU3)),
-      link_{*this,
-            "fINProdComponent",
-            [this] { return rights.Mask(); },
-            [this] { return values::Clip(QTY_UNIT.View()); },
-            [this] { return values::Clip(v.LineUnitSet.View()); },
-            [this] { return int{v.SecondaryUnitMode}; },
-            [this] { lineFile_.Update(); }},
       fifoList_(link_, LIST_2),
-      remarksList_(link_, "SQL15", LIST_4, {512, 1024, 2048}),
       lotDetailList_(link_, "SQL13", LIST_3),
       lotList_(link_, LotListKind::Issue, "SQL10", {LIST, GROUPLOTDTL, 0, INT2_QT, CANCEL},
                lotDetailList_) {
-    lineFile_.SetAutoNumber("LineNo");
     lotList_.availableQty = [this] { return Decimal(v.AvailableQty); };
-    AddItem(toolbar_);
     rights.AddTest([this](RightsGuard& g, window::Window& win) {
         fifoList_.ShowCosts(g.HasRight(RightPrice));
         if (!g.HasRight(RightChangeQT)) win.Ctl(CHGQT).Disable();
         if (!g.HasRight(RightExtraField)) win.Ctl(EDITEXTRA).Disable();
     });
-    unitView_.AddJoin(data::Ref(INU2), R"(INU2."UnitSetID" = INU3."UnitSetID")");
-    unitView_.SetOrder("KEY1");
     lookups_.Add(1, [] { SELECTPROCEDURE1(); });
     lookups_.Add(3, [] { IN_CHOOSE_LOCATIONPRDCOMP(); });
     lookups_.Add(4, [] { KORVELANTI::TZQDETAIL1(); });
@@ -292,92 +273,12 @@ ComponentLineForm::ComponentLineForm(window::Window& w, std::int32_t headerReque
     BindRecord(Bindings(), data::Ref(INI26));
 }
 
-ComponentLineForm::~ComponentLineForm() {
-    if (!primedLine_) return;
-    primedLine_ = false;
-    try {
-        lineFile_.CancelAutoInc();
-    } catch (...) {
-        // Nothing can be reported any more; the row stays as an empty line of the document.
-    }
-}
-
 // --- Opening -------------------------------------------------------------------------------------
-
-int ComponentLineForm::InitFiles() {
-    // Called with only the document's key in the buffer (a run from outside the header form):
-    // work on the stored header, so that its period, project and state are the real ones.
-    if (INT4.TransCode == 0 && INT4.Sys != 0) FENTU::Access(INT4).TryFetch("KEY1");
-    // A line shown only is read as the table holds it, as change and delete read theirs.
-    if (Request() == FENTU::ViewRecord && INT2.Sys != 0) lineFile_.TryFetch("KEY1");
-    AddHistoryFile(data::Ref(INT2), 734);
-    for (auto [control, field] :
-         std::initializer_list<std::pair<int, const char*>>{{INT2_ITEMID, "ItemID"},
-                                                            {INT2_ITEMID_2, "ItemID"},
-                                                            {INT2_BARCODE, "Barcode"},
-                                                            {INT2_LOCATIONID, "LocationID"},
-                                                            {INT2_DESCRIPTION, "Description"},
-                                                            {INT2_QT, "QT"},
-                                                            {INT2_UNITID, "UnitID"},
-                                                            {INT2_QTY, "QTY"},
-                                                            {INT2_QTY2, "QTY2"},
-                                                            {INT2_UNITPRICE, "UnitPrice"},
-                                                            {INT2_GROSSAMT, "GrossAmt"},
-                                                            {INT2_REMARKS, "Remarks"},
-                                                            {INT2_LENGTH_, "Length_"},
-                                                            {INT2_WIDTH_, "Width_"},
-                                                            {INT2_HEIGHT, "Height"},
-                                                            {INT2_DIAMETER, "Diameter"},
-                                                            {INT2_STRING1, "String1"},
-                                                            {INT2_STRING2, "String2"},
-                                                            {INT2_STRING3, "String3"},
-                                                            {INT2_STRING4, "String4"},
-                                                            {INT2_NUMERIC1, "Numeric1"}})
-        AddHistoryField(control, field);
-    AddUpdateFile(lineFile_);
-    SetCancelControl(CANCEL);
-    for (const char* table :
-         {"DUMMYTOTALS",  "INITEM",         "INITEMBALANCE",  "INLOCATION",
-          "INTRANSDTL",   "INTRANSHDR",     "INTRANSLOT",     "INTRANSLOTDTL",
-          "INUNITSETDTL", "INUNITSET",      "INWAREHOUSE",    "ZQADDITIONALREMARKSDETAIL",
-          "ZQDETAIL1",    "ZQDETAIL2",      "ZQDETAIL3",      "ZQDETAIL4",
-          "ZQPERIOD",     "ZQPROJECTS",     "ZQSETUP",        "VBUDGETPROD_OUTSTANDING",
-          "VBUDGET_ITEM", "VINITEMBALANCE", "VSUMINTRANSLOT", "INTRANSFIFODTL"})
-        UseTable(FENTU::RelationManager(table));
-    UseTable(FENTU::RelationManager("INFIFOBALANCE"), false);
-    return GoOn;
-}
-
-// A new line is numbered and stored when it is primed, as the document's next line: its lots
-// can then refer to it before the line itself is saved. Cancelling removes the row again.
-int ComponentLineForm::PrimeUpdate() {
-    if (Request() != FENTU::InsertRecord) return WINDOWMANAGER::PrimeUpdate();
-    if (!InsertAllowed()) return Refused;
-    return PrimeNewLineRow();
-}
-
-int ComponentLineForm::PrimeNewLineRow() {
-    INT2.Clear();
-    PrimeFields();
-    if (lineFile_.PrimeRecord(true) != FENTU::Level_Benign) return Refused;
-    primedLine_ = true;
-    return GoOn;
-}
-
-void ComponentLineForm::PrimeFields() {
-    INT2.SiteID = INT4.SiteID.View();
-    INT2.Sys = INT4.Sys;
-    INT2.TransCode = 8;
-    INT2.PeriodID = INT4.PeriodID;
-    WINDOWMANAGER::PrimeFields();
-}
 
 int ComponentLineForm::InitWindow() {
     window::Window& w = Win();
     SetFormCaption(*this, "fINProdComponent");
-    unitDropList_.Init(INT2_UNITID, unitView_, "INU3:UnitID", "INU3:UnitID");
-    unitDropList_.AddTarget("INU3:UnitID", data::Ref(INT2), "UnitID");
-    AddItem(unitDropList_);
+    OpenUnitDropList();
     rights.ReadRights();
     rights.EnableRightControls();
     rights.ApplyRights();
@@ -426,20 +327,6 @@ void ComponentLineForm::SetPictures() {
     w.Ctl(LIST).SetColumnPicture(5, list);
     w.Ctl(LIST_3).SetColumnPicture(2, list);
     w.Ctl(LIST_2).SetColumnPicture(3, list);
-}
-
-bool ComponentLineForm::FetchItem() {
-    INI26.ItemID = INT2.ItemID.View();
-    if (INT2.ItemID.Empty()) return false;
-    return FENTU::Access(INI26).TryFetch("KEY1") == FENTU::Level_Benign;
-}
-
-void ComponentLineForm::FetchLocation() {
-    INL.LocationID = INT2.LocationID.View();
-    if (FENTU::Access(INL).TryFetch("KEY1") != FENTU::Level_Benign) {
-        INL.Clear();
-        INL.LocationID = INT2.LocationID.View();
-    }
 }
 
 bool ComponentLineForm::IsLotTrackedAt() {
@@ -547,7 +434,7 @@ void ComponentLineForm::PrimeComponentLine() {
     w.Ctl(INT2_QT).SetProp(prop::ReadOnly, 0).SetProp(prop::Skip, 0);
     INT2.SiteID = INT4.SiteID.View();
     INT2.Sys = INT4.Sys;
-    INT2.TransCode = 8;
+    INT2.TransCode = tables::kIssuedComponent;
     INT2.PeriodID = INT4.PeriodID;
     INT2.ProjectID = INT4.ProjectID.View();
     v.SecondaryQtyTyped = v.QtyDialogUsed = 0;
@@ -563,15 +450,7 @@ void ComponentLineForm::PrimeComponentLine() {
     v.LineUnitSet.Clear();
     PreviousUnitID.Clear();
     QTY_UNIT.Clear();
-    if (FENTU::GLO.LOCATIONID_IS_PROJECTID.Get() == 1 && !INT4.ProjectID.Empty())
-        INT2.LocationID = INT4.ProjectID.View();
-    else if (FENTU::GETCONFIG(0, "G", "G", "IN_Default_LocID_7") == "2")
-        INT2.LocationID = LastLocationID.Get().View();
-    else
-        INT2.LocationID.Clear();
-    PreviousLocationID = INT2.LocationID.View();
-    FetchLocation();
-    RefillUnitList();
+    PrimeLineLocation();
 }
 
 void ComponentLineForm::ShowLineExtraFields() {
@@ -645,13 +524,6 @@ void ComponentLineForm::ApplyEntryMode() {
         w.Ctl(c).Hide(!barcode);
 }
 
-void ComponentLineForm::HandOverLineKey() {
-    FENTU::GLO.SITEID = INT2.SiteID.View();
-    FENTU::GLO.SYS = INT2.Sys;
-    FENTU::GLO.LINENO = INT2.LineNo;
-    FENTU::GLO.APP = "IN";
-}
-
 void ComponentLineForm::ShowUserDefinedDesc() {
     const std::string text = FENTU::GETCONFIG("", "G", "G", "IN_UserDefinedDesc");
     USERDEFINEDDESC.Clear();
@@ -661,12 +533,6 @@ void ComponentLineForm::ShowUserDefinedDesc() {
     } catch (const expr::Error&) {
         // A setup expression that does not read shows nothing rather than stopping the form.
     }
-}
-
-void ComponentLineForm::RefillUnitList() {
-    unitView_.ClearRanges();
-    unitView_.AddRange("INU3:UnitSetID", std::string(v.LineUnitSet.View()));
-    unitDropList_.ResetQueue(true);
 }
 
 void ComponentLineForm::SetupLists() {
@@ -689,13 +555,6 @@ void ComponentLineForm::SetupLists() {
 
 // --- Running ------------------------------------------------------------------------------------
 
-int ComponentLineForm::Run(int number, int request) { return lookups_.Run(*this, number, request); }
-
-int ComponentLineForm::PreviewEvent() {
-    HandOverLineKey();
-    return GoOn;
-}
-
 int ComponentLineForm::TakeFieldEvent() {
     const int field = Field();
     if (field == CURRENTTAB && Event() == ev::NewSelection && !InAcceptAllPass()) {
@@ -711,62 +570,28 @@ int ComponentLineForm::TakeFieldEvent() {
     return rc;
 }
 
-int ComponentLineForm::TakeWindowEvent() {
-    const int event = Event();
-    const int rc = GuardedWindow::TakeWindowEvent();
-    if (event == ev::GainFocus) {
-        ApplyFormState();
-        rights.ApplyRights();
-    }
-    if (event == ev::CloseWindow && rc == GoOn && primedLine_) DropPrimedLine();
-    return rc;
+// The quick form's next line starts as a new line does.
+void ComponentLineForm::PrepareNextLine() {
+    PrimeComponentLine();
+    SetupLists();
+    for (FENTU::ListObject* l : Lists()) l->Reset(true);
+    ShowLineExtraFields();
+    FetchItem();
+    USERDEFINEDDESC.Clear();
+    ApplyFormState();
+    Win().Redisplay();
+    Win().Select(Win().Ctl(INT2_ITEMID).Hidden() ? INT2_BARCODE : INT2_ITEMID);
 }
 
-int ComponentLineForm::Kill() {
-    if (primedLine_) DropPrimedLine();
-    return GuardedWindow::Kill();
-}
-
-// The new line that was not saved goes, with the lots entered for it.
-void ComponentLineForm::DropPrimedLine() {
-    primedLine_ = false;
-    DropPrimedLineChildren(*this, DeleteLotLineChildren);
-    lineFile_.CancelAutoInc();
-}
-
-int ComponentLineForm::TakeCompleted() {
-    LastLocationID = INT2.LocationID.View();
-    if (Request() == FENTU::InsertRecord && quickForm_) {
-        // The window stays open for the next line of the document.
-        if (lineFile_.Insert() != FENTU::Level_Benign) return Refused;
-        primedLine_ = false;
-        SetResponse(FENTU::RequestCompleted);
-        if (PrimeNewLineRow() != GoOn) {
-            Win().Post(ev::CloseWindow);
-            return GoOn;
-        }
-        PrimeComponentLine();
-        SetupLists();
-        for (FENTU::ListObject* l : Lists()) l->Reset(true);
-        ShowLineExtraFields();
-        FetchItem();
-        USERDEFINEDDESC.Clear();
-        ApplyFormState();
-        Win().Redisplay();
-        Win().Select(Win().Ctl(INT2_ITEMID).Hidden() ? INT2_BARCODE : INT2_ITEMID);
-        return GoOn;
-    }
-    const int rc = GuardedWindow::TakeCompleted();
-    if (rc == GoOn && Request() == FENTU::InsertRecord) primedLine_ = false;
-    return rc;
-}
+int ComponentLineForm::BarcodeMode() const { return FENTU::GLO.PRODUCTIONBC.Get(); }
 
 // --- The procedure ------------------------------------------------------------------------------
 
 void fINProdComponent(std::int32_t headerRequest) {
     window::Window w("Update Component", "fINProdComponent");
     ComponentLineForm form(w, headerRequest);
-    BuildWindow(w, form);
+    SetLineWindowLook(w);
+    BuildLineWindow(w, WindowControls(form));
     RunWindow("fINProdComponent", form);
 }
 

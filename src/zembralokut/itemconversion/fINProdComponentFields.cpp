@@ -17,11 +17,11 @@
 #include "suite/tables/DocumentTables.h"
 #include "suite/tables/MasterTables.h"
 #include "suite/tables/Views.h"
+#include "zembralokut/documents/LineForm.h"
 #include "zembralokut/frame/DirectSql.h"
 #include "zembralokut/frame/DocumentState.h"
 #include "zembralokut/frame/ModuleValues.h"
 #include "zembralokut/itemconversion/ChangeQT.h"
-#include "zembralokut/itemconversion/LineForm.h"
 #include "zembralokut/itemconversion/fINProdComponentForm.h"
 
 namespace ZEMBRALOKUT {
@@ -95,54 +95,23 @@ int ComponentLineForm::TakeAccepted() {
             if (!pass) w.Post(ev::Accepted, INT2_QT);
             return GoOn;
         case OK:
-            return AcceptOk();
+            return AcceptOk([this] {
+                if (v.BudgetProject == 1 && INT2.QTY > v.BUDGETOS && INT2.QTY <= v.STOCK_ &&
+                    INT2.QTY != v.StoredQty)
+                    BudgetExceeded = 1;
+                if (BudgetExceeded == 1) SendBudgetOverrunEntry();
+            });
         default:
             break;
     }
     if (pass) return GoOn;
+    if (auto rc = TakeSharedField(field)) return *rc;
     switch (field) {
-        case INT2_ITEMID:
-            AcceptItem();
-            break;
-        case CALLLOOKUP:
-        case CALLLOOKUP_BARCODE: {
-            const bool byCode = field == CALLLOOKUP;
-            LookupFromButton(*this, 1,
-                             {INT2_ITEMID,
-                              [byCode] {
-                                  if (byCode)
-                                      INI26.ItemID = INT2.ItemID.View();
-                                  else
-                                      INI26.Barcode = INT2.Barcode.View();
-                              },
-                              [] {
-                                  INT2.ItemID = INI26.ItemID.View();
-                                  INT2.Barcode = INI26.Barcode.View();
-                              },
-                              {}});
-            break;
-        }
-        case INT2_BARCODE:
-            AcceptBarcode();
-            break;
-        case INT2_LOCATIONID:
-            return AcceptLocation();
-        case CALLLOOKUP_2:
-            LookupFromButton(*this, 3,
-                             {INT2_LOCATIONID,
-                              [] { INL.LocationID = INT2.LocationID.View(); },
-                              [] { INT2.LocationID = INL.LocationID.View(); },
-                              {}});
-            break;
         case INT2_UNITID:
-            AcceptUnit();
+            AcceptUnitChange();
             break;
         case CHGQT:
             AcceptChangeQt();
-            break;
-        case INT2_QTY2:
-            v.SecondaryQtyTyped = 1;
-            w.Post(ev::Accepted, INT2_QT);
             break;
         case INT2_UNITPRICE:
             ComputeLineAmount();
@@ -174,32 +143,6 @@ int ComponentLineForm::TakeAccepted() {
 
 // --- OK --------------------------------------------------------------------------------------
 
-int ComponentLineForm::AcceptOk() {
-    if (auto rc = BeginLineOk(*this)) return *rc;
-    window::Window& w = Win();
-    if (v.BudgetProject == 1 && INT2.QTY > v.BUDGETOS && INT2.QTY <= v.STOCK_ &&
-        INT2.QTY != v.StoredQty)
-        BudgetExceeded = 1;
-    if (BudgetExceeded == 1) SendBudgetOverrunEntry();
-    if (INT2.ItemID.Empty()) {
-        SelectItemEntry();
-        return Refused;
-    }
-    if (INT2.LocationID.Empty()) {
-        w.Select(INT2_LOCATIONID);
-        return Refused;
-    }
-    if (INT2.UnitID.Empty()) {
-        w.Select(INT2_UNITID);
-        return Refused;
-    }
-    if (Request() == FENTU::DeleteRecord)
-        w.Post(ev::Completed, OK);  // a line being deleted is not checked field by field
-    else
-        w.AcceptAll(OK);
-    return GoOn;
-}
-
 void ComponentLineForm::SendBudgetOverrunEntry() {
     const std::string login = values::Clip(FENTU::GLO.CURRENTLOGIN.Get().View());
     std::string text = "User " + login + " changes INTransDtl (";
@@ -215,10 +158,6 @@ void ComponentLineForm::SendBudgetOverrunEntry() {
             "NoResultCall DBA.ZQInsert_ZQExceptionLog(0, ?, ?, ?, ?)",
             {std::string(ExceptionText.View()), std::string("IN"), std::string("Transaction"),
              std::string("Production")});
-}
-
-void ComponentLineForm::SelectItemEntry() {
-    Win().Select(FENTU::GLO.PRODUCTIONBC.Get() == 2 ? INT2_BARCODE : INT2_ITEMID);
 }
 
 // --- Item ------------------------------------------------------------------------------------
@@ -271,13 +210,7 @@ void ComponentLineForm::AcceptItem() {
                 w.Ctl(TAB_2).Unhide();
             }
             PreviousUnitID = INT2.UnitID.View();
-            if (!(FENTU::GLO.LOCATIONID_IS_PROJECTID.Get() == 1 && !INT4.ProjectID.Empty())) {
-                const std::string mode = FENTU::GETCONFIG(0, "G", "G", "IN_Default_LocID_7");
-                if (mode == "1")
-                    INT2.LocationID = INI26.DefaultLocationID.View();
-                else if (mode == "2")
-                    INT2.LocationID = LastLocationID.Get().View();
-            }
+            ProposeItemLocation();
             INI27.ItemID = INT2.ItemID.View();
             INI27.LocationID = INT2.LocationID.View();
             INI27.PeriodID = INT2.PeriodID;
@@ -308,24 +241,13 @@ void ComponentLineForm::RefuseItem() {
     SelectItemEntry();
 }
 
-void ComponentLineForm::AcceptBarcode() {
-    INI26.Barcode = INT2.Barcode.View();
-    if (!INT2.Barcode.Empty() && FENTU::Access(INI26).TryFetch("KEY3") == FENTU::Level_Benign)
-        INT2.ItemID = INI26.ItemID.View();
-    Win().Post(ev::Accepted, INT2_ITEMID);
-}
-
 // --- Location --------------------------------------------------------------------------------
-
-bool ComponentLineForm::LocationQualifies() { return LineLocationQualifies(); }
 
 int ComponentLineForm::AcceptLocation() {
     window::Window& w = Win();
     if (INT2.LocationID != PreviousLocationID) {
-        if (!LocationQualifies()) {
-            w.Message("Location ID \"" + values::Clip(INT2.LocationID.View()) + "\" unqualified",
-                      "Warning", window::Icon::Exclamation);
-            INT2.LocationID = PreviousLocationID.View();
+        if (!LineLocationQualifies()) {
+            RefuseLocation();
             FetchLocation();
             Reset(true);
             w.Select(INT2_LOCATIONID);
@@ -416,9 +338,8 @@ void ComponentLineForm::RemoveLineLots() {
 
 // --- Unit, quantities, dialog ------------------------------------------------------------------
 
-void ComponentLineForm::AcceptUnit() {
-    if (INT2.UnitID == PreviousUnitID.View()) return;
-    PreviousUnitID = values::Clip(INT2.UnitID.View());
+void ComponentLineForm::AcceptUnitChange() {
+    if (!AcceptUnit()) return;
     // On a lot line the lots fixed the inventory quantity; the entered quantity follows the unit.
     if (LotLine == 1 && INI26.VolumeItem != 1)
         INT2.QT = ConvertQty(INT2.UnitID.View(), INI26.Inventory_Unit.View(), v.LineUnitSet.View(),

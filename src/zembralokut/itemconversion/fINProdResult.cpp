@@ -25,12 +25,12 @@
 #include "suite/tables/MasterTables.h"
 #include "suite/tables/Views.h"
 #include "suite/tables/WorkTables.h"
+#include "zembralokut/documents/LineForm.h"
+#include "zembralokut/documents/LineQuantities.h"
 #include "zembralokut/frame/DirectSql.h"
 #include "zembralokut/frame/DocumentApproval.h"
 #include "zembralokut/frame/DocumentState.h"
 #include "zembralokut/frame/ModuleValues.h"
-#include "zembralokut/itemconversion/LineForm.h"
-#include "zembralokut/itemconversion/LineQuantities.h"
 #include "zembralokut/itemconversion/SELECTPROCEDURE2.h"
 #include "zembralokut/itemconversion/fINProdResultForm.h"
 #include "zembralokut/lookups/LocationLookups.h"
@@ -61,23 +61,6 @@ constexpr const char* kOtherResultPct =
     "select sum(isnull(DiscPct, 0)) from DBA.INTransDtl where SiteID = ? and Sys = ? and "
     "TransCode = 7 and LineNo <> ?";
 
-expr::Value ExpressionValue(const sql::Value& v) {
-    if (std::holds_alternative<std::int64_t>(v)) return expr::Value(std::get<std::int64_t>(v));
-    if (std::holds_alternative<double>(v)) return expr::Value(std::get<double>(v));
-    if (std::holds_alternative<Decimal>(v)) return expr::Value(std::get<Decimal>(v));
-    if (std::holds_alternative<values::Date>(v)) return expr::Value(std::get<values::Date>(v));
-    return expr::Value(sql::AsText(v));
-}
-
-// A record's fields by their labels ("INI26:Description"), read when the expression runs.
-void BindRecord(expr::Bindings& names, data::RecordRef rec) {
-    for (int i = 0; i < rec.FieldCount(); ++i) {
-        const std::string label = std::string(rec.Desc().prefix) + ":" +
-                                  std::string(rec.Desc().fields[static_cast<std::size_t>(i)].name);
-        names.Bind(label, [rec, i] { return ExpressionValue(rec.Get(i)); });
-    }
-}
-
 int FileError(window::Window& w, const std::exception& e) {
     w.Message(e.what(), "File Error", window::Icon::Error);
     return Refused;
@@ -85,78 +68,69 @@ int FileError(window::Window& w, const std::exception& e) {
 
 }  // namespace
 
-// --- The units drop list ----------------------------------------------------------------------
-
-UnitDropList::UnitDropList(const values::CString<6>& unitSet)
-    : view(data::Ref(INU3)), unitSet_(unitSet) {
-    view.AddJoin(data::Ref(INU2), "INU2.\"UnitSetID\" = INU3.\"UnitSetID\"");
-    view.SetOrder("KEY1");
-}
-
-void UnitDropList::ResetQueue(bool force) {
-    view.ClearRanges();
-    view.AddRange("INU3:UnitSetID", std::string(unitSet_.View()));
-    FILEDROPCLASS::ResetQueue(force);
-}
-
 // --- The form ---------------------------------------------------------------------------------
 
-// A form that goes away with its new line primed (a session that ended, a run that unwound)
-// leaves no empty line in the document.
-ResultForm::~ResultForm() {
-    try {
-        lineFile_.CancelAutoInc();
-    } catch (...) {
-        // Nothing can be shown while the window goes away.
-    }
+namespace {
+
+constexpr LineLookupButton kLookupButtons[] = {
+    {CALLLOOKUP, 1, LineLookupField::Item, INT2_ITEMID},
+    {CALLLOOKUP_BARCODE, 1, LineLookupField::Barcode, INT2_ITEMID},
+    {CALLLOOKUP_2, 3, LineLookupField::Location, INT2_LOCATIONID},
+};
+
+const ReceiptLineKind& ReceiptKind() {
+    static const ReceiptLineKind kind{
+        .procName = kProcName,
+        .rightList = kRightList,
+        .ids = ReceiptControlsOf<Controls>(),
+        .lookupButtons = kLookupButtons,
+        .postBeforeLookup = true,
+        .extraFieldsTransaction = "Item Conversion",
+        .refuseUnknownCode = false,
+        .primeProject = false,
+        // The line goes with its lots, lot details and remark lines.
+        .eraseChildren = DeleteLotLineChildren,
+    };
+    return kind;
 }
 
+}  // namespace
+
 ResultForm::ResultForm(window::Window& w)
-    : GuardedWindow(w, kProcName, kRightList,
-                    {{GROUP1, R_PRICE, RightEffect::Hide},
-                     {GROUP4, R_EXTRAFIELD, RightEffect::Disable},
-                     {EDITEXTRA, R_EXTRAFIELD, RightEffect::Disable},
-                     {GROUPUNIT, R_UNITID, RightEffect::Disable},
-                     {GROUPINSLOT, R_INSERTLOT, RightEffect::Disable},
-                     {GROUPINSLOT1, R_INSERTLOT, RightEffect::Disable},
-                     {GROUPCHGLOT, R_CHANGELOT, RightEffect::Disable},
-                     {GROUPCHGLOT1, R_CHANGELOT, RightEffect::Disable},
-                     {GROUPDELLOT, R_DELETELOT, RightEffect::Disable},
-                     {GROUPDELLOT1, R_DELETELOT, RightEffect::Disable},
-                     {GROUPDESC, R_DESCRIPTION, RightEffect::Disable},
-                     {INSERT_5, R_INSERTREMARKS, RightEffect::Hide},
-                     {CHANGE_5, R_CHANGEREMARKS, RightEffect::Hide},
-                     {DELETE_5, R_DELETEREMARKS, RightEffect::Hide},
-                     {CALCULATOR, R_CALCULATOR, RightEffect::Disable},
-                     {TAB7, R_ADDITIONALREMARKS, RightEffect::Hide}},
-                    /*closeUnseenOnInsert=*/true),
-      lineFile_(data::Ref(INT2)),
+    : ReceiptLineFormBase(
+          w, ReceiptKind(),
+          {{GROUP1, R_PRICE, RightEffect::Hide},
+           {GROUP4, R_EXTRAFIELD, RightEffect::Disable},
+           {EDITEXTRA, R_EXTRAFIELD, RightEffect::Disable},
+           {GROUPUNIT, R_UNITID, RightEffect::Disable},
+           {GROUPINSLOT, R_INSERTLOT, RightEffect::Disable},
+           {GROUPINSLOT1, R_INSERTLOT, RightEffect::Disable},
+           {GROUPCHGLOT, R_CHANGELOT, RightEffect::Disable},
+           {GROUPCHGLOT1, R_CHANGELOT, RightEffect::Disable},
+           {GROUPDELLOT, R_DELETELOT, RightEffect::Disable},
+           {GROUPDELLOT1, R_DELETELOT, RightEffect::Disable},
+           {GROUPDESC, R_DESCRIPTION, RightEffect::Disable},
+           {INSERT_5, R_INSERTREMARKS, RightEffect::Hide},
+           {CHANGE_5, R_CHANGEREMARKS, RightEffect::Hide},
+           {DELETE_5, R_DELETEREMARKS, RightEffect::Hide},
+           {CALCULATOR, R_CALCULATOR, RightEffect::Disable},
+           {TAB7, R_ADDITIONALREMARKS, RightEffect::Hide}},
+          LIST_6,
+          {rights::Bit(R_INSERTREMARKS), rights::Bit(R_CHANGEREMARKS),
+           rights::Bit(R_DELETEREMARKS)},
+          {{{INT2_STRING1, CALLLOOKUP_3, ZQS_DTL1NAME, ZQD1_DESCRIPTION, "String1", 4},
+            {INT2_NUMERIC1, 0, ZQS_DTL2NAME, 0, "Numeric1", 0},
+            {INT2_STRING2, CALLLOOKUP_4, ZQS_DTL3NAME, ZQD3_DESCRIPTION, "String2", 5},
+            {INT2_STRING3, CALLLOOKUP_5, ZQS_DTL4NAME, ZQD4_DESCRIPTION, "String3", 6},
+            {INT2_STRING4, CALLLOOKUP_6, ZQS_DTL5NAME, ZQD5_DESCRIPTION, "String4", 7}}}),
       units_(LineUnitSetID),
-      link_{*this, std::string(kProcName), [this] { return rights.Mask(); },
-            [this] { return std::string(QTY_UNIT.SqlText()); },
-            [this] { return std::string(LineUnitSetID.View()); },
-            [this] { return int{SecondaryMode}; },
-            // The form's own file manager: it holds this line's key, whatever else the thread's
-            // INTRANSDTL manager read meanwhile.
-            [this] { lineFile_.Update(); }},
       fifo_(link_, LIST_3),
-      remarks_(link_, "SQL15", LIST_6,
-               {rights::Bit(R_INSERTREMARKS), rights::Bit(R_CHANGEREMARKS),
-                rights::Bit(R_DELETEREMARKS)}),
       details_(link_, "SQL13", LIST_4, /*skipGuardInAcceptAll=*/true),
       newDetails_(link_, "SQL14", LIST_5),
       lots_(link_, LotListKind::ExistingLot, "SQL10",
             {LIST, GROUPLOTDTL, INT2_NEWLOT_, INT2_QT, CANCEL}, details_),
       newLots_(link_, LotListKind::NewLot, "SQL11",
-               {LIST_2, GROUPLOTDTL2, INT2_NEWLOT_, INT2_QT, CANCEL}, newDetails_),
-      extra_{{INT2_STRING1, CALLLOOKUP_3, ZQS_DTL1NAME, ZQD1_DESCRIPTION, "String1", 4},
-             {INT2_NUMERIC1, 0, ZQS_DTL2NAME, 0, "Numeric1", 0},
-             {INT2_STRING2, CALLLOOKUP_4, ZQS_DTL3NAME, ZQD3_DESCRIPTION, "String2", 5},
-             {INT2_STRING3, CALLLOOKUP_5, ZQS_DTL4NAME, ZQD4_DESCRIPTION, "String3", 6},
-             {INT2_STRING4, CALLLOOKUP_6, ZQS_DTL5NAME, ZQD5_DESCRIPTION, "String4", 7}} {
-    // A new line is numbered within its document when it is primed, so that its lots can refer
-    // to it before the first save.
-    lineFile_.SetAutoNumber("LineNo");
+               {LIST_2, GROUPLOTDTL2, INT2_NEWLOT_, INT2_QT, CANCEL}, newDetails_) {
     for (LotList* l : {&lots_, &newLots_}) {
         l->orderLinked = [this] { return OrderLinked; };
         l->orderLimitQty = [this] { return Decimal(OutstandingOrderQty); };
@@ -173,12 +147,6 @@ ResultForm::ResultForm(window::Window& w)
     rights.AddTest([this](RightsGuard&, window::Window&) { ApplyFormState(); });
 }
 
-ExtraField* ResultForm::ExtraFieldOf(int control) {
-    for (ExtraField& f : extra_)
-        if (f.entry == control) return &f;
-    return nullptr;
-}
-
 int ResultForm::InitFiles() {
     // The header form's buffer holds the document as it is being edited and stays as it is; a
     // caller that hands over no more than the document's key gets the stored header read.
@@ -191,30 +159,23 @@ int ResultForm::InitFiles() {
     manualCalc_ = INT4.ManualCalc_ == 1;
 
     AddHistoryFile(data::Ref(INT2), kHistoryKey);
-    for (auto [control, field] : {std::pair{INT2_ITEMID, "ItemID"},
-                                  {INT2_ITEMID_2, "ItemID"},
-                                  {INT2_BARCODE, "Barcode"},
-                                  {INT2_NEWLOT_, "NewLot_"},
-                                  {INT2_LOCATIONID, "LocationID"},
-                                  {INT2_DESCRIPTION, "Description"},
-                                  {INT2_QT, "QT"},
-                                  {INT2_UNITID, "UnitID"},
-                                  {INT2_QTY, "QTY"},
-                                  {INT2_QTY2, "QTY2"},
-                                  {INT2_DISCPCT, "DiscPct"},
-                                  {INT2_UNITPRICE, "UnitPrice"},
-                                  {INT2_GROSSAMT, "GrossAmt"},
-                                  {INT2_REMARKS, "Remarks"},
-                                  {INT2_LENGTH_, "Length_"},
-                                  {INT2_WIDTH_, "Width_"},
-                                  {INT2_HEIGHT, "Height"},
-                                  {INT2_DIAMETER, "Diameter"},
-                                  {INT2_STRING1, "String1"},
-                                  {INT2_STRING2, "String2"},
-                                  {INT2_STRING3, "String3"},
-                                  {INT2_STRING4, "String4"},
-                                  {INT2_NUMERIC1, "Numeric1"}})
+    for (auto [control, field] : {
+             std::pair{INT2_ITEMID, "ItemID"},
+             {INT2_ITEMID_2, "ItemID"},
+             {INT2_BARCODE, "Barcode"},
+             {INT2_NEWLOT_, "NewLot_"},
+             {INT2_LOCATIONID, "LocationID"},
+             {INT2_DESCRIPTION, "Description"},
+             {INT2_QT, "QT"},
+             {INT2_UNITID, "UnitID"},
+             {INT2_QTY, "QTY"},
+             {INT2_QTY2, "QTY2"},
+             {INT2_DISCPCT, "DiscPct"},
+             {INT2_UNITPRICE, "UnitPrice"},
+             {INT2_GROSSAMT, "GrossAmt"},
+         })
         AddHistoryField(control, field);
+    for (auto [control, field] : LineHistoryTail<Controls>()) AddHistoryField(control, field);
     AddUpdateFile(lineFile_);
     SetCancelControl(CANCEL);
     for (FENTU::RELATIONMANAGER* t :
@@ -225,13 +186,6 @@ int ResultForm::InitFiles() {
           &FENTU::Relate(ZQP2), &FENTU::Relate(ZQS), &FENTU::Relate(vSOC)})
         UseTable(*t);
     return GoOn;
-}
-
-void ResultForm::PrimeFields() {
-    INT2.SiteID = INT4.SiteID.View();
-    INT2.Sys = INT4.Sys;
-    INT2.TransCode = 7;
-    INT2.PeriodID = INT4.PeriodID;
 }
 
 bool ResultForm::StorePrimedLine() {
@@ -251,7 +205,8 @@ int ResultForm::PrimeUpdate() {
             return GoOn;
         case FENTU::DeleteRecord: {
             if (int rc = WINDOWMANAGER::PrimeUpdate()) return rc;
-            if (INT2.TransCode == 7 && !INT2.OrderNo.SqlText().empty() && INT2.OrderLineNo != 0) {
+            if (INT2.TransCode == tables::kProductReceipt && !INT2.OrderNo.SqlText().empty() &&
+                INT2.OrderLineNo != 0) {
                 Win().Message("Cannot delete product receipt downloaded from order!", "Warning",
                               window::Icon::Exclamation);
                 SetActions(InsertAllowed(), ChangeAllowed(), false);
@@ -264,8 +219,6 @@ int ResultForm::PrimeUpdate() {
             return WINDOWMANAGER::PrimeUpdate();
     }
 }
-
-int ResultForm::Run(int number, int request) { return lookups_.Run(*this, number, request); }
 
 // The read-only rule: an approved document, one whose approval has begun, a void one, or the
 // login's current period closed. A test that fails locks too: a document whose state cannot be
@@ -284,7 +237,7 @@ int ResultForm::InitWindow() {
     if (!Viewing())
         quickForm_ = FENTU::ConfigNumber(FENTU::GETCONFIG(0, "G", "G", "IN_QuickForm7")) == 1;
     SetPictures();
-    Qty2Typed = 0;
+    SecondaryQtyTyped = 0;
     w.Ctl(INT2_UNITPRICE).SetProp(prop::ReadOnly, 1);
     ApplyCalculationMode();
     BindExpressionNames();
@@ -341,20 +294,6 @@ void ResultForm::ApplyFormState() {
 
 void ResultForm::BindExpressionNames() { BindLineFormRecords(Bindings()); }
 
-// "IN_UserDefinedDesc" is an expression over the form's names; a faulty one shows nothing.
-void ResultForm::EvaluateUserDefinedDesc() {
-    UserDefinedDesc.Clear();
-    INI26.ItemID = INT2.ItemID.View();
-    if (INT2.ItemID.Empty() || FENTU::Access(INI26).TryFetch("KEY1") != FENTU::Level_Benign) return;
-    const std::string text = FENTU::GETCONFIG("", "G", "G", "IN_UserDefinedDesc");
-    if (values::TrimBlanks(text).empty()) return;
-    try {
-        UserDefinedDesc = expr::Evaluate(text, Bindings()).AsText();
-    } catch (const expr::Error&) {
-        UserDefinedDesc.Clear();
-    }
-}
-
 void ResultForm::HideLotControls() {
     window::Window& w = Win();
     for (int c : {INT2_NEWLOT_, TAB_3, TAB_4, GROUPLOTDTL, GROUPLOTDTL2}) w.Ctl(c).Hide();
@@ -371,7 +310,7 @@ void ResultForm::PrimeResultLine() {
     ApplyCalculationMode();
     PrimeFields();
     INT2.ProjectID = INT4.ProjectID.View();
-    Qty2Typed = 0;
+    SecondaryQtyTyped = 0;
     QTY_UNIT.Clear();
     PreviousItemID.Clear();
     LineUnitSetID.Clear();
@@ -380,7 +319,7 @@ void ResultForm::PrimeResultLine() {
         Sum(StopChecks, kOtherResultPct,
             {values::Clip(INT4.SiteID.View()), std::int64_t{INT4.Sys}, std::int64_t{INT2.LineNo}});
     BudgetProject = HeaderHasBudgetProject() ? 1 : 0;
-    SecondaryMode = 0;
+    SecondaryUnitMode = 0;
     const PrimedLocation at = PrimeLocation(
         GLO.LOCATIONID_IS_PROJECTID.Get() == 1, INT4.ProjectID.View(),
         FENTU::GETCONFIG(0, "G", "G", "IN_Default_LocID_7"), LastLocationID.Get().View());
@@ -402,7 +341,7 @@ void ResultForm::SetLineItemState() {
     w.Ctl(TAB6).Hide(!IsOneOf(INI26.ValueMtd.View(), {"FIFO", "LIFO"}));
     PreviousItemID = INT2.ItemID.View();
     ServiceItem = INI26.ItemType == 3 ? 1 : 0;
-    SecondaryMode = SecondaryUnitModeOf(INI26.Unit2.View(), INI26.Inventory_Unit.View());
+    SecondaryUnitMode = SecondaryUnitModeOf(INI26.Unit2.View(), INI26.Inventory_Unit.View());
     LineUnitSetID = INI26.UnitSetID.View();
     if (ItemIsLotTracked() && INL.UseLot_ == 1) {
         w.Ctl(INT2_NEWLOT_).Unhide();
@@ -528,7 +467,7 @@ void ResultForm::ShowLineExtraFields() {
     } catch (const sql::SqlError& e) {
         FileError(w, e);
     }
-    for (ExtraField& x : extra_) {
+    for (ReceiptExtraField& x : extra_) {
         const KORVELANTI::LineExtraField* f = nullptr;
         for (const auto& candidate : fields)
             if (candidate.column == x.column) f = &candidate;
@@ -555,17 +494,6 @@ void ResultForm::ShowLineExtraFields() {
     GLO.LINENO = INT2.LineNo;
     GLO.APP = values::CString<3>("IN");
     w.Redisplay();
-}
-
-void ResultForm::RefreshCodeDescriptions() {
-    auto refresh = [](auto& code, const values::CString<81>& text) {
-        code.ID = text.View();
-        if (FENTU::Access(code).TryFetch("KEY1") != FENTU::Level_Benign) code.Description.Clear();
-    };
-    refresh(ZQD1, INT2.String1);
-    refresh(ZQD3, INT2.String2);
-    refresh(ZQD4, INT2.String3);
-    refresh(ZQD5, INT2.String4);
 }
 
 // The six lists take the line's key now: again for each next line of a quick form.
@@ -623,15 +551,6 @@ int ResultForm::TakeFieldEvent() {
     if (Field() == LIST) lots_.RefreshDetails(CurrentLotID);
     if (Field() == LIST_2) newLots_.RefreshDetails(CurrentLotID2);
     return rc;
-}
-
-int ResultForm::PreviewEvent() {
-    // KORVELANTI's remark form and extra-field editor take the line's key from here.
-    GLO.SITEID = INT2.SiteID;
-    GLO.SYS = INT2.Sys;
-    GLO.LINENO = INT2.LineNo;
-    GLO.APP = values::CString<3>("IN");
-    return GoOn;
 }
 
 // --- OK, saving and deleting ------------------------------------------------------------------
@@ -734,30 +653,6 @@ bool ResultForm::OverReceiptRefused() {
     }
 }
 
-int ResultForm::TakeCompleted() {
-    if (Request() == FENTU::DeleteRecord) return DeleteLine();
-    if (Request() != FENTU::InsertRecord && Request() != FENTU::ChangeRecord) return Refused;
-    LastLocationID = INT2.LocationID;
-    if (int rc = WINDOWMANAGER::TakeCompleted()) return rc;
-    linePrimed_ = false;
-    if (Request() == FENTU::InsertRecord && quickForm_) {
-        keepOpen_ = true;
-        PrepareNextLine();
-    }
-    return GoOn;
-}
-
-// The line goes with its lots, lot details and remark lines, all or nothing.
-int ResultForm::DeleteLine() { return DeleteStoredLine(*this, DeleteLotLineChildren); }
-
-// A cancelled new line leaves nothing behind: its stored row and whatever the lot forms wrote.
-void ResultForm::DropPrimedLine() {
-    if (!linePrimed_) return;
-    linePrimed_ = false;
-    DropPrimedLineChildren(*this, DeleteLotLineChildren);
-    lineFile_.CancelAutoInc();
-}
-
 void ResultForm::PrepareNextLine() {
     INT2.Clear();
     PrimeFields();
@@ -776,33 +671,24 @@ void ResultForm::PrepareNextLine() {
     Win().Redisplay();
 }
 
-int ResultForm::TakeWindowEvent() {
-    if (Event() == ev::CloseWindow && keepOpen_) {
-        keepOpen_ = false;
-        Win().Cycle();
-        return GoOn;
-    }
-    const int rc = WINDOWMANAGER::TakeWindowEvent();
-    if (Event() == ev::CloseWindow && rc == GoOn) DropPrimedLine();
-    return rc;
-}
-
 }  // namespace ZEMBRALOKUT::receipt
 
 namespace ZEMBRALOKUT {
 
-void BindLineFormRecords(expr::Bindings& names) {
-    for (data::RecordRef r : {data::Ref(INT2), data::Ref(INI26), data::Ref(INT4), data::Ref(INL)})
-        receipt::BindRecord(names, r);
-}
-
 void fINProdResult() {
     window::Window w("Update Product Receipt", "fINProdResult");
     receipt::ResultForm form(w);
-    receipt::BuildWindow(w, form);
+    BuildLineWindow(w, receipt::WindowControls(form));
     if (auto caption = FormCaption(receipt::kProcName, FENTU::GLOBALREQUEST))
         w.SetCaption(*caption);
     RunWindow(receipt::kProcName, form);
 }
 
 }  // namespace ZEMBRALOKUT
+
+namespace ZEMBRALOKUT::receipt {
+
+// The lots hold the inventory quantity of a lot line (a volume item's is its volume).
+bool ResultForm::QuantityFixedByChildren() const { return LotMode == 1 && INI26.VolumeItem != 1; }
+
+}  // namespace ZEMBRALOKUT::receipt

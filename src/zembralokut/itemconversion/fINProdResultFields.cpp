@@ -18,11 +18,11 @@
 #include "suite/tables/MasterTables.h"
 #include "suite/tables/Views.h"
 #include "suite/tables/WorkTables.h"
+#include "zembralokut/documents/LineQuantities.h"
 #include "zembralokut/frame/DirectSql.h"
 #include "zembralokut/frame/DocumentState.h"
 #include "zembralokut/frame/ModuleValues.h"
 #include "zembralokut/itemconversion/IN_CalcItemConv.h"
-#include "zembralokut/itemconversion/LineQuantities.h"
 #include "zembralokut/itemconversion/fINProdResult.h"
 #include "zembralokut/itemconversion/fINProdResultForm.h"
 
@@ -51,33 +51,8 @@ int ResultForm::TakeAccepted() {
     // The percentage limit holds for the save too.
     if (field == INT2_DISCPCT) return PercentageAccepted();
     if (InAcceptAllPass()) return GoOn;
+    if (auto rc = TakeSharedField(field)) return *rc;
     switch (field) {
-        case INT2_ITEMID:
-            return ItemAccepted();
-        case INT2_BARCODE:
-            return BarcodeAccepted();
-        case CALLLOOKUP:
-        case CALLLOOKUP_BARCODE:
-        case CALLLOOKUP_2:
-        case CALLLOOKUP_3:
-        case CALLLOOKUP_4:
-        case CALLLOOKUP_5:
-        case CALLLOOKUP_6:
-            return LookupButton(field);
-        case INT2_LOCATIONID:
-            return LocationAccepted();
-        case INT2_QT:
-            return QuantityAccepted();
-        case INT2_UNITID:
-            return UnitAccepted();
-        case INT2_QTY2:
-            // The typed secondary quantity survives the recomputation it starts.
-            Qty2Typed = 1;
-            PostRule(INT2_QT);
-            return GoOn;
-        case INT2_LENGTH_:
-        case INT2_WIDTH_:
-        case INT2_HEIGHT:
         case INT2_UNITPRICE:
             PostRule(INT2_QT);
             return GoOn;
@@ -86,13 +61,6 @@ int ResultForm::TakeAccepted() {
         case INT2_NEWLOT_:
             NewLotSwitched();
             return GoOn;
-        case INT2_STRING1:
-        case INT2_STRING2:
-        case INT2_STRING3:
-        case INT2_STRING4:
-            return ExtraFieldAccepted(field);
-        case EDITEXTRA:
-            return EditExtraPressed();
         default:
             return GoOn;
     }
@@ -171,7 +139,7 @@ int ResultForm::ItemAccepted() {
     w.Ctl(TAB6).Hide(!(INI26.ValueMtd == "FIFO" || INI26.ValueMtd == "LIFO"));
     PreviousItemID = INT2.ItemID.View();
     ServiceItem = INI26.ItemType == 3 ? 1 : 0;
-    SecondaryMode = SecondaryUnitModeOf(INI26.Unit2.View(), INI26.Inventory_Unit.View());
+    SecondaryUnitMode = SecondaryUnitModeOf(INI26.Unit2.View(), INI26.Inventory_Unit.View());
     INT2.Description = INI26.Description.View();
     w.Ctl(INT2_UNITID).Enable();
     if (INI26.UnitSetID.View() != LineUnitSetID.View()) {
@@ -197,16 +165,6 @@ int ResultForm::ItemAccepted() {
     PostRule(INT2_LOCATIONID);
     ItemFocusAndReset();
     ShowItemBarcode();
-    return GoOn;
-}
-
-int ResultForm::BarcodeAccepted() {
-    INI26.Clear();
-    INI26.Barcode = INT2.Barcode.View();
-    if (!INT2.Barcode.SqlText().empty() &&
-        FENTU::Access(INI26).TryFetch("KEY3") == FENTU::Level_Benign)
-        INT2.ItemID = INI26.ItemID.View();
-    PostRule(INT2_ITEMID);
     return GoOn;
 }
 
@@ -394,29 +352,10 @@ void ResultForm::DeleteLotsOfLine() {
 
 void ResultForm::ReloadUnits() { units_.Reset(true); }
 
-void ResultForm::ComputeLineQuantities() {
-    if (INI26.ItemID.View() != INT2.ItemID.View()) {
-        INI26.Clear();
-        INI26.ItemID = INT2.ItemID.View();
-        if (FENTU::Access(INI26).TryFetch("KEY1") != FENTU::Level_Benign) INI26.Clear();
-    }
-    const ReceiptUnits units{INI26.VolumeItem == 1,
-                             values::Clip(INT2.UnitID.View()),
-                             values::Clip(INI26.Inventory_Unit.View()),
-                             values::Clip(INI26.Unit2.View()),
-                             INI26.Lot_ != 0,
-                             SecondaryMode};
-    const std::string unitSet = values::Clip(LineUnitSetID.View());
-    const ReceiptQuantities q = ComputeReceiptQuantities(
-        units, INT2.QT, INT2.QTY2, Qty2Typed == 1, INT2.Length_, INT2.Width_, INT2.Height,
-        [&](std::string_view target, std::string_view source, const Decimal& qty) {
-            return ConvertQty(target, source, unitSet, qty);
-        });
-    INT2.QTY = q.qty;
-    INT2.QTY2 = q.qty2;
-    if (q.secondaryEnabled && !locked_) Win().Ctl(INT2_QTY2).Disable(!*q.secondaryEnabled);
-    Qty2Typed = 0;
-    Win().Redisplay();
+void ResultForm::ReadItem() {
+    INI26.Clear();
+    INI26.ItemID = INT2.ItemID.View();
+    if (FENTU::Access(INI26).TryFetch("KEY1") != FENTU::Level_Benign) INI26.Clear();
 }
 
 int ResultForm::QuantityAccepted() {
@@ -433,17 +372,6 @@ int ResultForm::QuantityAccepted() {
     ComputeLineQuantities();
     ComputeLineAmount();
     w.Redisplay();
-    return GoOn;
-}
-
-int ResultForm::UnitAccepted() {
-    // The lots hold the inventory quantity: a new entry unit only rewrites what it is shown as.
-    if (LotMode == 1 && INI26.VolumeItem != 1)
-        INT2.QT = ConvertQty(INT2.UnitID.View(), INI26.Inventory_Unit.View(), LineUnitSetID.View(),
-                             INT2.QTY);
-    PostRule(INT2_QT);
-    Win().Redisplay(INT2_QTY);
-    Win().Redisplay(INT2_QTY2);
     return GoOn;
 }
 
@@ -475,99 +403,5 @@ int ResultForm::CalculatorPressed() {
 }
 
 // --- Lookups, extra fields --------------------------------------------------------------------
-
-int ResultForm::LookupButton(int button) {
-    LookupField f;
-    int number = 0;
-    switch (button) {
-        case CALLLOOKUP:
-        case CALLLOOKUP_BARCODE:
-            number = 1;
-            PostRule(INT2_ITEMID);
-            if (button == CALLLOOKUP)
-                f.toLookup = [] { INI26.ItemID = INT2.ItemID.View(); };
-            else
-                f.toLookup = [] { INI26.Barcode = INT2.Barcode.View(); };
-            f.fromLookup = [] {
-                INT2.ItemID = INI26.ItemID.View();
-                INT2.Barcode = INI26.Barcode.View();
-            };
-            break;
-        case CALLLOOKUP_2:
-            number = 3;
-            PostRule(INT2_LOCATIONID);
-            f.toLookup = [] { INL.LocationID = INT2.LocationID.View(); };
-            f.fromLookup = [] { INT2.LocationID = INL.LocationID.View(); };
-            break;
-        default: {
-            ExtraField* x = nullptr;
-            for (ExtraField& e : extra_)
-                if (e.lookup == button) x = &e;
-            if (!x) return GoOn;
-            number = x->lookupNumber;
-            if (x->lookupFlag) PostRule(x->entry);
-            auto& text = x->entry == INT2_STRING1   ? INT2.String1
-                         : x->entry == INT2_STRING2 ? INT2.String2
-                         : x->entry == INT2_STRING3 ? INT2.String3
-                                                    : INT2.String4;
-            auto& code = x->entry == INT2_STRING1   ? ZQD1.ID
-                         : x->entry == INT2_STRING2 ? ZQD3.ID
-                         : x->entry == INT2_STRING3 ? ZQD4.ID
-                                                    : ZQD5.ID;
-            f.toLookup = [&text, &code] { code = text.View(); };
-            f.fromLookup = [&text, &code] { text = code.View(); };
-            break;
-        }
-    }
-    Update();
-    f.toLookup();
-    const int response = Run(number, FENTU::SelectRecord);
-    if (response == FENTU::RequestCompleted) f.fromLookup();
-    Reset(true);
-    return GoOn;
-}
-
-int ResultForm::ExtraFieldAccepted(int entry) {
-    ExtraField* x = ExtraFieldOf(entry);
-    if (!x || !x->lookupFlag) return GoOn;
-    auto check = [&](auto& text, auto& code) {
-        code.Clear();
-        code.ID = text.View();
-        if (text.SqlText().empty()) return;
-        if (FENTU::Access(code).TryFetch("KEY1") != FENTU::Level_Benign || code.Blocked == 1) {
-            text.Clear();
-            code.Clear();
-        }
-    };
-    switch (entry) {
-        case INT2_STRING1:
-            check(INT2.String1, ZQD1);
-            break;
-        case INT2_STRING2:
-            check(INT2.String2, ZQD3);
-            break;
-        case INT2_STRING3:
-            check(INT2.String3, ZQD4);
-            break;
-        default:
-            check(INT2.String4, ZQD5);
-            break;
-    }
-    Win().Redisplay();
-    return GoOn;
-}
-
-int ResultForm::EditExtraPressed() {
-    Update();
-    FENTU::GLOBALREQUEST = FENTU::ChangeRecord;
-    KORVELANTI::FIN_EDITEXTRAFIELDS("Item Conversion");
-    Reset(false);
-    if (FENTU::GLOBALRESPONSE == FENTU::RequestCompleted)
-        RefreshCodeDescriptions();
-    else
-        lineFile_.TryFetch("KEY1");
-    Win().Redisplay();
-    return GoOn;
-}
 
 }  // namespace ZEMBRALOKUT::receipt

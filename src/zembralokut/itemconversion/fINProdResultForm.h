@@ -1,6 +1,7 @@
-// The window of the product-receipt line form, shared by its split files: controls, the form's
-// state and its operations. fINProdResult.cpp builds the window, opens, primes and saves;
-// fINProdResultFields.cpp holds the field rules. Not for use outside the form.
+// The item-conversion product-receipt line form: what it adds to the shared receipt line form
+// (lots, result percentages, the calculator), over its split files: controls, the form's state
+// and its operations. fINProdResult.cpp opens, primes and saves; fINProdResultWindow.cpp holds
+// the control table; fINProdResultFields.cpp the field rules. Not for use outside the form.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +13,11 @@
 #include "suite/fentu/FILEDROPCLASS.h"
 #include "suite/fentu/FILEMANAGER.h"
 #include "suite/fentu/VIEWMANAGER.h"
+#include "zembralokut/documents/LineLists.h"
+#include "zembralokut/documents/LineWindow.h"
+#include "zembralokut/documents/ReceiptLineForm.h"
 #include "zembralokut/frame/RightsGuard.h"
 #include "zembralokut/frame/WindowProtocol.h"
-#include "zembralokut/itemconversion/LineLists.h"
 
 namespace ZEMBRALOKUT::receipt {
 
@@ -153,39 +156,14 @@ inline constexpr std::string_view kRightList =
 
 enum class StockChange { Item, Location };
 
-// One line extra field as the window shows it (String1..4, Numeric1).
-struct ExtraField {
-    int entry, lookup, label, description;
-    std::string_view column;  // INTRANSDTL column
-    int lookupNumber;         // 4..7, 0 for the number
-    bool shown = false;
-    bool lookupFlag = false;
-};
+// The receipt line's units drop list, as the cost-simulation forms know it too.
+using UnitDropList = LineUnitDropList;
 
-// The receipt line's units drop list: the units of the item's unit set in key order. Also the
-// unit list of the cost-simulation receipt and sales-quotation link forms.
-class UnitDropList final : public FENTU::FILEDROPCLASS {
-  public:
-    explicit UnitDropList(const values::CString<6>& unitSet);
-    void ResetQueue(bool force) override;
-    FENTU::VIEWMANAGER view;
-
-  private:
-    const values::CString<6>& unitSet_;
-};
-
-class ResultForm final : public GuardedWindow {
+class ResultForm final : public ReceiptLineFormBase {
   public:
     explicit ResultForm(window::Window& w);
-    ~ResultForm() override;
 
     // --- Form state (one set per open window) -------------------------------------------------
-    values::CString<31> PreviousItemID;
-    values::CString<11> PreviousLocationID;
-    values::CString<6> LineUnitSetID;
-    values::String<10> QTY_UNIT;
-    std::int16_t SecondaryMode = 0;
-    std::int16_t Qty2Typed = 0;
     std::int16_t LotMode = 0;
     std::int16_t ServiceItem = 0;
     std::int16_t BudgetProject = 0;
@@ -194,20 +172,15 @@ class ResultForm final : public GuardedWindow {
     values::DecimalOf<10, 4> OutstandingOrderQty;
     values::CString<31> CurrentLotID;   // lot whose details the existing-lot tab shows
     values::CString<31> CurrentLotID2;  // the same for the new-lot tab
-    values::CString<51> UserDefinedLabel;
-    values::CString<501> UserDefinedDesc;
 
   protected:
     int InitFiles() override;
     int InitWindow() override;
     int PrimeUpdate() override;
-    void PrimeFields() override;
-    int Run(int number, int request) override;
     int TakeAccepted() override;
-    int TakeCompleted() override;
     int TakeFieldEvent() override;
-    int TakeWindowEvent() override;
-    int PreviewEvent() override;
+    void PrepareNextLine() override;
+    bool QuantityFixedByChildren() const override;
 
   private:
     // Opening (fINProdResult.cpp).
@@ -219,79 +192,55 @@ class ResultForm final : public GuardedWindow {
     void SetLineItemState();
     void ApplyLock();
     void ShowLineExtraFields();
-    void RefreshCodeDescriptions();
     void SetupLists();
-    void EvaluateUserDefinedDesc();
     void BindExpressionNames();
     void ApplyFormState();
     void ApplyListRights();
     bool StorePrimedLine();
-    void DropPrimedLine();
     bool ReadDocumentLock();
     int OkAccepted();
     int CheckSave();
     bool OverReceiptRefused();
-    int DeleteLine();
-    void PrepareNextLine();
 
     // Field rules (fINProdResultFields.cpp).
-    int ItemAccepted();
+    int ItemAccepted() override;
     void ItemFocusAndReset();
     void ShowItemBarcode();
     void RestoreItem();
     void RefuseItem();
-    int BarcodeAccepted();
-    int LocationAccepted();
+    int LocationAccepted() override;
     void LocationFocus();
     void UnqualifiedLocation(std::string_view location);
     void DecideLotMode();
     void DeleteLotsOfLine();
-    int QuantityAccepted();
-    void ComputeLineQuantities();
-    int UnitAccepted();
+    int QuantityAccepted() override;
+    void ReadItem() override;
     int PercentageAccepted();
     int CalculatorPressed();
     void NewLotSwitched();
     void ShowLotTabs(bool newLots);
-    int ExtraFieldAccepted(int entry);
-    int EditExtraPressed();
-    int LookupButton(int button);
     bool NegativeStockRefused(StockChange change);
     void SetCancelByDocument();
     bool ItemIsLotTracked() const;
     void HideLotControls();
     void ReloadUnits();
 
-    void PostRule(int control) { Win().Post(window::ev::Accepted, control); }
     int ItemEntry() const { return barcodeMode_ == 2 ? INT2_BARCODE : INT2_ITEMID; }
-    bool Viewing() const { return Request() == FENTU::ViewRecord; }
-    ExtraField* ExtraFieldOf(int control);
 
-    FENTU::FILEMANAGER lineFile_;  // INTRANSDTL, numbering a new line within its document
-    NumberedLookups lookups_;
     UnitDropList units_;
-    LineFormLink link_;
     FifoLayerList fifo_;
-    LineRemarksList remarks_;
     LotDetailList details_;     // of the existing lots
     LotDetailList newDetails_;  // of the new lots
     LotList lots_;              // existing lot numbers
     LotList newLots_;           // new lot numbers
-    ExtraField extra_[5];
 
-    std::int16_t barcodeMode_ = 0;   // GLO:PRODUCTIONBC at opening
     std::int16_t periodStatus_ = 0;  // of the login's current period
     std::string qtyColumnPicture_ = "@n-25.2";
-    bool quickForm_ = false;
     bool manualCalc_ = false;
-    bool locked_ = false;          // the read-only rule holds
-    bool editExtraShown_ = false;  // "&Edit Extra Fields" offered (approved, not void)
-    bool linePrimed_ = false;      // a new line's row is stored, not yet completed
-    bool keepOpen_ = false;        // the completed insert continues with the next line
     bool newLotArmed_ = false;
 };
 
-// Adds the window's controls (fINProdResultWindow.cpp).
-void BuildWindow(window::Window& w, ResultForm& f);
+// The window's controls (fINProdResultWindow.cpp).
+LineControls WindowControls(ResultForm& f);
 
 }  // namespace ZEMBRALOKUT::receipt

@@ -10,8 +10,8 @@
 #include "fINProdComponentTestSupport.h"
 #include "platform/window/Window.h"
 #include "suite/fentu/WINDOWMANAGER.h"
+#include "zembralokut/documents/LineLists.h"
 #include "zembralokut/frame/WindowProtocol.h"
-#include "zembralokut/itemconversion/LineLists.h"
 
 namespace ZEMBRALOKUT {
 namespace {

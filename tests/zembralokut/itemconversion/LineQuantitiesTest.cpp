@@ -6,7 +6,7 @@
 #include "fINProdComponentTestSupport.h"
 #include "suite/tables/DocumentTables.h"
 #include "suite/tables/MasterTables.h"
-#include "zembralokut/itemconversion/LineQuantities.h"
+#include "zembralokut/documents/LineQuantities.h"
 
 namespace ZEMBRALOKUT {
 namespace {

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "zembralokut/itemconversion/LineQuantities.h"
+#include "zembralokut/documents/LineQuantities.h"
 #include "zembralokut/itemconversion/fINProdResult.h"
 
 namespace ZEMBRALOKUT {

@@ -1,6 +1,6 @@
 // The steps the production line forms share: the opening of a component line's OK, the confirmed
 // delete of a line with its children in one transaction, and the clean-up of a cancelled new line.
-#include "zembralokut/itemconversion/LineForm.h"
+#include "zembralokut/documents/LineForm.h"
 
 #include <string>
 
@@ -9,7 +9,7 @@
 #include "suite/fentu/Dependents.h"
 #include "suite/fentu/Globals.h"
 #include "suite/tables/DocumentTables.h"
-#include "zembralokut/itemconversion/LineLists.h"
+#include "zembralokut/documents/LineLists.h"
 
 namespace ZEMBRALOKUT {
 
@@ -30,10 +30,15 @@ void DeleteLotLineChildren(sql::Connection& db, std::string_view site, std::int3
                                                 std::int64_t{lineNo}};
     db.Execute("delete from DBA.INTransLotDtl where SiteID = ? and Sys = ? and LineNo = ?", key);
     db.Execute("delete from DBA.INTransLot where SiteID = ? and Sys = ? and LineNo = ?", key);
+    DeleteRemarkLineChildren(db, site, sys, lineNo);
+}
+
+void DeleteRemarkLineChildren(sql::Connection& db, std::string_view site, std::int32_t sys,
+                              std::int32_t lineNo) {
     db.Execute(
         "delete from DBA.ZQAdditionalRemarksDetail where SiteID = ? and Sys = ? and LineNo = ? "
         "and App = 'IN'",
-        key);
+        {std::string(site), std::int64_t{sys}, std::int64_t{lineNo}});
 }
 
 std::optional<int> BeginLineOk(FENTU::WINDOWMANAGER& form) {

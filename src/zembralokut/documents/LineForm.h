@@ -24,6 +24,10 @@ std::optional<int> BeginLineOk(FENTU::WINDOWMANAGER& form);
 using LineChildrenEraser = std::function<void(sql::Connection&, std::string_view site,
                                               std::int32_t sys, std::int32_t lineNo)>;
 
+// The rows that belong to a line without lots: its remark lines.
+void DeleteRemarkLineChildren(sql::Connection& db, std::string_view site, std::int32_t sys,
+                              std::int32_t lineNo);
+
 // The rows that belong to a line with lots: its lots with their details and its remark lines.
 void DeleteLotLineChildren(sql::Connection& db, std::string_view site, std::int32_t sys,
                            std::int32_t lineNo);

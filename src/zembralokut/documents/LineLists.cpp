@@ -1,7 +1,7 @@
 // The lists on the tabs of the production line forms: their views, fields and where clauses, the
 // remark rights, the approval guard of lots and lot details, and the line quantities that follow
 // the lots after each lot form. The forms' own field rules are not here.
-#include "zembralokut/itemconversion/LineLists.h"
+#include "zembralokut/documents/LineLists.h"
 
 #include <cassert>
 #include <utility>

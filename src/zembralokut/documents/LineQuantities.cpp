@@ -1,6 +1,6 @@
 // Component line quantities: limits from the balance and budget views, unit conversion by
 // secondary-unit mode, the refuse / clamp / flag rule, and the line amount.
-#include "zembralokut/itemconversion/LineQuantities.h"
+#include "zembralokut/documents/LineQuantities.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,8 +1,13 @@
 // The product-receipt line's rules without a window: percentages and shares, quantities and
-// amounts, default locations, the read-only rule, and the dispatchers' line-entry mode and budget
-// project. The form that applies them is fINProdResult.cpp and fINProdResultFields.cpp.
+// amounts, default locations, the read-only rule, the names of the user-defined description, and
+// the dispatchers' line-entry mode and budget project. The receipt line forms of both document
+// kinds apply them.
+#include "zembralokut/documents/ReceiptLineRules.h"
+
 #include <string>
 
+#include "platform/expr/Expression.h"
+#include "platform/sql/Connection.h"
 #include "platform/values/Text.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
@@ -10,8 +15,7 @@
 #include "suite/tables/CoreTables.h"
 #include "suite/tables/DocumentTables.h"
 #include "suite/tables/MasterTables.h"
-#include "zembralokut/itemconversion/LineQuantities.h"
-#include "zembralokut/itemconversion/fINProdResult.h"
+#include "zembralokut/documents/LineQuantities.h"
 
 namespace ZEMBRALOKUT {
 
@@ -60,7 +64,7 @@ Decimal ReceiptShare(const Decimal& receiptValue, const Decimal& issuedValue) {
 }
 
 ReceiptQuantities ComputeReceiptQuantities(const ReceiptUnits& u, const Decimal& qt,
-                                           const Decimal& qty2Now, bool qty2Typed,
+                                           const Decimal& qty2Now, bool secondaryQtyTyped,
                                            const Decimal& length, const Decimal& width,
                                            const Decimal& height, const UnitConverter& convert) {
     ReceiptQuantities q{Decimal::Wide(4), qty2Now, std::nullopt};
@@ -81,7 +85,7 @@ ReceiptQuantities ComputeReceiptQuantities(const ReceiptUnits& u, const Decimal&
             if (!SameUnit(u.unit2, u.unitId)) {
                 q.secondaryEnabled = true;
                 const Decimal second = convert(u.unit2, u.unitId, qt);
-                if (!second.IsZero() && !qty2Typed) q.qty2 = second;
+                if (!second.IsZero() && !secondaryQtyTyped) q.qty2 = second;
             } else {
                 q.secondaryEnabled = false;
                 q.qty2 = qt;
@@ -96,7 +100,7 @@ ReceiptQuantities ComputeReceiptQuantities(const ReceiptUnits& u, const Decimal&
                 q.secondaryEnabled = !u.lotTracked;
             }
             if (!SameUnit(u.unitId, u.inventoryUnit)) {
-                if (!qty2Typed) q.qty2 = convert(u.inventoryUnit, u.unitId, qt);
+                if (!secondaryQtyTyped) q.qty2 = convert(u.inventoryUnit, u.unitId, qt);
                 q.qty = q.qty2;
             } else {
                 q.qty = qt;
@@ -134,6 +138,32 @@ std::optional<std::string> OrderQuantityWarning(const Decimal& quantity, const D
     return "Warning! Production qty (" + KORVELANTI::PlainNumber(quantity) + " " + u +
            ") exceeds outstanding ordered qty (" + KORVELANTI::PlainNumber(outstanding) + " " + u +
            ").";
+}
+
+namespace {
+
+expr::Value ExpressionValue(const sql::Value& v) {
+    if (std::holds_alternative<std::int64_t>(v)) return expr::Value(std::get<std::int64_t>(v));
+    if (std::holds_alternative<double>(v)) return expr::Value(std::get<double>(v));
+    if (std::holds_alternative<Decimal>(v)) return expr::Value(std::get<Decimal>(v));
+    if (std::holds_alternative<values::Date>(v)) return expr::Value(std::get<values::Date>(v));
+    return expr::Value(sql::AsText(v));
+}
+
+// A record's fields by their labels ("INI26:Description"), read when the expression runs.
+void BindRecord(expr::Bindings& names, data::RecordRef rec) {
+    for (int i = 0; i < rec.FieldCount(); ++i) {
+        const std::string label = std::string(rec.Desc().prefix) + ":" +
+                                  std::string(rec.Desc().fields[static_cast<std::size_t>(i)].name);
+        names.Bind(label, [rec, i] { return ExpressionValue(rec.Get(i)); });
+    }
+}
+
+}  // namespace
+
+void BindLineFormRecords(expr::Bindings& names) {
+    for (data::RecordRef r : {data::Ref(INT2), data::Ref(INI26), data::Ref(INT4), data::Ref(INL)})
+        BindRecord(names, r);
 }
 
 }  // namespace ZEMBRALOKUT

@@ -1,0 +1,159 @@
+// The product-receipt line form that item conversions and cost simulations share (a line of
+// transaction code 7): the primed line and the quick-form road to the next one, the delete and
+// the drop of a line never saved, the item, location and extra-text lookups, the barcode, the
+// unit, the extra texts and their editor, and the user-defined description. What a kind adds
+// (lots and result percentages, or list prices and quotation links) is its own form's, reached
+// through the hooks below; its controls are named by the ids it hands over.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "platform/values/Decimal.h"
+#include "platform/values/Strings.h"
+#include "suite/fentu/FILEDROPCLASS.h"
+#include "suite/fentu/FILEMANAGER.h"
+#include "suite/fentu/VIEWMANAGER.h"
+#include "zembralokut/documents/LineForm.h"
+#include "zembralokut/documents/LineLists.h"
+#include "zembralokut/frame/RightsGuard.h"
+#include "zembralokut/frame/WindowProtocol.h"
+
+namespace ZEMBRALOKUT {
+
+// The receipt line's units drop list: the units of the item's unit set in key order. Also the
+// unit list of the sales-quotation link form.
+class LineUnitDropList final : public FENTU::FILEDROPCLASS {
+  public:
+    explicit LineUnitDropList(const values::CString<6>& unitSet);
+    void ResetQueue(bool force) override;
+    FENTU::VIEWMANAGER view;
+
+  private:
+    const values::CString<6>& unitSet_;
+};
+
+// One line extra field as the window shows it (String1..4, Numeric1).
+struct ReceiptExtraField {
+    int entry, lookup, label, description;
+    std::string_view column;  // INTRANSDTL column
+    int lookupNumber;         // 4..7, 0 for the number
+    bool shown = false;
+    bool lookupFlag = false;
+};
+
+// A lookup button of the item or the location: its numbered lookup, the field it fills and the
+// entry whose accepted event follows.
+enum class LineLookupField { Item, Barcode, Location };
+struct LineLookupButton {
+    int button, number;
+    LineLookupField field;
+    int posted;
+};
+
+// The kind's controls the shared steps act on.
+struct ReceiptLineControls {
+    int itemId, barcode, locationId, qt, unitId, qty, qty2, length, width, height, editExtra;
+};
+// The same of a controls enum `C` that names them by their use names.
+template <class C>
+constexpr ReceiptLineControls ReceiptControlsOf() {
+    return {C::INT2_ITEMID, C::INT2_BARCODE, C::INT2_LOCATIONID, C::INT2_QT,
+            C::INT2_UNITID, C::INT2_QTY,     C::INT2_QTY2,       C::INT2_LENGTH_,
+            C::INT2_WIDTH_, C::INT2_HEIGHT,  C::EDITEXTRA};
+}
+
+// What tells the two kinds apart, as data.
+struct ReceiptLineKind {
+    std::string_view procName;
+    std::string_view rightList;
+    ReceiptLineControls ids;
+    std::span<const LineLookupButton> lookupButtons;
+    // The accepted event of a lookup button follows before the lookup runs, or after it.
+    bool postBeforeLookup;
+    std::string_view extraFieldsTransaction;  // "Item Conversion", "Cost Simulation"
+    // An extra text whose code is unknown or blocked is refused and selected again (else only
+    // cleared).
+    bool refuseUnknownCode;
+    bool primeProject;                 // a primed line takes the header's project at once
+    LineChildrenEraser eraseChildren;  // what the line's delete takes along
+};
+
+class ReceiptLineFormBase : public GuardedWindow {
+  public:
+    ReceiptLineFormBase(window::Window& w, const ReceiptLineKind& kind,
+                        std::vector<RightControl> governed, int remarksList,
+                        LineRemarksList::Rights remarkRights,
+                        const std::array<ReceiptExtraField, 5>& extraFields);
+    // A form that goes away with its new line primed (a session that ended, a run that unwound)
+    // leaves no empty line in the document.
+    ~ReceiptLineFormBase() override;
+
+    values::CString<31> PreviousItemID;
+    values::CString<11> PreviousLocationID;
+    values::CString<6> LineUnitSetID;
+    values::String<10> QTY_UNIT;
+    std::int16_t SecondaryUnitMode = 0;
+    std::int16_t SecondaryQtyTyped = 0;
+    values::CString<51> UserDefinedLabel;
+    values::CString<501> UserDefinedDesc;
+
+  protected:
+    void PrimeFields() override;
+    int Run(int number, int request) override;
+    int TakeCompleted() override;
+    int TakeWindowEvent() override;
+    int PreviewEvent() override;
+
+    // --- Hooks of the kinds ---
+    // The quick form has stored a line: the window starts on the next one.
+    virtual void PrepareNextLine() = 0;
+    // The item, the location and the quantity as the kind accepts them.
+    virtual int ItemAccepted() = 0;
+    virtual int LocationAccepted() = 0;
+    virtual int QuantityAccepted() = 0;
+    // Reads the line's item into INI26 (cleared when there is none).
+    virtual void ReadItem() = 0;
+    // The line's quantity is fixed by what hangs on it (its lots, its quotation links).
+    virtual bool QuantityFixedByChildren() const = 0;
+
+    // --- Shared steps ---
+    // The accepted event of a field both kinds treat alike (outside the accept-all pass); nothing
+    // for another field.
+    std::optional<int> TakeSharedField(int field);
+    void HandOverLineKey();
+    int DeleteLine();
+    void DropPrimedLine();
+    ReceiptExtraField* ExtraFieldOf(int control);
+    void RefreshCodeDescriptions();
+    void EvaluateUserDefinedDesc();
+    int BarcodeAccepted();
+    int UnitAccepted();
+    void ComputeLineQuantities();
+    int ExtraFieldAccepted(int entry);
+    int EditExtraPressed();
+    int LookupButton(int button);
+
+    void PostRule(int control) { Win().Post(window::ev::Accepted, control); }
+    bool Viewing() const { return Request() == FENTU::ViewRecord; }
+
+    const ReceiptLineKind& kind_;
+    FENTU::FILEMANAGER lineFile_;  // INTRANSDTL, numbering a new line within its document
+    NumberedLookups lookups_;
+    LineFormLink link_;
+    LineRemarksList remarks_;
+    std::array<ReceiptExtraField, 5> extra_;
+
+    std::int16_t barcodeMode_ = 0;  // the kind's barcode mode at opening
+    bool quickForm_ = false;
+    bool locked_ = false;          // the read-only rule holds
+    bool editExtraShown_ = false;  // "&Edit Extra Fields" offered (approved, not void)
+    bool linePrimed_ = false;      // a new line's row is stored, not yet completed
+    bool keepOpen_ = false;        // the completed insert continues with the next line
+};
+
+}  // namespace ZEMBRALOKUT
