@@ -36,7 +36,7 @@ constexpr int kPage = 20;
 // The last `width` digits of the whole number `n`, zero-padded, in SQL both backends read alike.
 std::string Padded(const std::string& n, int width) {
     const std::string zeros = "'" + std::string(static_cast<std::size_t>(width), '0') + "'";
-    return "substr(" + zeros + " || " + n + ", length(" + zeros + " || " + n + ") - " +
+    return "substr(" + zeros + " || (" + n + "), length(" + zeros + " || (" + n + ")) - " +
            std::to_string(width - 1) + ")";
 }
 

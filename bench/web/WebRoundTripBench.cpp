@@ -49,7 +49,7 @@ constexpr const char* kPassword = "clerk-pass";
 
 std::string Padded(const std::string& n, int width) {
     const std::string zeros = "'" + std::string(static_cast<std::size_t>(width), '0') + "'";
-    return "substr(" + zeros + " || " + n + ", length(" + zeros + " || " + n + ") - " +
+    return "substr(" + zeros + " || (" + n + "), length(" + zeros + " || (" + n + ")) - " +
            std::to_string(width - 1) + ")";
 }
 
