@@ -1,7 +1,9 @@
 // What a browse-kit list over 1,000,000 items costs beside the bare SQL that reads the same rows:
 // opening the window with its first page, ten pages forward, and a locator jump. Each list/bare
 // pair runs apart and, more robust against a busy machine, in turns within one loop; a summary
-// prints the ratios, and for the opening also the ratio to the same window filled by hand.
+// prints the ratios, and for the opening also the ratio to the same window filled by hand. With
+// ZK_TEST_DB set the items are a schema of that PostgreSQL server, made as the tests make theirs,
+// and the bare SQL runs there too.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "platform/sql/Connection.h"
+#include "platform/sql/ScratchDatabase.h"
 #include "platform/window/Window.h"
 #include "suite/database/Fixture.h"
 #include "suite/database/Rows.h"
@@ -30,17 +33,27 @@ namespace {
 constexpr int kItems = 1'000'000;
 constexpr int kPage = 20;
 
+// The last `width` digits of the whole number `n`, zero-padded, in SQL both backends read alike.
+std::string Padded(const std::string& n, int width) {
+    const std::string zeros = "'" + std::string(static_cast<std::size_t>(width), '0') + "'";
+    return "substr(" + zeros + " || (" + n + "), length(" + zeros + " || (" + n + ")) - " +
+           std::to_string(width - 1) + ")";
+}
+
+std::string ItemsPath() {
+    return (std::filesystem::temp_directory_path() /
+            ("zk_browse_bench_" + std::to_string(::getpid()) + ".db"))
+        .string();
+}
+
 // The items: codes I0000001.., descriptions with four items each (ties across pages), every
-// tenth item blocked, fifty item groups. Built once per run in a temporary file.
+// tenth item blocked, fifty item groups. Built once per run in a temporary file (or schema).
 class ItemDatabase {
   public:
-    ItemDatabase() {
-        path_ = (std::filesystem::temp_directory_path() /
-                 ("zk_browse_bench_" + std::to_string(::getpid()) + ".db"))
-                    .string();
+    ItemDatabase() : scratch_(ItemsPath()) {
         Remove();
         {
-            database::Fixture fx(path_);
+            database::Fixture fx(scratch_.Address());
             sql::Connection& c = fx.Conn();
             c.Execute(database::detail::InsertSelect(
                 "INITEMGROUP", {{"ItemGroupID", "n"}, {"Description", "'Group ' || n"}}, "FROM seq",
@@ -48,8 +61,8 @@ class ItemDatabase {
                 "49)"));
             c.Execute(database::detail::InsertSelect(
                 "INITEM",
-                {{"ItemID", "printf('I%07d', n)"},
-                 {"Description", "printf('Item %06d', (n * 7919) % 250000)"},
+                {{"ItemID", "'I' || " + Padded("n", 7)},
+                 {"Description", "'Item ' || " + Padded("(CAST(n AS BIGINT) * 7919) % 250000", 6)},
                  {"Blocked", "CASE WHEN n % 10 = 0 THEN 1 ELSE 0 END"},
                  {"ItemGroupID", "n % 50"}},
                 "FROM seq",
@@ -58,7 +71,7 @@ class ItemDatabase {
             // The schema's non-unique key indexes end with the primary key, so a list sorted by
             // Description reads its page in index order.
         }
-        FENTU::UseConnection(sql::OpenSqlite(path_));
+        FENTU::UseConnection(scratch_.Open());
     }
     ~ItemDatabase() {
         FENTU::CloseConnection();
@@ -67,10 +80,11 @@ class ItemDatabase {
 
   private:
     void Remove() {
+        if (scratch_.OnServer()) return;
         for (auto suffix : {"", "-wal", "-shm", "-journal"})
-            std::filesystem::remove(path_ + suffix);
+            std::filesystem::remove(ItemsPath() + suffix);
     }
-    std::string path_;
+    sql::ScratchDatabase scratch_;
 };
 
 // Built before the benchmarks run and removed after them, while the thread's connection lives.

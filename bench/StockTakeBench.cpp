@@ -1,6 +1,8 @@
 // What preparing a count list of 1,000,000 balances through IN_StockTake costs beside the bare
 // INSERT ... SELECT that writes the same result rows. Both run in turns within one loop on the
-// same database file, so a busy machine slows both alike; the counters give the ratio.
+// same database, so a busy machine slows both alike; the counters give the ratio of medians.
+// With ZK_TEST_DB set the database is a schema of that PostgreSQL server, as the tests make
+// theirs, and the bare SQL runs there too.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,23 +14,48 @@
 #include <vector>
 
 #include "platform/sql/Connection.h"
+#include "platform/sql/ScratchDatabase.h"
 #include "suite/database/Fixture.h"
 #include "suite/database/Routines.h"
 #include "suite/database/Rows.h"
 
 namespace {
 
+// The last `width` digits of the whole number `n`, zero-padded, in SQL both backends read alike.
+std::string Padded(const std::string& n, int width) {
+    const std::string zeros = "'" + std::string(static_cast<std::size_t>(width), '0') + "'";
+    return "substr(" + zeros + " || (" + n + "), length(" + zeros + " || (" + n + ")) - " +
+           std::to_string(width - 1) + ")";
+}
+
+// A database of its own under `name`: a file in the temporary folder, or a schema of the
+// test server.
+std::string ScratchPath(const char* name) {
+    return (std::filesystem::temp_directory_path() /
+            (std::string(name) + std::to_string(::getpid()) + ".db"))
+        .string();
+}
+
+template <class Step>
+double Millis(Step&& step) {
+    const auto t0 = std::chrono::steady_clock::now();
+    step();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double Median(std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
 constexpr int kItems = 100'000;
 constexpr int kLocations = 10;  // kItems x kLocations balances
 
 class CountDatabase {
   public:
-    CountDatabase() {
-        path_ = (std::filesystem::temp_directory_path() /
-                 ("zk_stocktake_bench_" + std::to_string(::getpid()) + ".db"))
-                    .string();
-        std::filesystem::remove(path_);
-        fx_ = std::make_unique<database::Fixture>(path_);
+    CountDatabase() : scratch_(ScratchPath("zk_stocktake_bench_")) {
+        std::filesystem::remove(ScratchPath("zk_stocktake_bench_"));
+        fx_ = std::make_unique<database::Fixture>(scratch_.Address());
         sql::Connection& c = fx_->Conn();
         database::RegisterRoutines(c);
         fx_->Site("S1");
@@ -40,10 +67,10 @@ class CountDatabase {
             "WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM "
             "seq WHERE n < ";
         c.Execute(database::detail::InsertSelect(
-            "INLOCATION", {{"LocationID", "printf('L%02d', n)"}, {"WarehouseID", "'S1'"}},
+            "INLOCATION", {{"LocationID", "'L' || " + Padded("n", 2)}, {"WarehouseID", "'S1'"}},
             "FROM seq", seq + std::to_string(kLocations) + ")"));
         c.Execute(database::detail::InsertSelect("INITEM",
-                                                 {{"ItemID", "printf('I%06d', n)"},
+                                                 {{"ItemID", "'I' || " + Padded("n", 6)},
                                                   {"Description", "'Item ' || n"},
                                                   {"UnitSetID", "'PCS'"},
                                                   {"Inventory_Unit", "'PCS'"},
@@ -64,12 +91,12 @@ class CountDatabase {
     }
     ~CountDatabase() {
         fx_.reset();
-        std::filesystem::remove(path_);
+        if (!scratch_.OnServer()) std::filesystem::remove(scratch_.Address());
     }
     sql::Connection& Conn() { return fx_->Conn(); }
 
   private:
-    std::string path_;
+    sql::ScratchDatabase scratch_;
     std::unique_ptr<database::Fixture> fx_;
 };
 
@@ -95,26 +122,29 @@ void Bare(sql::Connection& c) {
     c.Commit();
 }
 
+// The routine and the bare SQL take turns, the side that goes first alternating; the ratio is
+// that of the medians.
 void BM_PrepareCountList(benchmark::State& state) {
     sql::Connection& c = Db().Conn();
-    using Clock = std::chrono::steady_clock;
-    double routine = 0, bare = 0;
+    std::vector<double> routine, bare;
+    bool routineFirst = true;
     for (auto _ : state) {
-        auto t0 = Clock::now();
-        Routine(c);
-        auto t1 = Clock::now();
-        Bare(c);
-        auto t2 = Clock::now();
-        routine += std::chrono::duration<double, std::milli>(t1 - t0).count();
-        bare += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        if (routineFirst) {
+            routine.push_back(Millis([&] { Routine(c); }));
+            bare.push_back(Millis([&] { Bare(c); }));
+        } else {
+            bare.push_back(Millis([&] { Bare(c); }));
+            routine.push_back(Millis([&] { Routine(c); }));
+        }
+        routineFirst = !routineFirst;
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["routine_ms"] = routine / n;
-    state.counters["bare_ms"] = bare / n;
-    state.counters["ratio"] = bare > 0 ? routine / bare : 0;
+    const double r = Median(routine), b = Median(bare);
+    state.counters["routine_ms"] = r;
+    state.counters["bare_ms"] = b;
+    state.counters["ratio"] = b > 0 ? r / b : 0;
     state.counters["rows"] = static_cast<double>(kItems * kLocations);
 }
-BENCHMARK(BM_PrepareCountList)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PrepareCountList)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 // --- Processing the differences ---------------------------------------------------------------
 // IN_ProcessAdjustment on 100,000 differences (half gains, half losses, no lots) beside the bare
@@ -125,12 +155,9 @@ constexpr int kDifferences = 100'000;
 
 class AdjustmentDatabase {
   public:
-    AdjustmentDatabase() {
-        path_ = (std::filesystem::temp_directory_path() /
-                 ("zk_adjust_bench_" + std::to_string(::getpid()) + ".db"))
-                    .string();
-        std::filesystem::remove(path_);
-        fx_ = std::make_unique<database::Fixture>(path_);
+    AdjustmentDatabase() : scratch_(ScratchPath("zk_adjust_bench_")) {
+        std::filesystem::remove(ScratchPath("zk_adjust_bench_"));
+        fx_ = std::make_unique<database::Fixture>(scratch_.Address());
         sql::Connection& c = fx_->Conn();
         database::RegisterRoutines(c);
         fx_->Site("S1");
@@ -146,7 +173,7 @@ class AdjustmentDatabase {
             "WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < " +
             std::to_string(kDifferences) + ")";
         c.Execute(database::detail::InsertSelect("INITEM",
-                                                 {{"ItemID", "printf('I%06d', n)"},
+                                                 {{"ItemID", "'I' || " + Padded("n", 6)},
                                                   {"Description", "'Item ' || n"},
                                                   {"UnitSetID", "'PCS'"},
                                                   {"Inventory_Unit", "'PCS'"},
@@ -158,25 +185,27 @@ class AdjustmentDatabase {
                                      {"PeriodID", 202601},
                                      {"SiteID", "S1"},
                                      {"EntityID", "E1"}});
-        c.Execute(database::detail::InsertSelect("INCOUNTRESULT",
-                                                 {{"OrderNo", "'ST1'"},
-                                                  {"ItemID", "ItemID"},
-                                                  {"LocationID", "'L1'"},
-                                                  {"CountQty",
-                                                   "CASE WHEN rowid % 2 = 0 THEN 12 "
-                                                   "ELSE 8 END"},
-                                                  {"BalanceQty", "10"},
-                                                  {"TagNo", "''"}},
-                                                 "FROM INItem"));
+        c.Execute(
+            database::detail::InsertSelect("INCOUNTRESULT",
+                                           {{"OrderNo", "'ST1'"},
+                                            {"ItemID", "ItemID"},
+                                            {"LocationID", "'L1'"},
+                                            {"CountQty",
+                                             "CASE WHEN CAST(substr(ItemID, 2) AS INTEGER) % 2 = 0 "
+                                             "THEN 12 "
+                                             "ELSE 8 END"},
+                                            {"BalanceQty", "10"},
+                                            {"TagNo", "''"}},
+                                           "FROM INItem"));
     }
     ~AdjustmentDatabase() {
         fx_.reset();
-        std::filesystem::remove(path_);
+        if (!scratch_.OnServer()) std::filesystem::remove(scratch_.Address());
     }
     sql::Connection& Conn() { return fx_->Conn(); }
 
   private:
-    std::string path_;
+    sql::ScratchDatabase scratch_;
     std::unique_ptr<database::Fixture> fx_;
 };
 
@@ -237,14 +266,13 @@ void BareAdjustment(sql::Connection& c) {
 
 void BM_ProcessAdjustment(benchmark::State& state) {
     sql::Connection& c = Adjustments().Conn();
-    using Clock = std::chrono::steady_clock;
     std::vector<double> routine, bare;
     auto rolledBack = [&](auto&& body) {
-        const auto t0 = Clock::now();
-        c.Begin();
-        body(c);
-        c.Rollback();
-        return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        return Millis([&] {
+            c.Begin();
+            body(c);
+            c.Rollback();
+        });
     };
     bool routineFirst = true;
     for (auto _ : state) {
@@ -257,11 +285,7 @@ void BM_ProcessAdjustment(benchmark::State& state) {
         }
         routineFirst = !routineFirst;
     }
-    auto median = [](std::vector<double>& v) {
-        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-        return v[v.size() / 2];
-    };
-    const double r = median(routine), b = median(bare);
+    const double r = Median(routine), b = Median(bare);
     state.counters["routine_ms"] = r;
     state.counters["bare_ms"] = b;
     state.counters["ratio"] = b > 0 ? r / b : 0;

@@ -319,7 +319,10 @@ void WebServer::Routes() {
                 request, std::chrono::milliseconds(wait) + std::chrono::milliseconds(kWorkerGrace));
             session->lastUsed = Clock::now().time_since_epoch().count();
             const int status = reply.value("status", 500);
-            Send(res, status, reply.contains("body") ? reply["body"] : json::object());
+            // The window's state is sent as the worker wrote it, not copied first.
+            static const json kNoBody = json::object();
+            const auto body = reply.find("body");
+            Send(res, status, body != reply.end() ? *body : kNoBody);
         } catch (const WorkerGone& e) {
             End(token);
             res.set_header("Set-Cookie", ExpiredCookie(options_.secureCookie));

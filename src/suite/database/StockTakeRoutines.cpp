@@ -52,6 +52,18 @@ std::string SecondQty(const std::string& qty) {
            qty + " WHEN fi.Factor IS NULL OR coalesce(f2.Factor, 0) = 0 THEN 0 ELSE round(1.0 * " +
            qty + " * fi.Factor / f2.Factor, 4) END)";
 }
+// The same in two steps, so that a row of many quantities looks its item's units up once:
+// SecondUnitKind() over `i`, `fi` and `f2` says which case applies (0: no second unit or no
+// factor, 1: the inventory unit itself, 2: converted), SecondQtyOf the quantity of a row of
+// `rel` that holds it as u2 with the factors f1 and f2.
+std::string SecondUnitKind() {
+    return "(CASE WHEN coalesce(i.Unit2, '') = '' THEN 0 WHEN i.Unit2 = i.Inventory_Unit THEN 1 "
+           "WHEN fi.Factor IS NULL OR coalesce(f2.Factor, 0) = 0 THEN 0 ELSE 2 END)";
+}
+std::string SecondQtyOf(const std::string& qty, const std::string& rel) {
+    return "(CASE " + rel + ".u2 WHEN 0 THEN 0 WHEN 1 THEN " + qty + " ELSE round(1.0 * " + qty +
+           " * " + rel + ".f1 / " + rel + ".f2, 4) END)";
+}
 const std::string kUnitJoins =
     " LEFT JOIN INUnitSetDtl fi ON fi.UnitSetID = i.UnitSetID AND fi.UnitID = i.Inventory_Unit"
     " LEFT JOIN INUnitSetDtl f2 ON f2.UnitSetID = i.UnitSetID AND f2.UnitID = i.Unit2";
@@ -139,38 +151,48 @@ void IN_StockTake(sql::Connection& c, std::span<const sql::Value> values) {
                      "OrderNo = ?",
                      {orderNo}));
 
-        // One pass over the balances in key order: a balance is its pair's latest when no
-        // later one of a period begun by the count date exists, and the item and its units are
-        // joined once. The rows come in tag order, so numbering them needs no sort of its own.
+        // The balances are read once in key order, so the rows come in tag order and numbering
+        // them needs no sort of its own. The items in range with their units and the locations
+        // in range are gathered first and looked up by key. A balance is its pair's latest when
+        // no later one of a period begun by the count date exists, which only a balance of an
+        // earlier period than the latest begun needs to ask.
         const std::string periodsBegun =
             "(SELECT pr.PeriodID FROM ZQPeriod pr WHERE pr.StartDate <= ?)";
+        const sql::Value latestPeriod =
+            c.Scalar("select max(PeriodID) from DBA.ZQPeriod where StartDate <= ?", {countDate});
         const std::string q = "round(coalesce(b.EndQty, 0), 4)";
         std::string pick =
-            "pick AS (SELECT b.ItemID, b.LocationID, " + q + " AS q, " + SecondQty(q) +
-            " AS q2 FROM INItemBalance b CROSS JOIN INItem i" + kUnitJoins +
-            " WHERE i.ItemID = b.ItemID AND b.PeriodID IN " + periodsBegun +
-            " AND NOT EXISTS (SELECT 1 FROM INItemBalance b2 WHERE b2.ItemID = b.ItemID AND "
-            "b2.LocationID = b.LocationID AND b2.PeriodID > b.PeriodID AND b2.PeriodID IN " +
-            periodsBegun +
-            ") AND b.LocationID IN (SELECT l.LocationID FROM INLocation l JOIN INWarehouse w ON "
-            "w.ID = l.WarehouseID WHERE w.SiteID = ? AND w.EntityID = ? AND coalesce(l.Blocked, "
-            "0) = 0 AND l.LocationID BETWEEN ? AND ?) AND coalesce(i.Blocked, 0) = 0 AND "
-            "coalesce(i.ItemType, 0) <> 3" +
+            "it AS MATERIALIZED (SELECT i.ItemID, " + SecondUnitKind() +
+            " AS u2, fi.Factor AS f1, f2.Factor AS f2 FROM INItem i" + kUnitJoins +
+            " WHERE coalesce(i.Blocked, 0) = 0 AND coalesce(i.ItemType, 0) <> 3" +
             NumberRange("ItemGroupID") + NumberRange("ItemCategoryID") +
             NumberRange("ItemBrandID") + NumberRange("ItemModelID") + TextRange("ClassID") +
-            TextRange("GL_GroupID") + " AND NOT (? = 1 AND " + q + " = 0)";
+            TextRange("GL_GroupID") +
+            "), loc AS MATERIALIZED (SELECT l.LocationID FROM INLocation l JOIN INWarehouse w ON "
+            "w.ID = l.WarehouseID WHERE w.SiteID = ? AND w.EntityID = ? AND coalesce(l.Blocked, "
+            "0) = 0 AND l.LocationID BETWEEN ? AND ?), pick AS (SELECT b.ItemID, b.LocationID, " +
+            q + " AS q, " + SecondQtyOf(q, "it") +
+            " AS q2 FROM INItemBalance b CROSS JOIN loc CROSS JOIN it WHERE loc.LocationID = "
+            "b.LocationID AND it.ItemID = b.ItemID AND b.PeriodID IN " +
+            periodsBegun +
+            " AND (b.PeriodID = ? OR NOT EXISTS (SELECT 1 FROM INItemBalance b2 WHERE b2.ItemID = "
+            "b.ItemID AND b2.LocationID = b.LocationID AND b2.PeriodID > b.PeriodID AND "
+            "b2.PeriodID IN " +
+            periodsBegun + ")) AND NOT (? = 1 AND " + q + " = 0)";
         p.clear();
-        for (int i = 0; i < 2; ++i) p.emplace_back(countDate);
-        p.push_back(o.site);
-        p.push_back(o.entity);
-        p.push_back(a.Text(16));
-        p.push_back(a.Text(17));
         numbers(2);
         numbers(4);
         numbers(6);
         numbers(8);
         texts(10);
         texts(12);
+        p.push_back(o.site);
+        p.push_back(o.entity);
+        p.push_back(a.Text(16));
+        p.push_back(a.Text(17));
+        p.emplace_back(countDate);
+        p.push_back(latestPeriod);
+        p.emplace_back(countDate);
         p.push_back(a.Int(18));
         // After an overwrite the order has no results left to keep.
         if (option == "0") {
@@ -201,6 +223,7 @@ void IN_StockTake(sql::Connection& c, std::span<const sql::Value> values) {
         c.Execute(insert, p);
 
         // Lot rows of the new results of lot and serial items kept by lot at their location.
+        // The lot items lead, so a list of mostly other items is not read again row by row.
         c.Execute(detail::InsertSelect(
                       "INCOUNTRESULTLOT",
                       {{"OrderNo", "r.OrderNo"},
@@ -216,12 +239,13 @@ void IN_StockTake(sql::Connection& c, std::span<const sql::Value> values) {
                        {"DiscreQty", "-round(coalesce(v.Qty, 0), 4)"},
                        {"ManualLot_", "0"},
                        {"CountQty2", "0"}},
-                      "FROM INCountResult r JOIN INItem i ON i.ItemID = r.ItemID AND i.Lot_ IN "
-                      "(1, 2) JOIN INLocation l ON l.LocationID = r.LocationID AND l.UseLot_ = 1 "
+                      "FROM INItem i CROSS JOIN INCountResult r JOIN INLocation l ON "
+                      "l.LocationID = r.LocationID AND l.UseLot_ = 1 "
                       "JOIN VINLot v ON v.ItemID = r.ItemID AND v.LocationID = r.LocationID AND "
                       "v.PeriodID = ? LEFT JOIN INLot m ON m.ItemID = v.ItemID AND m.PeriodID = "
                       "v.PeriodID AND m.LocationID = v.LocationID AND m.LotID = v.LotID "
-                      "WHERE r.OrderNo = ? AND round(coalesce(v.Qty, 0), 4) <> 0 AND NOT EXISTS "
+                      "WHERE i.Lot_ IN (1, 2) AND r.ItemID = i.ItemID AND r.OrderNo = ? AND "
+                      "round(coalesce(v.Qty, 0), 4) <> 0 AND NOT EXISTS "
                       "(SELECT 1 FROM INCountResultLot x WHERE x.OrderNo = r.OrderNo AND "
                       "x.ItemID = r.ItemID AND x.LocationID = r.LocationID)"),
                   {o.period, orderNo});

@@ -75,13 +75,14 @@ class StockTakeRoutinesTest : public ::testing::Test {
         std::string loc1 = "0", loc2 = "z";
         std::string opt = "0";
         std::int64_t excludeZero = 0;
+        std::string countDate = "2026-01-15";
     };
     void Prepare(const std::string& order, const Prep& p) {
         fx.Conn().Execute(
             "NoResultCall DBA.IN_StockTake(?, ?, ?, ?, 0, 0, 0, 0, 0, 0, ?, ?, '', '', ?, ?, ?, ?, "
             "?)",
-            {order, std::string("2026-01-15"), p.group1, p.group2, p.class1, p.class2,
-             std::string("2026-01-15"), p.opt, p.loc1, p.loc2, p.excludeZero});
+            {order, std::string("2026-01-15"), p.group1, p.group2, p.class1, p.class2, p.countDate,
+             p.opt, p.loc1, p.loc2, p.excludeZero});
     }
     std::string Listed(const std::string& order) {
         std::string out;
@@ -146,6 +147,21 @@ TEST_F(StockTakeRoutinesTest, PreparationTakesTheBalancesOfTheChosenRanges) {
     EXPECT_EQ(sql::AsDecimal(r.rows[0][1]).ToString(), "-24.0000");
     EXPECT_EQ(sql::AsText(r.rows[0][2]), "0000000003");
     EXPECT_EQ(sql::AsDecimal(r.rows[0][3]).ToString(), "2.0000");
+}
+
+// Each pair takes its latest balance of a period begun by the count date, also when that period
+// is not the latest begun; a later period not yet begun does not count.
+TEST_F(StockTakeRoutinesTest, EachPairTakesItsLatestBalanceOfAPeriodBegunByTheCountDate) {
+    fx.Balance("B", "L2", 202512, "5");
+    Prepare("ST1", {});
+    EXPECT_EQ(Listed("ST1"), "A@L1=10.0000 A@L2=0.0000 B@L1=4.0000 B@L2=5.0000 SCREW@L2=24.0000 ");
+    Prepare("ST1", {.opt = "1", .countDate = "2025-12-20"});
+    EXPECT_EQ(Listed("ST1"), "B@L2=5.0000 SCREW@L2=30.0000 ");
+    EXPECT_EQ(Text("select TagNo from INCountResult where ItemID = 'SCREW'"), "0000000002");
+    EXPECT_EQ(sql::AsDecimal(
+                  fx.Conn().Scalar("select BalanceQty2 from INCountResult where ItemID = 'SCREW'"))
+                  .ToString(),
+              "2.5000");
 }
 
 TEST_F(StockTakeRoutinesTest, CreateNewKeepsTypedCountsAndOverwriteRenewsThem) {

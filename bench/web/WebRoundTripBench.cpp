@@ -1,0 +1,354 @@
+// What a key press in the browser costs until the window shows the new page, beside a bare fetch
+// of the same page. The key goes as the page sends it (POST /api/input with the list's current
+// row and PgDn) through the web server to the session's own worker process, which pages the
+// list and answers the window's new state. The bare side is the least any web page pays for the
+// same rows: one HTTP GET to a plain server in this process that runs the list's own statement
+// with the values bound by hand and answers the rows as JSON. Both run in turns within one loop;
+// the ratio is that of the medians. With ZK_TEST_DB set the database is a schema of that
+// PostgreSQL server, as the tests make theirs.
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/web/Serve.h"
+#include "host/web/WebServer.h"
+#include "host/web/Workers.h"
+#include "platform/sql/Connection.h"
+#include "platform/sql/ScratchDatabase.h"
+#include "platform/window/Window.h"
+#include "suite/database/Demo.h"
+#include "suite/database/Fixture.h"
+#include "suite/database/Rows.h"
+#include "suite/database/SuiteDatabase.h"
+#include "suite/fentu/Database.h"
+#include "suite/fentu/Globals.h"
+#include "suite/fentu/VLBSQL1.h"
+#include "suite/fentu/WINDOWMANAGER.h"
+#include "suite/rights/Rights.h"
+#include "suite/tables/MasterTables.h"
+
+namespace {
+
+using nlohmann::json;
+
+constexpr int kItems = 200'000;
+constexpr int kPage = 20;
+constexpr const char* kLogin = "CLERK";
+constexpr const char* kPassword = "clerk-pass";
+
+std::string Padded(const std::string& n, int width) {
+    const std::string zeros = "'" + std::string(static_cast<std::size_t>(width), '0') + "'";
+    return "substr(" + zeros + " || (" + n + "), length(" + zeros + " || (" + n + ")) - " +
+           std::to_string(width - 1) + ")";
+}
+
+// The items, a login that may sign in, and its site, entity and period.
+std::int32_t BuildDatabase(const std::string& address) {
+    database::Fixture f(address);
+    sql::Connection& c = f.Conn();
+    const values::Date today = values::Date::Today();
+    const std::int32_t period = database::PeriodOf(today);
+    f.Period(
+        period, 0,
+        {{"StartDate", values::Date::FromYmd(today.Year(), today.Month(), 1)}, {"EndDate", today}});
+    f.Site("S1", "E1");
+    f.Insert("LOGINSITES", {{"LoginID", kLogin}, {"SiteID", "S1"}});
+    f.Insert("LOGINENTITIES", {{"LoginID", kLogin}, {"EntityID", "E1"}});
+    rights::SetHashStrength(rights::HashStrength::Minimum);
+    rights::CreateSchema(c);
+    rights::CreateUser(c, kLogin, kPassword, 1, kLogin);
+    c.Execute(database::detail::InsertSelect(
+        "INITEMGROUP", {{"ItemGroupID", "n"}, {"Description", "'Group ' || n"}}, "FROM seq",
+        "WITH RECURSIVE seq(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM seq WHERE n < 49)"));
+    c.Execute(database::detail::InsertSelect(
+        "INITEM",
+        {{"ItemID", "'I' || " + Padded("n", 7)},
+         {"Description", "'Item ' || " + Padded("(CAST(n AS BIGINT) * 7919) % 50000", 6)},
+         {"Blocked", "CASE WHEN n % 10 = 0 THEN 1 ELSE 0 END"},
+         {"ItemGroupID", "n % 50"}},
+        "FROM seq",
+        "WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < " +
+            std::to_string(kItems) + ")"));
+    return period;
+}
+
+// --- The window: an item list sorted by description, as the lookups set one up ---------------
+
+enum { LOCATOR = 1, CLEAR, LIST, SELECT, EXIT };
+
+struct ListParts {
+    ListParts() {
+        window = std::make_unique<window::Window>("Select Item", "SelectItem_Bench");
+        window->Add(window::Kind::Entry, LOCATOR, "?LOCATOR").SetPicture("@s25");
+        window->Add(window::Kind::Button, CLEAR, "?BUTTONLOCATORCLEAR");
+        window->Add(window::Kind::List, LIST, "?LIST")
+            .SetFormat("60L(2)|M~Item ID~@s30@120L(2)|M~Description~@s50@80L(2)|M~Group~@s30@");
+        window->Add(window::Kind::Button, SELECT, "?SELECT").SetText("&Select");
+        window->Add(window::Kind::Button, EXIT, "?EXIT").SetText("E&xit");
+    }
+    std::unique_ptr<window::Window> window;
+    values::String<200> locatorText;
+    FENTU::VLBLOCMANAGER locator;
+    FENTU::VLBSQL1 browse;
+};
+
+class ItemList : private ListParts, public FENTU::WINDOWMANAGER {
+  public:
+    ItemList() : WINDOWMANAGER(*window) {}
+    ~ItemList() override { Kill(); }
+    FENTU::VLBSQL1& Browse() { return browse; }
+
+  protected:
+    int InitWindow() override {
+        using FENTU::BrowseView;
+        browse.Init(*this, "SelectItem_Bench", "SQL1");
+        browse.SetActiveInvisible(true);
+        browse.SetVisibleRows(kPage);
+        browse.SetView(BrowseView(INITEM_Record::Desc())
+                           .Join(INITEMGROUP_Record::Desc(), "INI24:KEY1", "INI26:ItemGroupID"));
+        browse.SetList(LIST);
+        browse.SetAlert(true);
+        browse.ResetRows();
+        browse.AddSelectField("INI26:ItemID", "INI26:KEY1");
+        browse.AddSelectField("INI26:Description", "INI26:KEY2");
+        browse.AddSelectField("INI24:Description");
+        browse.AddSelectField("INI26:Blocked");
+        browse.AddQueueField("INI26:ItemID", 1);
+        browse.AddQueueField("INI26:Description", 2);
+        browse.AddQueueField("INI24:Description", 3);
+        browse.AddQueueField("INI26:Blocked", 0);
+        browse.SetFilterScope(2);
+        browse.SetGlobalFilter(R"(INI26."Blocked" = ?)", {std::int64_t{0}});
+        browse.SetJoinType(3);
+        browse.SetOrder(7);
+        browse.InitSelect(SELECT);
+        browse.InitClose(EXIT);
+        browse.InitLocator(locatorText, LOCATOR, CLEAR, 0, 6, "@D10-", 0, locator);
+        browse.ApplyOrder(2);
+        browse.SelectBrowse(1);
+        return FENTU::GoOn;
+    }
+};
+
+// The menu's stocktake entry opens the list in the worker.
+void ListHooks(const std::string&, host::web::SessionHooks& hooks) {
+    hooks.procedures.exists = [](const std::string& p) { return p == "TStockTake"; };
+    hooks.procedures.run = [](const std::string&) {
+        ItemList wm;
+        FENTU::GLOBALREQUEST = FENTU::SelectRecord;
+        wm.Run();
+    };
+}
+
+// The statement the list sends for the page after a row (Description, ItemID), taken from a
+// list opened once on this process's connection.
+std::string NextPageStatement() {
+    ItemList wm;
+    FENTU::GLOBALREQUEST = FENTU::SelectRecord;
+    if (wm.Init() != FENTU::GoOn) std::abort();
+    const sql::Value at[] = {std::string("Item 000001"), std::string("I0000001")};
+    const FENTU::BrowseStatement next = wm.Browse().Query().Page(FENTU::Seek::After, at, kPage);
+    if (next.params != std::vector<sql::Value>{std::int64_t{0}, at[0], at[0], at[1]}) {
+        std::fprintf(stderr, "the list binds its keyset otherwise than the bare fetch\n");
+        std::abort();
+    }
+    return next.text;
+}
+
+// --- A browser's session ----------------------------------------------------------------------
+
+class Page {
+  public:
+    explicit Page(int port) : client_("127.0.0.1", port) {
+        client_.set_read_timeout(std::chrono::seconds(30));
+        client_.set_keep_alive(true);
+        client_.set_tcp_nodelay(true);  // as browsers do
+    }
+    json Post(const std::string& path, const json& body) {
+        httplib::Headers h{{"Cookie", cookie_}, {host::web::kCsrfHeader, csrf_}};
+        return Take(client_.Post(path.c_str(), h, body.dump(), "application/json"));
+    }
+    json Get(const std::string& path) {
+        return Take(client_.Get(path.c_str(), httplib::Headers{{"Cookie", cookie_}}));
+    }
+    void SignIn() {
+        auto r =
+            client_.Post("/api/signin", json{{"login", kLogin}, {"password", kPassword}}.dump(),
+                         "application/json");
+        if (!r || r->status != 200) Fail("sign-in refused");
+        const std::string set = r->get_header_value("Set-Cookie");
+        cookie_ = set.substr(0, set.find(';'));
+        csrf_ = json::parse(r->body)["csrf"];
+    }
+
+  private:
+    static void Fail(const std::string& why) {
+        std::fprintf(stderr, "web round trip: %s\n", why.c_str());
+        std::abort();
+    }
+    json Take(const httplib::Result& r) {
+        if (!r) Fail("no answer: " + httplib::to_string(r.error()));
+        if (r->status != 200) Fail("status " + std::to_string(r->status) + ": " + r->body);
+        return json::parse(r->body);
+    }
+    httplib::Client client_;
+    std::string cookie_, csrf_;
+};
+
+json ControlOf(const json& state, const std::string& kind) {
+    for (const json& c : state["windows"].back()["controls"])
+        if (c["kind"] == kind) return c;
+    std::fprintf(stderr, "no %s in the window\n", kind.c_str());
+    std::abort();
+}
+
+// --- The run ------------------------------------------------------------------------------------
+
+struct Setup {
+    std::unique_ptr<sql::ScratchDatabase> scratch;
+    std::unique_ptr<host::web::WorkerSpawner> spawner;
+    std::unique_ptr<sql::Connection> signIns;
+    std::unique_ptr<host::web::WebServer> server;
+    std::int32_t period = 0;
+    int port = 0;
+};
+Setup* setup = nullptr;
+
+template <class Step>
+double Micros(Step&& step) {
+    const auto t0 = std::chrono::steady_clock::now();
+    step();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double Median(std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+void BM_Turns_KeyPress(benchmark::State& state) {
+    // The bare server: the list's statement, the values of the row the page ended on.
+    const std::string statement = NextPageStatement();
+    sql::Connection& conn = FENTU::Connection();
+    httplib::Server bareServer;
+    bareServer.set_tcp_nodelay(true);
+    bareServer.Get("/page", [&](const httplib::Request& q, httplib::Response& res) {
+        const std::vector<sql::Value> params{std::int64_t{0}, q.get_param_value("d"),
+                                             q.get_param_value("d"), q.get_param_value("id")};
+        json rows = json::array();
+        for (const sql::Row& r : conn.Execute(statement, params).rows) {
+            json row = json::array();
+            for (const sql::Value& v : r) row.push_back(sql::AsText(v));
+            rows.push_back(std::move(row));
+        }
+        res.set_content(rows.dump(), "application/json");
+    });
+    const int barePort = bareServer.bind_to_any_port("127.0.0.1");
+    std::thread bareThread([&] { bareServer.listen_after_bind(); });
+    httplib::Client bare("127.0.0.1", barePort);
+    bare.set_keep_alive(true);
+    bare.set_tcp_nodelay(true);
+
+    Page page(setup->port);
+    page.SignIn();
+    json s =
+        page.Post("/api/context",
+                  {{"site", "S1"}, {"entity", "E1"}, {"period", setup->period}, {"wait", 5000}});
+    json menuButton;
+    for (const json& c : s["windows"].back()["controls"])
+        if (c["use"] == "TStockTake") menuButton = c;
+    s = page.Post("/api/input",
+                  {{"seq", s["seq"]},
+                   {"actions", json::array({{{"type", "press"}, {"control", menuButton["id"]}}})},
+                   {"wait", 5000}});
+    const int list = ControlOf(s, "list")["id"];
+    std::string lastDescription = "Item 000000", lastId = "I0000000";
+    auto keyPress = [&] {
+        const json l = ControlOf(s, "list");
+        s = page.Post("/api/input",
+                      {{"seq", s["seq"]},
+                       {"actions",
+                        json::array({{{"type", "select"}, {"control", list}, {"row", l["current"]}},
+                                     {{"type", "key"}, {"key", "PgDn"}}})},
+                       {"wait", 5000}});
+    };
+    auto bareFetch = [&] {
+        auto r = bare.Get("/page", {{"d", lastDescription}, {"id", lastId}}, httplib::Headers{});
+        if (!r || r->status != 200) std::abort();
+        const json rows = json::parse(r->body);
+        if (rows.size() != kPage) std::abort();
+        lastId = rows.back()[0];
+        lastDescription = rows.back()[1];
+    };
+    std::vector<double> keys, bares;
+    bool keyFirst = true;
+    for (auto _ : state) {
+        if (keyFirst) {
+            keys.push_back(Micros(keyPress));
+            bares.push_back(Micros(bareFetch));
+        } else {
+            bares.push_back(Micros(bareFetch));
+            keys.push_back(Micros(keyPress));
+        }
+        keyFirst = !keyFirst;
+    }
+    if (ControlOf(s, "list")["rows"].size() != kPage) std::abort();
+    bareServer.stop();
+    bareThread.join();
+    const double k = Median(keys), b = Median(bares);
+    state.counters["key_us"] = k;
+    state.counters["bare_us"] = b;
+    state.counters["ratio"] = b > 0 ? k / b : 0;
+}
+BENCHMARK(BM_Turns_KeyPress)->Unit(benchmark::kMicrosecond)->Iterations(400);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    ::signal(SIGPIPE, SIG_IGN);
+    Setup s;
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("zk_web_bench_" + std::to_string(::getpid()) + ".db"))
+                                 .string();
+    std::filesystem::remove(path);
+    s.scratch = std::make_unique<sql::ScratchDatabase>(path);
+    const std::string address = s.scratch->Address();
+    s.period = BuildDatabase(address);
+    // Forked before any thread exists, as serve does.
+    s.spawner = std::make_unique<host::web::WorkerSpawner>(
+        host::web::DatabaseWorkerSetup(address, &ListHooks));
+    FENTU::UseConnection(database::OpenSuiteDatabase(address));
+    s.signIns = sql::Open(address);
+    host::web::ServerOptions o;
+    o.port = 0;
+    o.webRoot = std::filesystem::path(ZK_SOURCE_DIR) / "web";
+    o.signIn = [&s](const std::string& login, const std::string& password) {
+        return rights::SignIn(*s.signIns, login, password);
+    };
+    o.startWorker = [&s](const std::string& login) { return s.spawner->Start(login); };
+    s.server = std::make_unique<host::web::WebServer>(o);
+    s.port = s.server->Start();
+    setup = &s;
+    benchmark::RunSpecifiedBenchmarks();
+    s.server.reset();
+    s.spawner.reset();
+    FENTU::CloseConnection();
+    s.signIns.reset();
+    s.scratch.reset();
+    if (!sql::TestServer().size()) std::filesystem::remove(path);
+    benchmark::Shutdown();
+    return 0;
+}
