@@ -16,11 +16,11 @@
 #include "suite/tables/TradeTables.h"
 #include "suite/tables/Views.h"
 #include "zembralokut/documents/LineQuantities.h"
+#include "zembralokut/documents/ReceiptLineForm.h"
 #include "zembralokut/frame/DocumentApproval.h"
 #include "zembralokut/frame/DocumentState.h"
 #include "zembralokut/frame/RightsGuard.h"
 #include "zembralokut/frame/WindowProtocol.h"
-#include "zembralokut/itemconversion/fINProdResultForm.h"
 #include "zembralokut/lookups/DocumentLookups.h"
 
 namespace ZEMBRALOKUT {
@@ -309,7 +309,7 @@ class LinkForm final : public GuardedWindow {
         w.Select(INTSQ_QT);
     }
 
-    receipt::UnitDropList units_;
+    LineUnitDropList units_;
 };
 
 void BuildWindow(window::Window& w, LinkForm& f) {

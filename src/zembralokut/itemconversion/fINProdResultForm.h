@@ -156,9 +156,6 @@ inline constexpr std::string_view kRightList =
 
 enum class StockChange { Item, Location };
 
-// The receipt line's units drop list, as the cost-simulation forms know it too.
-using UnitDropList = LineUnitDropList;
-
 class ResultForm final : public ReceiptLineFormBase {
   public:
     explicit ResultForm(window::Window& w);
@@ -227,7 +224,7 @@ class ResultForm final : public ReceiptLineFormBase {
 
     int ItemEntry() const { return barcodeMode_ == 2 ? INT2_BARCODE : INT2_ITEMID; }
 
-    UnitDropList units_;
+    LineUnitDropList units_;
     FifoLayerList fifo_;
     LotDetailList details_;     // of the existing lots
     LotDetailList newDetails_;  // of the new lots
