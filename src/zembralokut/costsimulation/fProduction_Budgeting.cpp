@@ -24,12 +24,12 @@
 #include "suite/tables/Views.h"
 #include "zembralokut/costsimulation/CostSimulationApproval.h"
 #include "zembralokut/costsimulation/fProduction_BudgetingForm.h"
+#include "zembralokut/documents/DocumentHeaderForm.h"
+#include "zembralokut/documents/HeaderFormRules.h"
 #include "zembralokut/frame/DirectSql.h"
 #include "zembralokut/frame/DocumentState.h"
 #include "zembralokut/frame/ModuleValues.h"
-#include "zembralokut/itemconversion/DocumentHeaderForm.h"
 #include "zembralokut/itemconversion/INDETAILS.h"
-#include "zembralokut/itemconversion/fProductionRules.h"
 #include "zembralokut/lookups/DocumentLookups.h"
 #include "zembralokut/lookups/ItemLookups.h"
 #include "zembralokut/lookups/LocationLookups.h"
@@ -262,17 +262,19 @@ Form::Form(window::Window& w)
     BuildRights();
     AddItem(toolbar_);
     AddItem(resizer_);
-    lookups_.Add(1, [] { SelectZQProjects_Prod(); });
-    lookups_.Add(2, [] { IN_CHOOSE_LOCATIONPRD2(); });
-    lookups_.Add(3, [] { SelectItem2(); });
-    lookups_.Add(4, [] { IN_CHOOSE_LOCATIONPRD1(); });
-    lookups_.Add(5, [] { Select_PriceListID(); });
-    lookups_.Add(6, [] { Select_PriceListID(); });
-    lookups_.Add(7, [] { FENTU::SELECTVIEWXRRATE(INT4.XRPeriod); });
-    lookups_.Add(8, [] { KORVELANTI::TZQHEADER1(); });
-    lookups_.Add(9, [] { KORVELANTI::TZQHEADER2(); });
-    lookups_.Add(10, [] { KORVELANTI::TZQHEADER3(); });
-    lookups_.Add(11, [] { KORVELANTI::TZQHEADER4(); });
+    namespace lk = lookups;
+    lookups_.Add(lk::Project, [] { SelectZQProjects_Prod(); });
+    lookups_.Add(lk::OtherLocation, [] { IN_CHOOSE_LOCATIONPRD2(); });
+    lookups_.Add(lk::ItemToAssemble, [] { SelectItem2(); });
+    lookups_.Add(lk::MainLocation, [] { IN_CHOOSE_LOCATIONPRD1(); });
+    lookups_.Add(lk::ComponentPriceList, [] { Select_PriceListID(); });
+    lookups_.Add(lk::ReceiptPriceList, [] { Select_PriceListID(); });
+    lookups_.Add(lk::RatePeriod, [] { FENTU::SELECTVIEWXRRATE(INT4.XRPeriod); });
+    lookups_.Add(lk::ExtraField1, [] { KORVELANTI::TZQHEADER1(); });
+    lookups_.Add(lk::ExtraField2, [] { KORVELANTI::TZQHEADER2(); });
+    lookups_.Add(lk::ExtraField3, [] { KORVELANTI::TZQHEADER3(); });
+    lookups_.Add(lk::ExtraField4, [] { KORVELANTI::TZQHEADER4(); });
+    BuildLookupRoads();
 }
 
 // A run that ends without closing its window must not leave a primed row, nor lines entered
@@ -459,7 +461,7 @@ int Form::InitWindow() {
 }
 
 bool Form::TypeUsable() {
-    if (!ReadType() || ZQT.TransCode != 7 || ZQT.Budget_ != 1) return false;
+    if (!ReadType() || ZQT.TransCode != tables::kProduction || ZQT.Budget_ != 1) return false;
     return Exists(
         FileErrorChecks, "select 1 from DBA.ZQTRTypeUsers where TrType = ? and LoginID = ?",
         {values::Clip(INT4.TRType.SqlText()), values::Clip(GLO.CURRENTLOGIN.Get().View())});
@@ -480,7 +482,7 @@ void Form::PrimeNewDocument() {
     INT4.EntityID = GLO.CURRENTENTITYID.Get().View();
     INT4.TRType = GLO.INTRTYPE.Get().SqlText();
     INT4.EntryStatus = "N";
-    INT4.TransCode = 7;
+    INT4.TransCode = tables::kProduction;
     INT4.Created_by = values::Clip(GLO.CURRENTLOGIN.Get().View());
     LOC.STDRATECOM = 0.0;
     INGlo.ItemID = values::CString<31>();
@@ -722,7 +724,7 @@ void Form::PrimeFields() {
     INT4.EntityID = GLO.CURRENTENTITYID.Get().View();
     INT4.TRType = GLO.INTRTYPE.Get().SqlText();
     INT4.EntryStatus = "N";
-    INT4.TransCode = 7;
+    INT4.TransCode = tables::kProduction;
     INT4.Created_by = values::Clip(GLO.CURRENTLOGIN.Get().View());
     INT4.CurrencyID = GLO.CCY1.Get().SqlText();
     LOC.CURRRATECOM = 1.0;

@@ -20,13 +20,13 @@
 #include "zembralokut/costsimulation/FDPRODBUDGET.h"
 #include "zembralokut/costsimulation/fProduction_BudgetingForm.h"
 #include "zembralokut/costsimulation/fProduction_BudgetingRules.h"
+#include "zembralokut/documents/HeaderFormRules.h"
 #include "zembralokut/frame/DirectSql.h"
 #include "zembralokut/frame/DocumentApproval.h"
 #include "zembralokut/frame/DocumentValue.h"
 #include "zembralokut/frame/Library.h"
 #include "zembralokut/frame/ModuleValues.h"
 #include "zembralokut/itemconversion/ProductionLineGeneration.h"
-#include "zembralokut/itemconversion/fProductionRules.h"
 
 namespace ZEMBRALOKUT {
 namespace budgeting {
@@ -103,6 +103,8 @@ int Form::TakeAcceptedBefore(int field) {
 }
 
 int Form::TakeAcceptedAfter(int field) {
+    if (const LookupRoad* road = FindLookupRoad(roads_, field))
+        return FollowLookupRoad(*this, *road, field);
     const bool pass = InAcceptAllPass();
     switch (field) {
         case INT4_TRDATE:
@@ -111,8 +113,6 @@ int Form::TakeAcceptedAfter(int field) {
             return pass ? GoOn : TrTypeAccepted();
         case INT4_PROJECTID:
             return pass ? GoOn : ProjectAccepted();
-        case CALLLOOKUP:
-            return LookupButton(1, INT4_PROJECTID);
         case INT4_MANUALCALC_:
             return pass ? GoOn : ManualCalcAccepted();
         case INT4_USEPLCOMP:
@@ -123,10 +123,6 @@ int Form::TakeAcceptedAfter(int field) {
             return pass ? GoOn : PriceListAccepted(false);
         case INT4_PRICEIDRECEIPT:
             return pass ? GoOn : PriceListAccepted(true);
-        case CALLLOOKUP_10:
-            return LookupButton(5, INT4_PRICEID);
-        case CALLLOOKUP_11:
-            return LookupButton(6, INT4_PRICEIDRECEIPT);
         case INT4_TOP_ID:
         case INT4_TOP_ID2:
             if (!pass) CheckHeaderComplete();
@@ -135,8 +131,6 @@ int Form::TakeAcceptedAfter(int field) {
             return pass ? GoOn : CurrencyAccepted();
         case INT4_XRPERIOD:
             return XRPeriodAccepted();
-        case CALLLOOKUP_7:
-            return LookupButton(7, INT4_XRPERIOD);
         case AUTOPOPULATE:
             return UseBomAccepted();
         case CREATEITEM_:
@@ -145,16 +139,10 @@ int Form::TakeAcceptedAfter(int field) {
             return OtherLocationFlagAccepted();
         case LOC_LOCATIONID2:
             return pass ? GoOn : LocationAccepted(true);
-        case CALLLOOKUP_6:
-            return LookupButton(2, LOC_LOCATIONID2);
         case LOC_BOM:
             return BomAccepted();
-        case CALLLOOKUP_8:
-            return LookupButton(3, LOC_BOM);
         case LOC_LOCATIONID:
             return pass ? GoOn : LocationAccepted(false);
-        case CALLLOOKUP_9:
-            return LookupButton(4, LOC_LOCATIONID);
         case LOC_QUANTITY:
             if (!pass && LOC.QUANTITY.Sign() > 0) CheckHeaderComplete();
             return GoOn;
@@ -166,11 +154,6 @@ int Form::TakeAcceptedAfter(int field) {
         case INT4_STRING3:
         case INT4_STRING4:
             return pass ? GoOn : ExtraFieldAccepted((field - INT4_STRING1) / 3 + 1);
-        case CALLLOOKUP_2:
-        case CALLLOOKUP_3:
-        case CALLLOOKUP_4:
-        case CALLLOOKUP_5:
-            return LookupButton(8 + (field - CALLLOOKUP_2) / 3, field - 1);
         case APPROVE:
             return pass ? GoOn : ApproveAccepted();
         case COPYCOMP:
@@ -180,51 +163,39 @@ int Form::TakeAcceptedAfter(int field) {
     }
 }
 
-// The lookup buttons: the field's own handler validates what was chosen.
-int Form::LookupButton(int number, int field) {
-    LookupField f;
-    switch (field) {
-        case INT4_PROJECTID:
-            f = KeyField(field, data::Ref(INT4), "ProjectID", FENTU::Access(ZQP2), "ProjectID");
-            break;
-        case INT4_XRPERIOD:
-            f = KeyField(field, data::Ref(INT4), "XRPeriod", FENTU::Access(ZQX3), "XRPeriod");
-            break;
-        case INT4_PRICEID:
-            f = KeyField(field, data::Ref(INT4), "PriceID", FENTU::Access(INP3), "PriceID");
-            break;
-        case INT4_PRICEIDRECEIPT:
-            f = KeyField(field, data::Ref(INT4), "PriceIDReceipt", FENTU::Access(INP3), "PriceID");
-            break;
-        case INT4_STRING1:
-            f = KeyField(field, data::Ref(INT4), "String1", FENTU::Access(ZQH), "ID");
-            break;
-        case INT4_STRING2:
-            f = KeyField(field, data::Ref(INT4), "String2", FENTU::Access(ZQH2), "ID");
-            break;
-        case INT4_STRING3:
-            f = KeyField(field, data::Ref(INT4), "String3", FENTU::Access(ZQH3), "ID");
-            break;
-        case INT4_STRING4:
-            f = KeyField(field, data::Ref(INT4), "String4", FENTU::Access(ZQH4), "ID");
-            break;
-        case LOC_BOM:
-            f = {field, [this] { INI26.ItemID = values::Clip(LOC.BOM.View()); },
-                 [this] { LOC.BOM = INI26.ItemID.View(); }, [] { return 0; }};
-            break;
-        case LOC_LOCATIONID:
-            f = {field, [this] { INL.LocationID = values::Clip(LOC.LOCATIONID.View()); },
-                 [this] { LOC.LOCATIONID = INL.LocationID.View(); }, [] { return 0; }};
-            break;
-        case LOC_LOCATIONID2:
-            f = {field, [this] { INL.LocationID = LOC.LOCATIONID2.View(); },
-                 [this] { LOC.LOCATIONID2 = INL.LocationID.View(); }, [] { return 0; }};
-            break;
-        default:
-            return GoOn;
-    }
-    LookupFromButton(*this, number, f);
-    return GoOn;
+// The lookup buttons: each field's own handler checks what was chosen.
+void Form::BuildLookupRoads() {
+    namespace lk = lookups;
+    const auto key = [](int entry, const char* field, auto& table, const char* tableField) {
+        return KeyField(entry, data::Ref(INT4), field, FENTU::Access(table), tableField);
+    };
+    roads_ = {
+        HeaderProjectRoad(INT4_PROJECTID, CALLLOOKUP, lk::Project),
+        HeaderRatePeriodRoad(INT4_XRPERIOD, CALLLOOKUP_7, lk::RatePeriod),
+        {INT4_PRICEID, CALLLOOKUP_10, lk::ComponentPriceList,
+         key(INT4_PRICEID, "PriceID", INP3, "PriceID")},
+        {INT4_PRICEIDRECEIPT, CALLLOOKUP_11, lk::ReceiptPriceList,
+         key(INT4_PRICEIDRECEIPT, "PriceIDReceipt", INP3, "PriceID")},
+        {INT4_STRING1, CALLLOOKUP_2, lk::ExtraField1, key(INT4_STRING1, "String1", ZQH, "ID")},
+        {INT4_STRING2, CALLLOOKUP_3, lk::ExtraField2, key(INT4_STRING2, "String2", ZQH2, "ID")},
+        {INT4_STRING3, CALLLOOKUP_4, lk::ExtraField3, key(INT4_STRING3, "String3", ZQH3, "ID")},
+        {INT4_STRING4, CALLLOOKUP_5, lk::ExtraField4, key(INT4_STRING4, "String4", ZQH4, "ID")},
+        {LOC_BOM,
+         CALLLOOKUP_8,
+         lk::ItemToAssemble,
+         {LOC_BOM, [this] { INI26.ItemID = values::Clip(LOC.BOM.View()); },
+          [this] { LOC.BOM = INI26.ItemID.View(); }, [] { return 0; }}},
+        {LOC_LOCATIONID,
+         CALLLOOKUP_9,
+         lk::MainLocation,
+         {LOC_LOCATIONID, [this] { INL.LocationID = values::Clip(LOC.LOCATIONID.View()); },
+          [this] { LOC.LOCATIONID = INL.LocationID.View(); }, [] { return 0; }}},
+        {LOC_LOCATIONID2,
+         CALLLOOKUP_6,
+         lk::OtherLocation,
+         {LOC_LOCATIONID2, [this] { INL.LocationID = LOC.LOCATIONID2.View(); },
+          [this] { LOC.LOCATIONID2 = INL.LocationID.View(); }, [] { return 0; }}},
+    };
 }
 
 // --- The gate, the currency and the rate period -----------------------------------------------

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/values/Date.h"
 #include "platform/values/Decimal.h"
@@ -16,9 +17,10 @@
 #include "suite/fentu/VIEWMANAGER.h"
 #include "suite/fentu/VLBSQL1.h"
 #include "suite/fentu/WINDOWRESIZECLASS.h"
+#include "zembralokut/documents/DocumentHeaderForm.h"
+#include "zembralokut/documents/HeaderFormLookups.h"
 #include "zembralokut/frame/RightsGuard.h"
 #include "zembralokut/frame/WindowProtocol.h"
-#include "zembralokut/itemconversion/DocumentHeaderForm.h"
 #include "zembralokut/itemconversion/ProductionApproval.h"
 
 namespace ZEMBRALOKUT {
@@ -173,6 +175,23 @@ enum : int {
 };
 }  // namespace rights
 
+// The form's lookups, by the number the window runs them by.
+namespace lookups {
+enum : int {
+    Project = 1,
+    OtherLocation,
+    ItemToAssemble,
+    MainLocation,
+    ComponentPriceList,
+    ReceiptPriceList,
+    RatePeriod,
+    ExtraField1,
+    ExtraField2,
+    ExtraField3,
+    ExtraField4,
+};
+}  // namespace lookups
+
 // The window values of one opening (LOC:...).
 struct Locals {
     std::int16_t FormRequest = 0;
@@ -315,11 +334,12 @@ class Form final : public GuardedWindow {
     int ApproveAccepted();
     int CopyCompAccepted();
     void ExplodeBOMToLines();
-    int LookupButton(int number, int field);
+    void BuildLookupRoads();
 
     bool stayOpen_ = false;
     bool savedOne_ = false;
     NumberedLookups lookups_;
+    std::vector<LookupRoad> roads_;
 
     LineList lineList_{*this};
     ApproverList approverList_;

@@ -22,12 +22,12 @@
 #include "suite/tables/CoreTables.h"
 #include "suite/tables/DocumentTables.h"
 #include "suite/tables/Views.h"
+#include "zembralokut/documents/DocumentHeaderForm.h"
+#include "zembralokut/documents/HeaderFormRules.h"
 #include "zembralokut/frame/DocumentState.h"
 #include "zembralokut/frame/Library.h"
 #include "zembralokut/frame/ModuleValues.h"
-#include "zembralokut/itemconversion/DocumentHeaderForm.h"
 #include "zembralokut/itemconversion/fProductionForm.h"
-#include "zembralokut/itemconversion/fProductionRules.h"
 #include "zembralokut/lookups/DocumentLookups.h"
 #include "zembralokut/lookups/ItemLookups.h"
 #include "zembralokut/lookups/LocationLookups.h"
@@ -371,21 +371,23 @@ ProductionForm::ProductionForm(window::Window& w, std::int16_t voiding)
     BuildRights();
     AddItem(toolbar_);
     AddItem(resizer_);
-    lookups_.Add(1, [] { SelectZQProjects_Prod(); });
-    lookups_.Add(2, [] { FENTU::SELECTVIEWXRRATE(INT4.XRPeriod); });
-    lookups_.Add(3, [] { SelectCostSimulation(); });
-    lookups_.Add(4, [] { IN_CHOOSE_LOCATIONPRD2(); });
-    lookups_.Add(5, [] { SelectCostSimulationItem(INT4.InvoiceNo.View()); });
-    lookups_.Add(6, [] { IN_CHOOSE_LOCATIONPRD2(); });
-    lookups_.Add(7, [] { SelectItem2_STD(); });
-    lookups_.Add(8, [] { IN_CHOOSE_LOCATIONPRD(); });
-    lookups_.Add(9, [] { Select_ConversionOrder(); });
-    lookups_.Add(10, [] { IN_CHOOSE_LOCATIONPRD2(); });
-    lookups_.Add(11, [] { IN_CHOOSE_LOCATIONPRD(); });
-    lookups_.Add(12, [] { KORVELANTI::TZQHEADER1(); });
-    lookups_.Add(13, [] { KORVELANTI::TZQHEADER2(); });
-    lookups_.Add(14, [] { KORVELANTI::TZQHEADER3(); });
-    lookups_.Add(15, [] { KORVELANTI::TZQHEADER4(); });
+    namespace lk = production_lookups;
+    lookups_.Add(lk::Project, [] { SelectZQProjects_Prod(); });
+    lookups_.Add(lk::RatePeriod, [] { FENTU::SELECTVIEWXRRATE(INT4.XRPeriod); });
+    lookups_.Add(lk::CostSimulation, [] { SelectCostSimulation(); });
+    lookups_.Add(lk::OtherLocation, [] { IN_CHOOSE_LOCATIONPRD2(); });
+    lookups_.Add(lk::CostSimulationItem, [] { SelectCostSimulationItem(INT4.InvoiceNo.View()); });
+    lookups_.Add(lk::OtherLocationSpare, [] { IN_CHOOSE_LOCATIONPRD2(); });
+    lookups_.Add(lk::ItemToAssemble, [] { SelectItem2_STD(); });
+    lookups_.Add(lk::MainLocation, [] { IN_CHOOSE_LOCATIONPRD(); });
+    lookups_.Add(lk::ConversionOrder, [] { Select_ConversionOrder(); });
+    lookups_.Add(lk::OtherLocationSpare2, [] { IN_CHOOSE_LOCATIONPRD2(); });
+    lookups_.Add(lk::MainLocationSpare, [] { IN_CHOOSE_LOCATIONPRD(); });
+    lookups_.Add(lk::ExtraField1, [] { KORVELANTI::TZQHEADER1(); });
+    lookups_.Add(lk::ExtraField2, [] { KORVELANTI::TZQHEADER2(); });
+    lookups_.Add(lk::ExtraField3, [] { KORVELANTI::TZQHEADER3(); });
+    lookups_.Add(lk::ExtraField4, [] { KORVELANTI::TZQHEADER4(); });
+    BuildLookupRoads();
 }
 
 // A run that ends without closing its window (a stopped script, an error that unwinds) must
@@ -788,7 +790,7 @@ void ProductionForm::PrimeFields() {
     INT4.EntityID = GLO.CURRENTENTITYID.Get().View();
     INT4.TRType = GLO.INTRTYPE.Get().SqlText();
     INT4.EntryStatus = "N";  // the new-document mark
-    INT4.TransCode = 7;
+    INT4.TransCode = tables::kProduction;
     INT4.Created_by = values::Clip(GLO.CURRENTLOGIN.Get().View());
     INT4.CurrencyID = GLO.CCY1.Get().SqlText();
     LOC.CURRRATECOM = 1.0;
@@ -1016,12 +1018,16 @@ int ProductionForm::TakeNewSelection() {
 void ProductionForm::Reset(bool force) {
     if (InAcceptAllPass()) return GuardedWindow::Reset(force);
     ReadType();
+    if (!lineSumsRead_) ReadLineSums();
+    Read(ZQX3, [](auto& r) { r.XRPeriod = INT4.XRPeriod; });
+    GuardedWindow::Reset(force);
+}
+
+void ProductionForm::ReadLineSums() {
     Read(VSUMDTL2, [](auto& r) {
         r.SiteID = INT4.SiteID.View();
         r.Sys = INT4.Sys;
     });
-    Read(ZQX3, [](auto& r) { r.XRPeriod = INT4.XRPeriod; });
-    GuardedWindow::Reset(force);
 }
 
 // --- Small shared routines --------------------------------------------------------------------

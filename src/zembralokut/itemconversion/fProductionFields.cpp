@@ -15,12 +15,12 @@
 #include "suite/tables/DocumentTables.h"
 #include "suite/tables/MasterTables.h"
 #include "suite/tables/Views.h"
+#include "zembralokut/documents/HeaderFormRules.h"
 #include "zembralokut/frame/DirectSql.h"
 #include "zembralokut/frame/ModuleValues.h"
 #include "zembralokut/frame/WindowProtocol.h"
 #include "zembralokut/itemconversion/INDETAILS.h"
 #include "zembralokut/itemconversion/fProductionForm.h"
-#include "zembralokut/itemconversion/fProductionRules.h"
 
 namespace ZEMBRALOKUT {
 namespace {
@@ -53,13 +53,13 @@ struct ExtraField {
 ExtraField Extra(int n) {
     switch (n) {
         case 1:
-            return {INT4_STRING1, CALLLOOKUP_2, 12, INT4.String1};
+            return {INT4_STRING1, CALLLOOKUP_2, production_lookups::ExtraField1, INT4.String1};
         case 2:
-            return {INT4_STRING2, CALLLOOKUP_3, 13, INT4.String2};
+            return {INT4_STRING2, CALLLOOKUP_3, production_lookups::ExtraField2, INT4.String2};
         case 3:
-            return {INT4_STRING3, CALLLOOKUP_4, 14, INT4.String3};
+            return {INT4_STRING3, CALLLOOKUP_4, production_lookups::ExtraField3, INT4.String3};
         default:
-            return {INT4_STRING4, CALLLOOKUP_5, 15, INT4.String4};
+            return {INT4_STRING4, CALLLOOKUP_5, production_lookups::ExtraField4, INT4.String4};
     }
 }
 std::int16_t CodedSwitch(int n) {
@@ -159,6 +159,8 @@ int ProductionForm::TakeAcceptedBefore(int field) {
 }
 
 int ProductionForm::TakeAcceptedAfter(int field) {
+    if (const LookupRoad* road = FindLookupRoad(roads_, field))
+        return FollowLookupRoad(*this, *road, field);
     const bool pass = InAcceptAllPass();
     switch (field) {
         case INT4_TRDATE:
@@ -167,14 +169,10 @@ int ProductionForm::TakeAcceptedAfter(int field) {
             return pass ? GoOn : TrTypeAccepted();
         case INT4_PROJECTID:
             return pass ? GoOn : ProjectAccepted();
-        case CALLLOOKUP:
-            return LookupButton(1, INT4_PROJECTID);
         case INT4_MANUALCALC_:
             return pass ? GoOn : ManualCalcAccepted();
         case INT4_XRPERIOD:
             return XRPeriodAccepted();
-        case CALLLOOKUP_7:
-            return LookupButton(2, INT4_XRPERIOD);
         case INT4_STRING1:
             return pass ? GoOn : ExtraFieldAccepted(1);
         case INT4_STRING2:
@@ -198,23 +196,6 @@ int ProductionForm::TakeAcceptedAfter(int field) {
         default:
             return EntriesAfter(field);
     }
-}
-
-// The lookup buttons of fields whose own handler validates what was chosen.
-int ProductionForm::LookupButton(int number, int field) {
-    LookupField f;
-    switch (field) {
-        case INT4_PROJECTID:
-            f = KeyField(field, data::Ref(INT4), "ProjectID", FENTU::Access(ZQP2), "ProjectID");
-            break;
-        case INT4_XRPERIOD:
-            f = KeyField(field, data::Ref(INT4), "XRPeriod", FENTU::Access(ZQX3), "XRPeriod");
-            break;
-        default:
-            return GoOn;
-    }
-    LookupFromButton(*this, number, f);
-    return GoOn;
 }
 
 // --- The gate and the rate period -------------------------------------------------------------

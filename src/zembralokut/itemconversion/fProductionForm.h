@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/values/Date.h"
 #include "platform/values/Decimal.h"
@@ -19,9 +20,10 @@
 #include "suite/fentu/VIEWMANAGER.h"
 #include "suite/fentu/VLBSQL1.h"
 #include "suite/fentu/WINDOWRESIZECLASS.h"
+#include "zembralokut/documents/DocumentHeaderForm.h"
+#include "zembralokut/documents/HeaderFormLookups.h"
 #include "zembralokut/frame/RightsGuard.h"
 #include "zembralokut/frame/WindowProtocol.h"
-#include "zembralokut/itemconversion/DocumentHeaderForm.h"
 #include "zembralokut/itemconversion/ProductionApproval.h"
 #include "zembralokut/itemconversion/ProductionLineGeneration.h"
 
@@ -219,6 +221,27 @@ enum : int {
 
 extern const char* const kProductionRightList;
 
+// The form's lookups, by the number the window runs them by.
+namespace production_lookups {
+enum : int {
+    Project = 1,
+    RatePeriod,
+    CostSimulation,
+    OtherLocation,
+    CostSimulationItem,
+    OtherLocationSpare,  // registered, run by no control
+    ItemToAssemble,
+    MainLocation,
+    ConversionOrder,
+    OtherLocationSpare2,  // registered, run by no control
+    MainLocationSpare,    // registered, run by no control
+    ExtraField1,
+    ExtraField2,
+    ExtraField3,
+    ExtraField4,
+};
+}  // namespace production_lookups
+
 // The window values of one opening (LOC:...).
 struct ProductionLocals {
     std::int16_t FormRequest = 0;
@@ -343,6 +366,8 @@ class ProductionForm final : public GuardedWindow {
     LineGenerationInputs GenerationInputs() const;
     void AfterGeneration(const GenerationOutcome& outcome, int kind);  // 0 BOM, 1 copy, 2 order
     bool Inserting() const { return Request() == FENTU::InsertRecord; }
+    // The document's line sums into VSUMDTL2.
+    void ReadLineSums();
 
   private:
     friend class ProductionLineList;
@@ -382,7 +407,6 @@ class ProductionForm final : public GuardedWindow {
     int OkAfter();
     int ApproveAccepted();
     void LockHeaderControls(bool locked);
-    int LookupButton(int number, int field);
 
     // Detail-entry and conversion-order handlers (fProductionEntries.cpp).
     int EntriesBefore(int field);
@@ -396,11 +420,14 @@ class ProductionForm final : public GuardedWindow {
     void EnableProcess();
     void RunExplosion();
     void RunCopy();
+    void BuildLookupRoads();
 
     std::int16_t voiding_;
-    bool savedOne_ = false;  // a quick-form sequence saved a document
-    bool stayOpen_ = false;  // the next close event is the completion's of a quick-form insert
+    bool savedOne_ = false;      // a quick-form sequence saved a document
+    bool stayOpen_ = false;      // the next close event is the completion's of a quick-form insert
+    bool lineSumsRead_ = false;  // a line save has read the sums the reset it ends would read
     NumberedLookups lookups_;
+    std::vector<LookupRoad> roads_;
 
     ProductionLineList lineList_{*this};
     ProductionApproverList approverList_;

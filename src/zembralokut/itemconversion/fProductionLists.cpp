@@ -14,6 +14,7 @@
 #include "suite/tables/MasterTables.h"
 #include "suite/tables/Views.h"
 #include "suite/tables/WorkTables.h"
+#include "zembralokut/documents/HeaderFormRules.h"
 #include "zembralokut/frame/DirectSql.h"
 #include "zembralokut/frame/DocumentApproval.h"
 #include "zembralokut/frame/DocumentState.h"
@@ -21,7 +22,6 @@
 #include "zembralokut/frame/Library.h"
 #include "zembralokut/itemconversion/FDPROD.h"
 #include "zembralokut/itemconversion/fProductionForm.h"
-#include "zembralokut/itemconversion/fProductionRules.h"
 
 namespace ZEMBRALOKUT {
 namespace {
@@ -90,8 +90,10 @@ void ProductionForm::ShowApprovalCharacteristics() {
 // --- Set-up -----------------------------------------------------------------------------------
 
 void ProductionForm::FilterLines() {
-    lineList_.ForceGlobalFilter(R"(INT2."SiteID" = ? AND INT2."Sys" = ? AND INT2."TransCode" = ?)",
-                                {Site(), Sys(), std::int64_t{LOC.ComponentTab == 1 ? 8 : 7}});
+    lineList_.ForceGlobalFilter(
+        R"(INT2."SiteID" = ? AND INT2."Sys" = ? AND INT2."TransCode" = ?)",
+        {Site(), Sys(),
+         std::int64_t{LOC.ComponentTab == 1 ? tables::kIssuedComponent : tables::kProductReceipt}});
 }
 
 void ProductionForm::SetupLineBrowse() {
@@ -122,8 +124,10 @@ void ProductionForm::SetupLineBrowse() {
          {"INT2:SiteID", "INT2:Sys", "INT2:LineNo", "INT2:OrderNo", "INT2:OrderLineNo"})
         l.AddQueueField(f, 0);
     l.SetFilterScope(2);
-    l.SetGlobalFilter(R"(INT2."SiteID" = ? AND INT2."Sys" = ? AND INT2."TransCode" = ?)",
-                      {Site(), Sys(), std::int64_t{LOC.ComponentTab == 1 ? 8 : 7}});
+    l.SetGlobalFilter(
+        R"(INT2."SiteID" = ? AND INT2."Sys" = ? AND INT2."TransCode" = ?)",
+        {Site(), Sys(),
+         std::int64_t{LOC.ComponentTab == 1 ? tables::kIssuedComponent : tables::kProductReceipt}});
     l.AllowSwapping(1);
     l.SetJoinType(3);
     l.SetOrder(7);
@@ -314,10 +318,8 @@ std::uint8_t ProductionLineList::CallUpdate(std::uint8_t action) {
     // While a stored document is changed and no approval has begun, its approvers follow its
     // value; a new document gets them at OK.
     if (INT4.Approved != 1 && f.ReadPeriodStatus() == 0 && INT4.Void_ == 0 && !DetailApproved()) {
-        Read(VSUMDTL2, [](auto& r) {
-            r.SiteID = INT4.SiteID.View();
-            r.Sys = INT4.Sys;
-        });
+        f.ReadLineSums();
+        f.lineSumsRead_ = true;
         if (f.LOC.FormRequest == FENTU::ChangeRecord) RebuildApproverLines(VSUMDTL2.TotalValue);
         f.approverList_.ResetRows();
         f.approverList_.SelectBrowse(1);
@@ -326,7 +328,8 @@ std::uint8_t ProductionLineList::CallUpdate(std::uint8_t action) {
     f.ComputeLineTotals();
     if (f.LOC.ComponentTab != 1)
         FENTU::Access(vSOC).TryFetch("FK_ORDERDTL");  // its outstanding quantities, current
-    f.Reset(true);
+    f.Reset(true);  // the line sums read above serve it: no line has changed since
+    f.lineSumsRead_ = false;
     f.Win().Redisplay();
     return response;
 }

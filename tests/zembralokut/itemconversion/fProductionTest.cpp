@@ -17,7 +17,7 @@
 #include "suite/rights/Rights.h"
 #include "suite/tables/DocumentTables.h"
 #include "zembralokut/itemconversion/fProduction.h"
-#include "zembralokut/itemconversion/fProductionRules.h"
+#include "zembralokut/documents/HeaderFormRules.h"
 
 namespace ZEMBRALOKUT {
 namespace {

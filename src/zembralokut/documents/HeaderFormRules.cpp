@@ -1,5 +1,5 @@
-// The header form's window-free rules.
-#include "zembralokut/itemconversion/fProductionRules.h"
+// The document header forms' window-free rules.
+#include "zembralokut/documents/HeaderFormRules.h"
 
 #include "platform/values/Picture.h"
 #include "platform/values/Text.h"

@@ -1,7 +1,7 @@
-// The item-conversion header form's rules that need no window (whether a document is locked is
-// frame/DocumentState's): the date limits of the period and of a new document's server-date window,
-// who is bound by that window, and when the header counts as complete. The form applies them to its
-// controls; tests call them directly.
+// The rules both document header forms follow that need no window (whether a document is locked
+// is frame/DocumentState's): the date limits of the period and of a new document's server-date
+// window, who is bound by that window, and when an item conversion's header counts as complete.
+// The forms apply them to their controls; tests call them directly.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // What the document header forms share: the Remarks and Approval tabs with the controls under
 // the sheet, the approved-line icon and the rights-checked remark requests. The forms' own
 // controls and lists are theirs.
-#include "zembralokut/itemconversion/DocumentHeaderForm.h"
+#include "zembralokut/documents/DocumentHeaderForm.h"
 
 #include "platform/sql/Value.h"
 #include "suite/fentu/Globals.h"
