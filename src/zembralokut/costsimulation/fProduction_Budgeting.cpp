@@ -244,20 +244,36 @@ void BuildControls(window::Window& w, Locals& LOC) {
     button(CANCEL, "?CANCEL", "Cancel", 0);
 }
 
-// Controls that a missing right hides while the form's own rules enable and disable them.
-constexpr std::pair<int, int> kHiddenByRight[] = {
-    {INT4_ENTITYID, pr::EntityID},   {INT4_ENTITYID_PROMPT, pr::EntityID},
-    {ZQE_DESCRIPTION, pr::EntityID}, {LOC_IMMEDIATEAPPROVE, pr::Immediate},
-    {INSERT_2, pr::InsertRemarks},   {CHANGE_2, pr::ChangeRemarks},
-    {DELETE_2, pr::DeleteRemarks},   {COPYCOMP, pr::CopyComponent},
+// What tells the cost simulation's header form from the item conversion's.
+const HeaderFormKind kCostSimulation{
+    "fProduction_Budgeting",
+    kProductionBudgetingRightList,
+    {INT4_TRTIME, INT4_TRNO, LIST, INSERT, CHANGE, DELETE, INSERT_2, CHANGE_2, DELETE_2, LIST_2,
+     APPROVE, ISSUEDCOMPONENTINSERT, ISSUEDCOMPONENTUPDATE, ISSUEDCOMPONENTDELETE,
+     PRODUCTRECEIPTINSERT, PRODUCTRECEIPTUPDATE, PRODUCTRECEIPTDELETE},
+    {pr::InsertRemarks, pr::ChangeRemarks, pr::DeleteRemarks, pr::Price, pr::TrTime},
+    {"INTransLotDtl", "INTransLot", "INTransSQ", "ZQAdditionalRemarksDetail", "INTransDtl",
+     "INTransHdrApproval"},
+    65,
+    {{INT4_ENTITYID, pr::EntityID},
+     {INT4_ENTITYID_PROMPT, pr::EntityID},
+     {ZQE_DESCRIPTION, pr::EntityID},
+     {LOC_IMMEDIATEAPPROVE, pr::Immediate},
+     {INSERT_2, pr::InsertRemarks},
+     {CHANGE_2, pr::ChangeRemarks},
+     {DELETE_2, pr::DeleteRemarks},
+     {COPYCOMP, pr::CopyComponent}},
+    {COPYCOMP},
+    true,
+    false,
+    false,
 };
 
 }  // namespace
 
 // --- Construction -----------------------------------------------------------------------------
 
-Form::Form(window::Window& w)
-    : GuardedWindow(w, "fProduction_Budgeting", kProductionBudgetingRightList, {}, true) {
+Form::Form(window::Window& w) : HeaderForm(w, kCostSimulation) {
     BuildControls(w, LOC);
     BuildRights();
     AddItem(toolbar_);
@@ -275,20 +291,6 @@ Form::Form(window::Window& w)
     lookups_.Add(lk::ExtraField3, [] { KORVELANTI::TZQHEADER3(); });
     lookups_.Add(lk::ExtraField4, [] { KORVELANTI::TZQHEADER4(); });
     BuildLookupRoads();
-}
-
-// A run that ends without closing its window must not leave a primed row, nor lines entered
-// against it, behind.
-Form::~Form() {
-    if (!Primed() || !UpdateFile()) return;
-    try {
-        const std::string site = values::Clip(INT4.SiteID.View());
-        const std::int32_t sys = INT4.Sys;
-        UpdateFile()->CancelAutoInc();
-        sql::InTransaction(FENTU::Connection(), [&] { DeleteDocumentRows(site, sys); });
-    } catch (...) {
-        // Nothing can be shown while the window goes away.
-    }
 }
 
 void Form::BuildRights() {
@@ -317,47 +319,25 @@ void Form::BuildRights() {
 }
 
 void Form::ApplyRightExtras() {
+    ApplySharedRights(lineList_, LOC.ComponentTab != 0);
     window::Window& w = Win();
-    for (const auto& [control, position] : kHiddenByRight)
-        if (!Has(position) && !w.Ctl(control).Hidden()) w.Ctl(control).Hide();
     // Without "TrDate" the date is read-only, except on a new document while the server's date
     // is not enforced: the rights would otherwise shut it again at every event.
     if (!Has(pr::TrDate))
         w.Ctl(INT4_TRDATE)
             .SetProp(prop::ReadOnly, Inserting() && LOC.EnforceServerDate == 0 ? 0 : 1);
-    if (!Has(pr::TrTime)) w.Ctl(INT4_TRTIME).SetProp(prop::ReadOnly, 1);
     if (!Has(pr::UsePLComp)) w.Ctl(INT4_USEPLCOMP).Disable();
     if (!Has(pr::UsePLReceipt)) w.Ctl(INT4_USEPLRECEIPT).Disable();
-    if (!Has(pr::Price) && lineList_.Manager() && w.Ctl(LIST).Columns().size() >= 8) {
-        if (w.Ctl(LIST).Columns()[5].width != 0) lineList_.SetColumnWidth(6, 0);
-        if (w.Ctl(LIST).Columns()[7].width != 0) lineList_.SetColumnWidth(8, 0);
-    }
-    // The line buttons follow the rights of the tab the sheet shows.
-    const bool components = LOC.ComponentTab != 0;
-    const int holders[3] = {components ? ISSUEDCOMPONENTINSERT : PRODUCTRECEIPTINSERT,
-                            components ? ISSUEDCOMPONENTUPDATE : PRODUCTRECEIPTUPDATE,
-                            components ? ISSUEDCOMPONENTDELETE : PRODUCTRECEIPTDELETE};
-    const int buttons[3] = {INSERT, CHANGE, DELETE};
-    for (int i = 0; i < 3; ++i) {
-        const bool hidden = w.Ctl(holders[i]).Hidden();
-        if (w.Ctl(buttons[i]).Hidden() != hidden) w.Ctl(buttons[i]).Hide(hidden);
-    }
 }
 
 // Gives back what the rights took; the document's own state (lines, calculation mode) keeps
 // the price-list boxes shut.
 void Form::EnableRightControls() {
-    rights.EnableRightControls();
+    GiveBackSharedRights(lineList_);
     window::Window& w = Win();
-    for (const auto& [control, position] : kHiddenByRight)
-        if (w.Ctl(control).Hidden()) w.Ctl(control).Unhide();
     if (Request() != FENTU::ViewRecord && !LockedDocument()) {
         w.Ctl(INT4_TRDATE).SetProp(prop::ReadOnly, 0);
         w.Ctl(INT4_TRTIME).SetProp(prop::ReadOnly, 0);
-    }
-    if (Has(pr::Price) && lineList_.Manager() && w.Ctl(LIST).Columns().size() >= 8) {
-        if (w.Ctl(LIST).Columns()[5].width == 0) lineList_.SetColumnWidth(6, 65);
-        if (w.Ctl(LIST).Columns()[7].width == 0) lineList_.SetColumnWidth(8, 70);
     }
     // Lines priced one way, or a manual calculation, keep the price-list choice as it is.
     if (INT4.ManualCalc_ == 1 || HasLines()) {
@@ -365,13 +345,6 @@ void Form::EnableRightControls() {
         w.Ctl(INT4_USEPLRECEIPT).Disable();
     }
     w.Redisplay();
-}
-
-void Form::RefreshRights() {
-    rights.ReadRights();
-    EnableRightControls();
-    rights.ApplyRights();
-    Win().Redisplay();
 }
 
 // --- Opening ----------------------------------------------------------------------------------
@@ -450,11 +423,7 @@ int Form::InitWindow() {
     resizer_.Init(2, 1, 0);
     resizer_.SetParentDefaults(w);
     SetupDropLists();
-    lineList_.InitUpdate(INSERT, CHANGE, DELETE);
-    remarkList_.InitUpdate(INSERT_2, CHANGE_2, DELETE_2);
-    lineList_.ApplyOrder(0);
-    approverList_.ApplyOrder(0);
-    remarkList_.ApplyOrder(0);
+    StartLists(lineList_);
     rights.ApplyRights();
     if (Request() == FENTU::ViewRecord) LockForView();
     return GoOn;
@@ -658,29 +627,6 @@ void Form::LockHeader(bool locked) {
     }
 }
 
-// A view shows the document and changes nothing.
-void Form::LockForView() {
-    for (const auto& c : Win().Controls()) {
-        switch (c->GetKind()) {
-            case Kind::Entry:
-            case Kind::Text:
-                c->SetProp(prop::ReadOnly, 1);
-                break;
-            case Kind::DropList:
-            case Kind::Check:
-                c->Disable();
-                break;
-            default:
-                break;
-        }
-    }
-    for (int c : {INSERT, CHANGE, DELETE, INSERT_2, CHANGE_2, DELETE_2, APPROVE, COPYCOMP})
-        Win().Ctl(c).Disable();
-    // The lines stay open to look at: Change (or Enter on the list) shows the line to view.
-    Win().Ctl(LIST).Enable();
-    Win().Ctl(CHANGE).Enable();
-}
-
 void Form::ShowApprovalCharacteristics() {
     window::Window& w = Win();
     const ApprovalCharacteristics c = ReadApprovalCharacteristics();
@@ -696,50 +642,9 @@ void Form::ShowApprovalCharacteristics() {
     w.Redisplay();
 }
 
-void Form::SetLineControls(bool enabled) {
-    for (int c : {LIST, INSERT, CHANGE, DELETE}) Win().Ctl(c).Disable(!enabled);
-}
-
-int Form::Ask() {
-    if (Request() == FENTU::DeleteRecord)
-        Win().SetCaption("");
-    else
-        SetFormCaption(*this, "fProduction_Budgeting");
-    return GuardedWindow::Ask();
-}
-
-int Form::Run() {
-    const int rc = GuardedWindow::Run();
-    return savedOne_ ? FENTU::RequestCompleted : rc;
-}
-
-int Form::Run(int number, int request) {
-    GuardedWindow::Run(number, request);
-    return lookups_.Run(*this, number, request);
-}
-
 void Form::PrimeFields() {
-    INT4.SiteID = GLO.CURRENTSITEID.Get().View();
-    INT4.PeriodID = GLO.CURRENTPERIOD.Get();
-    INT4.EntityID = GLO.CURRENTENTITYID.Get().View();
-    INT4.TRType = GLO.INTRTYPE.Get().SqlText();
-    INT4.EntryStatus = "N";
-    INT4.TransCode = tables::kProduction;
-    INT4.Created_by = values::Clip(GLO.CURRENTLOGIN.Get().View());
-    INT4.CurrencyID = GLO.CCY1.Get().SqlText();
     LOC.CURRRATECOM = 1.0;
-    GuardedWindow::PrimeFields();
-}
-
-int Form::PrimeUpdate() {
-    if (Request() != FENTU::DeleteRecord) return GuardedWindow::PrimeUpdate();
-    if (int rc = GuardedWindow::PrimeUpdate()) return rc;
-    if (INT4.Approved == 1 || ApprovalBegun()) {
-        SetActions(InsertAllowed(), ChangeAllowed(), false);
-        Win().Message("It cannot be deleted.", "Warning", window::Icon::Error);
-        return Refused;
-    }
-    return GoOn;
+    HeaderForm::PrimeFields();
 }
 
 // --- Saving -----------------------------------------------------------------------------------
@@ -751,50 +656,8 @@ int Form::WriteHeader() {
     return rc;
 }
 
-// The number is drawn and the header written in one transaction: a save that fails gives its
-// number back and leaves the stored header as it was.
-int Form::TakeCompleted() {
-    if (Request() == FENTU::DeleteRecord) {
-        const std::string site = values::Clip(INT4.SiteID.View());
-        const std::int32_t sys = INT4.Sys;
-        const int done = GuardedWindow::TakeCompleted();
-        if (done == GoOn && Response() == FENTU::RequestCompleted) {
-            try {
-                sql::InTransaction(FENTU::Connection(), [&] { DeleteDocumentRows(site, sys); });
-            } catch (const sql::SqlError& e) {
-                Win().Message(e.what(), "File Error", window::Icon::Error);
-            }
-        }
-        return done;
-    }
-    const bool inserting = Inserting();
-    int rc = GoOn;
-    try {
-        rc = sql::InTransaction(FENTU::Connection(), [&] {
-            if (inserting && INT4.Void_ == 0 && ReadType() &&
-                FENTU::ConfigNumber(ZQT.Numbering.View()) != 1) {
-                INT4.TrNo = KORVELANTI::INGETNEWTRNO(INT4.TRType.SqlText(), INT4.PeriodID);
-                Win().Redisplay(INT4_TRNO);
-            }
-            // Tested where it is stored: another user may have saved the number since it
-            // was typed.
-            if (inserting && INT4.Void_ == 0 && !INT4.TrNo.Empty() &&
-                DocumentNumberTaken(INT4.TrNo.View(), INT4.SiteID.View(), INT4.Sys))
-                throw std::runtime_error("Transaction No already exists");
-            const int done = GuardedWindow::TakeCompleted();
-            if (done != GoOn) throw std::runtime_error("");  // the manager has shown why
-            return done;
-        });
-    } catch (const sql::SqlError& e) {
-        Win().Message(e.what(), "File Error", window::Icon::Error);
-        return Refused;
-    } catch (const std::runtime_error& e) {
-        if (*e.what()) Win().Message(e.what(), "Warning", window::Icon::Exclamation);
-        return Refused;
-    }
-    if (rc != GoOn || !inserting) return rc;
-
-    // Immediate approval of the creator's own approver line; a refusal leaves it unapproved.
+// Immediate approval of the creator's own approver line; a refusal leaves it unapproved.
+void Form::ApproveOwnLineOnSave() {
     if (LOC.IMMEDIATEAPPROVE == 1 && !Win().Ctl(LOC_IMMEDIATEAPPROVE).Hidden() &&
         Read(
             INT6,
@@ -809,66 +672,19 @@ int Form::TakeCompleted() {
         context.MyGroupNo = INT6.GroupNo;
         ApproveCostSimulationOnSave(context, LOC.OnSaveGroup);
     }
-    if (FENTU::ConfigNumber(FENTU::GETCONFIG(0, "G", "G", "IN_QuickForm7")) == 1) {
-        // The next document in the same window.
-        savedOne_ = true;
-        stayOpen_ = true;
-        SetResponse(FENTU::RequestCancelled);
-        GuardedWindow::PrimeUpdate();
-        SetupLists();
-        lineList_.Reset(true);
-        approverList_.Reset(true);
-        remarkList_.Reset(true);
-        PrimeNewDocument();
-        ShowHeaderExtraFields();
-        LOC.NETAMT_ = 0;
-        Win().Redisplay();
-    }
-    return rc;
 }
 
-// The rows that belong to a document alone.
-void Form::DeleteDocumentRows(const std::string& site, std::int32_t sys) {
-    sql::Connection& c = FENTU::Connection();
-    const std::vector<sql::Value> key{site, std::int64_t{sys}};
-    for (const char* table : {"INTransLotDtl", "INTransLot", "INTransSQ",
-                              "ZQAdditionalRemarksDetail", "INTransDtl", "INTransHdrApproval"})
-        c.Execute(std::string("DELETE FROM ") + table + " WHERE SiteID = ? AND Sys = ?", key);
-    c.Execute("DELETE FROM ZQAdditionalRemarks WHERE SiteID = ? AND Sys = ? AND App = 'IN'", key);
+void Form::PrimeNextDocument() {
+    SetupLists();
+    lineList_.Reset(true);
+    approverList_.Reset(true);
+    remarkList_.Reset(true);
+    PrimeNewDocument();
+    ShowHeaderExtraFields();
+    LOC.NETAMT_ = 0;
 }
 
 // --- Events -----------------------------------------------------------------------------------
-
-int Form::PreviewEvent() {
-    GLO.SITEID = INT4.SiteID;
-    GLO.SYS = INT4.Sys;
-    GLO.APP = values::CString<3>("IN");
-    return GoOn;
-}
-
-int Form::TakeWindowEvent() {
-    const int event = Event();
-    SetProductionTransCode();
-    if (event == ev::CloseWindow && stayOpen_) {
-        stayOpen_ = false;
-        Win().Cycle();
-        return GoOn;
-    }
-    const std::string site = values::Clip(INT4.SiteID.View());
-    const std::int32_t sys = INT4.Sys;
-    const bool primedInsert = Inserting() && Primed();
-    const int rc = GuardedWindow::TakeWindowEvent();
-    if (event == ev::GainFocus) RefreshRights();
-    if (event == ev::CloseWindow && rc == GoOn && primedInsert && !Primed()) {
-        // A cancelled new document takes the lines entered against it along.
-        try {
-            sql::InTransaction(FENTU::Connection(), [&] { DeleteDocumentRows(site, sys); });
-        } catch (const sql::SqlError& e) {
-            Win().Message(e.what(), "File Error", window::Icon::Error);
-        }
-    }
-    return rc;
-}
 
 int Form::TakeNewSelection() {
     const int rc = GuardedWindow::TakeNewSelection();
@@ -897,10 +713,6 @@ void Form::Reset(bool force) {
 }
 
 // --- Small shared routines --------------------------------------------------------------------
-
-bool Form::ReadType() {
-    return Read(ZQT, [](auto& r) { r.TrType = INT4.TRType.SqlText(); });
-}
 
 bool Form::HasLines() const { return INDETAILS(INT4.SiteID.View(), INT4.Sys) == 1; }
 

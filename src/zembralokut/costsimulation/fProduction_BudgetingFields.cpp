@@ -968,7 +968,7 @@ void Form::SetupLists() {
     l.SetJoinType(3);
     l.SetOrder(7);
 
-    ApproverList& a = approverList_;
+    DocumentApproverList& a = approverList_;
     a.Init(*this, "fProduction_Budgeting", "SQL16");
     a.SetActiveInvisible(true);
     a.SetSettings(CurrentSettings());
@@ -991,7 +991,7 @@ void Form::SetupLists() {
     a.AllowSwapping(1);
     a.SetOrder(7);
 
-    RemarkList& r = remarkList_;
+    DocumentRemarkList& r = remarkList_;
     GLO.APP = values::CString<3>("IN");
     r.Init(*this, "fProduction_Budgeting", "SQL13");
     r.SetActiveInvisible(true);
@@ -1069,27 +1069,12 @@ void Form::SetupDropLists() {
     AddItem(topDrop2_);
 }
 
-int Form::TakeFieldEvent() {
-    if (int rc = GuardedWindow::TakeFieldEvent()) return rc;
-    window::Window& w = Win();
-    if (Field() == LIST_2 && approverList_.CurrentRow() > 0) {
-        approverList_.Update();
-        LOC.MyApproverNo = INT6.ApproverNo;
-        LOC.MyGroupNo = INT6.GroupNo;
-        const bool approved = INT6.Approved != 0;
-        w.Ctl(APPROVE).SetText(approved ? "Unapprove" : "Approve");
-        const bool mine = values::SameNoCase(values::Clip(INT6.ApproverID.View()),
-                                             values::Clip(GLO.CURRENTLOGIN.Get().View()));
-        bool allowed = (mine || (rights.IsSupervisor() && approved)) && INT4.Posted != 1 &&
-                       INT4.Void_ != 1 && Request() != FENTU::ViewRecord;
-        // An answer that cannot be had keeps Unapprove shut.
-        if (allowed && approved)
-            allowed = Long(NoChecks, "select DBA.IN_CheckUnapproveCostSimulation(?, ?)",
-                           {Site(), Sys()}) == 1;
-        w.Ctl(APPROVE).Disable(!allowed);
-    }
-    if (Field() == LIST) RefreshRights();
-    return GoOn;
+// The approver may approve, and the supervisor unapprove, a document that is neither posted nor
+// void nor only viewed; an unapprove answer that cannot be had keeps the button shut.
+bool Form::ApproveOpen(bool approved) const {
+    if (INT4.Posted == 1 || INT4.Void_ == 1 || Request() == FENTU::ViewRecord) return false;
+    return !approved ||
+           Long(NoChecks, "select DBA.IN_CheckUnapproveCostSimulation(?, ?)", {Site(), Sys()}) == 1;
 }
 
 // After every line change: copying components needs lines of an editable document whose lines

@@ -361,12 +361,36 @@ bool Read(Rec& rec, SetKey setKey, std::string_view key = "KEY1") {
     return FENTU::Access(rec).TryFetch(key) == FENTU::Level_Benign;
 }
 
+// What tells the item conversion's header form from the cost simulation's.
+const HeaderFormKind kItemConversion{
+    "fProduction",
+    kProductionRightList,
+    {INT4_TRTIME, INT4_TRNO, LIST, INSERT, CHANGE, DELETE, INSERT_2, CHANGE_2, DELETE_2, LIST_2,
+     APPROVE, ISSUEDCOMPONENTINSERT, ISSUEDCOMPONENTUPDATE, ISSUEDCOMPONENTDELETE,
+     PRODUCTRECEIPTINSERT, PRODUCTRECEIPTUPDATE, PRODUCTRECEIPTDELETE},
+    {pr::InsertRemarks, pr::ChangeRemarks, pr::DeleteRemarks, pr::Price, pr::TrTime},
+    {"INTransLotDtl", "INTransLot", "INTransFIFODtl", "INTransSQ", "ZQAdditionalRemarksDetail",
+     "INTransDtl", "INTransHdrApproval"},
+    63,
+    {{INT4_ENTITYID, pr::EntityID},
+     {INT4_ENTITYID_PROMPT, pr::EntityID},
+     {ZQE_DESCRIPTION, pr::EntityID},
+     {LOC_IMMEDIATEAPPROVE, pr::Immediate},
+     {INSERT_2, pr::InsertRemarks},
+     {CHANGE_2, pr::ChangeRemarks},
+     {DELETE_2, pr::DeleteRemarks}},
+    {PROCESS},
+    false,
+    true,
+    true,
+};
+
 }  // namespace
 
 // --- Construction -----------------------------------------------------------------------------
 
 ProductionForm::ProductionForm(window::Window& w, std::int16_t voiding)
-    : GuardedWindow(w, "fProduction", kProductionRightList, {}, true), voiding_(voiding) {
+    : HeaderForm(w, kItemConversion), voiding_(voiding) {
     BuildControls(w, LOC);
     BuildRights();
     AddItem(toolbar_);
@@ -389,30 +413,6 @@ ProductionForm::ProductionForm(window::Window& w, std::int16_t voiding)
     lookups_.Add(lk::ExtraField4, [] { KORVELANTI::TZQHEADER4(); });
     BuildLookupRoads();
 }
-
-// A run that ends without closing its window (a stopped script, an error that unwinds) must
-// not leave the row primed for a new document behind, nor lines entered against it.
-ProductionForm::~ProductionForm() {
-    if (!Primed() || !UpdateFile()) return;
-    try {
-        const std::string site = values::Clip(INT4.SiteID.View());
-        const std::int32_t sys = INT4.Sys;
-        UpdateFile()->CancelAutoInc();
-        sql::InTransaction(FENTU::Connection(), [&] { DeleteDocumentRows(site, sys); });
-    } catch (...) {
-        // Nothing can be shown while the window goes away; the row stays for the browse.
-    }
-}
-
-// Controls that a missing right hides while the form's own rules enable and disable them: the
-// rights only ever touch their hidden state here, so giving a right back never re-enables what
-// the document's state keeps shut.
-constexpr std::pair<int, int> kHiddenByRight[] = {
-    {INT4_ENTITYID, pr::EntityID},   {INT4_ENTITYID_PROMPT, pr::EntityID},
-    {ZQE_DESCRIPTION, pr::EntityID}, {LOC_IMMEDIATEAPPROVE, pr::Immediate},
-    {INSERT_2, pr::InsertRemarks},   {CHANGE_2, pr::ChangeRemarks},
-    {DELETE_2, pr::DeleteRemarks},
-};
 
 // The governed controls of the right list; the rules that combine a right with the window's
 // state (the tab's list buttons, price columns, the time entry, the method group) are the test.
@@ -442,52 +442,20 @@ void ProductionForm::BuildRights() {
 }
 
 void ProductionForm::ApplyRightExtras() {
-    window::Window& w = Win();
-    for (const auto& [control, position] : kHiddenByRight)
-        if (!Has(position) && !w.Ctl(control).Hidden()) w.Ctl(control).Hide();
-    if (!Has(pr::TrTime)) w.Ctl(INT4_TRTIME).SetProp(prop::ReadOnly, 1);
-    if (!Has(pr::Price) && lineList_.Manager()) {
-        if (w.Ctl(LIST).Columns().size() >= 8) {
-            if (w.Ctl(LIST).Columns()[5].width != 0) lineList_.SetColumnWidth(6, 0);
-            if (w.Ctl(LIST).Columns()[7].width != 0) lineList_.SetColumnWidth(8, 0);
-        }
-    }
-    // The line buttons follow the rights of the tab the sheet shows.
-    const bool components = w.Ctl(SHEET2).CurrentTab() != TAB7;
-    const int holders[3] = {components ? ISSUEDCOMPONENTINSERT : PRODUCTRECEIPTINSERT,
-                            components ? ISSUEDCOMPONENTUPDATE : PRODUCTRECEIPTUPDATE,
-                            components ? ISSUEDCOMPONENTDELETE : PRODUCTRECEIPTDELETE};
-    const int buttons[3] = {INSERT, CHANGE, DELETE};
-    for (int i = 0; i < 3; ++i) {
-        const bool hidden = w.Ctl(holders[i]).Hidden();
-        if (w.Ctl(buttons[i]).Hidden() != hidden) w.Ctl(buttons[i]).Hide(hidden);
-    }
-    if (!Has(pr::RestrictMethod) || Supervisor()) w.Ctl(GROUPMETHOD).Enable();
+    ApplySharedRights(lineList_, Win().Ctl(SHEET2).CurrentTab() != TAB7);
+    if (!Has(pr::RestrictMethod) || Supervisor()) Win().Ctl(GROUPMETHOD).Enable();
 }
 
 void ProductionForm::EnableRightControls() {
-    rights.EnableRightControls();
+    GiveBackSharedRights(lineList_);
     window::Window& w = Win();
-    for (const auto& [control, position] : kHiddenByRight)
-        if (w.Ctl(control).Hidden()) w.Ctl(control).Unhide();
     w.Ctl(LIST).Unhide();
     w.Ctl(GROUPMETHOD).Disable();
     if (Request() != FENTU::ViewRecord) {
         w.Ctl(INT4_TRDATE).SetProp(prop::ReadOnly, 0);
         w.Ctl(INT4_TRTIME).SetProp(prop::ReadOnly, 0);
     }
-    if (Has(pr::Price) && lineList_.Manager() && w.Ctl(LIST).Columns().size() >= 8) {
-        if (w.Ctl(LIST).Columns()[5].width == 0) lineList_.SetColumnWidth(6, 63);
-        if (w.Ctl(LIST).Columns()[7].width == 0) lineList_.SetColumnWidth(8, 70);
-    }
     w.Redisplay();
-}
-
-void ProductionForm::RefreshRights() {
-    ReadRights();
-    EnableRightControls();
-    ApplyRights();
-    Win().Redisplay();
 }
 
 // --- Opening ----------------------------------------------------------------------------------
@@ -632,34 +600,9 @@ int ProductionForm::InitWindow() {
     w.Ctl(CALLLOOKUP_11).Hide(LOC.COMPLOCFLAG_ == 0);
 
     SetupDropLists();
-    lineList_.InitUpdate(INSERT, CHANGE, DELETE);
-    remarkList_.InitUpdate(INSERT_2, CHANGE_2, DELETE_2);
-    lineList_.ApplyOrder(0);
-    approverList_.ApplyOrder(0);
-    remarkList_.ApplyOrder(0);
+    StartLists(lineList_);
     if (Request() == FENTU::ViewRecord) LockForView();
     return GoOn;
-}
-
-// A view shows the document and changes nothing: its handlers would otherwise write the header
-// (the calculation mode, the line list) from a window that saves nothing.
-void ProductionForm::LockForView() {
-    for (const auto& c : Win().Controls()) {
-        switch (c->GetKind()) {
-            case Kind::Entry:
-            case Kind::Text:
-                c->SetProp(prop::ReadOnly, 1);
-                break;
-            case Kind::DropList:
-            case Kind::Check:
-                c->Disable();
-                break;
-            default:
-                break;
-        }
-    }
-    for (int c : {INSERT, CHANGE, DELETE, INSERT_2, CHANGE_2, DELETE_2, APPROVE, PROCESS})
-        Win().Ctl(c).Disable();
 }
 
 // A stored document opened for change: its kept values, the tabs its type and origin call for,
@@ -762,168 +705,56 @@ void ProductionForm::ApplyReadOnlyRule() {
     }
 }
 
-void ProductionForm::SetLineControls(bool enabled) {
-    for (int c : {LIST, INSERT, CHANGE, DELETE}) Win().Ctl(c).Disable(!enabled);
-}
-
-int ProductionForm::Ask() {
-    if (Request() == FENTU::DeleteRecord)
-        Win().SetCaption("");
-    else
-        SetFormCaption(*this, "fProduction");
-    return GuardedWindow::Ask();
-}
-
-int ProductionForm::Run() {
-    const int rc = GuardedWindow::Run();
-    return savedOne_ ? FENTU::RequestCompleted : rc;
-}
-
-int ProductionForm::Run(int number, int request) {
-    GuardedWindow::Run(number, request);
-    return lookups_.Run(*this, number, request);
-}
-
 void ProductionForm::PrimeFields() {
-    INT4.SiteID = GLO.CURRENTSITEID.Get().View();
-    INT4.PeriodID = GLO.CURRENTPERIOD.Get();
-    INT4.EntityID = GLO.CURRENTENTITYID.Get().View();
-    INT4.TRType = GLO.INTRTYPE.Get().SqlText();
-    INT4.EntryStatus = "N";  // the new-document mark
-    INT4.TransCode = tables::kProduction;
-    INT4.Created_by = values::Clip(GLO.CURRENTLOGIN.Get().View());
-    INT4.CurrencyID = GLO.CCY1.Get().SqlText();
     LOC.CURRRATECOM = 1.0;
-    GuardedWindow::PrimeFields();
+    HeaderForm::PrimeFields();
 }
 
-int ProductionForm::PrimeUpdate() {
-    if (Request() != FENTU::DeleteRecord) return GuardedWindow::PrimeUpdate();
-    if (int rc = GuardedWindow::PrimeUpdate()) return rc;  // the stored header, as it is now
-    bool begun = true;
+bool ProductionForm::ApprovalBegun() const {
     try {
-        begun = FENTU::GETDETAILAPPROVED("IN", INT4.Sys, INT4.SiteID.View()) == 1;
+        return FENTU::GETDETAILAPPROVED("IN", INT4.Sys, INT4.SiteID.View()) == 1;
     } catch (const std::exception&) {
+        return true;
     }
-    if (INT4.Approved == 1 || begun) {
-        SetActions(InsertAllowed(), ChangeAllowed(), false);
-        Win().Message("It cannot be deleted.", "Warning", window::Icon::Error);
-        return Refused;
-    }
-    INT4.Changed_by = values::Clip(GLO.CURRENTLOGIN.Get().View());
-    return GoOn;
 }
 
 // --- Saving -----------------------------------------------------------------------------------
 
 int ProductionForm::WriteHeader() { return FENTU::Access(INT4).Update(); }
 
-// The number is drawn, the header written and the row completed in one transaction: a save that
-// fails gives its number back and leaves the stored header as it was.
-int ProductionForm::TakeCompleted() {
-    const bool inserting = Inserting();
-    if (Request() == FENTU::DeleteRecord) {
-        // The confirmation is asked outside any transaction: a question on the screen must not
-        // hold the database's write lock. The document's own rows follow its header.
-        const std::string site = values::Clip(INT4.SiteID.View());
-        const std::int32_t sys = INT4.Sys;
-        const int done = GuardedWindow::TakeCompleted();
-        if (done == GoOn && Response() == FENTU::RequestCompleted) {
-            try {
-                sql::InTransaction(FENTU::Connection(), [&] { DeleteDocumentRows(site, sys); });
-            } catch (const sql::SqlError& e) {
-                Win().Message(e.what(), "File Error", window::Icon::Error);
-            }
-        }
-        return done;
+// Immediate approval of the creator's own approver line; a refusal leaves it unapproved.
+void ProductionForm::ApproveOwnLineOnSave() {
+    if (Read(
+            INT6,
+            [](auto& r) {
+                r.SiteID = INT4.SiteID.View();
+                r.Sys = INT4.Sys;
+                r.ApproverID = values::Clip(GLO.CURRENTLOGIN.Get().View());
+            },
+            "KEY2") &&
+        LOC.IMMEDIATEAPPROVE == 1 && !Win().Ctl(LOC_IMMEDIATEAPPROVE).Hidden()) {
+        LOC.MyApproverNo = INT6.ApproverNo;
+        LOC.MyGroupNo = INT6.GroupNo;
+        ApproverContext context = Approver();
+        ApproveOnSave(context, LOC.OnSaveGroup);
+        LOC.Sequential = context.Sequential;
     }
-    int rc = GoOn;
-    try {
-        rc = sql::InTransaction(FENTU::Connection(), [&] {
-            if (inserting && INT4.Void_ == 0) {
-                if (ReadType() && FENTU::ConfigNumber(ZQT.Numbering.View()) != 1) {
-                    INT4.TrNo = KORVELANTI::INGETNEWTRNO(INT4.TRType.SqlText(), INT4.PeriodID);
-                    Win().Redisplay(INT4_TRNO);
-                }
-                if (INT4.Saved_ == 0) INT4.Saved_ = 1;
-            }
-            // Tested where it is stored: another user may have saved the number since it
-            // was typed.
-            if (inserting && INT4.Void_ == 0 && !INT4.TrNo.Empty() &&
-                DocumentNumberTaken(INT4.TrNo.View(), INT4.SiteID.View(), INT4.Sys))
-                throw std::runtime_error("Transaction No already exists");
-            const int done = GuardedWindow::TakeCompleted();
-            if (done != GoOn) throw std::runtime_error("");  // the manager has shown why
-            return done;
-        });
-    } catch (const sql::SqlError& e) {
-        Win().Message(e.what(), "File Error", window::Icon::Error);
-        return Refused;
-    } catch (const std::runtime_error& e) {
-        if (*e.what()) Win().Message(e.what(), "Warning", window::Icon::Exclamation);
-        return Refused;
-    }
-    if (rc != GoOn) return rc;
-
-    if (inserting) {
-        // Immediate approval of the creator's own approver line; a refusal leaves it unapproved.
-        if (Read(
-                INT6,
-                [](auto& r) {
-                    r.SiteID = INT4.SiteID.View();
-                    r.Sys = INT4.Sys;
-                    r.ApproverID = values::Clip(GLO.CURRENTLOGIN.Get().View());
-                },
-                "KEY2") &&
-            LOC.IMMEDIATEAPPROVE == 1 && !Win().Ctl(LOC_IMMEDIATEAPPROVE).Hidden()) {
-            LOC.MyApproverNo = INT6.ApproverNo;
-            LOC.MyGroupNo = INT6.GroupNo;
-            ApproverContext context = Approver();
-            ApproveOnSave(context, LOC.OnSaveGroup);
-            LOC.Sequential = context.Sequential;
-        }
-        if (FENTU::ConfigNumber(FENTU::GETCONFIG(0, "G", "G", "IN_QuickForm7")) == 1) {
-            // The next document in the same window.
-            savedOne_ = true;
-            stayOpen_ = true;
-            SetResponse(FENTU::RequestCancelled);
-            GuardedWindow::PrimeUpdate();
-            SetupLineBrowse();
-            lineList_.Reset(true);
-            SetupApprovalBrowse();
-            approverList_.Reset(true);
-            SetupRemarksBrowse();
-            remarkList_.Reset(true);
-            PrimeNewDocument();
-            ShowHeaderExtraFields();
-            LOC.QTYCONTROLTOTAL = 0;
-            LOC.GROSSAMT_ = 0;
-            Win().Redisplay();
-        }
-    }
-    return rc;
 }
 
-// The rows that belong to a document alone; deleting the header without them would leave lines
-// and lots no window can reach.
-void ProductionForm::DeleteDocumentRows(const std::string& site, std::int32_t sys) {
-    sql::Connection& c = FENTU::Connection();
-    const std::vector<sql::Value> key{site, std::int64_t{sys}};
-    for (const char* table : {"INTransLotDtl", "INTransLot", "INTransFIFODtl", "INTransSQ",
-                              "ZQAdditionalRemarksDetail", "INTransDtl", "INTransHdrApproval"})
-        c.Execute(std::string("DELETE FROM ") + table + " WHERE SiteID = ? AND Sys = ?", key);
-    c.Execute("DELETE FROM ZQAdditionalRemarks WHERE SiteID = ? AND Sys = ? AND App = 'IN'", key);
+void ProductionForm::PrimeNextDocument() {
+    SetupLineBrowse();
+    lineList_.Reset(true);
+    SetupApprovalBrowse();
+    approverList_.Reset(true);
+    SetupRemarksBrowse();
+    remarkList_.Reset(true);
+    PrimeNewDocument();
+    ShowHeaderExtraFields();
+    LOC.QTYCONTROLTOTAL = 0;
+    LOC.GROSSAMT_ = 0;
 }
 
 // --- Events -----------------------------------------------------------------------------------
-
-int ProductionForm::PreviewEvent() {
-    // The document's key for the remark forms and the extra-field editor.
-    GLO.SITEID = INT4.SiteID;
-    GLO.SYS = INT4.Sys;
-    GLO.APP = values::CString<3>("IN");
-    return GoOn;
-}
 
 int ProductionForm::TakeEvent() {
     const int rc = GuardedWindow::TakeEvent();
@@ -941,40 +772,12 @@ void ProductionForm::ApplyDateRule() {
         Win().Ctl(INT4_TRDATE).SetProp(prop::ReadOnly, *readOnly ? 1 : 0);
 }
 
-int ProductionForm::TakeWindowEvent() {
-    const int event = Event();
-    if (event == ev::GainFocus) RefreshRights();
-    SetProductionTransCode();
-    if (event == ev::CloseWindow && stayOpen_) {
-        // The close that the completed insert posted: the form goes on with the next document.
-        stayOpen_ = false;
-        Win().Cycle();
-        return GoOn;
-    }
-    const std::string site = values::Clip(INT4.SiteID.View());
-    const std::int32_t sys = INT4.Sys;
-    const bool primedInsert = Inserting() && Primed();
-    const int rc = GuardedWindow::TakeWindowEvent();
-    if (event == ev::GainFocus) {
-        RefreshRights();
-        bool begun = true;
-        try {
-            begun = FENTU::GETDETAILAPPROVED("IN", INT4.Sys, INT4.SiteID.View()) == 1;
-        } catch (const std::exception&) {
-        }
-        Win()
-            .Ctl(INT4_ENTITYID)
-            .Disable(!(INT4.Approved != 1 && INT4.Void_ != 1 && LOC.ClearEntity == 1 && !begun));
-    }
-    if (event == ev::CloseWindow && rc == GoOn && primedInsert && !Primed()) {
-        // A cancelled new document takes the lines entered against it along.
-        try {
-            sql::InTransaction(FENTU::Connection(), [&] { DeleteDocumentRows(site, sys); });
-        } catch (const sql::SqlError& e) {
-            Win().Message(e.what(), "File Error", window::Icon::Error);
-        }
-    }
-    return rc;
+void ProductionForm::GainedFocus() {
+    RefreshRights();
+    const bool begun = ApprovalBegun();
+    Win()
+        .Ctl(INT4_ENTITYID)
+        .Disable(!(INT4.Approved != 1 && INT4.Void_ != 1 && LOC.ClearEntity == 1 && !begun));
 }
 
 int ProductionForm::TakeSelected() {
@@ -984,24 +787,8 @@ int ProductionForm::TakeSelected() {
     return GuardedWindow::TakeSelected();
 }
 
-int ProductionForm::TakeFieldEvent() {
-    if (int rc = GuardedWindow::TakeFieldEvent()) return rc;
-    const int field = Field();
-    window::Window& w = Win();
-    if (field == LIST_2 && approverList_.CurrentRow() > 0) {
-        approverList_.Update();
-        LOC.MyApproverNo = INT6.ApproverNo;
-        LOC.MyGroupNo = INT6.GroupNo;
-        const bool approved = INT6.Approved != 0;
-        w.Ctl(APPROVE).SetText(approved ? "Unapprove" : "Approve");
-        const bool mine = values::SameNoCase(values::Clip(INT6.ApproverID.View()),
-                                             values::Clip(GLO.CURRENTLOGIN.Get().View()));
-        const bool allowed = (mine || (Supervisor() && approved)) && LOC.PeriodStatus == 0 &&
-                             INT4.Posted != 1 && INT4.Void_ != 1;
-        w.Ctl(APPROVE).Disable(!allowed);
-    }
-    if (field == LIST) RefreshRights();
-    return GoOn;
+bool ProductionForm::ApproveOpen(bool) const {
+    return LOC.PeriodStatus == 0 && INT4.Posted != 1 && INT4.Void_ != 1;
 }
 
 int ProductionForm::TakeNewSelection() {
@@ -1031,10 +818,6 @@ void ProductionForm::ReadLineSums() {
 }
 
 // --- Small shared routines --------------------------------------------------------------------
-
-bool ProductionForm::ReadType() {
-    return Read(ZQT, [](auto& r) { r.TrType = INT4.TRType.SqlText(); });
-}
 
 std::int16_t ProductionForm::ReadPeriodStatus() {
     Read(ZQP, [](auto& r) { r.PeriodID = GLO.CURRENTPERIOD.Get(); });

@@ -134,7 +134,7 @@ void ProductionForm::SetupLineBrowse() {
 }
 
 void ProductionForm::SetupApprovalBrowse() {
-    ProductionApproverList& l = approverList_;
+    DocumentApproverList& l = approverList_;
     l.Init(*this, "fProduction", "SQL16");
     l.SetActiveInvisible(true);
     l.SetSettings(CurrentSettings());
@@ -159,7 +159,7 @@ void ProductionForm::SetupApprovalBrowse() {
 }
 
 void ProductionForm::SetupRemarksBrowse() {
-    ProductionRemarkList& l = remarkList_;
+    DocumentRemarkList& l = remarkList_;
     GLO.APP = values::CString<3>("IN");
     l.Init(*this, "fProduction", "SQL13");
     l.SetActiveInvisible(true);

@@ -1,0 +1,148 @@
+// The document header form both document kinds are built on (item conversion, cost simulation):
+// the window values they share, the lists, lookups and buttons every header has, and the shared
+// road of opening, saving with its numbering, approving from the approver list, refreshing the
+// rights and cleaning up a document that was never saved. What a kind does differently is data
+// (HeaderFormKind) or one of the named hooks below; the kind's own fields and rules are its own.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/values/Date.h"
+#include "platform/values/Decimal.h"
+#include "platform/values/Strings.h"
+#include "suite/fentu/TOOLBARCLASS.h"
+#include "suite/fentu/VLBSQL1.h"
+#include "suite/fentu/WINDOWRESIZECLASS.h"
+#include "zembralokut/documents/DocumentHeaderForm.h"
+#include "zembralokut/documents/HeaderFormLookups.h"
+#include "zembralokut/frame/RightsGuard.h"
+#include "zembralokut/frame/WindowProtocol.h"
+
+namespace ZEMBRALOKUT {
+
+// The window values (LOC:...) every header form keeps; a kind's own values extend them.
+struct HeaderLocals {
+    std::int16_t FormRequest = 0;
+    std::int16_t ComponentTab = 1;  // 1: the sheet shows the components, 0 the products
+    std::int64_t EnforceServerDate = 0;
+    std::int16_t ClearEntity = 0;
+    std::int16_t IMMEDIATEAPPROVE = 0;
+    double STDRATECOM = 0;
+    std::int16_t MyApproverNo = 0;
+    std::uint8_t MyGroupNo = 0;
+    std::int16_t Sequential = 0;
+    std::int16_t Group = 0;
+    std::uint8_t OnSaveGroup = 0;  // ApproveOnSave's own group flag
+    values::Date PrevTrDate;
+    values::String<5> PrevTRType;
+    values::CString<11> PrevProjectID;
+    values::CString<11> PrevEntityID;
+    std::int32_t PrevXRPeriod = 0;
+    std::uint8_t ProjectRequired = 0;
+    values::CString<51> TRTYPE;
+    // Approval characteristics.
+    values::CString<61> STRING28;
+    values::CString<61> STRING29;
+    values::CString<61> STRING30;
+};
+
+// The ids of the controls the shared road uses, each kind's own numbers.
+struct HeaderFormControls {
+    int trTime, trNo;
+    int lineList, insertLine, changeLine, deleteLine;
+    int insertRemark, changeRemark, deleteRemark;
+    int approverList, approve;
+    int issuedInsert, issuedUpdate, issuedDelete, receiptInsert, receiptUpdate, receiptDelete;
+};
+
+// The positions in a kind's right list that the shared road asks for.
+struct HeaderFormRights {
+    int insertRemarks, changeRemarks, deleteRemarks, price, trTime;
+};
+
+// What tells one kind's header form from the other's.
+struct HeaderFormKind {
+    const char* formName;   // rights, captions and the lists' definitions are filed under it
+    const char* rightList;  // the right names by position
+    HeaderFormControls ids;
+    HeaderFormRights rights;
+    // The tables whose rows belong to one document alone, cleared with it (SiteID, Sys).
+    std::vector<const char*> documentRows;
+    int priceColumnWidth;  // the unit price column's width while the right "Price" is held
+    // Controls hidden while a right is missing; the rights touch only their hidden state.
+    std::vector<std::pair<int, int>> hiddenByRight;
+    // A view disables these too (the kind's own buttons that would write).
+    std::vector<int> viewDisables;
+    bool viewOpensLines;         // a view keeps the line list and Change to look at a line
+    bool marksSavedOnNumber;     // a new document is marked saved as its number is drawn
+    bool stampsChangedOnDelete;  // a delete stamps Changed_by on the header before it goes
+};
+
+class HeaderForm : public GuardedWindow {
+  public:
+    HeaderForm(window::Window& w, const HeaderFormKind& kind);
+    ~HeaderForm() override;  // a run that ends unclosed takes its primed document along
+
+    int Ask() override;
+    int Run() override;
+    int Run(int number, int request) override;
+    void PrimeFields() override;
+    int PrimeUpdate() override;
+    int TakeCompleted() override;
+    int TakeFieldEvent() override;
+    int TakeWindowEvent() override;
+
+    bool Has(int position) const { return rights.HasRight(position); }
+    bool Supervisor() const { return rights.IsSupervisor(); }
+    bool Inserting() const { return Request() == FENTU::InsertRecord; }
+    void SetLineControls(bool enabled);
+    bool ReadType();  // the document's type into ZQT
+    // The rights read again and applied to the controls.
+    void RefreshRights();
+
+  protected:
+    int PreviewEvent() override;
+
+    // --- Hooks: what a kind does its own way ----------------------------------------------------
+    // The kind's window values (its LOC).
+    virtual HeaderLocals& WindowValues() = 0;
+    // The controls the rights govern given back before the rights apply again.
+    virtual void EnableRightControls() = 0;
+    // Whether a document's approval has begun; a state that cannot be read counts as begun.
+    virtual bool ApprovalBegun() const = 0;
+    // After a new document's first save: the creator's own approver line approved at once.
+    virtual void ApproveOwnLineOnSave() = 0;
+    // The quick form: the window's lists and defaults for the next new document.
+    virtual void PrimeNextDocument() = 0;
+    // The Approve button is open to the approver (or the supervisor, to unapprove) when this holds.
+    virtual bool ApproveOpen(bool approved) const = 0;
+    // The window regains the focus: before the standard handling and after it.
+    virtual void GainingFocus() {}
+    virtual void GainedFocus() { RefreshRights(); }
+
+    // --- Shared steps ---------------------------------------------------------------------------
+    // Opening: the line, approver and remark lists take their buttons and first order.
+    void StartLists(FENTU::VLBSQL1& lines);
+    // A view shows the document and changes nothing.
+    void LockForView();
+    // The rights' hidden controls, the time entry, the price columns and the line buttons of the
+    // tab the sheet shows (`components`).
+    void ApplySharedRights(FENTU::VLBSQL1& lines, bool components);
+    void GiveBackSharedRights(FENTU::VLBSQL1& lines);
+    void DeleteDocumentRows(const std::string& site, std::int32_t sys);
+
+    const HeaderFormKind& kind_;
+    bool savedOne_ = false;  // a quick-form sequence saved a document
+    bool stayOpen_ = false;  // the next close event is the completion's of a quick-form insert
+    NumberedLookups lookups_;
+    std::vector<LookupRoad> roads_;
+    DocumentApproverList approverList_;
+    DocumentRemarkList remarkList_;
+    FENTU::BrowseQueue lineQueue_, approverQueue_, remarkQueue_;
+    FENTU::TOOLBARCLASS toolbar_;
+    FENTU::WINDOWRESIZECLASS resizer_;
+};
+
+}  // namespace ZEMBRALOKUT
