@@ -25,6 +25,7 @@
 #include "zembralokut/costsimulation/CostSimulationApproval.h"
 #include "zembralokut/costsimulation/fProduction_BudgetingForm.h"
 #include "zembralokut/documents/DocumentHeaderForm.h"
+#include "zembralokut/documents/HeaderFormControls.h"
 #include "zembralokut/documents/HeaderFormRules.h"
 #include "zembralokut/frame/DirectSql.h"
 #include "zembralokut/frame/DocumentState.h"
@@ -76,172 +77,182 @@ class ShownReal final : public window::Binding {
     double& v_;
 };
 
-void BuildControls(window::Window& w, Locals& LOC) {
-    auto prompt = [&](int id, const char* use, const char* text, int parent) {
-        w.Add(Kind::Prompt, id, use, parent).SetText(text);
+BindingMaker ReadOnlyRate(double& v) {
+    return [&v] { return std::make_unique<ShownReal>(v); };
+}
+
+// The form's controls, in tab order.
+std::vector<ControlRow> Layout(Locals& LOC) {
+    std::vector<ControlRow> rows = {
+        {Kind::Sheet, SHEET1, "?SHEET1"},
+        // --- &ID ---
+        {Kind::Tab, TAB_ID, "?TAB1", SHEET1, "&ID"},
+        {Kind::Prompt, INT4_TRDATE_PROMPT, "?INT4:TRDATE:PROMPT", TAB_ID, "Date:"},
+        {Kind::Entry, INT4_TRDATE, "?INT4:TRDATE", TAB_ID, nullptr, "@d6-", Bound(INT4.TrDate)},
+        {Kind::Prompt, INT4_TRTIME_PROMPT, "?INT4:TRTIME:PROMPT", TAB_ID, "Time:"},
+        {Kind::Entry, INT4_TRTIME, "?INT4:TRTIME", TAB_ID, nullptr, "@t4", Bound(INT4.TrTime)},
+        {Kind::Prompt, LOC_TRTYPE_PROMPT, "?LOC:TRTYPE:PROMPT", TAB_ID, "Type:"},
+        {Kind::DropList, LOC_TRTYPE, "?LOC:TRTYPE", TAB_ID, nullptr, "@s50", Bound(LOC.TRTYPE)},
+        {Kind::Prompt, INT4_TRNO_PROMPT, "?INT4:TRNO:PROMPT", TAB_ID, "No:"},
+        {Kind::Entry, INT4_TRNO, "?INT4:TRNO", TAB_ID, nullptr, "@s15", Bound(INT4.TrNo)},
+        {Kind::Prompt, INT4_PROJECTID_PROMPT, "?INT4:PROJECTID:PROMPT", TAB_ID, "Project ID:"},
+        {Kind::Entry, INT4_PROJECTID, "?INT4:PROJECTID", TAB_ID, nullptr, "@s10",
+         Bound(INT4.ProjectID)},
+        {Kind::Button, CALLLOOKUP, "?CALLLOOKUP", TAB_ID, "..."},
+        {Kind::String, ZQP2_DESCRIPTION, "?ZQP2:DESCRIPTION", TAB_ID, nullptr, "@s50",
+         Bound(ZQP2.Description)},
+        {Kind::Prompt, INT4_TRMANUALREF_PROMPT, "?INT4:TRMANUALREF:PROMPT", TAB_ID, "Manual Ref:"},
+        {Kind::Entry, INT4_TRMANUALREF, "?INT4:TRMANUALREF", TAB_ID, nullptr, "@s25",
+         Bound(INT4.TrManualRef)},
+        {Kind::Prompt, INT4_TRMANUALREF2_PROMPT, "?INT4:TRMANUALREF2:PROMPT", TAB_ID, "Other Ref:"},
+        {Kind::Entry, INT4_TRMANUALREF2, "?INT4:TRMANUALREF2", TAB_ID, nullptr, "@s25",
+         Bound(INT4.TrManualRef2)},
+        {Kind::Group, GROUPCALC, "?GROUPCALC", TAB_ID, "Calculation:"},
+        {Kind::DropList,
+         INT4_MANUALCALC_,
+         "?INT4:MANUALCALC_",
+         GROUPCALC,
+         nullptr,
+         nullptr,
+         Bound(INT4.ManualCalc_),
+         Start::Shown,
+         {{"Auto", "0"}, {"Manual", "1"}}},
+        {Kind::Check, AUTOPOPULATE, "?AUTOPOPULATE", TAB_ID, "Use BOM", nullptr,
+         Bound(LOC.AUTOPOPULATE)},
+        {Kind::Group, GROUP4, "?GROUP4", TAB_ID},
+        {Kind::DropList,
+         CREATEITEM_,
+         "?CREATEITEM_",
+         GROUP4,
+         nullptr,
+         nullptr,
+         Bound(LOC.CREATEITEM_),
+         Start::Shown,
+         {{"Assemble", "1"}, {"Disassemble", "2"}}},
+        {Kind::Check, COMPLOCFLAG_, "?COMPLOCFLAG_", GROUP4, "Use other location for component",
+         nullptr, Bound(LOC.COMPLOCFLAG_)},
+        {Kind::Entry, LOC_LOCATIONID2, "?LOC:LOCATIONID2", GROUP4, nullptr, "@s10",
+         Bound(LOC.LOCATIONID2), Start::Hidden},
+        {Kind::Button, CALLLOOKUP_6, "?CALLLOOKUP:6", GROUP4, "...", nullptr, nullptr,
+         Start::Hidden},
+        {Kind::String, STRING13, "?STRING13", GROUP4, "Item to Assemble"},
+        {Kind::Entry, LOC_BOM, "?LOC:BOM", GROUP4, nullptr, "@s50", Bound(LOC.BOM)},
+        {Kind::Button, CALLLOOKUP_8, "?CALLLOOKUP:8", GROUP4, "..."},
+        {Kind::String, STRING15, "?STRING15", GROUP4, "Location:"},
+        {Kind::Entry, LOC_LOCATIONID, "?LOC:LOCATIONID", GROUP4, nullptr, "@s20",
+         Bound(LOC.LOCATIONID)},
+        {Kind::Button, CALLLOOKUP_9, "?CALLLOOKUP:9", GROUP4, "..."},
+        {Kind::String, STRING14, "?STRING14", GROUP4, "Quantity:"},
+        {Kind::Entry, LOC_QUANTITY, "?LOC:QUANTITY", GROUP4, nullptr, "@n25.4",
+         Bound(LOC.QUANTITY)},
+        {Kind::String, STRING16, "?STRING16", GROUP4, "Unit ID:"},
+        {Kind::DropList, LOC_UNITID, "?LOC:UNITID", GROUP4, nullptr, "@s5", Bound(LOC.UNITID)},
+        {Kind::Check, INT4_USEPLCOMP, "?INT4:USEPLCOMP", TAB_ID, "Use Price List for Component",
+         nullptr, Bound(INT4.UsePLComp)},
+        {Kind::Check, INT4_USEPLRECEIPT, "?INT4:USEPLRECEIPT", TAB_ID,
+         "Use Price List for Product Receipt", nullptr, Bound(INT4.UsePLReceipt)},
+        {Kind::Group, GROUPPLCOMP, "?GROUPPLCOMP", TAB_ID, "PriceList ID:"},
+        {Kind::Entry, INT4_PRICEID, "?INT4:PRICEID", GROUPPLCOMP, nullptr, "@s10",
+         Bound(INT4.PriceID)},
+        {Kind::Button, CALLLOOKUP_10, "?CALLLOOKUP:10", GROUPPLCOMP, "..."},
+        {Kind::DropList, INT4_TOP_ID, "?INT4:TOP_ID", GROUPPLCOMP, nullptr, "@s10",
+         Bound(INT4.TOP_ID)},
+        {Kind::Group, GROUPPLRECEIPT, "?GROUPPLRECEIPT", TAB_ID, "PriceList ID:"},
+        {Kind::Entry, INT4_PRICEIDRECEIPT, "?INT4:PRICEIDRECEIPT", GROUPPLRECEIPT, nullptr, "@s10",
+         Bound(INT4.PriceIDReceipt)},
+        {Kind::Button, CALLLOOKUP_11, "?CALLLOOKUP:11", GROUPPLRECEIPT, "..."},
+        {Kind::DropList, INT4_TOP_ID2, "?INT4:TOP_ID2", GROUPPLRECEIPT, nullptr, "@s10",
+         Bound(INT4.TOP_ID2)},
+        {Kind::Prompt, INT4_CURRENCYID_PROMPT, "?INT4:CURRENCYID:PROMPT", TAB_ID, "Currency ID:"},
+        {Kind::DropList, INT4_CURRENCYID, "?INT4:CURRENCYID", TAB_ID, nullptr, "@s3",
+         Bound(INT4.CurrencyID)},
+
+        // --- &Exchange Rate ---
+        {Kind::Tab, TAB_XR, "?TAB2", SHEET1, "&Exchange Rate"},
+        {Kind::Entry, INT4_XRPERIOD, "?INT4:XRPERIOD", TAB_XR, nullptr, "@n-14",
+         Bound(INT4.XRPeriod)},
+        {Kind::Button, CALLLOOKUP_7, "?CALLLOOKUP:7", TAB_XR, "..."},
+        {Kind::String, ZQX3_DATE1, "?ZQX3:DATE1", TAB_XR, nullptr, "@d6-", Bound(ZQX3.Date1)},
+        {Kind::String, ZQX3_DATE2, "?ZQX3:DATE2", TAB_XR, nullptr, "@d6-", Bound(ZQX3.Date2)},
+        {Kind::String, ZQX3_XRTYPE, "?ZQX3:XRTYPE", TAB_XR, nullptr, "@s5", Bound(ZQX3.XRType)},
+        {Kind::String, LOC_STDRATECOM, "?LOC:STDRATECOM", TAB_XR, nullptr, "@n21.2",
+         ReadOnlyRate(LOC.STDRATECOM)},
+        {Kind::String, LOC_CURRRATECOM, "?LOC:CURRRATECOM", TAB_XR, nullptr, "@n21.2",
+         ReadOnlyRate(LOC.CURRRATECOM)},
+
+        // --- Notes ---
+        {Kind::Tab, TAB_HEADERNOTE, "?TAB3", SHEET1, "&Header Note"},
+        {Kind::Text, INT4_HEADERNOTE, "?INT4:HEADERNOTE", TAB_HEADERNOTE, nullptr, nullptr,
+         Bound(INT4.HeaderNote)},
+        {Kind::Tab, TAB_FOOTERNOTE, "?TAB4", SHEET1, "&Footer Note"},
+        {Kind::Text, INT4_FOOTERNOTE, "?INT4:FOOTERNOTE", TAB_FOOTERNOTE, nullptr, nullptr,
+         Bound(INT4.FooterNote)},
+
+        // --- E&xtra Fields ---
+        {Kind::Tab, TAB8, "?TAB8", SHEET1, "E&xtra Fields"},
+        {Kind::Group, GROUPEXT, "?GROUPEXT", TAB8},
+        {Kind::Group, GROUPEXTRA1, "?GROUPEXTRA1", GROUPEXT},
+        {Kind::Entry, INT4_STRING1, "?INT4:STRING1", GROUPEXTRA1, nullptr, "@s80",
+         Bound(INT4.String1)},
+        {Kind::Button, CALLLOOKUP_2, "?CALLLOOKUP:2", GROUPEXTRA1, "..."},
+        {Kind::Group, GROUPEXTRA2, "?GROUPEXTRA2", GROUPEXT},
+        {Kind::Entry, INT4_STRING2, "?INT4:STRING2", GROUPEXTRA2, nullptr, "@s80",
+         Bound(INT4.String2)},
+        {Kind::Button, CALLLOOKUP_3, "?CALLLOOKUP:3", GROUPEXTRA2, "..."},
+        {Kind::Group, GROUPEXTRA3, "?GROUPEXTRA3", GROUPEXT},
+        {Kind::Entry, INT4_STRING3, "?INT4:STRING3", GROUPEXTRA3, nullptr, "@s80",
+         Bound(INT4.String3)},
+        {Kind::Button, CALLLOOKUP_4, "?CALLLOOKUP:4", GROUPEXTRA3, "..."},
+        {Kind::Group, GROUPEXTRA4, "?GROUPEXTRA4", GROUPEXT},
+        {Kind::Entry, INT4_STRING4, "?INT4:STRING4", GROUPEXTRA4, nullptr, "@s80",
+         Bound(INT4.String4)},
+        {Kind::Button, CALLLOOKUP_5, "?CALLLOOKUP:5", GROUPEXTRA4, "..."},
+        {Kind::Group, GROUPEXTRA5, "?GROUPEXTRA5", GROUPEXT},
+        {Kind::Entry, INT4_NUMERIC1, "?INT4:NUMERIC1", GROUPEXTRA5, nullptr, "@n-25.4",
+         Bound(INT4.Numeric1)},
+        {Kind::Group, EXTFIELDGROUP6, "?EXTFIELDGROUP6", GROUPEXT},
+        {Kind::Entry, INT4_DATE1, "?INT4:DATE1", EXTFIELDGROUP6, nullptr, "@d6-",
+         Bound(INT4.Date1)},
     };
-    auto button = [&](int id, const char* use, const char* text, int parent) -> window::Control& {
-        return w.Add(Kind::Button, id, use, parent).SetText(text);
-    };
-    auto entry = [&](int id, const char* use, const char* picture, int parent) -> window::Control& {
-        return w.Add(Kind::Entry, id, use, parent).SetPicture(picture);
-    };
-
-    w.Add(Kind::Sheet, SHEET1, "?SHEET1");
-    // --- &ID ---
-    w.Add(Kind::Tab, TAB_ID, "?TAB1", SHEET1).SetText("&ID");
-    prompt(INT4_TRDATE_PROMPT, "?INT4:TRDATE:PROMPT", "Date:", TAB_ID);
-    entry(INT4_TRDATE, "?INT4:TRDATE", "@d6-", TAB_ID).Bind(INT4.TrDate);
-    prompt(INT4_TRTIME_PROMPT, "?INT4:TRTIME:PROMPT", "Time:", TAB_ID);
-    entry(INT4_TRTIME, "?INT4:TRTIME", "@t4", TAB_ID).Bind(INT4.TrTime);
-    prompt(LOC_TRTYPE_PROMPT, "?LOC:TRTYPE:PROMPT", "Type:", TAB_ID);
-    w.Add(Kind::DropList, LOC_TRTYPE, "?LOC:TRTYPE", TAB_ID).SetPicture("@s50").Bind(LOC.TRTYPE);
-    prompt(INT4_TRNO_PROMPT, "?INT4:TRNO:PROMPT", "No:", TAB_ID);
-    entry(INT4_TRNO, "?INT4:TRNO", "@s15", TAB_ID).Bind(INT4.TrNo);
-    prompt(INT4_PROJECTID_PROMPT, "?INT4:PROJECTID:PROMPT", "Project ID:", TAB_ID);
-    entry(INT4_PROJECTID, "?INT4:PROJECTID", "@s10", TAB_ID).Bind(INT4.ProjectID);
-    button(CALLLOOKUP, "?CALLLOOKUP", "...", TAB_ID);
-    w.Add(Kind::String, ZQP2_DESCRIPTION, "?ZQP2:DESCRIPTION", TAB_ID)
-        .SetPicture("@s50")
-        .Bind(ZQP2.Description);
-    prompt(INT4_TRMANUALREF_PROMPT, "?INT4:TRMANUALREF:PROMPT", "Manual Ref:", TAB_ID);
-    entry(INT4_TRMANUALREF, "?INT4:TRMANUALREF", "@s25", TAB_ID).Bind(INT4.TrManualRef);
-    prompt(INT4_TRMANUALREF2_PROMPT, "?INT4:TRMANUALREF2:PROMPT", "Other Ref:", TAB_ID);
-    entry(INT4_TRMANUALREF2, "?INT4:TRMANUALREF2", "@s25", TAB_ID).Bind(INT4.TrManualRef2);
-    w.Add(Kind::Group, GROUPCALC, "?GROUPCALC", TAB_ID).SetText("Calculation:");
-    {
-        window::Control& calc =
-            w.Add(Kind::DropList, INT4_MANUALCALC_, "?INT4:MANUALCALC_", GROUPCALC);
-        calc.Bind(INT4.ManualCalc_);
-        calc.AddEntry("Auto", "0");
-        calc.AddEntry("Manual", "1");
-    }
-    w.Add(Kind::Check, AUTOPOPULATE, "?AUTOPOPULATE", TAB_ID)
-        .SetText("Use BOM")
-        .Bind(LOC.AUTOPOPULATE);
-    w.Add(Kind::Group, GROUP4, "?GROUP4", TAB_ID);
-    {
-        window::Control& d = w.Add(Kind::DropList, CREATEITEM_, "?CREATEITEM_", GROUP4);
-        d.Bind(LOC.CREATEITEM_);
-        d.AddEntry("Assemble", "1");
-        d.AddEntry("Disassemble", "2");
-    }
-    w.Add(Kind::Check, COMPLOCFLAG_, "?COMPLOCFLAG_", GROUP4)
-        .SetText("Use other location for component")
-        .Bind(LOC.COMPLOCFLAG_);
-    entry(LOC_LOCATIONID2, "?LOC:LOCATIONID2", "@s10", GROUP4).Bind(LOC.LOCATIONID2).Hide();
-    button(CALLLOOKUP_6, "?CALLLOOKUP:6", "...", GROUP4).Hide();
-    w.Add(Kind::String, STRING13, "?STRING13", GROUP4).SetText("Item to Assemble");
-    entry(LOC_BOM, "?LOC:BOM", "@s50", GROUP4).Bind(LOC.BOM);
-    button(CALLLOOKUP_8, "?CALLLOOKUP:8", "...", GROUP4);
-    w.Add(Kind::String, STRING15, "?STRING15", GROUP4).SetText("Location:");
-    entry(LOC_LOCATIONID, "?LOC:LOCATIONID", "@s20", GROUP4).Bind(LOC.LOCATIONID);
-    button(CALLLOOKUP_9, "?CALLLOOKUP:9", "...", GROUP4);
-    w.Add(Kind::String, STRING14, "?STRING14", GROUP4).SetText("Quantity:");
-    entry(LOC_QUANTITY, "?LOC:QUANTITY", "@n25.4", GROUP4).Bind(LOC.QUANTITY);
-    w.Add(Kind::String, STRING16, "?STRING16", GROUP4).SetText("Unit ID:");
-    w.Add(Kind::DropList, LOC_UNITID, "?LOC:UNITID", GROUP4).SetPicture("@s5").Bind(LOC.UNITID);
-    w.Add(Kind::Check, INT4_USEPLCOMP, "?INT4:USEPLCOMP", TAB_ID)
-        .SetText("Use Price List for Component")
-        .Bind(INT4.UsePLComp);
-    w.Add(Kind::Check, INT4_USEPLRECEIPT, "?INT4:USEPLRECEIPT", TAB_ID)
-        .SetText("Use Price List for Product Receipt")
-        .Bind(INT4.UsePLReceipt);
-    w.Add(Kind::Group, GROUPPLCOMP, "?GROUPPLCOMP", TAB_ID).SetText("PriceList ID:");
-    entry(INT4_PRICEID, "?INT4:PRICEID", "@s10", GROUPPLCOMP).Bind(INT4.PriceID);
-    button(CALLLOOKUP_10, "?CALLLOOKUP:10", "...", GROUPPLCOMP);
-    w.Add(Kind::DropList, INT4_TOP_ID, "?INT4:TOP_ID", GROUPPLCOMP)
-        .SetPicture("@s10")
-        .Bind(INT4.TOP_ID);
-    w.Add(Kind::Group, GROUPPLRECEIPT, "?GROUPPLRECEIPT", TAB_ID).SetText("PriceList ID:");
-    entry(INT4_PRICEIDRECEIPT, "?INT4:PRICEIDRECEIPT", "@s10", GROUPPLRECEIPT)
-        .Bind(INT4.PriceIDReceipt);
-    button(CALLLOOKUP_11, "?CALLLOOKUP:11", "...", GROUPPLRECEIPT);
-    w.Add(Kind::DropList, INT4_TOP_ID2, "?INT4:TOP_ID2", GROUPPLRECEIPT)
-        .SetPicture("@s10")
-        .Bind(INT4.TOP_ID2);
-    prompt(INT4_CURRENCYID_PROMPT, "?INT4:CURRENCYID:PROMPT", "Currency ID:", TAB_ID);
-    w.Add(Kind::DropList, INT4_CURRENCYID, "?INT4:CURRENCYID", TAB_ID)
-        .SetPicture("@s3")
-        .Bind(INT4.CurrencyID);
-
-    // --- &Exchange Rate ---
-    w.Add(Kind::Tab, TAB_XR, "?TAB2", SHEET1).SetText("&Exchange Rate");
-    entry(INT4_XRPERIOD, "?INT4:XRPERIOD", "@n-14", TAB_XR).Bind(INT4.XRPeriod);
-    button(CALLLOOKUP_7, "?CALLLOOKUP:7", "...", TAB_XR);
-    w.Add(Kind::String, ZQX3_DATE1, "?ZQX3:DATE1", TAB_XR).SetPicture("@d6-").Bind(ZQX3.Date1);
-    w.Add(Kind::String, ZQX3_DATE2, "?ZQX3:DATE2", TAB_XR).SetPicture("@d6-").Bind(ZQX3.Date2);
-    w.Add(Kind::String, ZQX3_XRTYPE, "?ZQX3:XRTYPE", TAB_XR).SetPicture("@s5").Bind(ZQX3.XRType);
-    w.Add(Kind::String, LOC_STDRATECOM, "?LOC:STDRATECOM", TAB_XR)
-        .SetPicture("@n21.2")
-        .SetBinding(std::make_unique<ShownReal>(LOC.STDRATECOM));
-    w.Add(Kind::String, LOC_CURRRATECOM, "?LOC:CURRRATECOM", TAB_XR)
-        .SetPicture("@n21.2")
-        .SetBinding(std::make_unique<ShownReal>(LOC.CURRRATECOM));
-
-    // --- Notes ---
-    w.Add(Kind::Tab, TAB_HEADERNOTE, "?TAB3", SHEET1).SetText("&Header Note");
-    w.Add(Kind::Text, INT4_HEADERNOTE, "?INT4:HEADERNOTE", TAB_HEADERNOTE).Bind(INT4.HeaderNote);
-    w.Add(Kind::Tab, TAB_FOOTERNOTE, "?TAB4", SHEET1).SetText("&Footer Note");
-    w.Add(Kind::Text, INT4_FOOTERNOTE, "?INT4:FOOTERNOTE", TAB_FOOTERNOTE).Bind(INT4.FooterNote);
-
-    // --- E&xtra Fields ---
-    w.Add(Kind::Tab, TAB8, "?TAB8", SHEET1).SetText("E&xtra Fields");
-    w.Add(Kind::Group, GROUPEXT, "?GROUPEXT", TAB8);
-    const struct {
-        int group, field, lookup;
-        const char *groupUse, *fieldUse, *lookupUse;
-        values::CString<81>& value;
-    } extras[] = {
-        {GROUPEXTRA1, INT4_STRING1, CALLLOOKUP_2, "?GROUPEXTRA1", "?INT4:STRING1", "?CALLLOOKUP:2",
-         INT4.String1},
-        {GROUPEXTRA2, INT4_STRING2, CALLLOOKUP_3, "?GROUPEXTRA2", "?INT4:STRING2", "?CALLLOOKUP:3",
-         INT4.String2},
-        {GROUPEXTRA3, INT4_STRING3, CALLLOOKUP_4, "?GROUPEXTRA3", "?INT4:STRING3", "?CALLLOOKUP:4",
-         INT4.String3},
-        {GROUPEXTRA4, INT4_STRING4, CALLLOOKUP_5, "?GROUPEXTRA4", "?INT4:STRING4", "?CALLLOOKUP:5",
-         INT4.String4},
-    };
-    for (const auto& e : extras) {
-        w.Add(Kind::Group, e.group, e.groupUse, GROUPEXT);
-        entry(e.field, e.fieldUse, "@s80", e.group).Bind(e.value);
-        button(e.lookup, e.lookupUse, "...", e.group);
-    }
-    w.Add(Kind::Group, GROUPEXTRA5, "?GROUPEXTRA5", GROUPEXT);
-    entry(INT4_NUMERIC1, "?INT4:NUMERIC1", "@n-25.4", GROUPEXTRA5).Bind(INT4.Numeric1);
-    w.Add(Kind::Group, EXTFIELDGROUP6, "?EXTFIELDGROUP6", GROUPEXT);
-    entry(INT4_DATE1, "?INT4:DATE1", "@d6-", EXTFIELDGROUP6).Bind(INT4.Date1);
-
     // Remarks and Approval tabs, entity and line sheet: the ids in HeaderTabControls' order.
-    AddRemarksApprovalAndEntity(
-        w,
-        {SHEET1, TAB10, LIST_3, INSERT_2, CHANGE_2, DELETE_2, TAB9, LIST_2, GROUP3, STRING28,
-         STRING29, STRING30, APPROVE, INT4_ENTITYID_PROMPT, INT4_ENTITYID, ZQE_DESCRIPTION, SHEET2,
-         TAB6, TAB7},
-        LOC.STRING28, LOC.STRING29, LOC.STRING30);
-    w.Add(Kind::List, LIST, "?LIST")
-        .SetFormat(
-            "63L(2)|M~Item ID~@s30@100L(2)|M~Description~@s255@45L(2)|M~Location ID~@s10@"
-            "75R(2)|M~Qty~L@n-25.2@24L(2)|M~Unit~@s5@65R(2)|M~Unit Price~@n-25.2@"
-            "35R(2)|M~Pct %~@n10.4@70R(2)|M~Net Amount~@n-25.2@")
-        .Disable();
-    button(INSERT, "?INSERT", "&Insert", 0).Disable();
-    button(CHANGE, "?CHANGE", "&Change", 0).Disable();
-    button(DELETE, "?DELETE", "&Delete", 0).Disable();
-    button(COPYCOMP, "?COPYCOMP", "Copy components to products", 0).Disable();
-    prompt(NETAMT__PROMPT, "?NETAMT_:PROMPT", "Total Amount:", 0);
-    w.Add(Kind::String, NETAMT_, "?NETAMT_").SetPicture("@n-25.2").Bind(LOC.NETAMT_);
-    w.Add(Kind::Check, LOC_IMMEDIATEAPPROVE, "?LOC:IMMEDIATEAPPROVE")
-        .SetText("Immediate Approve")
-        .Bind(LOC.IMMEDIATEAPPROVE);
-    w.Add(Kind::Group, ISSUEDCOMPONENTINSERT, "?ISSUEDCOMPONENTINSERT");
-    w.Add(Kind::Group, ISSUEDCOMPONENTUPDATE, "?ISSUEDCOMPONENTUPDATE");
-    w.Add(Kind::Group, ISSUEDCOMPONENTDELETE, "?ISSUEDCOMPONENTDELETE");
-    w.Add(Kind::Group, PRODUCTRECEIPTINSERT, "?PRODUCTRECEIPTINSERT");
-    w.Add(Kind::Group, PRODUCTRECEIPTUPDATE, "?PRODUCTRECEIPTUPDATE");
-    w.Add(Kind::Group, PRODUCTRECEIPTDELETE, "?PRODUCTRECEIPTDELETE");
-    button(OK, "?OK", "OK", 0).SetProp(prop::Default, 1);
-    button(CANCEL, "?CANCEL", "Cancel", 0);
+    Append(rows, HeaderTabRows({SHEET1, TAB10, LIST_3, INSERT_2, CHANGE_2, DELETE_2, TAB9, LIST_2,
+                                GROUP3, STRING28, STRING29, STRING30, APPROVE, INT4_ENTITYID_PROMPT,
+                                INT4_ENTITYID, ZQE_DESCRIPTION, SHEET2, TAB6, TAB7},
+                               LOC.STRING28, LOC.STRING29, LOC.STRING30));
+    // Under the sheet: the lines, their buttons and totals, and the window's own buttons.
+    std::vector<ControlRow> below = {
+        {Kind::List,
+         LIST,
+         "?LIST",
+         0,
+         nullptr,
+         nullptr,
+         nullptr,
+         Start::Disabled,
+         {},
+         "63L(2)|M~Item ID~@s30@100L(2)|M~Description~@s255@45L(2)|M~Location "
+         "ID~@s10@75R(2)|M~Qty~L@n-25.2@24L(2)|M~Unit~@s5@65R(2)|M~Unit "
+         "Price~@n-25.2@35R(2)|M~Pct %~@n10.4@70R(2)|M~Net Amount~@n-25.2@"},
+        {Kind::Button, INSERT, "?INSERT", 0, "&Insert", nullptr, nullptr, Start::Disabled},
+        {Kind::Button, CHANGE, "?CHANGE", 0, "&Change", nullptr, nullptr, Start::Disabled},
+        {Kind::Button, DELETE, "?DELETE", 0, "&Delete", nullptr, nullptr, Start::Disabled},
+        {Kind::Button, COPYCOMP, "?COPYCOMP", 0, "Copy components to products", nullptr, nullptr,
+         Start::Disabled},
+        {Kind::Prompt, NETAMT__PROMPT, "?NETAMT_:PROMPT", 0, "Total Amount:"},
+        {Kind::String, NETAMT_, "?NETAMT_", 0, nullptr, "@n-25.2", Bound(LOC.NETAMT_)},
+        {Kind::Check, LOC_IMMEDIATEAPPROVE, "?LOC:IMMEDIATEAPPROVE", 0, "Immediate Approve",
+         nullptr, Bound(LOC.IMMEDIATEAPPROVE)},
+        {Kind::Group, ISSUEDCOMPONENTINSERT, "?ISSUEDCOMPONENTINSERT"},
+        {Kind::Group, ISSUEDCOMPONENTUPDATE, "?ISSUEDCOMPONENTUPDATE"},
+        {Kind::Group, ISSUEDCOMPONENTDELETE, "?ISSUEDCOMPONENTDELETE"},
+        {Kind::Group, PRODUCTRECEIPTINSERT, "?PRODUCTRECEIPTINSERT"},
+        {Kind::Group, PRODUCTRECEIPTUPDATE, "?PRODUCTRECEIPTUPDATE"},
+        {Kind::Group, PRODUCTRECEIPTDELETE, "?PRODUCTRECEIPTDELETE"},
+        {Kind::Button, OK, "?OK", 0, "OK", nullptr, nullptr, Start::DefaultButton},
+        {Kind::Button, CANCEL, "?CANCEL", 0, "Cancel"},
+    };
+    Append(rows, std::move(below));
+    return rows;
 }
 
 // What tells the cost simulation's header form from the item conversion's.
@@ -274,7 +285,7 @@ const HeaderFormKind kCostSimulation{
 // --- Construction -----------------------------------------------------------------------------
 
 Form::Form(window::Window& w) : HeaderForm(w, kCostSimulation) {
-    BuildControls(w, LOC);
+    BuildControls(w, Layout(LOC));
     BuildRights();
     AddItem(toolbar_);
     AddItem(resizer_);

@@ -12,50 +12,59 @@
 
 namespace ZEMBRALOKUT {
 
-void AddRemarksApprovalAndEntity(window::Window& w, const HeaderTabControls& c,
-                                 values::CString<61>& string28, values::CString<61>& string29,
-                                 values::CString<61>& string30) {
+std::vector<ControlRow> HeaderTabRows(const HeaderTabControls& c, values::CString<61>& string28,
+                                      values::CString<61>& string29,
+                                      values::CString<61>& string30) {
     using window::Kind;
-    auto button = [&](int id, const char* use, const char* text, int parent) -> window::Control& {
-        return w.Add(Kind::Button, id, use, parent).SetText(text);
+    return {
+        // --- Remarks ---
+        {Kind::Tab, c.remarksTab, "?TAB10", c.sheet, "Remarks"},
+        {Kind::List,
+         c.remarksList,
+         "?LIST:3",
+         c.remarksTab,
+         nullptr,
+         nullptr,
+         nullptr,
+         Start::Shown,
+         {},
+         "20R(2)|M~No~L@n-14@1020L(2)|M~Remarks~@s255@"},
+        {Kind::Button, c.insertRemark, "?INSERT:2", c.remarksTab, "ADD"},
+        {Kind::Button, c.changeRemark, "?CHANGE:2", c.remarksTab, "Edit"},
+        {Kind::Button, c.deleteRemark, "?DELETE:2", c.remarksTab, "Delete"},
+
+        // --- &Approval ---
+        {Kind::Tab, c.approvalTab, "?TAB9", c.sheet, "&Approval"},
+        {Kind::List,
+         c.approverList,
+         "?LIST:2",
+         c.approvalTab,
+         nullptr,
+         nullptr,
+         nullptr,
+         Start::Shown,
+         {},
+         "10L(2)|MI~A~@n-7@37L(2)|M~Group No~@n3@48L(2)|M~Approver No~@n-7@60L(2)|M~Approver "
+         "ID~@s12@40L(2)|M~Approved Date~@d6-@"},
+        {Kind::Group, c.characteristics, "?GROUP3", c.approvalTab, "Approval Characteristics"},
+        {Kind::String, c.string28, "?STRING28", c.characteristics, nullptr, "@s60",
+         Bound(string28)},
+        {Kind::String, c.string29, "?STRING29", c.characteristics, nullptr, "@s60",
+         Bound(string29)},
+        {Kind::String, c.string30, "?STRING30", c.characteristics, nullptr, "@s60",
+         Bound(string30)},
+        {Kind::Button, c.approve, "?APPROVE", c.approvalTab, "Approve", nullptr, nullptr,
+         Start::Disabled},
+
+        // --- Under the sheet ---
+        {Kind::Prompt, c.entityPrompt, "?INT4:ENTITYID:PROMPT", 0, "Entity ID:"},
+        {Kind::DropList, c.entity, "?INT4:ENTITYID", 0, nullptr, "@s10", Bound(INT4.EntityID)},
+        {Kind::String, c.entityDescription, "?ZQE:DESCRIPTION", 0, nullptr, "@s50",
+         Bound(ZQE.Description)},
+        {Kind::Sheet, c.lineSheet, "?SHEET2"},
+        {Kind::Tab, c.componentsTab, "?TAB6", c.lineSheet, "Issued &Components"},
+        {Kind::Tab, c.productsTab, "?TAB7", c.lineSheet, "Products &Receipt"},
     };
-
-    // --- Remarks ---
-    w.Add(Kind::Tab, c.remarksTab, "?TAB10", c.sheet).SetText("Remarks");
-    w.Add(Kind::List, c.remarksList, "?LIST:3", c.remarksTab)
-        .SetFormat("20R(2)|M~No~L@n-14@1020L(2)|M~Remarks~@s255@");
-    button(c.insertRemark, "?INSERT:2", "ADD", c.remarksTab);
-    button(c.changeRemark, "?CHANGE:2", "Edit", c.remarksTab);
-    button(c.deleteRemark, "?DELETE:2", "Delete", c.remarksTab);
-
-    // --- &Approval ---
-    w.Add(Kind::Tab, c.approvalTab, "?TAB9", c.sheet).SetText("&Approval");
-    w.Add(Kind::List, c.approverList, "?LIST:2", c.approvalTab)
-        .SetFormat(
-            "10L(2)|MI~A~@n-7@37L(2)|M~Group No~@n3@48L(2)|M~Approver No~@n-7@60L(2)|M~Approver "
-            "ID~@s12@40L(2)|M~Approved Date~@d6-@");
-    w.Add(Kind::Group, c.characteristics, "?GROUP3", c.approvalTab)
-        .SetText("Approval Characteristics");
-    w.Add(Kind::String, c.string28, "?STRING28", c.characteristics)
-        .SetPicture("@s60")
-        .Bind(string28);
-    w.Add(Kind::String, c.string29, "?STRING29", c.characteristics)
-        .SetPicture("@s60")
-        .Bind(string29);
-    w.Add(Kind::String, c.string30, "?STRING30", c.characteristics)
-        .SetPicture("@s60")
-        .Bind(string30);
-    button(c.approve, "?APPROVE", "Approve", c.approvalTab).Disable();
-
-    // --- Under the sheet ---
-    w.Add(Kind::Prompt, c.entityPrompt, "?INT4:ENTITYID:PROMPT", 0).SetText("Entity ID:");
-    w.Add(Kind::DropList, c.entity, "?INT4:ENTITYID").SetPicture("@s10").Bind(INT4.EntityID);
-    w.Add(Kind::String, c.entityDescription, "?ZQE:DESCRIPTION")
-        .SetPicture("@s50")
-        .Bind(ZQE.Description);
-    w.Add(Kind::Sheet, c.lineSheet, "?SHEET2");
-    w.Add(Kind::Tab, c.componentsTab, "?TAB6", c.lineSheet).SetText("Issued &Components");
-    w.Add(Kind::Tab, c.productsTab, "?TAB7", c.lineSheet).SetText("Products &Receipt");
 }
 
 int RefuseListRequestWithoutRight() {

@@ -6,16 +6,18 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/values/Strings.h"
 #include "platform/window/Window.h"
 #include "suite/fentu/FILEDROPCLASS.h"
 #include "suite/fentu/VLBSQL1.h"
+#include "zembralokut/documents/HeaderFormControls.h"
 #include "zembralokut/frame/RightsGuard.h"
 
 namespace ZEMBRALOKUT {
 
-// The ids of the controls AddRemarksApprovalAndEntity adds, each form's own numbers.
+// The ids of the controls HeaderTabRows lays out, each form's own numbers.
 struct HeaderTabControls {
     int sheet;  // the header sheet the two tabs join
     int remarksTab, remarksList, insertRemark, changeRemark, deleteRemark;
@@ -26,9 +28,8 @@ struct HeaderTabControls {
 
 // The Remarks tab, the Approval tab (bound to the three approval characteristics), then under
 // the sheet the entity id with its description and the line sheet with its two tabs.
-void AddRemarksApprovalAndEntity(window::Window& w, const HeaderTabControls& c,
-                                 values::CString<61>& string28, values::CString<61>& string29,
-                                 values::CString<61>& string30);
+std::vector<ControlRow> HeaderTabRows(const HeaderTabControls& c, values::CString<61>& string28,
+                                      values::CString<61>& string29, values::CString<61>& string30);
 
 // A list request refused for want of a right: the caller sees a cancelled request.
 int RefuseListRequestWithoutRight();

@@ -23,6 +23,7 @@
 #include "suite/tables/DocumentTables.h"
 #include "suite/tables/Views.h"
 #include "zembralokut/documents/DocumentHeaderForm.h"
+#include "zembralokut/documents/HeaderFormControls.h"
 #include "zembralokut/documents/HeaderFormRules.h"
 #include "zembralokut/frame/DocumentState.h"
 #include "zembralokut/frame/Library.h"
@@ -71,285 +72,281 @@ class RealBinding final : public window::Binding {
     double& v_;
 };
 
-void BuildControls(window::Window& w, ProductionLocals& LOC) {
-    auto prompt = [&](int id, const char* use, const char* text, int parent) {
-        w.Add(Kind::Prompt, id, use, parent).SetText(text);
+BindingMaker TypedRate(double& v) {
+    return [&v] { return std::make_unique<RealBinding>(v); };
+}
+
+// The form's controls, in tab order.
+std::vector<ControlRow> Layout(ProductionLocals& LOC) {
+    std::vector<ControlRow> rows = {
+        {Kind::Sheet, SHEET1, "?SHEET1"},
+        // --- &ID ---
+        {Kind::Tab, TAB_ID, "?TAB1", SHEET1, "&ID"},
+        {Kind::Prompt, INT4_TRDATE_PROMPT, "?INT4:TRDATE:PROMPT", TAB_ID, "Date:"},
+        {Kind::Entry, INT4_TRDATE, "?INT4:TRDATE", TAB_ID, nullptr, "@d6-", Bound(INT4.TrDate)},
+        {Kind::Prompt, INT4_TRTIME_PROMPT, "?INT4:TRTIME:PROMPT", TAB_ID, "Time:"},
+        {Kind::Entry, INT4_TRTIME, "?INT4:TRTIME", TAB_ID, nullptr, "@t4", Bound(INT4.TrTime)},
+        {Kind::Prompt, LOC_TRTYPE_PROMPT, "?LOC:TRTYPE:PROMPT", TAB_ID, "Type:"},
+        {Kind::DropList, LOC_TRTYPE, "?LOC:TRTYPE", TAB_ID, nullptr, "@s40", Bound(LOC.TRTYPE)},
+        {Kind::Prompt, INT4_TRNO_PROMPT, "?INT4:TRNO:PROMPT", TAB_ID, "No:"},
+        {Kind::Entry, INT4_TRNO, "?INT4:TRNO", TAB_ID, nullptr, "@s15", Bound(INT4.TrNo)},
+        {Kind::Prompt, INT4_PROJECTID_PROMPT, "?INT4:PROJECTID:PROMPT", TAB_ID, "Project ID:"},
+        {Kind::Entry, INT4_PROJECTID, "?INT4:PROJECTID", TAB_ID, nullptr, "@s10",
+         Bound(INT4.ProjectID)},
+        {Kind::Button, CALLLOOKUP, "?CALLLOOKUP", TAB_ID, "..."},
+        {Kind::String, ZQP2_DESCRIPTION, "?ZQP2:DESCRIPTION", TAB_ID, nullptr, "@s50",
+         Bound(ZQP2.Description)},
+        {Kind::Prompt, INT4_TRMANUALREF_PROMPT, "?INT4:TRMANUALREF:PROMPT", TAB_ID,
+         "Manual Ref. 1:"},
+        {Kind::Entry, INT4_TRMANUALREF, "?INT4:TRMANUALREF", TAB_ID, nullptr, "@s25",
+         Bound(INT4.TrManualRef)},
+        {Kind::Prompt, INT4_TRMANUALREF2_PROMPT, "?INT4:TRMANUALREF2:PROMPT", TAB_ID,
+         "Other Ref.:"},
+        {Kind::Entry, INT4_TRMANUALREF2, "?INT4:TRMANUALREF2", TAB_ID, nullptr, "@s25",
+         Bound(INT4.TrManualRef2)},
+        {Kind::Group, GROUPCALC, "?GROUPCALC", TAB_ID},
+        {Kind::Prompt, INT4_MANUALCALC__PROMPT, "?INT4:MANUALCALC_:PROMPT", GROUPCALC,
+         "Calculation:"},
+        {Kind::DropList,
+         INT4_MANUALCALC_,
+         "?INT4:MANUALCALC_",
+         GROUPCALC,
+         nullptr,
+         nullptr,
+         Bound(INT4.ManualCalc_),
+         Start::Shown,
+         {{"Auto", "0"}, {"Manual", "1"}, {"BOM", "2"}}},
+
+        // --- &Exchange Rate ---
+        {Kind::Tab, TAB_XR, "?TAB2", SHEET1, "&Exchange Rate"},
+        {Kind::Prompt, INT4_XRPERIOD_PROMPT, "?INT4:XRPERIOD:PROMPT", TAB_XR, "Exchange Rate ID:"},
+        {Kind::Entry, INT4_XRPERIOD, "?INT4:XRPERIOD", TAB_XR, nullptr, "@n-14",
+         Bound(INT4.XRPeriod)},
+        {Kind::Button, CALLLOOKUP_7, "?CALLLOOKUP:7", TAB_XR, "..."},
+        {Kind::String, ZQX3_DATE1, "?ZQX3:DATE1", TAB_XR, nullptr, "@d6-", Bound(ZQX3.Date1)},
+        {Kind::String, ZQX3_DATE2, "?ZQX3:DATE2", TAB_XR, nullptr, "@d6-", Bound(ZQX3.Date2)},
+        {Kind::String, ZQX3_XRTYPE, "?ZQX3:XRTYPE", TAB_XR, nullptr, "@s5", Bound(ZQX3.XRType)},
+        {Kind::Prompt, LOC_STDRATECOM_PROMPT, "?LOC:STDRATECOM:PROMPT", TAB_XR,
+         "Standard Exchange Rate:"},
+        {Kind::String, LOC_STDRATECOM, "?LOC:STDRATECOM", TAB_XR, nullptr, "@n21.2",
+         TypedRate(LOC.STDRATECOM)},
+        {Kind::Prompt, LOC_CURRRATECOM_PROMPT, "?LOC:CURRRATECOM:PROMPT", TAB_XR, "Currency Rate:"},
+        {Kind::String, LOC_CURRRATECOM, "?LOC:CURRRATECOM", TAB_XR, nullptr, "@n21.2",
+         TypedRate(LOC.CURRRATECOM)},
+
+        // --- Detail Entries (methods) ---
+        {Kind::Tab, DETAILENTRIES_TAB, "?DETAILENTRIES:TAB", SHEET1, "Detail Entries"},
+        {Kind::Group, GROUPMETHOD, "?GROUPMETHOD", DETAILENTRIES_TAB},
+        {Kind::Prompt, AUTOPOPULATE_PROMPT, "?AUTOPOPULATE:PROMPT", GROUPMETHOD, "Method:"},
+        {Kind::DropList,
+         AUTOPOPULATE,
+         "?AUTOPOPULATE",
+         GROUPMETHOD,
+         nullptr,
+         nullptr,
+         Bound(LOC.Method),
+         Start::Shown,
+         {{"Manual", "0"}, {"Use BOM", "1"}, {"Copy From Cost Simulation", "2"}}},
+        {Kind::Group, COPYFROMSIMULATION_GROUP, "?COPYFROMSIMULATION:GROUP", DETAILENTRIES_TAB},
+        {Kind::Prompt, INT4_INVOICENO_PROMPT, "?INT4:INVOICENO:PROMPT", COPYFROMSIMULATION_GROUP,
+         "Cost Simulation:"},
+        {Kind::Entry, INT4_INVOICENO, "?INT4:INVOICENO", COPYFROMSIMULATION_GROUP, nullptr, "@s15",
+         Bound(INT4.InvoiceNo)},
+        {Kind::Button, COSTSIMULATIONNO_CL, "?COSTSIMULATIONNO:CL", COPYFROMSIMULATION_GROUP,
+         "..."},
+        {Kind::Check, USEOTHERLOC4COMP, "?USEOTHERLOC4COMP", COPYFROMSIMULATION_GROUP,
+         "Use other location for component", nullptr, Bound(LOC.USEOTHERLOC4COMP)},
+        {Kind::Entry, COMPLOC, "?COMPLOC", COPYFROMSIMULATION_GROUP, nullptr, "@s10",
+         Bound(LOC.COMPLOC), Start::Disabled},
+        {Kind::Button, COMPLOC_CL, "?COMPLOC:CL", COPYFROMSIMULATION_GROUP, "...", nullptr, nullptr,
+         Start::Disabled},
+        {Kind::Prompt, FINISHEDGOOD_PROMPT, "?FINISHEDGOOD:PROMPT", COPYFROMSIMULATION_GROUP,
+         "Item To Assemble:"},
+        {Kind::Entry, FINISHEDGOOD, "?FINISHEDGOOD", COPYFROMSIMULATION_GROUP, nullptr, "@s30",
+         Bound(LOC.FINISHEDGOOD)},
+        {Kind::Button, FINISHEDGOOD_CL, "?FINISHEDGOOD:CL", COPYFROMSIMULATION_GROUP, "..."},
+        {Kind::Group, GROUP4, "?GROUP4", DETAILENTRIES_TAB},
+        {Kind::DropList,
+         CREATEITEM_,
+         "?CREATEITEM_",
+         GROUP4,
+         nullptr,
+         nullptr,
+         Bound(LOC.CREATEITEM_),
+         Start::Shown,
+         {{"Assemble", "1"}, {"Disassemble", "2"}}},
+        {Kind::Check, COMPLOCFLAG_, "?COMPLOCFLAG_", GROUP4, "Use other location for component",
+         nullptr, Bound(LOC.COMPLOCFLAG_)},
+        {Kind::Entry, LOC_LOCATIONID2, "?LOC:LOCATIONID2", GROUP4, nullptr, "@s10",
+         Bound(LOC.LOCATIONID2), Start::Hidden},
+        {Kind::Button, CALLLOOKUP_6, "?CALLLOOKUP:6", GROUP4, "...", nullptr, nullptr,
+         Start::Hidden},
+        {Kind::String, STRING13, "?STRING13", GROUP4, "Item to Assemble"},
+        {Kind::Entry, LOC_BOM, "?LOC:BOM", GROUP4, nullptr, "@s30", Bound(LOC.BOM)},
+        {Kind::Button, CALLLOOKUP_8, "?CALLLOOKUP:8", GROUP4, "..."},
+        {Kind::String, STRING15, "?STRING15", GROUP4, "Location:"},
+        {Kind::Entry, LOC_LOCATIONID, "?LOC:LOCATIONID", GROUP4, nullptr, "@s10",
+         Bound(LOC.LOCATIONID)},
+        {Kind::Button, CALLLOOKUP_9, "?CALLLOOKUP:9", GROUP4, "..."},
+        {Kind::String, STRING14, "?STRING14", GROUP4, "Quantity:"},
+        {Kind::Entry, LOC_QUANTITY, "?LOC:QUANTITY", GROUP4, nullptr, "@n25.4",
+         Bound(LOC.QUANTITY)},
+        {Kind::String, STRING16, "?STRING16", GROUP4, "Unit ID:"},
+        {Kind::DropList, UNITID1, "?UNITID1", GROUP4, nullptr, "@s5", Bound(LOC.UNITID)},
+
+        // --- Detail Entries (conversion order) ---
+        {Kind::Tab, DETAILENTRIES2_TAB, "?DETAILENTRIES2:TAB", SHEET1, "Detail Entries", nullptr,
+         nullptr, Start::Hidden},
+        {Kind::Prompt, INT4_ORDERNO_PROMPT, "?INT4:ORDERNO:PROMPT", DETAILENTRIES2_TAB,
+         "Order No:"},
+        {Kind::Entry, INT4_ORDERNO, "?INT4:ORDERNO", DETAILENTRIES2_TAB, nullptr, "@s15",
+         Bound(INT4.OrderNo)},
+        {Kind::Button, CALLLOOKUP_10, "?CALLLOOKUP:10", DETAILENTRIES2_TAB, "..."},
+        {Kind::Prompt, INT4_COUNTERCOAID_PROMPT, "?INT4:COUNTERCOAID:PROMPT", DETAILENTRIES2_TAB,
+         "Order Line No:"},
+        {Kind::Entry, INT4_COUNTERCOAID, "?INT4:COUNTERCOAID", DETAILENTRIES2_TAB, nullptr, "@n-7",
+         Bound(INT4.CounterCOAID)},
+        {Kind::Group, GROUPORDER, "?GROUPORDER", DETAILENTRIES2_TAB, nullptr, nullptr, nullptr,
+         Start::Hidden},
+        {Kind::String, VSOC_ITEMID, "?VSOC:ITEMID", GROUPORDER, nullptr, "@s30",
+         Bound(vSOC.ItemID)},
+        {Kind::String, VSOC_LOCATIONID, "?VSOC:LOCATIONID", GROUPORDER, nullptr, "@s10",
+         Bound(vSOC.LocationID)},
+        {Kind::String, VSOC_QTOUTSTANDING, "?VSOC:QTOUTSTANDING", GROUPORDER, nullptr, "@n-25.4",
+         Bound(vSOC.QTOutstanding)},
+        {Kind::String, VSOC_UNITID, "?VSOC:UNITID", GROUPORDER, nullptr, "@s5", Bound(vSOC.UnitID)},
+        {Kind::String, VSOC_QTYOUTSTANDING, "?VSOC:QTYOUTSTANDING", GROUPORDER, nullptr, "@n-25.4",
+         Bound(vSOC.QtyOutstanding)},
+        {Kind::String, VSOC_INVENTORY_UNIT, "?VSOC:INVENTORY_UNIT", GROUPORDER, nullptr, "@s10",
+         Bound(vSOC.Inventory_Unit)},
+        {Kind::Prompt, AUTOPOPULATE2_PROMPT, "?AUTOPOPULATE2:PROMPT", DETAILENTRIES2_TAB,
+         "Method:"},
+        {Kind::DropList,
+         AUTOPOPULATE2,
+         "?AUTOPOPULATE2",
+         DETAILENTRIES2_TAB,
+         nullptr,
+         nullptr,
+         Bound(LOC.Method2),
+         Start::Shown,
+         {{"Manual", "0"}, {"Use BOM", "1"}}},
+        {Kind::Group, GROUPBOM, "?GROUPBOM", DETAILENTRIES2_TAB, nullptr, nullptr, nullptr,
+         Start::Hidden},
+        {Kind::Check, COMPLOCFLAG__2, "?COMPLOCFLAG_:2", GROUPBOM,
+         "Use other location for component", nullptr, Bound(LOC.COMPLOCFLAG_)},
+        {Kind::Entry, LOC_LOCATIONID2_2, "?LOC:LOCATIONID2:2", GROUPBOM, nullptr, "@s10",
+         Bound(LOC.LOCATIONID2), Start::Hidden},
+        {Kind::Button, CALLLOOKUP_11, "?CALLLOOKUP:11", GROUPBOM, "...", nullptr, nullptr,
+         Start::Hidden},
+        {Kind::Entry, LOC_LOCATIONID_2, "?LOC:LOCATIONID:2", GROUPBOM, nullptr, "@s10",
+         Bound(LOC.LOCATIONID)},
+        {Kind::Button, CALLLOOKUP_12, "?CALLLOOKUP:12", GROUPBOM, "..."},
+        {Kind::Group, GROUPQTY, "?GROUPQTY", DETAILENTRIES2_TAB, nullptr, nullptr, nullptr,
+         Start::Disabled},
+        {Kind::Entry, LOC_QUANTITY_2, "?LOC:QUANTITY:2", GROUPQTY, nullptr, "@n-25.4",
+         Bound(LOC.QUANTITY)},
+        {Kind::DropList, LOC_UNITID, "?LOC:UNITID", GROUPQTY, nullptr, "@s5", Bound(LOC.UNITID)},
+        {Kind::String, LOC_QTY, "?LOC:QTY", GROUPQTY, nullptr, "@n-25.4", Bound(LOC.QTY)},
+        {Kind::String, VSOC_INVENTORY_UNIT_2, "?VSOC:INVENTORY_UNIT:2", GROUPQTY, nullptr, "@s10",
+         Bound(vSOC.Inventory_Unit)},
+        {Kind::Button, PROCESS, "?PROCESS", DETAILENTRIES2_TAB, "&Process", nullptr, nullptr,
+         Start::Disabled},
+
+        // --- Notes ---
+        {Kind::Tab, TAB_HEADERNOTE, "?TAB3", SHEET1, "&Header Note"},
+        {Kind::Text, INT4_HEADERNOTE, "?INT4:HEADERNOTE", TAB_HEADERNOTE, nullptr, nullptr,
+         Bound(INT4.HeaderNote)},
+        {Kind::Tab, TAB_FOOTERNOTE, "?TAB4", SHEET1, "&Footer Note"},
+        {Kind::Text, INT4_FOOTERNOTE, "?INT4:FOOTERNOTE", TAB_FOOTERNOTE, nullptr, nullptr,
+         Bound(INT4.FooterNote)},
+
+        // --- E&xtra Fields ---
+        {Kind::Tab, TAB8, "?TAB8", SHEET1, "E&xtra Fields"},
+        {Kind::Group, GROUPEXT, "?GROUPEXT", TAB8},
+        {Kind::Group, GROUPEXTRA1, "?GROUPEXTRA1", GROUPEXT},
+        {Kind::String, ZQS_HDR1NAME, "?ZQS:HDR1NAME", GROUPEXTRA1, nullptr, "@s25",
+         Bound(ZQS.Hdr1Name)},
+        {Kind::Entry, INT4_STRING1, "?INT4:STRING1", GROUPEXTRA1, nullptr, "@s80",
+         Bound(INT4.String1)},
+        {Kind::Button, CALLLOOKUP_2, "?CALLLOOKUP:2", GROUPEXTRA1, "..."},
+        {Kind::String, ZQH_DESCRIPTION, "?ZQH:DESCRIPTION", GROUPEXTRA1, nullptr, "@s100",
+         Bound(ZQH.Description)},
+        {Kind::Group, GROUPEXTRA2, "?GROUPEXTRA2", GROUPEXT},
+        {Kind::String, ZQS_HDR2NAME, "?ZQS:HDR2NAME", GROUPEXTRA2, nullptr, "@s25",
+         Bound(ZQS.Hdr2Name)},
+        {Kind::Entry, INT4_STRING2, "?INT4:STRING2", GROUPEXTRA2, nullptr, "@s80",
+         Bound(INT4.String2)},
+        {Kind::Button, CALLLOOKUP_3, "?CALLLOOKUP:3", GROUPEXTRA2, "..."},
+        {Kind::String, ZQH2_DESCRIPTION, "?ZQH2:DESCRIPTION", GROUPEXTRA2, nullptr, "@s100",
+         Bound(ZQH2.Description)},
+        {Kind::Group, GROUPEXTRA3, "?GROUPEXTRA3", GROUPEXT},
+        {Kind::String, ZQS_HDR3NAME, "?ZQS:HDR3NAME", GROUPEXTRA3, nullptr, "@s25",
+         Bound(ZQS.Hdr3Name)},
+        {Kind::Entry, INT4_STRING3, "?INT4:STRING3", GROUPEXTRA3, nullptr, "@s80",
+         Bound(INT4.String3)},
+        {Kind::Button, CALLLOOKUP_4, "?CALLLOOKUP:4", GROUPEXTRA3, "..."},
+        {Kind::String, ZQH3_DESCRIPTION, "?ZQH3:DESCRIPTION", GROUPEXTRA3, nullptr, "@s100",
+         Bound(ZQH3.Description)},
+        {Kind::Group, GROUPEXTRA4, "?GROUPEXTRA4", GROUPEXT},
+        {Kind::String, ZQS_HDR4NAME, "?ZQS:HDR4NAME", GROUPEXTRA4, nullptr, "@s25",
+         Bound(ZQS.Hdr4Name)},
+        {Kind::Entry, INT4_STRING4, "?INT4:STRING4", GROUPEXTRA4, nullptr, "@s80",
+         Bound(INT4.String4)},
+        {Kind::Button, CALLLOOKUP_5, "?CALLLOOKUP:5", GROUPEXTRA4, "..."},
+        {Kind::String, ZQH4_DESCRIPTION, "?ZQH4:DESCRIPTION", GROUPEXTRA4, nullptr, "@s100",
+         Bound(ZQH4.Description)},
+        {Kind::Group, GROUPEXTRA5, "?GROUPEXTRA5", GROUPEXT},
+        {Kind::String, ZQS_HDR5NAME, "?ZQS:HDR5NAME", GROUPEXTRA5, nullptr, "@s25",
+         Bound(ZQS.Hdr5Name)},
+        {Kind::Entry, INT4_NUMERIC1, "?INT4:NUMERIC1", GROUPEXTRA5, nullptr, "@n-25.4",
+         Bound(INT4.Numeric1)},
+        {Kind::Group, EXTFIELD6GROUP, "?EXTFIELD6GROUP", GROUPEXT},
+        {Kind::String, ZQS_HDRDATE1, "?ZQS:HDRDATE1", EXTFIELD6GROUP, nullptr, "@s25",
+         Bound(ZQS.HdrDate1)},
+        {Kind::Entry, INT4_DATE1, "?INT4:DATE1", EXTFIELD6GROUP, nullptr, "@d6-",
+         Bound(INT4.Date1)},
     };
-    auto button = [&](int id, const char* use, const char* text, int parent) -> window::Control& {
-        return w.Add(Kind::Button, id, use, parent).SetText(text);
-    };
-
-    w.Add(Kind::Sheet, SHEET1, "?SHEET1");
-    // --- &ID ---
-    w.Add(Kind::Tab, TAB_ID, "?TAB1", SHEET1).SetText("&ID");
-    prompt(INT4_TRDATE_PROMPT, "?INT4:TRDATE:PROMPT", "Date:", TAB_ID);
-    w.Add(Kind::Entry, INT4_TRDATE, "?INT4:TRDATE", TAB_ID).SetPicture("@d6-").Bind(INT4.TrDate);
-    prompt(INT4_TRTIME_PROMPT, "?INT4:TRTIME:PROMPT", "Time:", TAB_ID);
-    w.Add(Kind::Entry, INT4_TRTIME, "?INT4:TRTIME", TAB_ID).SetPicture("@t4").Bind(INT4.TrTime);
-    prompt(LOC_TRTYPE_PROMPT, "?LOC:TRTYPE:PROMPT", "Type:", TAB_ID);
-    w.Add(Kind::DropList, LOC_TRTYPE, "?LOC:TRTYPE", TAB_ID).SetPicture("@s40").Bind(LOC.TRTYPE);
-    prompt(INT4_TRNO_PROMPT, "?INT4:TRNO:PROMPT", "No:", TAB_ID);
-    w.Add(Kind::Entry, INT4_TRNO, "?INT4:TRNO", TAB_ID).SetPicture("@s15").Bind(INT4.TrNo);
-    prompt(INT4_PROJECTID_PROMPT, "?INT4:PROJECTID:PROMPT", "Project ID:", TAB_ID);
-    w.Add(Kind::Entry, INT4_PROJECTID, "?INT4:PROJECTID", TAB_ID)
-        .SetPicture("@s10")
-        .Bind(INT4.ProjectID);
-    button(CALLLOOKUP, "?CALLLOOKUP", "...", TAB_ID);
-    w.Add(Kind::String, ZQP2_DESCRIPTION, "?ZQP2:DESCRIPTION", TAB_ID)
-        .SetPicture("@s50")
-        .Bind(ZQP2.Description);
-    prompt(INT4_TRMANUALREF_PROMPT, "?INT4:TRMANUALREF:PROMPT", "Manual Ref. 1:", TAB_ID);
-    w.Add(Kind::Entry, INT4_TRMANUALREF, "?INT4:TRMANUALREF", TAB_ID)
-        .SetPicture("@s25")
-        .Bind(INT4.TrManualRef);
-    prompt(INT4_TRMANUALREF2_PROMPT, "?INT4:TRMANUALREF2:PROMPT", "Other Ref.:", TAB_ID);
-    w.Add(Kind::Entry, INT4_TRMANUALREF2, "?INT4:TRMANUALREF2", TAB_ID)
-        .SetPicture("@s25")
-        .Bind(INT4.TrManualRef2);
-    w.Add(Kind::Group, GROUPCALC, "?GROUPCALC", TAB_ID);
-    prompt(INT4_MANUALCALC__PROMPT, "?INT4:MANUALCALC_:PROMPT", "Calculation:", GROUPCALC);
-    {
-        window::Control& calc =
-            w.Add(Kind::DropList, INT4_MANUALCALC_, "?INT4:MANUALCALC_", GROUPCALC);
-        calc.Bind(INT4.ManualCalc_);
-        calc.AddEntry("Auto", "0");
-        calc.AddEntry("Manual", "1");
-        calc.AddEntry("BOM", "2");
-    }
-
-    // --- &Exchange Rate ---
-    w.Add(Kind::Tab, TAB_XR, "?TAB2", SHEET1).SetText("&Exchange Rate");
-    prompt(INT4_XRPERIOD_PROMPT, "?INT4:XRPERIOD:PROMPT", "Exchange Rate ID:", TAB_XR);
-    w.Add(Kind::Entry, INT4_XRPERIOD, "?INT4:XRPERIOD", TAB_XR)
-        .SetPicture("@n-14")
-        .Bind(INT4.XRPeriod);
-    button(CALLLOOKUP_7, "?CALLLOOKUP:7", "...", TAB_XR);
-    w.Add(Kind::String, ZQX3_DATE1, "?ZQX3:DATE1", TAB_XR).SetPicture("@d6-").Bind(ZQX3.Date1);
-    w.Add(Kind::String, ZQX3_DATE2, "?ZQX3:DATE2", TAB_XR).SetPicture("@d6-").Bind(ZQX3.Date2);
-    w.Add(Kind::String, ZQX3_XRTYPE, "?ZQX3:XRTYPE", TAB_XR).SetPicture("@s5").Bind(ZQX3.XRType);
-    prompt(LOC_STDRATECOM_PROMPT, "?LOC:STDRATECOM:PROMPT", "Standard Exchange Rate:", TAB_XR);
-    w.Add(Kind::String, LOC_STDRATECOM, "?LOC:STDRATECOM", TAB_XR)
-        .SetPicture("@n21.2")
-        .SetBinding(std::make_unique<RealBinding>(LOC.STDRATECOM));
-    prompt(LOC_CURRRATECOM_PROMPT, "?LOC:CURRRATECOM:PROMPT", "Currency Rate:", TAB_XR);
-    w.Add(Kind::String, LOC_CURRRATECOM, "?LOC:CURRRATECOM", TAB_XR)
-        .SetPicture("@n21.2")
-        .SetBinding(std::make_unique<RealBinding>(LOC.CURRRATECOM));
-
-    // --- Detail Entries (methods) ---
-    w.Add(Kind::Tab, DETAILENTRIES_TAB, "?DETAILENTRIES:TAB", SHEET1).SetText("Detail Entries");
-    w.Add(Kind::Group, GROUPMETHOD, "?GROUPMETHOD", DETAILENTRIES_TAB);
-    prompt(AUTOPOPULATE_PROMPT, "?AUTOPOPULATE:PROMPT", "Method:", GROUPMETHOD);
-    {
-        window::Control& m = w.Add(Kind::DropList, AUTOPOPULATE, "?AUTOPOPULATE", GROUPMETHOD);
-        m.Bind(LOC.Method);
-        m.AddEntry("Manual", "0");
-        m.AddEntry("Use BOM", "1");
-        m.AddEntry("Copy From Cost Simulation", "2");
-    }
-    w.Add(Kind::Group, COPYFROMSIMULATION_GROUP, "?COPYFROMSIMULATION:GROUP", DETAILENTRIES_TAB);
-    prompt(INT4_INVOICENO_PROMPT, "?INT4:INVOICENO:PROMPT",
-           "Cost Simulation:", COPYFROMSIMULATION_GROUP);
-    w.Add(Kind::Entry, INT4_INVOICENO, "?INT4:INVOICENO", COPYFROMSIMULATION_GROUP)
-        .SetPicture("@s15")
-        .Bind(INT4.InvoiceNo);
-    button(COSTSIMULATIONNO_CL, "?COSTSIMULATIONNO:CL", "...", COPYFROMSIMULATION_GROUP);
-    w.Add(Kind::Check, USEOTHERLOC4COMP, "?USEOTHERLOC4COMP", COPYFROMSIMULATION_GROUP)
-        .SetText("Use other location for component")
-        .Bind(LOC.USEOTHERLOC4COMP);
-    w.Add(Kind::Entry, COMPLOC, "?COMPLOC", COPYFROMSIMULATION_GROUP)
-        .SetPicture("@s10")
-        .Bind(LOC.COMPLOC)
-        .Disable();
-    button(COMPLOC_CL, "?COMPLOC:CL", "...", COPYFROMSIMULATION_GROUP).Disable();
-    prompt(FINISHEDGOOD_PROMPT, "?FINISHEDGOOD:PROMPT",
-           "Item To Assemble:", COPYFROMSIMULATION_GROUP);
-    w.Add(Kind::Entry, FINISHEDGOOD, "?FINISHEDGOOD", COPYFROMSIMULATION_GROUP)
-        .SetPicture("@s30")
-        .Bind(LOC.FINISHEDGOOD);
-    button(FINISHEDGOOD_CL, "?FINISHEDGOOD:CL", "...", COPYFROMSIMULATION_GROUP);
-    w.Add(Kind::Group, GROUP4, "?GROUP4", DETAILENTRIES_TAB);
-    {
-        window::Control& d = w.Add(Kind::DropList, CREATEITEM_, "?CREATEITEM_", GROUP4);
-        d.Bind(LOC.CREATEITEM_);
-        d.AddEntry("Assemble", "1");
-        d.AddEntry("Disassemble", "2");
-    }
-    w.Add(Kind::Check, COMPLOCFLAG_, "?COMPLOCFLAG_", GROUP4)
-        .SetText("Use other location for component")
-        .Bind(LOC.COMPLOCFLAG_);
-    w.Add(Kind::Entry, LOC_LOCATIONID2, "?LOC:LOCATIONID2", GROUP4)
-        .SetPicture("@s10")
-        .Bind(LOC.LOCATIONID2)
-        .Hide();
-    button(CALLLOOKUP_6, "?CALLLOOKUP:6", "...", GROUP4).Hide();
-    w.Add(Kind::String, STRING13, "?STRING13", GROUP4).SetText("Item to Assemble");
-    w.Add(Kind::Entry, LOC_BOM, "?LOC:BOM", GROUP4).SetPicture("@s30").Bind(LOC.BOM);
-    button(CALLLOOKUP_8, "?CALLLOOKUP:8", "...", GROUP4);
-    w.Add(Kind::String, STRING15, "?STRING15", GROUP4).SetText("Location:");
-    w.Add(Kind::Entry, LOC_LOCATIONID, "?LOC:LOCATIONID", GROUP4)
-        .SetPicture("@s10")
-        .Bind(LOC.LOCATIONID);
-    button(CALLLOOKUP_9, "?CALLLOOKUP:9", "...", GROUP4);
-    w.Add(Kind::String, STRING14, "?STRING14", GROUP4).SetText("Quantity:");
-    w.Add(Kind::Entry, LOC_QUANTITY, "?LOC:QUANTITY", GROUP4)
-        .SetPicture("@n25.4")
-        .Bind(LOC.QUANTITY);
-    w.Add(Kind::String, STRING16, "?STRING16", GROUP4).SetText("Unit ID:");
-    w.Add(Kind::DropList, UNITID1, "?UNITID1", GROUP4).SetPicture("@s5").Bind(LOC.UNITID);
-
-    // --- Detail Entries (conversion order) ---
-    w.Add(Kind::Tab, DETAILENTRIES2_TAB, "?DETAILENTRIES2:TAB", SHEET1)
-        .SetText("Detail Entries")
-        .Hide();
-    prompt(INT4_ORDERNO_PROMPT, "?INT4:ORDERNO:PROMPT", "Order No:", DETAILENTRIES2_TAB);
-    w.Add(Kind::Entry, INT4_ORDERNO, "?INT4:ORDERNO", DETAILENTRIES2_TAB)
-        .SetPicture("@s15")
-        .Bind(INT4.OrderNo);
-    button(CALLLOOKUP_10, "?CALLLOOKUP:10", "...", DETAILENTRIES2_TAB);
-    prompt(INT4_COUNTERCOAID_PROMPT, "?INT4:COUNTERCOAID:PROMPT",
-           "Order Line No:", DETAILENTRIES2_TAB);
-    w.Add(Kind::Entry, INT4_COUNTERCOAID, "?INT4:COUNTERCOAID", DETAILENTRIES2_TAB)
-        .SetPicture("@n-7")
-        .Bind(INT4.CounterCOAID);
-    w.Add(Kind::Group, GROUPORDER, "?GROUPORDER", DETAILENTRIES2_TAB).Hide();
-    w.Add(Kind::String, VSOC_ITEMID, "?VSOC:ITEMID", GROUPORDER)
-        .SetPicture("@s30")
-        .Bind(vSOC.ItemID);
-    w.Add(Kind::String, VSOC_LOCATIONID, "?VSOC:LOCATIONID", GROUPORDER)
-        .SetPicture("@s10")
-        .Bind(vSOC.LocationID);
-    w.Add(Kind::String, VSOC_QTOUTSTANDING, "?VSOC:QTOUTSTANDING", GROUPORDER)
-        .SetPicture("@n-25.4")
-        .Bind(vSOC.QTOutstanding);
-    w.Add(Kind::String, VSOC_UNITID, "?VSOC:UNITID", GROUPORDER)
-        .SetPicture("@s5")
-        .Bind(vSOC.UnitID);
-    w.Add(Kind::String, VSOC_QTYOUTSTANDING, "?VSOC:QTYOUTSTANDING", GROUPORDER)
-        .SetPicture("@n-25.4")
-        .Bind(vSOC.QtyOutstanding);
-    w.Add(Kind::String, VSOC_INVENTORY_UNIT, "?VSOC:INVENTORY_UNIT", GROUPORDER)
-        .SetPicture("@s10")
-        .Bind(vSOC.Inventory_Unit);
-    prompt(AUTOPOPULATE2_PROMPT, "?AUTOPOPULATE2:PROMPT", "Method:", DETAILENTRIES2_TAB);
-    {
-        window::Control& m =
-            w.Add(Kind::DropList, AUTOPOPULATE2, "?AUTOPOPULATE2", DETAILENTRIES2_TAB);
-        m.Bind(LOC.Method2);
-        m.AddEntry("Manual", "0");
-        m.AddEntry("Use BOM", "1");
-    }
-    w.Add(Kind::Group, GROUPBOM, "?GROUPBOM", DETAILENTRIES2_TAB).Hide();
-    w.Add(Kind::Check, COMPLOCFLAG__2, "?COMPLOCFLAG_:2", GROUPBOM)
-        .SetText("Use other location for component")
-        .Bind(LOC.COMPLOCFLAG_);
-    w.Add(Kind::Entry, LOC_LOCATIONID2_2, "?LOC:LOCATIONID2:2", GROUPBOM)
-        .SetPicture("@s10")
-        .Bind(LOC.LOCATIONID2)
-        .Hide();
-    button(CALLLOOKUP_11, "?CALLLOOKUP:11", "...", GROUPBOM).Hide();
-    w.Add(Kind::Entry, LOC_LOCATIONID_2, "?LOC:LOCATIONID:2", GROUPBOM)
-        .SetPicture("@s10")
-        .Bind(LOC.LOCATIONID);
-    button(CALLLOOKUP_12, "?CALLLOOKUP:12", "...", GROUPBOM);
-    w.Add(Kind::Group, GROUPQTY, "?GROUPQTY", DETAILENTRIES2_TAB).Disable();
-    w.Add(Kind::Entry, LOC_QUANTITY_2, "?LOC:QUANTITY:2", GROUPQTY)
-        .SetPicture("@n-25.4")
-        .Bind(LOC.QUANTITY);
-    w.Add(Kind::DropList, LOC_UNITID, "?LOC:UNITID", GROUPQTY).SetPicture("@s5").Bind(LOC.UNITID);
-    w.Add(Kind::String, LOC_QTY, "?LOC:QTY", GROUPQTY).SetPicture("@n-25.4").Bind(LOC.QTY);
-    w.Add(Kind::String, VSOC_INVENTORY_UNIT_2, "?VSOC:INVENTORY_UNIT:2", GROUPQTY)
-        .SetPicture("@s10")
-        .Bind(vSOC.Inventory_Unit);
-    button(PROCESS, "?PROCESS", "&Process", DETAILENTRIES2_TAB).Disable();
-
-    // --- Notes ---
-    w.Add(Kind::Tab, TAB_HEADERNOTE, "?TAB3", SHEET1).SetText("&Header Note");
-    w.Add(Kind::Text, INT4_HEADERNOTE, "?INT4:HEADERNOTE", TAB_HEADERNOTE).Bind(INT4.HeaderNote);
-    w.Add(Kind::Tab, TAB_FOOTERNOTE, "?TAB4", SHEET1).SetText("&Footer Note");
-    w.Add(Kind::Text, INT4_FOOTERNOTE, "?INT4:FOOTERNOTE", TAB_FOOTERNOTE).Bind(INT4.FooterNote);
-
-    // --- E&xtra Fields ---
-    w.Add(Kind::Tab, TAB8, "?TAB8", SHEET1).SetText("E&xtra Fields");
-    w.Add(Kind::Group, GROUPEXT, "?GROUPEXT", TAB8);
-    struct Extra {
-        int group, name, entry, lookup, description;
-        const char *groupUse, *nameUse, *entryUse, *lookupUse, *descriptionUse;
-        values::CString<26>& caption;
-        values::CString<81>& value;
-        values::CString<256>& text;
-    };
-    const Extra extras[] = {
-        {GROUPEXTRA1, ZQS_HDR1NAME, INT4_STRING1, CALLLOOKUP_2, ZQH_DESCRIPTION, "?GROUPEXTRA1",
-         "?ZQS:HDR1NAME", "?INT4:STRING1", "?CALLLOOKUP:2", "?ZQH:DESCRIPTION", ZQS.Hdr1Name,
-         INT4.String1, ZQH.Description},
-        {GROUPEXTRA2, ZQS_HDR2NAME, INT4_STRING2, CALLLOOKUP_3, ZQH2_DESCRIPTION, "?GROUPEXTRA2",
-         "?ZQS:HDR2NAME", "?INT4:STRING2", "?CALLLOOKUP:3", "?ZQH2:DESCRIPTION", ZQS.Hdr2Name,
-         INT4.String2, ZQH2.Description},
-        {GROUPEXTRA3, ZQS_HDR3NAME, INT4_STRING3, CALLLOOKUP_4, ZQH3_DESCRIPTION, "?GROUPEXTRA3",
-         "?ZQS:HDR3NAME", "?INT4:STRING3", "?CALLLOOKUP:4", "?ZQH3:DESCRIPTION", ZQS.Hdr3Name,
-         INT4.String3, ZQH3.Description},
-        {GROUPEXTRA4, ZQS_HDR4NAME, INT4_STRING4, CALLLOOKUP_5, ZQH4_DESCRIPTION, "?GROUPEXTRA4",
-         "?ZQS:HDR4NAME", "?INT4:STRING4", "?CALLLOOKUP:5", "?ZQH4:DESCRIPTION", ZQS.Hdr4Name,
-         INT4.String4, ZQH4.Description},
-    };
-    for (const Extra& e : extras) {
-        w.Add(Kind::Group, e.group, e.groupUse, GROUPEXT);
-        w.Add(Kind::String, e.name, e.nameUse, e.group).SetPicture("@s25").Bind(e.caption);
-        w.Add(Kind::Entry, e.entry, e.entryUse, e.group).SetPicture("@s80").Bind(e.value);
-        button(e.lookup, e.lookupUse, "...", e.group);
-        w.Add(Kind::String, e.description, e.descriptionUse, e.group)
-            .SetPicture("@s100")
-            .Bind(e.text);
-    }
-    w.Add(Kind::Group, GROUPEXTRA5, "?GROUPEXTRA5", GROUPEXT);
-    w.Add(Kind::String, ZQS_HDR5NAME, "?ZQS:HDR5NAME", GROUPEXTRA5)
-        .SetPicture("@s25")
-        .Bind(ZQS.Hdr5Name);
-    w.Add(Kind::Entry, INT4_NUMERIC1, "?INT4:NUMERIC1", GROUPEXTRA5)
-        .SetPicture("@n-25.4")
-        .Bind(INT4.Numeric1);
-    w.Add(Kind::Group, EXTFIELD6GROUP, "?EXTFIELD6GROUP", GROUPEXT);
-    w.Add(Kind::String, ZQS_HDRDATE1, "?ZQS:HDRDATE1", EXTFIELD6GROUP)
-        .SetPicture("@s25")
-        .Bind(ZQS.HdrDate1);
-    w.Add(Kind::Entry, INT4_DATE1, "?INT4:DATE1", EXTFIELD6GROUP)
-        .SetPicture("@d6-")
-        .Bind(INT4.Date1);
-
     // Remarks and Approval tabs, entity and line sheet: the ids in HeaderTabControls' order.
-    AddRemarksApprovalAndEntity(
-        w,
-        {SHEET1, TAB10, LIST_3, INSERT_2, CHANGE_2, DELETE_2, TAB9, LIST_2, GROUP3, STRING28,
-         STRING29, STRING30, APPROVE, INT4_ENTITYID_PROMPT, INT4_ENTITYID, ZQE_DESCRIPTION, SHEET2,
-         TAB6, TAB7},
-        LOC.STRING28, LOC.STRING29, LOC.STRING30);
-    w.Add(Kind::List, LIST, "?LIST")
-        .SetFormat(
-            "63L(2)|M~Item ID~@s30@100L(2)|M~Description~@s255@45L(2)|M~Location ID~@s10@"
-            "75R(2)|M~Qty~L@n-25.4@24L(2)|M~Unit~@s5@63R(2)|M~Unit Price~@n-21.2@"
-            "35R(2)|M~Pct %~@n10.4@70R(2)|M~Gross Amount~@n-21.2@")
-        .Disable();
-    button(INSERT, "?INSERT", "&Insert", 0).Disable();
-    button(CHANGE, "?CHANGE", "&Change", 0).Disable();
-    button(DELETE, "?DELETE", "&Delete", 0).Disable();
-    prompt(LOC_QTYCONTROLTOTAL_PROMPT, "?LOC:QTYCONTROLTOTAL:PROMPT", "Qty Control Total:", 0);
-    w.Add(Kind::String, LOC_QTYCONTROLTOTAL, "?LOC:QTYCONTROLTOTAL")
-        .SetPicture("@n25.2")
-        .Bind(LOC.QTYCONTROLTOTAL);
-    prompt(GROSSAMT__PROMPT, "?GROSSAMT_:PROMPT", "Total Amount:", 0);
-    w.Add(Kind::String, GROSSAMT_, "?GROSSAMT_").SetPicture("@n-21.2").Bind(LOC.GROSSAMT_);
-    w.Add(Kind::Check, LOC_IMMEDIATEAPPROVE, "?LOC:IMMEDIATEAPPROVE")
-        .SetText("Immediate Approve")
-        .Bind(LOC.IMMEDIATEAPPROVE);
-    w.Add(Kind::Group, ISSUEDCOMPONENTINSERT, "?ISSUEDCOMPONENTINSERT");
-    w.Add(Kind::Group, ISSUEDCOMPONENTUPDATE, "?ISSUEDCOMPONENTUPDATE");
-    w.Add(Kind::Group, ISSUEDCOMPONENTDELETE, "?ISSUEDCOMPONENTDELETE");
-    w.Add(Kind::Group, PRODUCTRECEIPTINSERT, "?PRODUCTRECEIPTINSERT");
-    w.Add(Kind::Group, PRODUCTRECEIPTUPDATE, "?PRODUCTRECEIPTUPDATE");
-    w.Add(Kind::Group, PRODUCTRECEIPTDELETE, "?PRODUCTRECEIPTDELETE");
-    button(OK, "?OK", "OK", 0).SetProp(prop::Default, 1);
-    button(CANCEL, "?CANCEL", "Cancel", 0);
+    Append(rows, HeaderTabRows({SHEET1, TAB10, LIST_3, INSERT_2, CHANGE_2, DELETE_2, TAB9, LIST_2,
+                                GROUP3, STRING28, STRING29, STRING30, APPROVE, INT4_ENTITYID_PROMPT,
+                                INT4_ENTITYID, ZQE_DESCRIPTION, SHEET2, TAB6, TAB7},
+                               LOC.STRING28, LOC.STRING29, LOC.STRING30));
+    // Under the sheet: the lines, their buttons and totals, and the window's own buttons.
+    std::vector<ControlRow> below = {
+        {Kind::List,
+         LIST,
+         "?LIST",
+         0,
+         nullptr,
+         nullptr,
+         nullptr,
+         Start::Disabled,
+         {},
+         "63L(2)|M~Item ID~@s30@100L(2)|M~Description~@s255@45L(2)|M~Location "
+         "ID~@s10@75R(2)|M~Qty~L@n-25.4@24L(2)|M~Unit~@s5@63R(2)|M~Unit "
+         "Price~@n-21.2@35R(2)|M~Pct %~@n10.4@70R(2)|M~Gross Amount~@n-21.2@"},
+        {Kind::Button, INSERT, "?INSERT", 0, "&Insert", nullptr, nullptr, Start::Disabled},
+        {Kind::Button, CHANGE, "?CHANGE", 0, "&Change", nullptr, nullptr, Start::Disabled},
+        {Kind::Button, DELETE, "?DELETE", 0, "&Delete", nullptr, nullptr, Start::Disabled},
+        {Kind::Prompt, LOC_QTYCONTROLTOTAL_PROMPT, "?LOC:QTYCONTROLTOTAL:PROMPT", 0,
+         "Qty Control Total:"},
+        {Kind::String, LOC_QTYCONTROLTOTAL, "?LOC:QTYCONTROLTOTAL", 0, nullptr, "@n25.2",
+         Bound(LOC.QTYCONTROLTOTAL)},
+        {Kind::Prompt, GROSSAMT__PROMPT, "?GROSSAMT_:PROMPT", 0, "Total Amount:"},
+        {Kind::String, GROSSAMT_, "?GROSSAMT_", 0, nullptr, "@n-21.2", Bound(LOC.GROSSAMT_)},
+        {Kind::Check, LOC_IMMEDIATEAPPROVE, "?LOC:IMMEDIATEAPPROVE", 0, "Immediate Approve",
+         nullptr, Bound(LOC.IMMEDIATEAPPROVE)},
+        {Kind::Group, ISSUEDCOMPONENTINSERT, "?ISSUEDCOMPONENTINSERT"},
+        {Kind::Group, ISSUEDCOMPONENTUPDATE, "?ISSUEDCOMPONENTUPDATE"},
+        {Kind::Group, ISSUEDCOMPONENTDELETE, "?ISSUEDCOMPONENTDELETE"},
+        {Kind::Group, PRODUCTRECEIPTINSERT, "?PRODUCTRECEIPTINSERT"},
+        {Kind::Group, PRODUCTRECEIPTUPDATE, "?PRODUCTRECEIPTUPDATE"},
+        {Kind::Group, PRODUCTRECEIPTDELETE, "?PRODUCTRECEIPTDELETE"},
+        {Kind::Button, OK, "?OK", 0, "OK", nullptr, nullptr, Start::DefaultButton},
+        {Kind::Button, CANCEL, "?CANCEL", 0, "Cancel"},
+    };
+    Append(rows, std::move(below));
+    return rows;
 }
 
 // One header row of `table` (by its declared name) fetched by KEY1 from its buffer; a row that
@@ -391,7 +388,7 @@ const HeaderFormKind kItemConversion{
 
 ProductionForm::ProductionForm(window::Window& w, std::int16_t voiding)
     : HeaderForm(w, kItemConversion), voiding_(voiding) {
-    BuildControls(w, LOC);
+    BuildControls(w, Layout(LOC));
     BuildRights();
     AddItem(toolbar_);
     AddItem(resizer_);
