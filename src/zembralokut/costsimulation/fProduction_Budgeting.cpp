@@ -54,13 +54,6 @@ namespace ev = window::ev;
 namespace prop = window::prop;
 namespace pr = rights;
 
-template <class Rec, class SetKey>
-bool Read(Rec& rec, SetKey setKey, std::string_view key = "KEY1") {
-    rec.Clear();
-    setKey(rec);
-    return FENTU::Access(rec).TryFetch(key) == FENTU::Level_Benign;
-}
-
 // A REAL window value shown, never typed (the rates come from the rate tables).
 class ShownReal final : public window::Binding {
   public:
@@ -259,13 +252,57 @@ std::vector<ControlRow> Layout(Locals& LOC) {
 const HeaderFormKind kCostSimulation{
     "fProduction_Budgeting",
     kProductionBudgetingRightList,
-    {INT4_TRTIME, INT4_TRNO, LIST, INSERT, CHANGE, DELETE, INSERT_2, CHANGE_2, DELETE_2, LIST_2,
-     APPROVE, ISSUEDCOMPONENTINSERT, ISSUEDCOMPONENTUPDATE, ISSUEDCOMPONENTDELETE,
-     PRODUCTRECEIPTINSERT, PRODUCTRECEIPTUPDATE, PRODUCTRECEIPTDELETE},
-    {pr::InsertRemarks, pr::ChangeRemarks, pr::DeleteRemarks, pr::Price, pr::TrTime},
+    {INT4_TRTIME,
+     INT4_TRNO,
+     LOC_TRTYPE,
+     INT4_ENTITYID,
+     INT4_XRPERIOD,
+     CALLLOOKUP_7,
+     OK,
+     LIST,
+     INSERT,
+     CHANGE,
+     DELETE,
+     INSERT_2,
+     CHANGE_2,
+     DELETE_2,
+     LIST_2,
+     APPROVE,
+     LIST_3,
+     ISSUEDCOMPONENTINSERT,
+     ISSUEDCOMPONENTUPDATE,
+     ISSUEDCOMPONENTDELETE,
+     PRODUCTRECEIPTINSERT,
+     PRODUCTRECEIPTUPDATE,
+     PRODUCTRECEIPTDELETE},
+    {pr::InsertRemarks, pr::ChangeRemarks, pr::DeleteRemarks, pr::Price, pr::TrTime,
+     pr::InsertIssue, pr::ChangeIssue, pr::DeleteIssue, pr::InsertReceipt, pr::ChangeReceipt,
+     pr::DeleteReceipt},
     {"INTransLotDtl", "INTransLot", "INTransSQ", "ZQAdditionalRemarksDetail", "INTransDtl",
      "INTransHdrApproval"},
     65,
+    {
+        {ISSUEDCOMPONENTINSERT, pr::InsertIssue, RightEffect::Hide},
+        {ISSUEDCOMPONENTUPDATE, pr::ChangeIssue, RightEffect::Hide},
+        {ISSUEDCOMPONENTDELETE, pr::DeleteIssue, RightEffect::Hide},
+        {NETAMT_, pr::Price, RightEffect::Hide},
+        {NETAMT__PROMPT, pr::Price, RightEffect::Hide},
+        {GROUPEXT, pr::ExtraField, RightEffect::Disable},
+        {GROUPEXTRA1, pr::ExtraField1, RightEffect::Hide},
+        {GROUPEXTRA2, pr::ExtraField2, RightEffect::Hide},
+        {GROUPEXTRA3, pr::ExtraField3, RightEffect::Hide},
+        {GROUPEXTRA4, pr::ExtraField4, RightEffect::Hide},
+        {GROUPEXTRA5, pr::ExtraField5, RightEffect::Hide},
+        {GROUPCALC, pr::Calculation, RightEffect::Disable},
+        {PRODUCTRECEIPTINSERT, pr::InsertReceipt, RightEffect::Hide},
+        {PRODUCTRECEIPTUPDATE, pr::ChangeReceipt, RightEffect::Hide},
+        {PRODUCTRECEIPTDELETE, pr::DeleteReceipt, RightEffect::Hide},
+        {EXTFIELDGROUP6, pr::ExtraField6, RightEffect::Hide},
+        {TAB10, pr::Remarks, RightEffect::Hide},
+    },
+    R"(ZQT."Budget_" = 1 AND ZQT."TransCode" = 7)",
+    "select first XRPeriod from DBA.ZQXRPeriod where XRType = ? and Date1 <= ? and Date2 >= ? "
+    "order by XRType, XRPeriod",
     {{INT4_ENTITYID, pr::EntityID},
      {INT4_ENTITYID_PROMPT, pr::EntityID},
      {ZQE_DESCRIPTION, pr::EntityID},
@@ -302,31 +339,6 @@ Form::Form(window::Window& w) : HeaderForm(w, kCostSimulation) {
     lookups_.Add(lk::ExtraField3, [] { KORVELANTI::TZQHEADER3(); });
     lookups_.Add(lk::ExtraField4, [] { KORVELANTI::TZQHEADER4(); });
     BuildLookupRoads();
-}
-
-void Form::BuildRights() {
-    using E = RightEffect;
-    const RightControl controls[] = {
-        {ISSUEDCOMPONENTINSERT, pr::InsertIssue, E::Hide},
-        {ISSUEDCOMPONENTUPDATE, pr::ChangeIssue, E::Hide},
-        {ISSUEDCOMPONENTDELETE, pr::DeleteIssue, E::Hide},
-        {NETAMT_, pr::Price, E::Hide},
-        {NETAMT__PROMPT, pr::Price, E::Hide},
-        {GROUPEXT, pr::ExtraField, E::Disable},
-        {GROUPEXTRA1, pr::ExtraField1, E::Hide},
-        {GROUPEXTRA2, pr::ExtraField2, E::Hide},
-        {GROUPEXTRA3, pr::ExtraField3, E::Hide},
-        {GROUPEXTRA4, pr::ExtraField4, E::Hide},
-        {GROUPEXTRA5, pr::ExtraField5, E::Hide},
-        {GROUPCALC, pr::Calculation, E::Disable},
-        {PRODUCTRECEIPTINSERT, pr::InsertReceipt, E::Hide},
-        {PRODUCTRECEIPTUPDATE, pr::ChangeReceipt, E::Hide},
-        {PRODUCTRECEIPTDELETE, pr::DeleteReceipt, E::Hide},
-        {EXTFIELDGROUP6, pr::ExtraField6, E::Hide},
-        {TAB10, pr::Remarks, E::Hide},
-    };
-    for (const RightControl& c : controls) rights.AddControl(c);
-    rights.AddTest([this](RightsGuard&, window::Window&) { ApplyRightExtras(); });
 }
 
 void Form::ApplyRightExtras() {

@@ -42,13 +42,6 @@ namespace pr = rights;
 sql::Value Site() { return values::Clip(INT4.SiteID.View()); }
 sql::Value Sys() { return std::int64_t{INT4.Sys}; }
 
-template <class Rec, class SetKey>
-bool Read(Rec& rec, SetKey setKey, std::string_view key = "KEY1") {
-    rec.Clear();
-    setKey(rec);
-    return FENTU::Access(rec).TryFetch(key) == FENTU::Level_Benign;
-}
-
 void Warn(window::Window& w, std::string_view text) {
     w.Message(text, "Warning", window::Icon::Exclamation);
 }
@@ -71,40 +64,7 @@ bool ReadRate(std::int32_t period, std::string_view from, std::string_view to) {
 
 }  // namespace
 
-// Lists first, then the number and entity handlers and the OK checks, the standard handling,
-// then the control's own handler.
-int Form::TakeAccepted() {
-    const int field = Field();
-    if (int rc = GuardedWindow::TakeAccepted()) return rc;
-    if (field == OK && Request() == FENTU::DeleteRecord) {
-        Win().Post(ev::Completed, OK);
-        return GoOn;
-    }
-    if (int rc = TakeAcceptedBefore(field)) return rc;
-    if (field == OK) {
-        Win().AcceptAll(OK);
-        return OkAfter();
-    }
-    return TakeAcceptedAfter(field);
-}
-
-int Form::TakeAcceptedBefore(int field) {
-    const bool pass = InAcceptAllPass();
-    switch (field) {
-        case INT4_TRNO:
-            return pass ? GoOn : TrNoAccepted();
-        case INT4_ENTITYID:
-            return pass ? GoOn : EntityAccepted();
-        case OK:
-            return OkBefore();
-        default:
-            return GoOn;
-    }
-}
-
 int Form::TakeAcceptedAfter(int field) {
-    if (const LookupRoad* road = FindLookupRoad(roads_, field))
-        return FollowLookupRoad(*this, *road, field);
     const bool pass = InAcceptAllPass();
     switch (field) {
         case INT4_TRDATE:
@@ -261,40 +221,6 @@ void Form::CheckCurrencyRate() {
     Warn(w, MissingCurrencyRateText(INT4.XRPeriod, values::Clip(INT4.CurrencyID.SqlText())));
     INT4.CurrencyID = LOC.PrevCurrencyID.SqlText();
     Reset(true);
-}
-
-// The first rate period of the type's exchange-rate type that holds the document date.
-Form::RateChoice Form::ChooseRatePeriod() {
-    window::Window& w = Win();
-    w.Ctl(INT4_XRPERIOD).Enable();
-    w.Ctl(CALLLOOKUP_7).Enable();
-    const std::int32_t period =
-        Long(FileErrorChecks,
-             "select first XRPeriod from DBA.ZQXRPeriod where XRType = ? and Date1 <= ? and "
-             "Date2 >= ? order by XRType, XRPeriod",
-             {values::Clip(ZQT.XRType.View()), INT4.TrDate, INT4.TrDate});
-    if (period == 0) {
-        LOC.PrevXRPeriod = 0;
-        INT4.XRPeriod = 0;
-        LOC.STDRATECOM = 0;
-        SetLineControls(false);
-        w.Redisplay();
-        Warn(w, "There is no appropriate Exchange Rate ID for this type.");
-        return RateChoice::None;
-    }
-    if (period == LOC.PrevXRPeriod) return RateChoice::Unchanged;
-    LOC.PrevXRPeriod = period;
-    INT4.XRPeriod = period;
-    Read(ZQX3, [&](auto& r) { r.XRPeriod = period; });
-    if (ReadRate(period, GLO.CCY1.Get().SqlText(), GLO.CCY2.Get().SqlText())) {
-        LOC.STDRATECOM = ZQX4.Rate;
-        w.Redisplay();
-    } else {
-        LOC.STDRATECOM = 0;
-        w.Redisplay();
-        Warn(w, MissingStandardRateText(period));
-    }
-    return RateChoice::Changed;
 }
 
 // A project with a budget takes the receipt price list of its customer and locks it.
@@ -968,81 +894,12 @@ void Form::SetupLists() {
     l.SetJoinType(3);
     l.SetOrder(7);
 
-    DocumentApproverList& a = approverList_;
-    a.Init(*this, "fProduction_Budgeting", "SQL16");
-    a.SetActiveInvisible(true);
-    a.SetSettings(CurrentSettings());
-    a.SaveBrowseFormat(false);
-    a.SetView(FENTU::BrowseView(INTRANSHDRAPPROVAL_Record::Desc()));
-    a.SetQueue(approverQueue_);
-    a.SetList(LIST_2);
-    a.ResetRows();
-    a.AddSelectField("INT6:SiteID", "INT6:KEY1");
-    for (const char* f : {"INT6:Sys", "INT6:ApproverNo", "INT6:ApproverID", "INT6:Approved",
-                          "INT6:GroupNo", "INT6:ApprovedDate"})
-        a.AddSelectField(f);
-    column = 0;
-    for (const char* f : {"INT6:Approved", "INT6:GroupNo", "INT6:ApproverNo", "INT6:ApproverID",
-                          "INT6:ApprovedDate"})
-        a.AddQueueField(f, ++column);
-    for (const char* f : {"INT6:SiteID", "INT6:Sys"}) a.AddQueueField(f, 0);
-    a.SetFilterScope(2);
-    a.SetGlobalFilter(R"(INT6."SiteID" = ? AND INT6."Sys" = ?)", {Site(), Sys()});
-    a.AllowSwapping(1);
-    a.SetOrder(7);
-
-    DocumentRemarkList& r = remarkList_;
-    GLO.APP = values::CString<3>("IN");
-    r.Init(*this, "fProduction_Budgeting", "SQL13");
-    r.SetActiveInvisible(true);
-    r.SetSettings(CurrentSettings());
-    r.SaveBrowseFormat(false);
-    r.SetView(FENTU::BrowseView(ZQADDITIONALREMARKS_Record::Desc()));
-    r.SetQueue(remarkQueue_);
-    r.SetList(LIST_3);
-    r.SetAlert(true);
-    r.ResetRows();
-    r.AddSelectField("ZQAR:SiteID", "ZQAR:ZQ_AdditionalRemarks");
-    for (const char* f : {"ZQAR:Sys", "ZQAR:App", "ZQAR:Number", "ZQAR:Remarks"})
-        r.AddSelectField(f);
-    r.AddQueueField("ZQAR:Number", 1);
-    r.AddQueueField("ZQAR:Remarks", 2);
-    for (const char* f : {"ZQAR:SiteID", "ZQAR:Sys", "ZQAR:App"}) r.AddQueueField(f, 0);
-    r.SetFilterScope(2);
-    r.SetGlobalFilter(R"(ZQAR."SiteID" = ? AND ZQAR."Sys" = ? AND ZQAR."App" = ?)",
-                      {Site(), Sys(), std::string("IN")});
-    r.AllowSwapping(1);
-    r.SetOrder(7);
+    SetupApproverList();
+    SetupRemarkList();
 }
 
 void Form::SetupDropLists() {
-    const std::string login = values::Clip(GLO.CURRENTLOGIN.Get().View());
-    typeView_ = std::make_unique<FENTU::VIEWMANAGER>(data::Ref(ZQTU));
-    typeView_->AddJoin(data::Ref(ZQT), R"(ZQT."TrType" = ZQTU."TrType")");
-    typeView_->SetOrder("PK");
-    if (Request() == FENTU::ChangeRecord)
-        typeView_->SetCondition(
-            R"(ZQT."Budget_" = 1 AND ZQT."TransCode" = 7 AND ZQTU."LoginID" = ? )"
-            R"(AND ZQT."TrType" = ?)",
-            {login, values::Clip(INT4.TRType.SqlText())});
-    else
-        typeView_->SetCondition(
-            R"(ZQT."Budget_" = 1 AND ZQT."TransCode" = 7 AND ZQTU."LoginID" = ? )"
-            R"(AND ZQT."SiteID" = ? AND ((ZQT."EntityID" >= ? AND ZQT."EntityID" <= ?) OR )"
-            R"((? = 1 AND coalesce(ZQT."EntityID", '') = '')))",
-            {login, values::Clip(GLO.CURRENTSITEID.Get().View()),
-             values::Clip(GLO.ENTITY1.Get().View()), values::Clip(GLO.ENTITY2.Get().View()),
-             std::int64_t{LOC.ClearEntity}});
-    typeDrop_.Init(LOC_TRTYPE, *typeView_, "ZQT:Description", "ZQT:Description");
-    typeDrop_.AddTarget("ZQTU:TrType", data::Ref(INT4), "TRType");
-    AddItem(typeDrop_);
-
-    entityView_ = std::make_unique<FENTU::VIEWMANAGER>(data::Ref(ZQE));
-    entityView_->SetOrder("KEY1");
-    entityView_->AddRange("ZQE:EntityID", values::Clip(GLO.ENTITY1.Get().View()),
-                          sql::Value(values::Clip(GLO.ENTITY2.Get().View())));
-    entityDrop_.Init(INT4_ENTITYID, *entityView_, "ZQE:EntityID", "ZQE:EntityID");
-    AddItem(entityDrop_);
+    SetupTypeAndEntityDrops();
 
     unitView_ = std::make_unique<FENTU::VIEWMANAGER>(data::Ref(INU3));
     unitView_->AddJoin(data::Ref(INU2), R"(INU2."UnitSetID" = INU3."UnitSetID")");
@@ -1125,25 +982,9 @@ void Form::RefreshApprovers() {
 
 // --- Line list --------------------------------------------------------------------------------
 
-namespace {
-
-int LineRight(const Form& form, int action) {
-    const bool components = form.LOC.ComponentTab != 0;
-    switch (action) {
-        case FENTU::InsertRecord:
-            return components ? pr::InsertIssue : pr::InsertReceipt;
-        case FENTU::ChangeRecord:
-            return components ? pr::ChangeIssue : pr::ChangeReceipt;
-        default:
-            return components ? pr::DeleteIssue : pr::DeleteReceipt;
-    }
-}
-
-}  // namespace
-
 // The line forms read the stored header, so the form's values are written before each.
 int LineList::Insert() {
-    if (!form_.Has(LineRight(form_, FENTU::InsertRecord))) return RefuseListRequestWithoutRight();
+    if (!form_.Has(form_.LineRight(FENTU::InsertRecord))) return RefuseListRequestWithoutRight();
     if (auto why = RefuseDetailChange(DetailChange::InsertLineFromHeader,
                                       values::Clip(INT4.SiteID.View()), INT4.Sys)) {
         form_.Win().Message(*why);
@@ -1154,14 +995,14 @@ int LineList::Insert() {
 }
 
 int LineList::Change() {
-    if (!form_.Has(LineRight(form_, FENTU::ChangeRecord))) return RefuseListRequestWithoutRight();
+    if (!form_.Has(form_.LineRight(FENTU::ChangeRecord))) return RefuseListRequestWithoutRight();
     const bool viewing = form_.Request() == FENTU::ViewRecord;
     if (!viewing && INT4.Void_ == 0 && !form_.LockedDocument()) form_.WriteHeader();
     return VLBSQL1::Change();
 }
 
 int LineList::Delete() {
-    if (!form_.Has(LineRight(form_, FENTU::DeleteRecord))) return RefuseListRequestWithoutRight();
+    if (!form_.Has(form_.LineRight(FENTU::DeleteRecord))) return RefuseListRequestWithoutRight();
     if (auto why = RefuseDetailChange(DetailChange::DeleteLine, values::Clip(INT4.SiteID.View()),
                                       INT4.Sys)) {
         form_.Win().Message(*why);

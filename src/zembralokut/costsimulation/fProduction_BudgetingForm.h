@@ -235,7 +235,6 @@ class Form final : public HeaderForm {
 
     void PrimeFields() override;
     void Reset(bool force = false) override;
-    int TakeAccepted() override;
     int TakeNewSelection() override;
 
     bool HasLines() const;
@@ -257,8 +256,7 @@ class Form final : public HeaderForm {
     void PrimeNextDocument() override;
     bool ApproveOpen(bool approved) const override;
 
-    void BuildRights();
-    void ApplyRightExtras();
+    void ApplyRightExtras() override;
     void SetupLists();
     void SetupDropLists();
     void FilterLines();
@@ -271,18 +269,15 @@ class Form final : public HeaderForm {
     bool TypeUsable();
 
     // Field handlers (fProduction_BudgetingFields.cpp).
-    int TakeAcceptedBefore(int field);
-    int TakeAcceptedAfter(int field);
+    int TakeAcceptedAfter(int field) override;
     void CheckHeaderComplete();
     void CheckCurrencyRate();
     void RuleLineDependentControls();
-    enum class RateChoice { None, Unchanged, Changed };
-    RateChoice ChooseRatePeriod();
     void CustomerPriceList(bool clearWithoutBudget);
     int TrDateAccepted();
     int TrTypeAccepted();
-    int TrNoAccepted();
-    int EntityAccepted();
+    int TrNoAccepted() override;
+    int EntityAccepted() override;
     int ProjectAccepted();
     int ManualCalcAccepted();
     int UsePLCompAccepted();
@@ -296,8 +291,8 @@ class Form final : public HeaderForm {
     int OtherLocationFlagAccepted();
     int LocationAccepted(bool other);
     int BomAccepted();
-    int OkBefore();
-    int OkAfter();
+    int OkBefore() override;
+    int OkAfter() override;
     int ApproveAccepted();
     int CopyCompAccepted();
     void ExplodeBOMToLines();
@@ -305,9 +300,8 @@ class Form final : public HeaderForm {
 
     LineList lineList_{*this};
 
-    std::unique_ptr<FENTU::VIEWMANAGER> typeView_, entityView_, unitView_, currencyView_, topView_,
-        topView2_;
-    Drop typeDrop_, entityDrop_, unitDrop_, currencyDrop_, topDrop_, topDrop2_;
+    std::unique_ptr<FENTU::VIEWMANAGER> unitView_, currencyView_, topView_, topView2_;
+    Drop unitDrop_, currencyDrop_, topDrop_, topDrop2_;
 };
 
 }  // namespace budgeting

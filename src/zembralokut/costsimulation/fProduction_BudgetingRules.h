@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "suite/tables/DocumentTables.h"
+#include "zembralokut/documents/HeaderFormRules.h"
 
 namespace ZEMBRALOKUT {
 
@@ -32,7 +33,6 @@ struct BudgetHeaderState {
 bool BudgetHeaderComplete(const BudgetHeaderState& s);
 
 std::string MissingCurrencyRateText(std::int32_t xrPeriod, std::string_view currency);
-std::string MissingStandardRateText(std::int32_t xrPeriod);
 
 // The transaction code of the lines the tab shows: components or products.
 inline std::int16_t LineCodeOfTab(std::int16_t componentTab) {

@@ -16,7 +16,12 @@
 #include "suite/korvelanti/Numbering.h"
 #include "suite/tables/CoreTables.h"
 #include "suite/tables/DocumentTables.h"
+#include "suite/tables/MasterTables.h"
+#include "suite/tables/Views.h"
+#include "zembralokut/documents/HeaderFormRules.h"
+#include "zembralokut/frame/DirectSql.h"
 #include "zembralokut/frame/DocumentState.h"
+#include "zembralokut/frame/Library.h"
 #include "zembralokut/frame/ModuleValues.h"
 
 namespace ZEMBRALOKUT {
@@ -28,6 +33,9 @@ using FENTU::Refused;
 using window::Kind;
 namespace ev = window::ev;
 namespace prop = window::prop;
+
+sql::Value Site() { return values::Clip(INT4.SiteID.View()); }
+sql::Value Sys() { return std::int64_t{INT4.Sys}; }
 
 }  // namespace
 
@@ -52,6 +60,24 @@ HeaderForm::~HeaderForm() {
 }
 
 // --- Rights -----------------------------------------------------------------------------------
+
+void HeaderForm::BuildRights() {
+    for (const RightControl& c : kind_.governed) rights.AddControl(c);
+    rights.AddTest([this](RightsGuard&, window::Window&) { ApplyRightExtras(); });
+}
+
+int HeaderForm::LineRight(int action) const {
+    const HeaderFormRights& r = kind_.rights;
+    const bool components = const_cast<HeaderForm*>(this)->WindowValues().ComponentTab != 0;
+    switch (action) {
+        case FENTU::InsertRecord:
+            return components ? r.insertIssue : r.insertReceipt;
+        case FENTU::ChangeRecord:
+            return components ? r.changeIssue : r.changeReceipt;
+        default:
+            return components ? r.deleteIssue : r.deleteReceipt;
+    }
+}
 
 void HeaderForm::RefreshRights() {
     rights.ReadRights();
@@ -95,6 +121,126 @@ void HeaderForm::GiveBackSharedRights(FENTU::VLBSQL1& lines) {
 }
 
 // --- Opening ----------------------------------------------------------------------------------
+
+void HeaderForm::SetupApproverList() {
+    DocumentApproverList& l = approverList_;
+    l.Init(*this, kind_.formName, "SQL16");
+    l.SetActiveInvisible(true);
+    l.SetSettings(CurrentSettings());
+    l.SaveBrowseFormat(false);
+    l.SetView(FENTU::BrowseView(INTRANSHDRAPPROVAL_Record::Desc()));
+    l.SetQueue(approverQueue_);
+    l.SetList(kind_.ids.approverList);
+    l.ResetRows();
+    l.AddSelectField("INT6:SiteID", "INT6:KEY1");
+    for (const char* f : {"INT6:Sys", "INT6:ApproverNo", "INT6:ApproverID", "INT6:Approved",
+                          "INT6:GroupNo", "INT6:ApprovedDate"})
+        l.AddSelectField(f);
+    int column = 0;
+    for (const char* f : {"INT6:Approved", "INT6:GroupNo", "INT6:ApproverNo", "INT6:ApproverID",
+                          "INT6:ApprovedDate"})
+        l.AddQueueField(f, ++column);
+    for (const char* f : {"INT6:SiteID", "INT6:Sys"}) l.AddQueueField(f, 0);
+    l.SetFilterScope(2);
+    l.SetGlobalFilter(R"(INT6."SiteID" = ? AND INT6."Sys" = ?)", {Site(), Sys()});
+    l.AllowSwapping(1);
+    l.SetOrder(7);
+}
+
+void HeaderForm::SetupRemarkList() {
+    DocumentRemarkList& l = remarkList_;
+    GLO.APP = values::CString<3>("IN");
+    l.Init(*this, kind_.formName, "SQL13");
+    l.SetActiveInvisible(true);
+    l.SetSettings(CurrentSettings());
+    l.SaveBrowseFormat(false);
+    l.SetView(FENTU::BrowseView(ZQADDITIONALREMARKS_Record::Desc()));
+    l.SetQueue(remarkQueue_);
+    l.SetList(kind_.ids.remarkList);
+    l.SetAlert(true);
+    l.ResetRows();
+    l.AddSelectField("ZQAR:SiteID", "ZQAR:ZQ_AdditionalRemarks");
+    for (const char* f : {"ZQAR:Sys", "ZQAR:App", "ZQAR:Number", "ZQAR:Remarks"})
+        l.AddSelectField(f);
+    l.AddQueueField("ZQAR:Number", 1);
+    l.AddQueueField("ZQAR:Remarks", 2);
+    for (const char* f : {"ZQAR:SiteID", "ZQAR:Sys", "ZQAR:App"}) l.AddQueueField(f, 0);
+    l.SetFilterScope(2);
+    l.SetGlobalFilter(R"(ZQAR."SiteID" = ? AND ZQAR."Sys" = ? AND ZQAR."App" = ?)",
+                      {Site(), Sys(), values::Clip(GLO.APP.Get().View())});
+    l.AllowSwapping(1);
+    l.SetOrder(7);
+}
+
+void HeaderForm::SetupTypeAndEntityDrops() {
+    const std::string login = values::Clip(GLO.CURRENTLOGIN.Get().View());
+    typeView_ = std::make_unique<FENTU::VIEWMANAGER>(data::Ref(ZQTU));
+    typeView_->AddJoin(data::Ref(ZQT), R"(ZQT."TrType" = ZQTU."TrType")");
+    typeView_->SetOrder("PK");
+    const std::string filter = std::string(kind_.typeFilter) + R"( AND ZQTU."LoginID" = ? )";
+    if (Request() == FENTU::ChangeRecord)
+        typeView_->SetCondition(filter + R"(AND ZQT."TrType" = ?)",
+                                {login, values::Clip(INT4.TRType.SqlText())});
+    else
+        typeView_->SetCondition(
+            filter +
+                R"(AND ZQT."SiteID" = ? AND ((ZQT."EntityID" >= ? AND ZQT."EntityID" <= ?) OR )"
+                R"((? = 1 AND coalesce(ZQT."EntityID", '') = '')))",
+            {login, values::Clip(GLO.CURRENTSITEID.Get().View()),
+             values::Clip(GLO.ENTITY1.Get().View()), values::Clip(GLO.ENTITY2.Get().View()),
+             std::int64_t{WindowValues().ClearEntity}});
+    typeDrop_.Init(kind_.ids.trType, *typeView_, "ZQT:Description", "ZQT:Description");
+    typeDrop_.AddTarget("ZQTU:TrType", data::Ref(INT4), "TRType");
+    AddItem(typeDrop_);
+
+    entityView_ = std::make_unique<FENTU::VIEWMANAGER>(data::Ref(ZQE));
+    entityView_->SetOrder("KEY1");
+    entityView_->AddRange("ZQE:EntityID", values::Clip(GLO.ENTITY1.Get().View()),
+                          sql::Value(values::Clip(GLO.ENTITY2.Get().View())));
+    entityDrop_.Init(kind_.ids.entity, *entityView_, "ZQE:EntityID", "ZQE:EntityID");
+    AddItem(entityDrop_);
+}
+
+HeaderForm::RateChoice HeaderForm::ChooseRatePeriod() {
+    window::Window& w = Win();
+    HeaderLocals& LOC = WindowValues();
+    w.Ctl(kind_.ids.xrPeriod).Enable();
+    w.Ctl(kind_.ids.xrPeriodLookup).Enable();
+    const std::int32_t period = Long(FileErrorChecks, kind_.ratePeriodSql,
+                                     {values::Clip(ZQT.XRType.View()), INT4.TrDate, INT4.TrDate});
+    if (period == 0) {
+        LOC.PrevXRPeriod = 0;
+        INT4.XRPeriod = 0;
+        LOC.STDRATECOM = 0;
+        SetLineControls(false);
+        w.Redisplay();
+        w.Message("There is no appropriate Exchange Rate ID for this type.", "Warning",
+                  window::Icon::Error);
+        return RateChoice::None;
+    }
+    if (period == LOC.PrevXRPeriod) return RateChoice::Unchanged;
+    LOC.PrevXRPeriod = period;
+    INT4.XRPeriod = period;
+    Read(ZQX3, [&](auto& r) { r.XRPeriod = period; });
+    ShowStandardRate();
+    return RateChoice::Changed;
+}
+
+void HeaderForm::ShowStandardRate() {
+    HeaderLocals& LOC = WindowValues();
+    if (Read(ZQX4, [](auto& r) {
+            r.XRPeriod = INT4.XRPeriod;
+            r.Ccy1 = GLO.CCY1.Get().SqlText();
+            r.Ccy2 = GLO.CCY2.Get().SqlText();
+        })) {
+        LOC.STDRATECOM = ZQX4.Rate;
+        Win().Redisplay();
+        return;
+    }
+    LOC.STDRATECOM = 0;
+    Win().Redisplay();
+    Win().Message(MissingStandardRateText(INT4.XRPeriod), "Warning", window::Icon::Error);
+}
 
 void HeaderForm::StartLists(FENTU::VLBSQL1& lines) {
     const HeaderFormControls& c = kind_.ids;
@@ -184,9 +330,7 @@ int HeaderForm::PrimeUpdate() {
 }
 
 bool HeaderForm::ReadType() {
-    ZQT.Clear();
-    ZQT.TrType = INT4.TRType.SqlText();
-    return FENTU::Access(ZQT).TryFetch("KEY1") == FENTU::Level_Benign;
+    return Read(ZQT, [](auto& r) { r.TrType = INT4.TRType.SqlText(); });
 }
 
 // --- Saving -----------------------------------------------------------------------------------
@@ -262,6 +406,37 @@ void HeaderForm::DeleteDocumentRows(const std::string& site, std::int32_t sys) {
 }
 
 // --- Events -----------------------------------------------------------------------------------
+
+// Lists first, then the handlers that precede the standard handling, the standard handling
+// (the OK button's accept-all pass), then the control's own handler.
+int HeaderForm::TakeAccepted() {
+    const int field = Field();
+    if (int rc = GuardedWindow::TakeAccepted()) return rc;
+    const HeaderFormControls& c = kind_.ids;
+    if (field == c.ok && Request() == FENTU::DeleteRecord) {
+        // A delete only confirms and deletes: the checks of a save do not apply to it.
+        Win().Post(ev::Completed, c.ok);
+        return GoOn;
+    }
+    const bool pass = InAcceptAllPass();
+    int rc = GoOn;
+    if (field == c.trNo)
+        rc = pass ? GoOn : TrNoAccepted();
+    else if (field == c.entity)
+        rc = pass ? GoOn : EntityAccepted();
+    else if (field == c.ok)
+        rc = OkBefore();
+    else
+        rc = FieldBefore(field);
+    if (rc != GoOn) return rc;
+    if (field == c.ok) {
+        Win().AcceptAll(c.ok);
+        return OkAfter();
+    }
+    if (const LookupRoad* road = FindLookupRoad(roads_, field))
+        return FollowLookupRoad(*this, *road, field);
+    return TakeAcceptedAfter(field);
+}
 
 int HeaderForm::PreviewEvent() {
     // The document's key for the remark forms and the extra-field editor.

@@ -6,13 +6,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/values/Date.h"
 #include "platform/values/Decimal.h"
 #include "platform/values/Strings.h"
+#include "suite/fentu/Managers.h"
 #include "suite/fentu/TOOLBARCLASS.h"
+#include "suite/fentu/VIEWMANAGER.h"
 #include "suite/fentu/VLBSQL1.h"
 #include "suite/fentu/WINDOWRESIZECLASS.h"
 #include "zembralokut/documents/DocumentHeaderForm.h"
@@ -48,18 +52,28 @@ struct HeaderLocals {
     values::CString<61> STRING30;
 };
 
+// One header row fetched into its buffer by `key` after `setKey` has put the key in; a row that
+// is not there leaves the buffer cleared but for that key.
+template <class Rec, class SetKey>
+bool Read(Rec& rec, SetKey setKey, std::string_view key = "KEY1") {
+    rec.Clear();
+    setKey(rec);
+    return FENTU::Access(rec).TryFetch(key) == FENTU::Level_Benign;
+}
+
 // The ids of the controls the shared road uses, each kind's own numbers.
 struct HeaderFormControls {
-    int trTime, trNo;
+    int trTime, trNo, trType, entity, xrPeriod, xrPeriodLookup, ok;
     int lineList, insertLine, changeLine, deleteLine;
     int insertRemark, changeRemark, deleteRemark;
-    int approverList, approve;
+    int approverList, approve, remarkList;
     int issuedInsert, issuedUpdate, issuedDelete, receiptInsert, receiptUpdate, receiptDelete;
 };
 
 // The positions in a kind's right list that the shared road asks for.
 struct HeaderFormRights {
     int insertRemarks, changeRemarks, deleteRemarks, price, trTime;
+    int insertIssue, changeIssue, deleteIssue, insertReceipt, changeReceipt, deleteReceipt;
 };
 
 // What tells one kind's header form from the other's.
@@ -71,6 +85,12 @@ struct HeaderFormKind {
     // The tables whose rows belong to one document alone, cleared with it (SiteID, Sys).
     std::vector<const char*> documentRows;
     int priceColumnWidth;  // the unit price column's width while the right "Price" is held
+    // The controls the right list governs.
+    std::vector<RightControl> governed;
+    // The type drop's filter of the types of this kind (SQL, before its login and site terms).
+    const char* typeFilter;
+    // The rate period of a date: its first, by XRType and period, whose dates hold the date.
+    const char* ratePeriodSql;
     // Controls hidden while a right is missing; the rights touch only their hidden state.
     std::vector<std::pair<int, int>> hiddenByRight;
     // A view disables these too (the kind's own buttons that would write).
@@ -93,11 +113,14 @@ class HeaderForm : public GuardedWindow {
     int TakeCompleted() override;
     int TakeFieldEvent() override;
     int TakeWindowEvent() override;
+    int TakeAccepted() override;
 
     bool Has(int position) const { return rights.HasRight(position); }
     bool Supervisor() const { return rights.IsSupervisor(); }
     bool Inserting() const { return Request() == FENTU::InsertRecord; }
     void SetLineControls(bool enabled);
+    // The right a line request (insert, change, delete) needs on the tab the sheet shows.
+    int LineRight(int action) const;
     bool ReadType();  // the document's type into ZQT
     // The rights read again and applied to the controls.
     void RefreshRights();
@@ -118,11 +141,35 @@ class HeaderForm : public GuardedWindow {
     virtual void PrimeNextDocument() = 0;
     // The Approve button is open to the approver (or the supervisor, to unapprove) when this holds.
     virtual bool ApproveOpen(bool approved) const = 0;
+    // The accepted event of a field: the number, the entity and OK are the shared road's; before
+    // the standard handling the kind's own fields, after it (and after the lookup roads) all of
+    // the kind's handlers.
+    virtual int TrNoAccepted() = 0;
+    virtual int EntityAccepted() = 0;
+    virtual int OkBefore() = 0;
+    virtual int OkAfter() = 0;
+    virtual int FieldBefore(int) { return FENTU::GoOn; }
+    virtual int TakeAcceptedAfter(int field) = 0;
+    // The rights' own test, run after the rights apply.
+    virtual void ApplyRightExtras() = 0;
     // The window regains the focus: before the standard handling and after it.
     virtual void GainingFocus() {}
     virtual void GainedFocus() { RefreshRights(); }
 
     // --- Shared steps ---------------------------------------------------------------------------
+    // The right list's governed controls and the kind's own test.
+    void BuildRights();
+    // The approver (SQL16) and remark (SQL13) lists of the document.
+    void SetupApproverList();
+    void SetupRemarkList();
+    // The type drop (the login's types of this kind) and the entity drop.
+    void SetupTypeAndEntityDrops();
+    // The rate period of the document date, chosen again: none, the one it had, or another one
+    // (whose standard rate is then shown).
+    enum class RateChoice { None, Unchanged, Changed };
+    RateChoice ChooseRatePeriod();
+    // The standard rate of the document's period, base to second currency.
+    void ShowStandardRate();
     // Opening: the line, approver and remark lists take their buttons and first order.
     void StartLists(FENTU::VLBSQL1& lines);
     // A view shows the document and changes nothing.
@@ -141,6 +188,8 @@ class HeaderForm : public GuardedWindow {
     DocumentApproverList approverList_;
     DocumentRemarkList remarkList_;
     FENTU::BrowseQueue lineQueue_, approverQueue_, remarkQueue_;
+    std::unique_ptr<FENTU::VIEWMANAGER> typeView_, entityView_;
+    DocumentDrop typeDrop_, entityDrop_;
     FENTU::TOOLBARCLASS toolbar_;
     FENTU::WINDOWRESIZECLASS resizer_;
 };

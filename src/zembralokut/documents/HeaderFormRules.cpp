@@ -50,6 +50,11 @@ bool HeaderComplete(double stdRateCom, std::uint8_t projectRequired, bool hasPro
     return projectRequired == 0 || (projectRequired == 1 && hasProject);
 }
 
+std::string MissingStandardRateText(std::int32_t xrPeriod) {
+    return "Commercial Standard Rate for Exchange Rate Period = " + std::to_string(xrPeriod) +
+           " had not been set";
+}
+
 ManualNumberProblem CheckManualNumber(std::string_view trNo) {
     trNo = values::TrimBlanks(trNo);
     if (trNo.empty()) return ManualNumberProblem::Empty;

@@ -40,6 +40,9 @@ std::optional<bool> DateEntryReadOnly(bool inserting, bool changeTrDate, bool su
 // project is given. Any other flag value than 0 and 1 never completes.
 bool HeaderComplete(double stdRateCom, std::uint8_t projectRequired, bool hasProject);
 
+// The warning when the rate period has no standard rate, base to second currency.
+std::string MissingStandardRateText(std::int32_t xrPeriod);
+
 // A manually numbered new document cannot be saved without a number or with one that starts
 // with ":" (a number that was never drawn properly).
 enum class ManualNumberProblem { None, Empty, Malformed };

@@ -349,26 +349,63 @@ std::vector<ControlRow> Layout(ProductionLocals& LOC) {
     return rows;
 }
 
-// One header row of `table` (by its declared name) fetched by KEY1 from its buffer; a row that
-// is not there leaves the buffer cleared but for the key the caller set.
-template <class Rec, class SetKey>
-bool Read(Rec& rec, SetKey setKey, std::string_view key = "KEY1") {
-    rec.Clear();
-    setKey(rec);
-    return FENTU::Access(rec).TryFetch(key) == FENTU::Level_Benign;
-}
-
 // What tells the item conversion's header form from the cost simulation's.
 const HeaderFormKind kItemConversion{
     "fProduction",
     kProductionRightList,
-    {INT4_TRTIME, INT4_TRNO, LIST, INSERT, CHANGE, DELETE, INSERT_2, CHANGE_2, DELETE_2, LIST_2,
-     APPROVE, ISSUEDCOMPONENTINSERT, ISSUEDCOMPONENTUPDATE, ISSUEDCOMPONENTDELETE,
-     PRODUCTRECEIPTINSERT, PRODUCTRECEIPTUPDATE, PRODUCTRECEIPTDELETE},
-    {pr::InsertRemarks, pr::ChangeRemarks, pr::DeleteRemarks, pr::Price, pr::TrTime},
+    {INT4_TRTIME,
+     INT4_TRNO,
+     LOC_TRTYPE,
+     INT4_ENTITYID,
+     INT4_XRPERIOD,
+     CALLLOOKUP_7,
+     OK,
+     LIST,
+     INSERT,
+     CHANGE,
+     DELETE,
+     INSERT_2,
+     CHANGE_2,
+     DELETE_2,
+     LIST_2,
+     APPROVE,
+     LIST_3,
+     ISSUEDCOMPONENTINSERT,
+     ISSUEDCOMPONENTUPDATE,
+     ISSUEDCOMPONENTDELETE,
+     PRODUCTRECEIPTINSERT,
+     PRODUCTRECEIPTUPDATE,
+     PRODUCTRECEIPTDELETE},
+    {pr::InsertRemarks, pr::ChangeRemarks, pr::DeleteRemarks, pr::Price, pr::TrTime,
+     pr::InsertIssue, pr::ChangeIssue, pr::DeleteIssue, pr::InsertReceipt, pr::ChangeReceipt,
+     pr::DeleteReceipt},
     {"INTransLotDtl", "INTransLot", "INTransFIFODtl", "INTransSQ", "ZQAdditionalRemarksDetail",
      "INTransDtl", "INTransHdrApproval"},
     63,
+    // The governed controls of the right list; the rules that combine a right with the window's
+    // state (the tab's list buttons, price columns, the time entry, the method group) are the
+    // test.
+    {
+        {ISSUEDCOMPONENTINSERT, pr::InsertIssue, RightEffect::Hide},
+        {ISSUEDCOMPONENTUPDATE, pr::ChangeIssue, RightEffect::Hide},
+        {ISSUEDCOMPONENTDELETE, pr::DeleteIssue, RightEffect::Hide},
+        {GROSSAMT_, pr::Price, RightEffect::Hide},
+        {GROSSAMT__PROMPT, pr::Price, RightEffect::Hide},
+        {GROUPEXT, pr::ExtraField, RightEffect::Disable},
+        {GROUPEXTRA1, pr::ExtraField1, RightEffect::Hide},
+        {GROUPEXTRA2, pr::ExtraField2, RightEffect::Hide},
+        {GROUPEXTRA3, pr::ExtraField3, RightEffect::Hide},
+        {GROUPEXTRA4, pr::ExtraField4, RightEffect::Hide},
+        {GROUPEXTRA5, pr::ExtraField5, RightEffect::Hide},
+        {GROUPCALC, pr::Calculation, RightEffect::Disable},
+        {PRODUCTRECEIPTINSERT, pr::InsertReceipt, RightEffect::Hide},
+        {PRODUCTRECEIPTUPDATE, pr::ChangeReceipt, RightEffect::Hide},
+        {PRODUCTRECEIPTDELETE, pr::DeleteReceipt, RightEffect::Hide},
+        {EXTFIELD6GROUP, pr::ExtraField6, RightEffect::Hide},
+        {TAB10, pr::Remarks, RightEffect::Hide},
+    },
+    R"(coalesce(ZQT."Budget_", 0) <> 1 AND ZQT."TransCode" = 7)",
+    "select min(XRPeriod) from DBA.ZQXRPeriod where XRType = ? and Date1 <= ? and Date2 >= ?",
     {{INT4_ENTITYID, pr::EntityID},
      {INT4_ENTITYID_PROMPT, pr::EntityID},
      {ZQE_DESCRIPTION, pr::EntityID},
@@ -409,33 +446,6 @@ ProductionForm::ProductionForm(window::Window& w, std::int16_t voiding)
     lookups_.Add(lk::ExtraField3, [] { KORVELANTI::TZQHEADER3(); });
     lookups_.Add(lk::ExtraField4, [] { KORVELANTI::TZQHEADER4(); });
     BuildLookupRoads();
-}
-
-// The governed controls of the right list; the rules that combine a right with the window's
-// state (the tab's list buttons, price columns, the time entry, the method group) are the test.
-void ProductionForm::BuildRights() {
-    using E = RightEffect;
-    const RightControl controls[] = {
-        {ISSUEDCOMPONENTINSERT, pr::InsertIssue, E::Hide},
-        {ISSUEDCOMPONENTUPDATE, pr::ChangeIssue, E::Hide},
-        {ISSUEDCOMPONENTDELETE, pr::DeleteIssue, E::Hide},
-        {GROSSAMT_, pr::Price, E::Hide},
-        {GROSSAMT__PROMPT, pr::Price, E::Hide},
-        {GROUPEXT, pr::ExtraField, E::Disable},
-        {GROUPEXTRA1, pr::ExtraField1, E::Hide},
-        {GROUPEXTRA2, pr::ExtraField2, E::Hide},
-        {GROUPEXTRA3, pr::ExtraField3, E::Hide},
-        {GROUPEXTRA4, pr::ExtraField4, E::Hide},
-        {GROUPEXTRA5, pr::ExtraField5, E::Hide},
-        {GROUPCALC, pr::Calculation, E::Disable},
-        {PRODUCTRECEIPTINSERT, pr::InsertReceipt, E::Hide},
-        {PRODUCTRECEIPTUPDATE, pr::ChangeReceipt, E::Hide},
-        {PRODUCTRECEIPTDELETE, pr::DeleteReceipt, E::Hide},
-        {EXTFIELD6GROUP, pr::ExtraField6, E::Hide},
-        {TAB10, pr::Remarks, E::Hide},
-    };
-    for (const RightControl& c : controls) rights.AddControl(c);
-    rights.AddTest([this](RightsGuard&, window::Window&) { ApplyRightExtras(); });
 }
 
 void ProductionForm::ApplyRightExtras() {
@@ -575,8 +585,8 @@ int ProductionForm::InitWindow() {
 
     // The lists first: the new-document priming and the change set-up show totals and rows.
     SetupLineBrowse();
-    SetupApprovalBrowse();
-    SetupRemarksBrowse();
+    SetupApproverList();
+    SetupRemarkList();
     lineList_.SetColumnWidth(7, 0);
 
     if (Request() == FENTU::InsertRecord)
@@ -741,9 +751,9 @@ void ProductionForm::ApproveOwnLineOnSave() {
 void ProductionForm::PrimeNextDocument() {
     SetupLineBrowse();
     lineList_.Reset(true);
-    SetupApprovalBrowse();
+    SetupApproverList();
     approverList_.Reset(true);
-    SetupRemarksBrowse();
+    SetupRemarkList();
     remarkList_.Reset(true);
     PrimeNewDocument();
     ShowHeaderExtraFields();

@@ -22,13 +22,6 @@ namespace ev = window::ev;
 namespace prop = window::prop;
 namespace pr = production_rights;
 
-template <class Rec, class SetKey>
-bool Read(Rec& rec, SetKey setKey, std::string_view key = "KEY1") {
-    rec.Clear();
-    setKey(rec);
-    return FENTU::Access(rec).TryFetch(key) == FENTU::Level_Benign;
-}
-
 bool Switched(const std::string& id) {
     return Exists(FileErrorChecks,
                   "select 1 where exists (select 1 from DBA.ZQHeaderTransaction where ID = ? and "

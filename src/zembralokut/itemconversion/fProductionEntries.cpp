@@ -25,13 +25,6 @@ using FENTU::GoOn;
 using FENTU::Refused;
 namespace ev = window::ev;
 
-template <class Rec, class SetKey>
-bool Read(Rec& rec, SetKey setKey, std::string_view key = "KEY1") {
-    rec.Clear();
-    setKey(rec);
-    return FENTU::Access(rec).TryFetch(key) == FENTU::Level_Benign;
-}
-
 bool ReadLocation(std::string_view id) {
     return Read(INL, [&](auto& r) { r.LocationID = id; });
 }

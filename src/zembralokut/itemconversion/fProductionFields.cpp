@@ -34,13 +34,6 @@ namespace pr = production_rights;
 sql::Value Site() { return values::Clip(INT4.SiteID.View()); }
 sql::Value Sys() { return std::int64_t{INT4.Sys}; }
 
-template <class Rec, class SetKey>
-bool Read(Rec& rec, SetKey setKey, std::string_view key = "KEY1") {
-    rec.Clear();
-    setKey(rec);
-    return FENTU::Access(rec).TryFetch(key) == FENTU::Level_Benign;
-}
-
 void Warn(window::Window& w, std::string_view text) {
     w.Message(text, "Warning", window::Icon::Error);
 }
@@ -129,38 +122,7 @@ bool NotHidden(const window::Window& w, int id) {
 
 bool ProductionForm::HasLines() const { return INDETAILS(INT4.SiteID.View(), INT4.Sys) == 1; }
 
-// Lists first, then the handlers that precede the standard handling, the standard handling
-// (the OK button's accept-all pass), then the control's own handler.
-int ProductionForm::TakeAccepted() {
-    const int field = Field();
-    if (int rc = GuardedWindow::TakeAccepted()) return rc;
-    if (field == OK && Request() == FENTU::DeleteRecord) {
-        // A delete only confirms and deletes: the checks of a save do not apply to it.
-        Win().Post(ev::Completed, OK);
-        return GoOn;
-    }
-    if (int rc = TakeAcceptedBefore(field)) return rc;
-    if (field == OK) Win().AcceptAll(OK);
-    return TakeAcceptedAfter(field);
-}
-
-int ProductionForm::TakeAcceptedBefore(int field) {
-    const bool pass = InAcceptAllPass();
-    switch (field) {
-        case INT4_TRNO:
-            return pass ? GoOn : TrNoAccepted();
-        case INT4_ENTITYID:
-            return pass ? GoOn : EntityAccepted();
-        case OK:
-            return OkBefore();
-        default:
-            return EntriesBefore(field);
-    }
-}
-
 int ProductionForm::TakeAcceptedAfter(int field) {
-    if (const LookupRoad* road = FindLookupRoad(roads_, field))
-        return FollowLookupRoad(*this, *road, field);
     const bool pass = InAcceptAllPass();
     switch (field) {
         case INT4_TRDATE:
@@ -189,8 +151,6 @@ int ProductionForm::TakeAcceptedAfter(int field) {
             return ExtraFieldLookup(3);
         case CALLLOOKUP_5:
             return ExtraFieldLookup(4);
-        case OK:
-            return OkAfter();
         case APPROVE:
             return ApproveAccepted();
         default:
@@ -221,49 +181,6 @@ void ProductionForm::HeaderCompleteGate() {
 }
 
 // The first rate period of the type's exchange-rate type that holds the document date.
-ProductionForm::RateChoice ProductionForm::ChooseRatePeriod() {
-    window::Window& w = Win();
-    w.Ctl(INT4_XRPERIOD).Enable();
-    w.Ctl(CALLLOOKUP_7).Enable();
-    const std::int32_t period =
-        Long(FileErrorChecks,
-             "select min(XRPeriod) from DBA.ZQXRPeriod where XRType = ? and Date1 <= ? and "
-             "Date2 >= ?",
-             {values::Clip(ZQT.XRType.View()), INT4.TrDate, INT4.TrDate});
-    if (period == 0) {
-        LOC.PrevXRPeriod = 0;
-        INT4.XRPeriod = 0;
-        LOC.STDRATECOM = 0;
-        SetLineControls(false);
-        w.Redisplay();
-        Warn(w, "There is no appropriate Exchange Rate ID for this type.");
-        return RateChoice::None;
-    }
-    if (period == LOC.PrevXRPeriod) return RateChoice::Unchanged;
-    LOC.PrevXRPeriod = period;
-    INT4.XRPeriod = period;
-    Read(ZQX3, [&](auto& r) { r.XRPeriod = period; });
-    ShowRate();
-    return RateChoice::Changed;
-}
-
-// The standard rate of the chosen period, base to second currency.
-void ProductionForm::ShowRate() {
-    if (Read(ZQX4, [](auto& r) {
-            r.XRPeriod = INT4.XRPeriod;
-            r.Ccy1 = GLO.CCY1.Get().SqlText();
-            r.Ccy2 = GLO.CCY2.Get().SqlText();
-        })) {
-        LOC.STDRATECOM = ZQX4.Rate;
-        Win().Redisplay();
-        return;
-    }
-    LOC.STDRATECOM = 0;
-    Win().Redisplay();
-    Warn(Win(), "Commercial Standard Rate for Exchange Rate Period = " +
-                    std::to_string(INT4.XRPeriod) + " had not been set");
-}
-
 // --- Header fields ----------------------------------------------------------------------------
 
 int ProductionForm::TrDateAccepted() {

@@ -302,7 +302,6 @@ class ProductionForm final : public HeaderForm {
     // --- Window operations ----------------------------------------------------------------------
     void PrimeFields() override;
     void Reset(bool force = false) override;
-    int TakeAccepted() override;
     int TakeEvent() override;
     int TakeNewSelection() override;
     int TakeSelected() override;
@@ -315,8 +314,6 @@ class ProductionForm final : public HeaderForm {
     void PrimeNewDocument();
     void ShowHeaderExtraFields();
     void SetupLineBrowse();
-    void SetupApprovalBrowse();
-    void SetupRemarksBrowse();
     void ComputeLineTotals();
     void FilterLines();  // the line list shows the transaction code of the chosen tab
     void ShowApprovalCharacteristics();
@@ -348,32 +345,28 @@ class ProductionForm final : public HeaderForm {
     void GainingFocus() override { RefreshRights(); }
     void GainedFocus() override;
 
-    void BuildRights();
-    void ApplyRightExtras();
+    void ApplyRightExtras() override;
     void SetupDropLists();
     void ChangeSetUp();
     void ApplyReadOnlyRule();
     void ApplyDateRule();
     void ShowTotals();
-    void ShowRate();
 
     // Field handlers (fProductionFields.cpp).
-    int TakeAcceptedBefore(int field);
-    int TakeAcceptedAfter(int field);
+    int TakeAcceptedAfter(int field) override;
+    int FieldBefore(int field) override { return EntriesBefore(field); }
     void HeaderCompleteGate();
-    enum class RateChoice { None, Unchanged, Changed };
-    RateChoice ChooseRatePeriod();
     int TrDateAccepted();
     int TrTypeAccepted();
-    int TrNoAccepted();
+    int TrNoAccepted() override;
     int ProjectAccepted();
     int ManualCalcAccepted();
     int XRPeriodAccepted();
-    int EntityAccepted();
+    int EntityAccepted() override;
     int ExtraFieldAccepted(int n);
     int ExtraFieldLookup(int n);
-    int OkBefore();
-    int OkAfter();
+    int OkBefore() override;
+    int OkAfter() override;
     int ApproveAccepted();
     void LockHeaderControls(bool locked);
 
@@ -396,8 +389,8 @@ class ProductionForm final : public HeaderForm {
 
     ProductionLineList lineList_{*this};
 
-    std::unique_ptr<FENTU::VIEWMANAGER> typeView_, entityView_, unitView1_, unitView2_;
-    ProductionDrop typeDrop_, entityDrop_, unitDrop1_, unitDrop2_;
+    std::unique_ptr<FENTU::VIEWMANAGER> unitView1_, unitView2_;
+    ProductionDrop unitDrop1_, unitDrop2_;
 };
 
 }  // namespace ZEMBRALOKUT

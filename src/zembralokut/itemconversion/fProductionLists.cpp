@@ -34,13 +34,6 @@ namespace pr = production_rights;
 sql::Value Site() { return values::Clip(INT4.SiteID.View()); }
 sql::Value Sys() { return std::int64_t{INT4.Sys}; }
 
-template <class Rec, class SetKey>
-bool Read(Rec& rec, SetKey setKey, std::string_view key = "KEY1") {
-    rec.Clear();
-    setKey(rec);
-    return FENTU::Access(rec).TryFetch(key) == FENTU::Level_Benign;
-}
-
 bool DetailApproved() { return HeaderApprovalBegun().value_or(true); }
 
 // The value and quantity of one kind of the document's lines, in one pass over them: services
@@ -133,86 +126,8 @@ void ProductionForm::SetupLineBrowse() {
     l.SetOrder(7);
 }
 
-void ProductionForm::SetupApprovalBrowse() {
-    DocumentApproverList& l = approverList_;
-    l.Init(*this, "fProduction", "SQL16");
-    l.SetActiveInvisible(true);
-    l.SetSettings(CurrentSettings());
-    l.SaveBrowseFormat(false);
-    l.SetView(FENTU::BrowseView(INTRANSHDRAPPROVAL_Record::Desc()));
-    l.SetQueue(approverQueue_);
-    l.SetList(LIST_2);
-    l.ResetRows();
-    l.AddSelectField("INT6:SiteID", "INT6:KEY1");
-    for (const char* f : {"INT6:Sys", "INT6:ApproverNo", "INT6:ApproverID", "INT6:Approved",
-                          "INT6:GroupNo", "INT6:ApprovedDate"})
-        l.AddSelectField(f);
-    int column = 0;
-    for (const char* f : {"INT6:Approved", "INT6:GroupNo", "INT6:ApproverNo", "INT6:ApproverID",
-                          "INT6:ApprovedDate"})
-        l.AddQueueField(f, ++column);
-    for (const char* f : {"INT6:SiteID", "INT6:Sys"}) l.AddQueueField(f, 0);
-    l.SetFilterScope(2);
-    l.SetGlobalFilter(R"(INT6."SiteID" = ? AND INT6."Sys" = ?)", {Site(), Sys()});
-    l.AllowSwapping(1);
-    l.SetOrder(7);
-}
-
-void ProductionForm::SetupRemarksBrowse() {
-    DocumentRemarkList& l = remarkList_;
-    GLO.APP = values::CString<3>("IN");
-    l.Init(*this, "fProduction", "SQL13");
-    l.SetActiveInvisible(true);
-    l.SetSettings(CurrentSettings());
-    l.SaveBrowseFormat(false);
-    l.SetView(FENTU::BrowseView(ZQADDITIONALREMARKS_Record::Desc()));
-    l.SetQueue(remarkQueue_);
-    l.SetList(LIST_3);
-    l.SetAlert(true);
-    l.ResetRows();
-    l.AddSelectField("ZQAR:SiteID", "ZQAR:ZQ_AdditionalRemarks");
-    for (const char* f : {"ZQAR:Sys", "ZQAR:App", "ZQAR:Number", "ZQAR:Remarks"})
-        l.AddSelectField(f);
-    l.AddQueueField("ZQAR:Number", 1);
-    l.AddQueueField("ZQAR:Remarks", 2);
-    for (const char* f : {"ZQAR:SiteID", "ZQAR:Sys", "ZQAR:App"}) l.AddQueueField(f, 0);
-    l.SetFilterScope(2);
-    l.SetGlobalFilter(R"(ZQAR."SiteID" = ? AND ZQAR."Sys" = ? AND ZQAR."App" = ?)",
-                      {Site(), Sys(), values::Clip(GLO.APP.Get().View())});
-    l.AllowSwapping(1);
-    l.SetOrder(7);
-}
-
 void ProductionForm::SetupDropLists() {
-    const std::string login = values::Clip(GLO.CURRENTLOGIN.Get().View());
-
-    typeView_ = std::make_unique<FENTU::VIEWMANAGER>(data::Ref(ZQTU));
-    typeView_->AddJoin(data::Ref(ZQT), R"(ZQT."TrType" = ZQTU."TrType")");
-    typeView_->SetOrder("PK");
-    if (Request() == FENTU::ChangeRecord)
-        typeView_->SetCondition(
-            R"(coalesce(ZQT."Budget_", 0) <> 1 AND ZQT."TransCode" = 7 AND ZQTU."LoginID" = ? )"
-            R"(AND ZQT."TrType" = ?)",
-            {login, values::Clip(INT4.TRType.SqlText())});
-    else
-        typeView_->SetCondition(
-            R"(coalesce(ZQT."Budget_", 0) <> 1 AND ZQT."TransCode" = 7 AND ZQTU."LoginID" = ? )"
-            R"(AND ZQT."SiteID" = ? AND ((ZQT."EntityID" >= ? AND ZQT."EntityID" <= ?) OR )"
-            R"((? = 1 AND coalesce(ZQT."EntityID", '') = '')))",
-            {login, values::Clip(GLO.CURRENTSITEID.Get().View()),
-             values::Clip(GLO.ENTITY1.Get().View()), values::Clip(GLO.ENTITY2.Get().View()),
-             std::int64_t{LOC.ClearEntity}});
-    typeDrop_.Init(LOC_TRTYPE, *typeView_, "ZQT:Description", "ZQT:Description");
-    typeDrop_.AddTarget("ZQTU:TrType", data::Ref(INT4), "TRType");
-    AddItem(typeDrop_);
-
-    entityView_ = std::make_unique<FENTU::VIEWMANAGER>(data::Ref(ZQE));
-    entityView_->SetOrder("KEY1");
-    entityView_->AddRange("ZQE:EntityID", values::Clip(GLO.ENTITY1.Get().View()),
-                          sql::Value(values::Clip(GLO.ENTITY2.Get().View())));
-    entityDrop_.Init(INT4_ENTITYID, *entityView_, "ZQE:EntityID", "ZQE:EntityID");
-    AddItem(entityDrop_);
-
+    SetupTypeAndEntityDrops();
     auto units = [this](std::unique_ptr<FENTU::VIEWMANAGER>& view, ProductionDrop& drop,
                         int control) {
         view = std::make_unique<FENTU::VIEWMANAGER>(data::Ref(INU3));
@@ -232,27 +147,10 @@ void ProductionForm::SetupDropLists() {
 
 // --- Line list --------------------------------------------------------------------------------
 
-namespace {
-
-// The rights of the line tab the sheet shows.
-int LineRight(const ProductionForm& form, int action) {
-    const bool components = form.LOC.ComponentTab == 1;
-    switch (action) {
-        case FENTU::InsertRecord:
-            return components ? pr::InsertIssue : pr::InsertReceipt;
-        case FENTU::ChangeRecord:
-            return components ? pr::ChangeIssue : pr::ChangeReceipt;
-        default:
-            return components ? pr::DeleteIssue : pr::DeleteReceipt;
-    }
-}
-
-}  // namespace
-
 int ProductionLineList::Insert() {
     ProductionForm& f = form_;
     window::Window& w = f.Win();
-    if (!f.Has(LineRight(f, FENTU::InsertRecord))) return RefuseListRequestWithoutRight();
+    if (!f.Has(f.LineRight(FENTU::InsertRecord))) return RefuseListRequestWithoutRight();
     if (f.LOC.FormRequest == FENTU::InsertRecord && f.LOC.EnforceServerDate == 1 &&
         !f.Has(pr::ChangeTrDate) && !f.Supervisor()) {
         const std::int64_t back =
@@ -280,7 +178,7 @@ int ProductionLineList::Insert() {
 
 int ProductionLineList::Change() {
     ProductionForm& f = form_;
-    if (!f.Has(LineRight(f, FENTU::ChangeRecord))) return RefuseListRequestWithoutRight();
+    if (!f.Has(f.LineRight(FENTU::ChangeRecord))) return RefuseListRequestWithoutRight();
     if (INT4.Void_ == 0) f.WriteHeader();
     f.Win().Redisplay();
     return VLBSQL1::Change();
@@ -289,7 +187,7 @@ int ProductionLineList::Change() {
 int ProductionLineList::Delete() {
     ProductionForm& f = form_;
     window::Window& w = f.Win();
-    if (!f.Has(LineRight(f, FENTU::DeleteRecord))) return RefuseListRequestWithoutRight();
+    if (!f.Has(f.LineRight(FENTU::DeleteRecord))) return RefuseListRequestWithoutRight();
     if (auto why = RefuseDetailChange(DetailChange::DeleteLine, values::Clip(INT4.SiteID.View()),
                                       INT4.Sys)) {
         w.Message(*why);
