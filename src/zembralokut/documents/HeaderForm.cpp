@@ -42,8 +42,18 @@ sql::Value Sys() { return std::int64_t{INT4.Sys}; }
 HeaderForm::HeaderForm(window::Window& w, const HeaderFormKind& kind)
     : GuardedWindow(w, kind.formName, kind.rightList, {}, true),
       kind_(kind),
+      hiddenByRight_{{kind.ids.entity, kind.governedRights.entityId},
+                     {kind.governed.entityPrompt, kind.governedRights.entityId},
+                     {kind.governed.entityDescription, kind.governedRights.entityId},
+                     {kind.governed.immediateApprove, kind.governedRights.immediate},
+                     {kind.ids.insertRemark, kind.rights.insertRemarks},
+                     {kind.ids.changeRemark, kind.rights.changeRemarks},
+                     {kind.ids.deleteRemark, kind.rights.deleteRemarks}},
       remarkList_{rights, kind.rights.insertRemarks, kind.rights.changeRemarks,
-                  kind.rights.deleteRemarks} {}
+                  kind.rights.deleteRemarks} {
+    hiddenByRight_.insert(hiddenByRight_.end(), kind.moreHiddenByRight.begin(),
+                          kind.moreHiddenByRight.end());
+}
 
 // A run that ends without closing its window (a stopped script, an error that unwinds) must
 // not leave the row primed for a new document behind, nor lines entered against it.
@@ -62,7 +72,33 @@ HeaderForm::~HeaderForm() {
 // --- Rights -----------------------------------------------------------------------------------
 
 void HeaderForm::BuildRights() {
-    for (const RightControl& c : kind_.governed) rights.AddControl(c);
+    const HeaderFormControls& i = kind_.ids;
+    const HeaderFormRights& r = kind_.rights;
+    const HeaderGovernedControls& g = kind_.governed;
+    const HeaderGovernedRights& p = kind_.governedRights;
+    using E = RightEffect;
+    // The rules that combine a right with the window's state (the tab's list buttons, price
+    // columns, the time entry) are the test.
+    const RightControl controls[] = {
+        {i.issuedInsert, r.insertIssue, E::Hide},
+        {i.issuedUpdate, r.changeIssue, E::Hide},
+        {i.issuedDelete, r.deleteIssue, E::Hide},
+        {g.amount, r.price, E::Hide},
+        {g.amountPrompt, r.price, E::Hide},
+        {g.extraFields, p.extraField, E::Disable},
+        {g.extra1, p.extra1, E::Hide},
+        {g.extra2, p.extra2, E::Hide},
+        {g.extra3, p.extra3, E::Hide},
+        {g.extra4, p.extra4, E::Hide},
+        {g.extra5, p.extra5, E::Hide},
+        {g.calculation, p.calculation, E::Disable},
+        {i.receiptInsert, r.insertReceipt, E::Hide},
+        {i.receiptUpdate, r.changeReceipt, E::Hide},
+        {i.receiptDelete, r.deleteReceipt, E::Hide},
+        {g.extraField6, p.extraField6, E::Hide},
+        {g.remarksTab, p.remarks, E::Hide},
+    };
+    for (const RightControl& c : controls) rights.AddControl(c);
     rights.AddTest([this](RightsGuard&, window::Window&) { ApplyRightExtras(); });
 }
 
@@ -89,7 +125,7 @@ void HeaderForm::RefreshRights() {
 void HeaderForm::ApplySharedRights(FENTU::VLBSQL1& lines, bool components) {
     window::Window& w = Win();
     const HeaderFormControls& c = kind_.ids;
-    for (const auto& [control, position] : kind_.hiddenByRight)
+    for (const auto& [control, position] : hiddenByRight_)
         if (!Has(position) && !w.Ctl(control).Hidden()) w.Ctl(control).Hide();
     if (!Has(kind_.rights.trTime)) w.Ctl(c.trTime).SetProp(prop::ReadOnly, 1);
     if (!Has(kind_.rights.price) && lines.Manager() && w.Ctl(c.lineList).Columns().size() >= 8) {
@@ -111,7 +147,7 @@ void HeaderForm::GiveBackSharedRights(FENTU::VLBSQL1& lines) {
     rights.EnableRightControls();
     window::Window& w = Win();
     const HeaderFormControls& c = kind_.ids;
-    for (const auto& [control, position] : kind_.hiddenByRight)
+    for (const auto& [control, position] : hiddenByRight_)
         if (w.Ctl(control).Hidden()) w.Ctl(control).Unhide();
     if (Has(kind_.rights.price) && lines.Manager() && w.Ctl(c.lineList).Columns().size() >= 8) {
         if (w.Ctl(c.lineList).Columns()[5].width == 0)

@@ -76,6 +76,18 @@ struct HeaderFormRights {
     int insertIssue, changeIssue, deleteIssue, insertReceipt, changeReceipt, deleteReceipt;
 };
 
+// The other controls both kinds' right lists govern alike, each kind's own numbers, and the
+// positions of their rights.
+struct HeaderGovernedControls {
+    int amount, amountPrompt, extraFields, extra1, extra2, extra3, extra4, extra5, calculation,
+        extraField6, remarksTab;
+    int entityPrompt, entityDescription, immediateApprove;
+};
+struct HeaderGovernedRights {
+    int extraField, extra1, extra2, extra3, extra4, extra5, calculation, extraField6, remarks,
+        entityId, immediate;
+};
+
 // What tells one kind's header form from the other's.
 struct HeaderFormKind {
     const char* formName;   // rights, captions and the lists' definitions are filed under it
@@ -85,14 +97,14 @@ struct HeaderFormKind {
     // The tables whose rows belong to one document alone, cleared with it (SiteID, Sys).
     std::vector<const char*> documentRows;
     int priceColumnWidth;  // the unit price column's width while the right "Price" is held
-    // The controls the right list governs.
-    std::vector<RightControl> governed;
+    HeaderGovernedControls governed;
+    HeaderGovernedRights governedRights;
     // The type drop's filter of the types of this kind (SQL, before its login and site terms).
     const char* typeFilter;
     // The rate period of a date: its first, by XRType and period, whose dates hold the date.
     const char* ratePeriodSql;
-    // Controls hidden while a right is missing; the rights touch only their hidden state.
-    std::vector<std::pair<int, int>> hiddenByRight;
+    // The kind's own controls hidden while a right is missing (besides the shared ones).
+    std::vector<std::pair<int, int>> moreHiddenByRight;
     // A view disables these too (the kind's own buttons that would write).
     std::vector<int> viewDisables;
     bool viewOpensLines;         // a view keeps the line list and Change to look at a line
@@ -181,6 +193,9 @@ class HeaderForm : public GuardedWindow {
     void DeleteDocumentRows(const std::string& site, std::int32_t sys);
 
     const HeaderFormKind& kind_;
+    // Controls hidden while a right is missing; the rights touch only their hidden state, so
+    // giving a right back never re-enables what the document's state keeps shut.
+    std::vector<std::pair<int, int>> hiddenByRight_;
     bool savedOne_ = false;  // a quick-form sequence saved a document
     bool stayOpen_ = false;  // the next close event is the completion's of a quick-form insert
     NumberedLookups lookups_;
