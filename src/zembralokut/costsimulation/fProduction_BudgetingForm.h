@@ -145,7 +145,7 @@ enum Control : int {
 
 // The rights of "fProduction_Budgeting", by position in its right list.
 namespace rights {
-enum : int {
+enum Right : int {
     Access = 1,
     InsertIssue,
     ChangeIssue,

@@ -26,6 +26,21 @@ struct HeaderTabControls {
     int lineSheet, componentsTab, productsTab;  // under the header sheet
 };
 
+// The ids by the enumerator names of a kind's control enum `C`.
+template <class C>
+constexpr HeaderTabControls HeaderTabControlsOf() {
+    return {C::SHEET1,        C::TAB10,
+            C::LIST_3,        C::INSERT_2,
+            C::CHANGE_2,      C::DELETE_2,
+            C::TAB9,          C::LIST_2,
+            C::GROUP3,        C::STRING28,
+            C::STRING29,      C::STRING30,
+            C::APPROVE,       C::INT4_ENTITYID_PROMPT,
+            C::INT4_ENTITYID, C::ZQE_DESCRIPTION,
+            C::SHEET2,        C::TAB6,
+            C::TAB7};
+}
+
 // The Remarks tab, the Approval tab (bound to the three approval characteristics), then under
 // the sheet the entity id with its description and the line sheet with its two tabs.
 std::vector<ControlRow> HeaderTabRows(const HeaderTabControls& c, values::CString<61>& string28,

@@ -19,7 +19,9 @@
 #include "suite/fentu/VIEWMANAGER.h"
 #include "suite/fentu/VLBSQL1.h"
 #include "suite/fentu/WINDOWRESIZECLASS.h"
+#include "suite/tables/DocumentTables.h"
 #include "zembralokut/documents/DocumentHeaderForm.h"
+#include "zembralokut/documents/HeaderFormControls.h"
 #include "zembralokut/documents/HeaderFormLookups.h"
 #include "zembralokut/frame/RightsGuard.h"
 #include "zembralokut/frame/WindowProtocol.h"
@@ -111,6 +113,92 @@ struct HeaderFormKind {
     bool marksSavedOnNumber;     // a new document is marked saved as its number is drawn
     bool stampsChangedOnDelete;  // a delete stamps Changed_by on the header before it goes
 };
+
+// The shared ids and right positions of a kind, by the enumerator names its control enum `C`
+// and right enum `R` both use.
+template <class C>
+constexpr HeaderFormControls HeaderControlsOf() {
+    return {C::INT4_TRTIME,
+            C::INT4_TRNO,
+            C::LOC_TRTYPE,
+            C::INT4_ENTITYID,
+            C::INT4_XRPERIOD,
+            C::CALLLOOKUP_7,
+            C::OK,
+            C::LIST,
+            C::INSERT,
+            C::CHANGE,
+            C::DELETE,
+            C::INSERT_2,
+            C::CHANGE_2,
+            C::DELETE_2,
+            C::LIST_2,
+            C::APPROVE,
+            C::LIST_3,
+            C::ISSUEDCOMPONENTINSERT,
+            C::ISSUEDCOMPONENTUPDATE,
+            C::ISSUEDCOMPONENTDELETE,
+            C::PRODUCTRECEIPTINSERT,
+            C::PRODUCTRECEIPTUPDATE,
+            C::PRODUCTRECEIPTDELETE};
+}
+template <class C>
+constexpr HeaderGovernedControls HeaderGovernedOf(int amount, int amountPrompt, int extraField6) {
+    return {amount,
+            amountPrompt,
+            C::GROUPEXT,
+            C::GROUPEXTRA1,
+            C::GROUPEXTRA2,
+            C::GROUPEXTRA3,
+            C::GROUPEXTRA4,
+            C::GROUPEXTRA5,
+            C::GROUPCALC,
+            extraField6,
+            C::TAB10,
+            C::INT4_ENTITYID_PROMPT,
+            C::ZQE_DESCRIPTION,
+            C::LOC_IMMEDIATEAPPROVE};
+}
+template <class R>
+constexpr HeaderFormRights HeaderRightsOf() {
+    return {R::InsertRemarks, R::ChangeRemarks, R::DeleteRemarks, R::Price,
+            R::TrTime,        R::InsertIssue,   R::ChangeIssue,   R::DeleteIssue,
+            R::InsertReceipt, R::ChangeReceipt, R::DeleteReceipt};
+}
+template <class R>
+constexpr HeaderGovernedRights HeaderGovernedRightsOf() {
+    return {R::ExtraField,  R::ExtraField1, R::ExtraField2, R::ExtraField3,
+            R::ExtraField4, R::ExtraField5, R::Calculation, R::ExtraField6,
+            R::Remarks,     R::EntityID,    R::Immediate};
+}
+// The rows below a kind's line list: the holders of the line rights and the window's buttons.
+template <class C>
+std::vector<ControlRow> HeaderButtonRows() {
+    using window::Kind;
+    return {
+        {Kind::Group, C::ISSUEDCOMPONENTINSERT, "?ISSUEDCOMPONENTINSERT"},
+        {Kind::Group, C::ISSUEDCOMPONENTUPDATE, "?ISSUEDCOMPONENTUPDATE"},
+        {Kind::Group, C::ISSUEDCOMPONENTDELETE, "?ISSUEDCOMPONENTDELETE"},
+        {Kind::Group, C::PRODUCTRECEIPTINSERT, "?PRODUCTRECEIPTINSERT"},
+        {Kind::Group, C::PRODUCTRECEIPTUPDATE, "?PRODUCTRECEIPTUPDATE"},
+        {Kind::Group, C::PRODUCTRECEIPTDELETE, "?PRODUCTRECEIPTDELETE"},
+        {Kind::Button, C::OK, "?OK", 0, "OK", nullptr, nullptr, Start::DefaultButton},
+        {Kind::Button, C::CANCEL, "?CANCEL", 0, "Cancel"},
+    };
+}
+// The note tabs of the header sheet.
+template <class C>
+std::vector<ControlRow> HeaderNoteRows() {
+    using window::Kind;
+    return {
+        {Kind::Tab, C::TAB_HEADERNOTE, "?TAB3", C::SHEET1, "&Header Note"},
+        {Kind::Text, C::INT4_HEADERNOTE, "?INT4:HEADERNOTE", C::TAB_HEADERNOTE, nullptr, nullptr,
+         Bound(INT4.HeaderNote)},
+        {Kind::Tab, C::TAB_FOOTERNOTE, "?TAB4", C::SHEET1, "&Footer Note"},
+        {Kind::Text, C::INT4_FOOTERNOTE, "?INT4:FOOTERNOTE", C::TAB_FOOTERNOTE, nullptr, nullptr,
+         Bound(INT4.FooterNote)},
+    };
+}
 
 class HeaderForm : public GuardedWindow {
   public:

@@ -252,14 +252,9 @@ std::vector<ControlRow> Layout(ProductionLocals& LOC) {
         {Kind::Button, PROCESS, "?PROCESS", DETAILENTRIES2_TAB, "&Process", nullptr, nullptr,
          Start::Disabled},
 
-        // --- Notes ---
-        {Kind::Tab, TAB_HEADERNOTE, "?TAB3", SHEET1, "&Header Note"},
-        {Kind::Text, INT4_HEADERNOTE, "?INT4:HEADERNOTE", TAB_HEADERNOTE, nullptr, nullptr,
-         Bound(INT4.HeaderNote)},
-        {Kind::Tab, TAB_FOOTERNOTE, "?TAB4", SHEET1, "&Footer Note"},
-        {Kind::Text, INT4_FOOTERNOTE, "?INT4:FOOTERNOTE", TAB_FOOTERNOTE, nullptr, nullptr,
-         Bound(INT4.FooterNote)},
-
+    };
+    Append(rows, HeaderNoteRows<ProductionControl>());
+    std::vector<ControlRow> extras = {
         // --- E&xtra Fields ---
         {Kind::Tab, TAB8, "?TAB8", SHEET1, "E&xtra Fields"},
         {Kind::Group, GROUPEXT, "?GROUPEXT", TAB8},
@@ -306,11 +301,10 @@ std::vector<ControlRow> Layout(ProductionLocals& LOC) {
         {Kind::Entry, INT4_DATE1, "?INT4:DATE1", EXTFIELD6GROUP, nullptr, "@d6-",
          Bound(INT4.Date1)},
     };
+    Append(rows, std::move(extras));
     // Remarks and Approval tabs, entity and line sheet: the ids in HeaderTabControls' order.
-    Append(rows, HeaderTabRows({SHEET1, TAB10, LIST_3, INSERT_2, CHANGE_2, DELETE_2, TAB9, LIST_2,
-                                GROUP3, STRING28, STRING29, STRING30, APPROVE, INT4_ENTITYID_PROMPT,
-                                INT4_ENTITYID, ZQE_DESCRIPTION, SHEET2, TAB6, TAB7},
-                               LOC.STRING28, LOC.STRING29, LOC.STRING30));
+    Append(rows, HeaderTabRows(HeaderTabControlsOf<ProductionControl>(), LOC.STRING28, LOC.STRING29,
+                               LOC.STRING30));
     // Under the sheet: the lines, their buttons and totals, and the window's own buttons.
     std::vector<ControlRow> below = {
         {Kind::List,
@@ -336,16 +330,9 @@ std::vector<ControlRow> Layout(ProductionLocals& LOC) {
         {Kind::String, GROSSAMT_, "?GROSSAMT_", 0, nullptr, "@n-21.2", Bound(LOC.GROSSAMT_)},
         {Kind::Check, LOC_IMMEDIATEAPPROVE, "?LOC:IMMEDIATEAPPROVE", 0, "Immediate Approve",
          nullptr, Bound(LOC.IMMEDIATEAPPROVE)},
-        {Kind::Group, ISSUEDCOMPONENTINSERT, "?ISSUEDCOMPONENTINSERT"},
-        {Kind::Group, ISSUEDCOMPONENTUPDATE, "?ISSUEDCOMPONENTUPDATE"},
-        {Kind::Group, ISSUEDCOMPONENTDELETE, "?ISSUEDCOMPONENTDELETE"},
-        {Kind::Group, PRODUCTRECEIPTINSERT, "?PRODUCTRECEIPTINSERT"},
-        {Kind::Group, PRODUCTRECEIPTUPDATE, "?PRODUCTRECEIPTUPDATE"},
-        {Kind::Group, PRODUCTRECEIPTDELETE, "?PRODUCTRECEIPTDELETE"},
-        {Kind::Button, OK, "?OK", 0, "OK", nullptr, nullptr, Start::DefaultButton},
-        {Kind::Button, CANCEL, "?CANCEL", 0, "Cancel"},
     };
     Append(rows, std::move(below));
+    Append(rows, HeaderButtonRows<ProductionControl>());
     return rows;
 }
 
@@ -353,40 +340,13 @@ std::vector<ControlRow> Layout(ProductionLocals& LOC) {
 const HeaderFormKind kItemConversion{
     "fProduction",
     kProductionRightList,
-    {INT4_TRTIME,
-     INT4_TRNO,
-     LOC_TRTYPE,
-     INT4_ENTITYID,
-     INT4_XRPERIOD,
-     CALLLOOKUP_7,
-     OK,
-     LIST,
-     INSERT,
-     CHANGE,
-     DELETE,
-     INSERT_2,
-     CHANGE_2,
-     DELETE_2,
-     LIST_2,
-     APPROVE,
-     LIST_3,
-     ISSUEDCOMPONENTINSERT,
-     ISSUEDCOMPONENTUPDATE,
-     ISSUEDCOMPONENTDELETE,
-     PRODUCTRECEIPTINSERT,
-     PRODUCTRECEIPTUPDATE,
-     PRODUCTRECEIPTDELETE},
-    {pr::InsertRemarks, pr::ChangeRemarks, pr::DeleteRemarks, pr::Price, pr::TrTime,
-     pr::InsertIssue, pr::ChangeIssue, pr::DeleteIssue, pr::InsertReceipt, pr::ChangeReceipt,
-     pr::DeleteReceipt},
+    HeaderControlsOf<ProductionControl>(),
+    HeaderRightsOf<production_rights::Right>(),
     {"INTransLotDtl", "INTransLot", "INTransFIFODtl", "INTransSQ", "ZQAdditionalRemarksDetail",
      "INTransDtl", "INTransHdrApproval"},
     63,
-    {GROSSAMT_, GROSSAMT__PROMPT, GROUPEXT, GROUPEXTRA1, GROUPEXTRA2, GROUPEXTRA3, GROUPEXTRA4,
-     GROUPEXTRA5, GROUPCALC, EXTFIELD6GROUP, TAB10, INT4_ENTITYID_PROMPT, ZQE_DESCRIPTION,
-     LOC_IMMEDIATEAPPROVE},
-    {pr::ExtraField, pr::ExtraField1, pr::ExtraField2, pr::ExtraField3, pr::ExtraField4,
-     pr::ExtraField5, pr::Calculation, pr::ExtraField6, pr::Remarks, pr::EntityID, pr::Immediate},
+    HeaderGovernedOf<ProductionControl>(GROSSAMT_, GROSSAMT__PROMPT, EXTFIELD6GROUP),
+    HeaderGovernedRightsOf<production_rights::Right>(),
     R"(coalesce(ZQT."Budget_", 0) <> 1 AND ZQT."TransCode" = 7)",
     "select min(XRPeriod) from DBA.ZQXRPeriod where XRType = ? and Date1 <= ? and Date2 >= ?",
     {},

@@ -191,7 +191,7 @@ enum ProductionControl : int {
 
 // The rights of "fProduction", by position in its right list.
 namespace production_rights {
-enum : int {
+enum Right : int {
     Access = 1,
     InsertIssue,
     ChangeIssue,
