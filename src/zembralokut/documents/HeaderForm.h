@@ -19,6 +19,7 @@
 #include "suite/fentu/VIEWMANAGER.h"
 #include "suite/fentu/VLBSQL1.h"
 #include "suite/fentu/WINDOWRESIZECLASS.h"
+#include "suite/tables/CoreTables.h"
 #include "suite/tables/DocumentTables.h"
 #include "zembralokut/documents/DocumentHeaderForm.h"
 #include "zembralokut/documents/HeaderFormControls.h"
@@ -186,6 +187,48 @@ std::vector<ControlRow> HeaderButtonRows() {
         {Kind::Button, C::CANCEL, "?CANCEL", 0, "Cancel"},
     };
 }
+// The first rows of the ID tab: date, time, type, number, project and references; the type
+// drop's picture and the two reference prompts are each kind's.
+struct HeaderIdCaptions {
+    const char* typePicture;
+    const char* manualRef;
+    const char* otherRef;
+};
+template <class C>
+std::vector<ControlRow> HeaderIdRows(HeaderLocals& LOC, const HeaderIdCaptions& k) {
+    using window::Kind;
+    return {
+        {Kind::Sheet, C::SHEET1, "?SHEET1"},
+        {Kind::Tab, C::TAB_ID, "?TAB1", C::SHEET1, "&ID"},
+        {Kind::Prompt, C::INT4_TRDATE_PROMPT, "?INT4:TRDATE:PROMPT", C::TAB_ID, "Date:"},
+        {Kind::Entry, C::INT4_TRDATE, "?INT4:TRDATE", C::TAB_ID, nullptr, "@d6-",
+         Bound(INT4.TrDate)},
+        {Kind::Prompt, C::INT4_TRTIME_PROMPT, "?INT4:TRTIME:PROMPT", C::TAB_ID, "Time:"},
+        {Kind::Entry, C::INT4_TRTIME, "?INT4:TRTIME", C::TAB_ID, nullptr, "@t4",
+         Bound(INT4.TrTime)},
+        {Kind::Prompt, C::LOC_TRTYPE_PROMPT, "?LOC:TRTYPE:PROMPT", C::TAB_ID, "Type:"},
+        {Kind::DropList, C::LOC_TRTYPE, "?LOC:TRTYPE", C::TAB_ID, nullptr, k.typePicture,
+         Bound(LOC.TRTYPE)},
+        {Kind::Prompt, C::INT4_TRNO_PROMPT, "?INT4:TRNO:PROMPT", C::TAB_ID, "No:"},
+        {Kind::Entry, C::INT4_TRNO, "?INT4:TRNO", C::TAB_ID, nullptr, "@s15", Bound(INT4.TrNo)},
+        {Kind::Prompt, C::INT4_PROJECTID_PROMPT, "?INT4:PROJECTID:PROMPT", C::TAB_ID,
+         "Project ID:"},
+        {Kind::Entry, C::INT4_PROJECTID, "?INT4:PROJECTID", C::TAB_ID, nullptr, "@s10",
+         Bound(INT4.ProjectID)},
+        {Kind::Button, C::CALLLOOKUP, "?CALLLOOKUP", C::TAB_ID, "..."},
+        {Kind::String, C::ZQP2_DESCRIPTION, "?ZQP2:DESCRIPTION", C::TAB_ID, nullptr, "@s50",
+         Bound(ZQP2.Description)},
+        {Kind::Prompt, C::INT4_TRMANUALREF_PROMPT, "?INT4:TRMANUALREF:PROMPT", C::TAB_ID,
+         k.manualRef},
+        {Kind::Entry, C::INT4_TRMANUALREF, "?INT4:TRMANUALREF", C::TAB_ID, nullptr, "@s25",
+         Bound(INT4.TrManualRef)},
+        {Kind::Prompt, C::INT4_TRMANUALREF2_PROMPT, "?INT4:TRMANUALREF2:PROMPT", C::TAB_ID,
+         k.otherRef},
+        {Kind::Entry, C::INT4_TRMANUALREF2, "?INT4:TRMANUALREF2", C::TAB_ID, nullptr, "@s25",
+         Bound(INT4.TrManualRef2)},
+    };
+}
+
 // The note tabs of the header sheet.
 template <class C>
 std::vector<ControlRow> HeaderNoteRows() {

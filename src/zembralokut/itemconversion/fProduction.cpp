@@ -78,32 +78,9 @@ BindingMaker TypedRate(double& v) {
 
 // The form's controls, in tab order.
 std::vector<ControlRow> Layout(ProductionLocals& LOC) {
-    std::vector<ControlRow> rows = {
-        {Kind::Sheet, SHEET1, "?SHEET1"},
-        // --- &ID ---
-        {Kind::Tab, TAB_ID, "?TAB1", SHEET1, "&ID"},
-        {Kind::Prompt, INT4_TRDATE_PROMPT, "?INT4:TRDATE:PROMPT", TAB_ID, "Date:"},
-        {Kind::Entry, INT4_TRDATE, "?INT4:TRDATE", TAB_ID, nullptr, "@d6-", Bound(INT4.TrDate)},
-        {Kind::Prompt, INT4_TRTIME_PROMPT, "?INT4:TRTIME:PROMPT", TAB_ID, "Time:"},
-        {Kind::Entry, INT4_TRTIME, "?INT4:TRTIME", TAB_ID, nullptr, "@t4", Bound(INT4.TrTime)},
-        {Kind::Prompt, LOC_TRTYPE_PROMPT, "?LOC:TRTYPE:PROMPT", TAB_ID, "Type:"},
-        {Kind::DropList, LOC_TRTYPE, "?LOC:TRTYPE", TAB_ID, nullptr, "@s40", Bound(LOC.TRTYPE)},
-        {Kind::Prompt, INT4_TRNO_PROMPT, "?INT4:TRNO:PROMPT", TAB_ID, "No:"},
-        {Kind::Entry, INT4_TRNO, "?INT4:TRNO", TAB_ID, nullptr, "@s15", Bound(INT4.TrNo)},
-        {Kind::Prompt, INT4_PROJECTID_PROMPT, "?INT4:PROJECTID:PROMPT", TAB_ID, "Project ID:"},
-        {Kind::Entry, INT4_PROJECTID, "?INT4:PROJECTID", TAB_ID, nullptr, "@s10",
-         Bound(INT4.ProjectID)},
-        {Kind::Button, CALLLOOKUP, "?CALLLOOKUP", TAB_ID, "..."},
-        {Kind::String, ZQP2_DESCRIPTION, "?ZQP2:DESCRIPTION", TAB_ID, nullptr, "@s50",
-         Bound(ZQP2.Description)},
-        {Kind::Prompt, INT4_TRMANUALREF_PROMPT, "?INT4:TRMANUALREF:PROMPT", TAB_ID,
-         "Manual Ref. 1:"},
-        {Kind::Entry, INT4_TRMANUALREF, "?INT4:TRMANUALREF", TAB_ID, nullptr, "@s25",
-         Bound(INT4.TrManualRef)},
-        {Kind::Prompt, INT4_TRMANUALREF2_PROMPT, "?INT4:TRMANUALREF2:PROMPT", TAB_ID,
-         "Other Ref.:"},
-        {Kind::Entry, INT4_TRMANUALREF2, "?INT4:TRMANUALREF2", TAB_ID, nullptr, "@s25",
-         Bound(INT4.TrManualRef2)},
+    std::vector<ControlRow> rows =
+        HeaderIdRows<ProductionControl>(LOC, {"@s40", "Manual Ref. 1:", "Other Ref.:"});
+    std::vector<ControlRow> more = {
         {Kind::Group, GROUPCALC, "?GROUPCALC", TAB_ID},
         {Kind::Prompt, INT4_MANUALCALC__PROMPT, "?INT4:MANUALCALC_:PROMPT", GROUPCALC,
          "Calculation:"},
@@ -253,6 +230,7 @@ std::vector<ControlRow> Layout(ProductionLocals& LOC) {
          Start::Disabled},
 
     };
+    Append(rows, std::move(more));
     Append(rows, HeaderNoteRows<ProductionControl>());
     std::vector<ControlRow> extras = {
         // --- E&xtra Fields ---
