@@ -229,6 +229,44 @@ std::vector<ControlRow> HeaderIdRows(HeaderLocals& LOC, const HeaderIdCaptions& 
     };
 }
 
+// The bill-of-materials inputs (the group GROUP4 under `parent`): direction, the other location,
+// the item to assemble, the location and the quantity; the unit drop that ends the group and
+// two pictures are each kind's.
+template <class C, class L>
+std::vector<ControlRow> HeaderBomRows(L& LOC, int parent, const char* bomPicture,
+                                      const char* locationPicture) {
+    using window::Kind;
+    return {
+        {Kind::Group, C::GROUP4, "?GROUP4", parent},
+        {Kind::DropList,
+         C::CREATEITEM_,
+         "?CREATEITEM_",
+         C::GROUP4,
+         nullptr,
+         nullptr,
+         Bound(LOC.CREATEITEM_),
+         Start::Shown,
+         {{"Assemble", "1"}, {"Disassemble", "2"}}},
+        {Kind::Check, C::COMPLOCFLAG_, "?COMPLOCFLAG_", C::GROUP4,
+         "Use other location for component", nullptr, Bound(LOC.COMPLOCFLAG_)},
+        {Kind::Entry, C::LOC_LOCATIONID2, "?LOC:LOCATIONID2", C::GROUP4, nullptr, "@s10",
+         Bound(LOC.LOCATIONID2), Start::Hidden},
+        {Kind::Button, C::CALLLOOKUP_6, "?CALLLOOKUP:6", C::GROUP4, "...", nullptr, nullptr,
+         Start::Hidden},
+        {Kind::String, C::STRING13, "?STRING13", C::GROUP4, "Item to Assemble"},
+        {Kind::Entry, C::LOC_BOM, "?LOC:BOM", C::GROUP4, nullptr, bomPicture, Bound(LOC.BOM)},
+        {Kind::Button, C::CALLLOOKUP_8, "?CALLLOOKUP:8", C::GROUP4, "..."},
+        {Kind::String, C::STRING15, "?STRING15", C::GROUP4, "Location:"},
+        {Kind::Entry, C::LOC_LOCATIONID, "?LOC:LOCATIONID", C::GROUP4, nullptr, locationPicture,
+         Bound(LOC.LOCATIONID)},
+        {Kind::Button, C::CALLLOOKUP_9, "?CALLLOOKUP:9", C::GROUP4, "..."},
+        {Kind::String, C::STRING14, "?STRING14", C::GROUP4, "Quantity:"},
+        {Kind::Entry, C::LOC_QUANTITY, "?LOC:QUANTITY", C::GROUP4, nullptr, "@n25.4",
+         Bound(LOC.QUANTITY)},
+        {Kind::String, C::STRING16, "?STRING16", C::GROUP4, "Unit ID:"},
+    };
+}
+
 // The note tabs of the header sheet.
 template <class C>
 std::vector<ControlRow> HeaderNoteRows() {

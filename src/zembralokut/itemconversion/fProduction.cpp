@@ -142,33 +142,10 @@ std::vector<ControlRow> Layout(ProductionLocals& LOC) {
         {Kind::Entry, FINISHEDGOOD, "?FINISHEDGOOD", COPYFROMSIMULATION_GROUP, nullptr, "@s30",
          Bound(LOC.FINISHEDGOOD)},
         {Kind::Button, FINISHEDGOOD_CL, "?FINISHEDGOOD:CL", COPYFROMSIMULATION_GROUP, "..."},
-        {Kind::Group, GROUP4, "?GROUP4", DETAILENTRIES_TAB},
-        {Kind::DropList,
-         CREATEITEM_,
-         "?CREATEITEM_",
-         GROUP4,
-         nullptr,
-         nullptr,
-         Bound(LOC.CREATEITEM_),
-         Start::Shown,
-         {{"Assemble", "1"}, {"Disassemble", "2"}}},
-        {Kind::Check, COMPLOCFLAG_, "?COMPLOCFLAG_", GROUP4, "Use other location for component",
-         nullptr, Bound(LOC.COMPLOCFLAG_)},
-        {Kind::Entry, LOC_LOCATIONID2, "?LOC:LOCATIONID2", GROUP4, nullptr, "@s10",
-         Bound(LOC.LOCATIONID2), Start::Hidden},
-        {Kind::Button, CALLLOOKUP_6, "?CALLLOOKUP:6", GROUP4, "...", nullptr, nullptr,
-         Start::Hidden},
-        {Kind::String, STRING13, "?STRING13", GROUP4, "Item to Assemble"},
-        {Kind::Entry, LOC_BOM, "?LOC:BOM", GROUP4, nullptr, "@s30", Bound(LOC.BOM)},
-        {Kind::Button, CALLLOOKUP_8, "?CALLLOOKUP:8", GROUP4, "..."},
-        {Kind::String, STRING15, "?STRING15", GROUP4, "Location:"},
-        {Kind::Entry, LOC_LOCATIONID, "?LOC:LOCATIONID", GROUP4, nullptr, "@s10",
-         Bound(LOC.LOCATIONID)},
-        {Kind::Button, CALLLOOKUP_9, "?CALLLOOKUP:9", GROUP4, "..."},
-        {Kind::String, STRING14, "?STRING14", GROUP4, "Quantity:"},
-        {Kind::Entry, LOC_QUANTITY, "?LOC:QUANTITY", GROUP4, nullptr, "@n25.4",
-         Bound(LOC.QUANTITY)},
-        {Kind::String, STRING16, "?STRING16", GROUP4, "Unit ID:"},
+    };
+    Append(rows, std::move(more));
+    Append(rows, HeaderBomRows<ProductionControl>(LOC, DETAILENTRIES_TAB, "@s30", "@s10"));
+    more = {
         {Kind::DropList, UNITID1, "?UNITID1", GROUP4, nullptr, "@s5", Bound(LOC.UNITID)},
 
         // --- Detail Entries (conversion order) ---
