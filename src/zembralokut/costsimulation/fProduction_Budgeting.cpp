@@ -203,6 +203,8 @@ const HeaderFormKind kCostSimulation{
     65,
     HeaderGovernedOf<Control>(NETAMT_, NETAMT__PROMPT, EXTFIELDGROUP6),
     HeaderGovernedRightsOf<rights::Right>(),
+    "INT2:NetAmt",
+    {},
     R"(ZQT."Budget_" = 1 AND ZQT."TransCode" = 7)",
     "select first XRPeriod from DBA.ZQXRPeriod where XRType = ? and Date1 <= ? and Date2 >= ? "
     "order by XRType, XRPeriod",

@@ -864,36 +864,7 @@ void Form::FilterLines() {
 }
 
 void Form::SetupLists() {
-    LineList& l = lineList_;
-    l.Init(*this, "fProduction_Budgeting", "SQL6");
-    l.SetActiveInvisible(true);
-    l.SetSettings(CurrentSettings());
-    l.SaveBrowseFormat(false);
-    l.SetView(FENTU::BrowseView(INTRANSDTL_Record::Desc())
-                  .Join(VINTRANSDTLQTYCALC_Record::Desc(), "vINDQC:PK",
-                        "INT2:SiteID,INT2:Sys,INT2:LineNo"));
-    l.SetQueue(lineQueue_);
-    l.SetList(LIST);
-    l.SetAlert(true);
-    l.ResetRows();
-    l.AddSelectField("INT2:SiteID", "INT2:KEY1");
-    for (const char* f : {"INT2:Sys", "INT2:LineNo"}) l.AddSelectField(f);
-    l.AddSelectField("INT2:ItemID", "INT2:KEY_ITEMID");
-    for (const char* f : {"INT2:LocationID", "INT2:Description", "INT2:UnitPrice", "INT2:DiscPct",
-                          "INT2:NetAmt", "vINDQC:QtyCalc", "vINDQC:UnitCalc"})
-        l.AddSelectField(f);
-    int column = 0;
-    for (const char* f : {"INT2:ItemID", "INT2:Description", "INT2:LocationID", "vINDQC:QtyCalc",
-                          "vINDQC:UnitCalc", "INT2:UnitPrice", "INT2:DiscPct", "INT2:NetAmt"})
-        l.AddQueueField(f, ++column);
-    for (const char* f : {"INT2:SiteID", "INT2:Sys", "INT2:LineNo"}) l.AddQueueField(f, 0);
-    l.SetFilterScope(2);
-    l.SetGlobalFilter(R"(INT2."SiteID" = ? AND INT2."Sys" = ? AND INT2."TransCode" = ?)",
-                      {Site(), Sys(), std::int64_t{LineCodeOfTab(LOC.ComponentTab)}});
-    l.AllowSwapping(1);
-    l.SetJoinType(3);
-    l.SetOrder(7);
-
+    SetupLineList(lineList_);
     SetupApproverList();
     SetupRemarkList();
 }

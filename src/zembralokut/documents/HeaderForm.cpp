@@ -158,6 +158,43 @@ void HeaderForm::GiveBackSharedRights(FENTU::VLBSQL1& lines) {
 
 // --- Opening ----------------------------------------------------------------------------------
 
+void HeaderForm::SetupLineList(FENTU::VLBSQL1& l) {
+    l.Init(*this, kind_.formName, "SQL6");
+    l.SetActiveInvisible(true);
+    l.SetSettings(CurrentSettings());
+    l.SaveBrowseFormat(false);
+    l.SetView(FENTU::BrowseView(INTRANSDTL_Record::Desc())
+                  .Join(VINTRANSDTLQTYCALC_Record::Desc(), "vINDQC:PK",
+                        "INT2:SiteID,INT2:Sys,INT2:LineNo"));
+    l.SetQueue(lineQueue_);
+    l.SetList(kind_.ids.lineList);
+    l.SetAlert(true);
+    l.ResetRows();
+    l.AddSelectField("INT2:SiteID", "INT2:KEY1");
+    for (const char* f : {"INT2:Sys", "INT2:LineNo"}) l.AddSelectField(f);
+    l.AddSelectField("INT2:ItemID", "INT2:KEY_ITEMID");
+    for (const char* f : {"INT2:LocationID", "INT2:Description", "INT2:UnitPrice", "INT2:DiscPct",
+                          kind_.lineAmountField})
+        l.AddSelectField(f);
+    for (const char* f : kind_.lineOrderFields) l.AddSelectField(f);
+    for (const char* f : {"vINDQC:QtyCalc", "vINDQC:UnitCalc"}) l.AddSelectField(f);
+    int column = 0;
+    for (const char* f :
+         {"INT2:ItemID", "INT2:Description", "INT2:LocationID", "vINDQC:QtyCalc", "vINDQC:UnitCalc",
+          "INT2:UnitPrice", "INT2:DiscPct", kind_.lineAmountField})
+        l.AddQueueField(f, ++column);
+    for (const char* f : {"INT2:SiteID", "INT2:Sys", "INT2:LineNo"}) l.AddQueueField(f, 0);
+    for (const char* f : kind_.lineOrderFields) l.AddQueueField(f, 0);
+    l.SetFilterScope(2);
+    l.SetGlobalFilter(R"(INT2."SiteID" = ? AND INT2."Sys" = ? AND INT2."TransCode" = ?)",
+                      {Site(), Sys(),
+                       std::int64_t{WindowValues().ComponentTab != 0 ? tables::kIssuedComponent
+                                                                     : tables::kProductReceipt}});
+    l.AllowSwapping(1);
+    l.SetJoinType(3);
+    l.SetOrder(7);
+}
+
 void HeaderForm::SetupApproverList() {
     DocumentApproverList& l = approverList_;
     l.Init(*this, kind_.formName, "SQL16");

@@ -102,6 +102,9 @@ struct HeaderFormKind {
     int priceColumnWidth;  // the unit price column's width while the right "Price" is held
     HeaderGovernedControls governed;
     HeaderGovernedRights governedRights;
+    // The line list's amount column and the order fields its rows carry besides (SQL6).
+    const char* lineAmountField;
+    std::vector<const char*> lineOrderFields;
     // The type drop's filter of the types of this kind (SQL, before its login and site terms).
     const char* typeFilter;
     // The rate period of a date: its first, by XRType and period, whose dates hold the date.
@@ -340,6 +343,8 @@ class HeaderForm : public GuardedWindow {
     // --- Shared steps ---------------------------------------------------------------------------
     // The right list's governed controls and the kind's own test.
     void BuildRights();
+    // The line list (SQL6): the lines of the tab the sheet shows.
+    void SetupLineList(FENTU::VLBSQL1& l);
     // The approver (SQL16) and remark (SQL13) lists of the document.
     void SetupApproverList();
     void SetupRemarkList();

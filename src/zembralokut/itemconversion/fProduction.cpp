@@ -302,6 +302,8 @@ const HeaderFormKind kItemConversion{
     63,
     HeaderGovernedOf<ProductionControl>(GROSSAMT_, GROSSAMT__PROMPT, EXTFIELD6GROUP),
     HeaderGovernedRightsOf<production_rights::Right>(),
+    "INT2:GrossAmt",
+    {"INT2:OrderNo", "INT2:OrderLineNo"},
     R"(coalesce(ZQT."Budget_", 0) <> 1 AND ZQT."TransCode" = 7)",
     "select min(XRPeriod) from DBA.ZQXRPeriod where XRType = ? and Date1 <= ? and Date2 >= ?",
     {},
