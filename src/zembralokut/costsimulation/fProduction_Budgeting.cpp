@@ -177,18 +177,17 @@ std::vector<ControlRow> Layout(Locals& LOC) {
          "63L(2)|M~Item ID~@s30@100L(2)|M~Description~@s255@45L(2)|M~Location "
          "ID~@s10@75R(2)|M~Qty~L@n-25.2@24L(2)|M~Unit~@s5@65R(2)|M~Unit "
          "Price~@n-25.2@35R(2)|M~Pct %~@n10.4@70R(2)|M~Net Amount~@n-25.2@"},
-        {Kind::Button, INSERT, "?INSERT", 0, "&Insert", nullptr, nullptr, Start::Disabled},
-        {Kind::Button, CHANGE, "?CHANGE", 0, "&Change", nullptr, nullptr, Start::Disabled},
-        {Kind::Button, DELETE, "?DELETE", 0, "&Delete", nullptr, nullptr, Start::Disabled},
+    };
+    Append(rows, std::move(below));
+    Append(rows, HeaderLineButtonRows<Control>());
+    below = {
         {Kind::Button, COPYCOMP, "?COPYCOMP", 0, "Copy components to products", nullptr, nullptr,
          Start::Disabled},
         {Kind::Prompt, NETAMT__PROMPT, "?NETAMT_:PROMPT", 0, "Total Amount:"},
         {Kind::String, NETAMT_, "?NETAMT_", 0, nullptr, "@n-25.2", Bound(LOC.NETAMT_)},
-        {Kind::Check, LOC_IMMEDIATEAPPROVE, "?LOC:IMMEDIATEAPPROVE", 0, "Immediate Approve",
-         nullptr, Bound(LOC.IMMEDIATEAPPROVE)},
     };
     Append(rows, std::move(below));
-    Append(rows, HeaderButtonRows<Control>());
+    Append(rows, HeaderButtonRows<Control>(LOC));
     return rows;
 }
 

@@ -175,11 +175,23 @@ constexpr HeaderGovernedRights HeaderGovernedRightsOf() {
             R::ExtraField4, R::ExtraField5, R::Calculation, R::ExtraField6,
             R::Remarks,     R::EntityID,    R::Immediate};
 }
-// The rows below a kind's line list: the holders of the line rights and the window's buttons.
+// The line list's buttons.
 template <class C>
-std::vector<ControlRow> HeaderButtonRows() {
+std::vector<ControlRow> HeaderLineButtonRows() {
     using window::Kind;
     return {
+        {Kind::Button, C::INSERT, "?INSERT", 0, "&Insert", nullptr, nullptr, Start::Disabled},
+        {Kind::Button, C::CHANGE, "?CHANGE", 0, "&Change", nullptr, nullptr, Start::Disabled},
+        {Kind::Button, C::DELETE, "?DELETE", 0, "&Delete", nullptr, nullptr, Start::Disabled},
+    };
+}
+// The last rows: immediate approval, the holders of the line rights and the window's buttons.
+template <class C>
+std::vector<ControlRow> HeaderButtonRows(HeaderLocals& LOC) {
+    using window::Kind;
+    return {
+        {Kind::Check, C::LOC_IMMEDIATEAPPROVE, "?LOC:IMMEDIATEAPPROVE", 0, "Immediate Approve",
+         nullptr, Bound(LOC.IMMEDIATEAPPROVE)},
         {Kind::Group, C::ISSUEDCOMPONENTINSERT, "?ISSUEDCOMPONENTINSERT"},
         {Kind::Group, C::ISSUEDCOMPONENTUPDATE, "?ISSUEDCOMPONENTUPDATE"},
         {Kind::Group, C::ISSUEDCOMPONENTDELETE, "?ISSUEDCOMPONENTDELETE"},

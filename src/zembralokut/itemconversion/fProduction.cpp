@@ -274,20 +274,19 @@ std::vector<ControlRow> Layout(ProductionLocals& LOC) {
          "63L(2)|M~Item ID~@s30@100L(2)|M~Description~@s255@45L(2)|M~Location "
          "ID~@s10@75R(2)|M~Qty~L@n-25.4@24L(2)|M~Unit~@s5@63R(2)|M~Unit "
          "Price~@n-21.2@35R(2)|M~Pct %~@n10.4@70R(2)|M~Gross Amount~@n-21.2@"},
-        {Kind::Button, INSERT, "?INSERT", 0, "&Insert", nullptr, nullptr, Start::Disabled},
-        {Kind::Button, CHANGE, "?CHANGE", 0, "&Change", nullptr, nullptr, Start::Disabled},
-        {Kind::Button, DELETE, "?DELETE", 0, "&Delete", nullptr, nullptr, Start::Disabled},
+    };
+    Append(rows, std::move(below));
+    Append(rows, HeaderLineButtonRows<ProductionControl>());
+    below = {
         {Kind::Prompt, LOC_QTYCONTROLTOTAL_PROMPT, "?LOC:QTYCONTROLTOTAL:PROMPT", 0,
          "Qty Control Total:"},
         {Kind::String, LOC_QTYCONTROLTOTAL, "?LOC:QTYCONTROLTOTAL", 0, nullptr, "@n25.2",
          Bound(LOC.QTYCONTROLTOTAL)},
         {Kind::Prompt, GROSSAMT__PROMPT, "?GROSSAMT_:PROMPT", 0, "Total Amount:"},
         {Kind::String, GROSSAMT_, "?GROSSAMT_", 0, nullptr, "@n-21.2", Bound(LOC.GROSSAMT_)},
-        {Kind::Check, LOC_IMMEDIATEAPPROVE, "?LOC:IMMEDIATEAPPROVE", 0, "Immediate Approve",
-         nullptr, Bound(LOC.IMMEDIATEAPPROVE)},
     };
     Append(rows, std::move(below));
-    Append(rows, HeaderButtonRows<ProductionControl>());
+    Append(rows, HeaderButtonRows<ProductionControl>(LOC));
     return rows;
 }
 
