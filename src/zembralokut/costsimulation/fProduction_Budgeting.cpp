@@ -24,12 +24,13 @@
 #include "suite/tables/Views.h"
 #include "zembralokut/costsimulation/CostSimulationApproval.h"
 #include "zembralokut/costsimulation/fProduction_BudgetingForm.h"
+#include "zembralokut/documents/DocumentHeaderForm.h"
 #include "zembralokut/documents/DocumentLineTest.h"
+#include "zembralokut/documents/HeaderFormControls.h"
+#include "zembralokut/documents/HeaderFormRules.h"
 #include "zembralokut/frame/DirectSql.h"
 #include "zembralokut/frame/DocumentState.h"
 #include "zembralokut/frame/ModuleValues.h"
-#include "zembralokut/itemconversion/DocumentHeaderForm.h"
-#include "zembralokut/itemconversion/fProductionRules.h"
 #include "zembralokut/lookups/DocumentLookups.h"
 #include "zembralokut/lookups/ItemLookups.h"
 #include "zembralokut/lookups/LocationLookups.h"
@@ -53,13 +54,6 @@ namespace ev = window::ev;
 namespace prop = window::prop;
 namespace pr = rights;
 
-template <class Rec, class SetKey>
-bool Read(Rec& rec, SetKey setKey, std::string_view key = "KEY1") {
-    rec.Clear();
-    setKey(rec);
-    return FENTU::Access(rec).TryFetch(key) == FENTU::Level_Benign;
-}
-
 // A REAL window value shown, never typed (the rates come from the rate tables).
 class ShownReal final : public window::Binding {
   public:
@@ -76,286 +70,194 @@ class ShownReal final : public window::Binding {
     double& v_;
 };
 
-void BuildControls(window::Window& w, Locals& LOC) {
-    auto prompt = [&](int id, const char* use, const char* text, int parent) {
-        w.Add(Kind::Prompt, id, use, parent).SetText(text);
-    };
-    auto button = [&](int id, const char* use, const char* text, int parent) -> window::Control& {
-        return w.Add(Kind::Button, id, use, parent).SetText(text);
-    };
-    auto entry = [&](int id, const char* use, const char* picture, int parent) -> window::Control& {
-        return w.Add(Kind::Entry, id, use, parent).SetPicture(picture);
-    };
-
-    w.Add(Kind::Sheet, SHEET1, "?SHEET1");
-    // --- &ID ---
-    w.Add(Kind::Tab, TAB_ID, "?TAB1", SHEET1).SetText("&ID");
-    prompt(INT4_TRDATE_PROMPT, "?INT4:TRDATE:PROMPT", "Date:", TAB_ID);
-    entry(INT4_TRDATE, "?INT4:TRDATE", "@d6-", TAB_ID).Bind(INT4.TrDate);
-    prompt(INT4_TRTIME_PROMPT, "?INT4:TRTIME:PROMPT", "Time:", TAB_ID);
-    entry(INT4_TRTIME, "?INT4:TRTIME", "@t4", TAB_ID).Bind(INT4.TrTime);
-    prompt(LOC_TRTYPE_PROMPT, "?LOC:TRTYPE:PROMPT", "Type:", TAB_ID);
-    w.Add(Kind::DropList, LOC_TRTYPE, "?LOC:TRTYPE", TAB_ID).SetPicture("@s50").Bind(LOC.TRTYPE);
-    prompt(INT4_TRNO_PROMPT, "?INT4:TRNO:PROMPT", "No:", TAB_ID);
-    entry(INT4_TRNO, "?INT4:TRNO", "@s15", TAB_ID).Bind(INT4.TrNo);
-    prompt(INT4_PROJECTID_PROMPT, "?INT4:PROJECTID:PROMPT", "Project ID:", TAB_ID);
-    entry(INT4_PROJECTID, "?INT4:PROJECTID", "@s10", TAB_ID).Bind(INT4.ProjectID);
-    button(CALLLOOKUP, "?CALLLOOKUP", "...", TAB_ID);
-    w.Add(Kind::String, ZQP2_DESCRIPTION, "?ZQP2:DESCRIPTION", TAB_ID)
-        .SetPicture("@s50")
-        .Bind(ZQP2.Description);
-    prompt(INT4_TRMANUALREF_PROMPT, "?INT4:TRMANUALREF:PROMPT", "Manual Ref:", TAB_ID);
-    entry(INT4_TRMANUALREF, "?INT4:TRMANUALREF", "@s25", TAB_ID).Bind(INT4.TrManualRef);
-    prompt(INT4_TRMANUALREF2_PROMPT, "?INT4:TRMANUALREF2:PROMPT", "Other Ref:", TAB_ID);
-    entry(INT4_TRMANUALREF2, "?INT4:TRMANUALREF2", "@s25", TAB_ID).Bind(INT4.TrManualRef2);
-    w.Add(Kind::Group, GROUPCALC, "?GROUPCALC", TAB_ID).SetText("Calculation:");
-    {
-        window::Control& calc =
-            w.Add(Kind::DropList, INT4_MANUALCALC_, "?INT4:MANUALCALC_", GROUPCALC);
-        calc.Bind(INT4.ManualCalc_);
-        calc.AddEntry("Auto", "0");
-        calc.AddEntry("Manual", "1");
-    }
-    w.Add(Kind::Check, AUTOPOPULATE, "?AUTOPOPULATE", TAB_ID)
-        .SetText("Use BOM")
-        .Bind(LOC.AUTOPOPULATE);
-    w.Add(Kind::Group, GROUP4, "?GROUP4", TAB_ID);
-    {
-        window::Control& d = w.Add(Kind::DropList, CREATEITEM_, "?CREATEITEM_", GROUP4);
-        d.Bind(LOC.CREATEITEM_);
-        d.AddEntry("Assemble", "1");
-        d.AddEntry("Disassemble", "2");
-    }
-    w.Add(Kind::Check, COMPLOCFLAG_, "?COMPLOCFLAG_", GROUP4)
-        .SetText("Use other location for component")
-        .Bind(LOC.COMPLOCFLAG_);
-    entry(LOC_LOCATIONID2, "?LOC:LOCATIONID2", "@s10", GROUP4).Bind(LOC.LOCATIONID2).Hide();
-    button(CALLLOOKUP_6, "?CALLLOOKUP:6", "...", GROUP4).Hide();
-    w.Add(Kind::String, STRING13, "?STRING13", GROUP4).SetText("Item to Assemble");
-    entry(LOC_BOM, "?LOC:BOM", "@s50", GROUP4).Bind(LOC.BOM);
-    button(CALLLOOKUP_8, "?CALLLOOKUP:8", "...", GROUP4);
-    w.Add(Kind::String, STRING15, "?STRING15", GROUP4).SetText("Location:");
-    entry(LOC_LOCATIONID, "?LOC:LOCATIONID", "@s20", GROUP4).Bind(LOC.LOCATIONID);
-    button(CALLLOOKUP_9, "?CALLLOOKUP:9", "...", GROUP4);
-    w.Add(Kind::String, STRING14, "?STRING14", GROUP4).SetText("Quantity:");
-    entry(LOC_QUANTITY, "?LOC:QUANTITY", "@n25.4", GROUP4).Bind(LOC.QUANTITY);
-    w.Add(Kind::String, STRING16, "?STRING16", GROUP4).SetText("Unit ID:");
-    w.Add(Kind::DropList, LOC_UNITID, "?LOC:UNITID", GROUP4).SetPicture("@s5").Bind(LOC.UNITID);
-    w.Add(Kind::Check, INT4_USEPLCOMP, "?INT4:USEPLCOMP", TAB_ID)
-        .SetText("Use Price List for Component")
-        .Bind(INT4.UsePLComp);
-    w.Add(Kind::Check, INT4_USEPLRECEIPT, "?INT4:USEPLRECEIPT", TAB_ID)
-        .SetText("Use Price List for Product Receipt")
-        .Bind(INT4.UsePLReceipt);
-    w.Add(Kind::Group, GROUPPLCOMP, "?GROUPPLCOMP", TAB_ID).SetText("PriceList ID:");
-    entry(INT4_PRICEID, "?INT4:PRICEID", "@s10", GROUPPLCOMP).Bind(INT4.PriceID);
-    button(CALLLOOKUP_10, "?CALLLOOKUP:10", "...", GROUPPLCOMP);
-    w.Add(Kind::DropList, INT4_TOP_ID, "?INT4:TOP_ID", GROUPPLCOMP)
-        .SetPicture("@s10")
-        .Bind(INT4.TOP_ID);
-    w.Add(Kind::Group, GROUPPLRECEIPT, "?GROUPPLRECEIPT", TAB_ID).SetText("PriceList ID:");
-    entry(INT4_PRICEIDRECEIPT, "?INT4:PRICEIDRECEIPT", "@s10", GROUPPLRECEIPT)
-        .Bind(INT4.PriceIDReceipt);
-    button(CALLLOOKUP_11, "?CALLLOOKUP:11", "...", GROUPPLRECEIPT);
-    w.Add(Kind::DropList, INT4_TOP_ID2, "?INT4:TOP_ID2", GROUPPLRECEIPT)
-        .SetPicture("@s10")
-        .Bind(INT4.TOP_ID2);
-    prompt(INT4_CURRENCYID_PROMPT, "?INT4:CURRENCYID:PROMPT", "Currency ID:", TAB_ID);
-    w.Add(Kind::DropList, INT4_CURRENCYID, "?INT4:CURRENCYID", TAB_ID)
-        .SetPicture("@s3")
-        .Bind(INT4.CurrencyID);
-
-    // --- &Exchange Rate ---
-    w.Add(Kind::Tab, TAB_XR, "?TAB2", SHEET1).SetText("&Exchange Rate");
-    entry(INT4_XRPERIOD, "?INT4:XRPERIOD", "@n-14", TAB_XR).Bind(INT4.XRPeriod);
-    button(CALLLOOKUP_7, "?CALLLOOKUP:7", "...", TAB_XR);
-    w.Add(Kind::String, ZQX3_DATE1, "?ZQX3:DATE1", TAB_XR).SetPicture("@d6-").Bind(ZQX3.Date1);
-    w.Add(Kind::String, ZQX3_DATE2, "?ZQX3:DATE2", TAB_XR).SetPicture("@d6-").Bind(ZQX3.Date2);
-    w.Add(Kind::String, ZQX3_XRTYPE, "?ZQX3:XRTYPE", TAB_XR).SetPicture("@s5").Bind(ZQX3.XRType);
-    w.Add(Kind::String, LOC_STDRATECOM, "?LOC:STDRATECOM", TAB_XR)
-        .SetPicture("@n21.2")
-        .SetBinding(std::make_unique<ShownReal>(LOC.STDRATECOM));
-    w.Add(Kind::String, LOC_CURRRATECOM, "?LOC:CURRRATECOM", TAB_XR)
-        .SetPicture("@n21.2")
-        .SetBinding(std::make_unique<ShownReal>(LOC.CURRRATECOM));
-
-    // --- Notes ---
-    w.Add(Kind::Tab, TAB_HEADERNOTE, "?TAB3", SHEET1).SetText("&Header Note");
-    w.Add(Kind::Text, INT4_HEADERNOTE, "?INT4:HEADERNOTE", TAB_HEADERNOTE).Bind(INT4.HeaderNote);
-    w.Add(Kind::Tab, TAB_FOOTERNOTE, "?TAB4", SHEET1).SetText("&Footer Note");
-    w.Add(Kind::Text, INT4_FOOTERNOTE, "?INT4:FOOTERNOTE", TAB_FOOTERNOTE).Bind(INT4.FooterNote);
-
-    // --- E&xtra Fields ---
-    w.Add(Kind::Tab, TAB8, "?TAB8", SHEET1).SetText("E&xtra Fields");
-    w.Add(Kind::Group, GROUPEXT, "?GROUPEXT", TAB8);
-    const struct {
-        int group, field, lookup;
-        const char *groupUse, *fieldUse, *lookupUse;
-        values::CString<81>& value;
-    } extras[] = {
-        {GROUPEXTRA1, INT4_STRING1, CALLLOOKUP_2, "?GROUPEXTRA1", "?INT4:STRING1", "?CALLLOOKUP:2",
-         INT4.String1},
-        {GROUPEXTRA2, INT4_STRING2, CALLLOOKUP_3, "?GROUPEXTRA2", "?INT4:STRING2", "?CALLLOOKUP:3",
-         INT4.String2},
-        {GROUPEXTRA3, INT4_STRING3, CALLLOOKUP_4, "?GROUPEXTRA3", "?INT4:STRING3", "?CALLLOOKUP:4",
-         INT4.String3},
-        {GROUPEXTRA4, INT4_STRING4, CALLLOOKUP_5, "?GROUPEXTRA4", "?INT4:STRING4", "?CALLLOOKUP:5",
-         INT4.String4},
-    };
-    for (const auto& e : extras) {
-        w.Add(Kind::Group, e.group, e.groupUse, GROUPEXT);
-        entry(e.field, e.fieldUse, "@s80", e.group).Bind(e.value);
-        button(e.lookup, e.lookupUse, "...", e.group);
-    }
-    w.Add(Kind::Group, GROUPEXTRA5, "?GROUPEXTRA5", GROUPEXT);
-    entry(INT4_NUMERIC1, "?INT4:NUMERIC1", "@n-25.4", GROUPEXTRA5).Bind(INT4.Numeric1);
-    w.Add(Kind::Group, EXTFIELDGROUP6, "?EXTFIELDGROUP6", GROUPEXT);
-    entry(INT4_DATE1, "?INT4:DATE1", "@d6-", EXTFIELDGROUP6).Bind(INT4.Date1);
-
-    // Remarks and Approval tabs, entity and line sheet: the ids in HeaderTabControls' order.
-    AddRemarksApprovalAndEntity(
-        w,
-        {SHEET1, TAB10, LIST_3, INSERT_2, CHANGE_2, DELETE_2, TAB9, LIST_2, GROUP3, STRING28,
-         STRING29, STRING30, APPROVE, INT4_ENTITYID_PROMPT, INT4_ENTITYID, ZQE_DESCRIPTION, SHEET2,
-         TAB6, TAB7},
-        LOC.STRING28, LOC.STRING29, LOC.STRING30);
-    w.Add(Kind::List, LIST, "?LIST")
-        .SetFormat(
-            "63L(2)|M~Item ID~@s30@100L(2)|M~Description~@s255@45L(2)|M~Location ID~@s10@"
-            "75R(2)|M~Qty~L@n-25.2@24L(2)|M~Unit~@s5@65R(2)|M~Unit Price~@n-25.2@"
-            "35R(2)|M~Pct %~@n10.4@70R(2)|M~Net Amount~@n-25.2@")
-        .Disable();
-    button(INSERT, "?INSERT", "&Insert", 0).Disable();
-    button(CHANGE, "?CHANGE", "&Change", 0).Disable();
-    button(DELETE, "?DELETE", "&Delete", 0).Disable();
-    button(COPYCOMP, "?COPYCOMP", "Copy components to products", 0).Disable();
-    prompt(NETAMT__PROMPT, "?NETAMT_:PROMPT", "Total Amount:", 0);
-    w.Add(Kind::String, NETAMT_, "?NETAMT_").SetPicture("@n-25.2").Bind(LOC.NETAMT_);
-    w.Add(Kind::Check, LOC_IMMEDIATEAPPROVE, "?LOC:IMMEDIATEAPPROVE")
-        .SetText("Immediate Approve")
-        .Bind(LOC.IMMEDIATEAPPROVE);
-    w.Add(Kind::Group, ISSUEDCOMPONENTINSERT, "?ISSUEDCOMPONENTINSERT");
-    w.Add(Kind::Group, ISSUEDCOMPONENTUPDATE, "?ISSUEDCOMPONENTUPDATE");
-    w.Add(Kind::Group, ISSUEDCOMPONENTDELETE, "?ISSUEDCOMPONENTDELETE");
-    w.Add(Kind::Group, PRODUCTRECEIPTINSERT, "?PRODUCTRECEIPTINSERT");
-    w.Add(Kind::Group, PRODUCTRECEIPTUPDATE, "?PRODUCTRECEIPTUPDATE");
-    w.Add(Kind::Group, PRODUCTRECEIPTDELETE, "?PRODUCTRECEIPTDELETE");
-    button(OK, "?OK", "OK", 0).SetProp(prop::Default, 1);
-    button(CANCEL, "?CANCEL", "Cancel", 0);
+BindingMaker ReadOnlyRate(double& v) {
+    return [&v] { return std::make_unique<ShownReal>(v); };
 }
 
-// Controls that a missing right hides while the form's own rules enable and disable them.
-constexpr std::pair<int, int> kHiddenByRight[] = {
-    {INT4_ENTITYID, pr::EntityID},   {INT4_ENTITYID_PROMPT, pr::EntityID},
-    {ZQE_DESCRIPTION, pr::EntityID}, {LOC_IMMEDIATEAPPROVE, pr::Immediate},
-    {INSERT_2, pr::InsertRemarks},   {CHANGE_2, pr::ChangeRemarks},
-    {DELETE_2, pr::DeleteRemarks},   {COPYCOMP, pr::CopyComponent},
+// The form's controls, in tab order.
+std::vector<ControlRow> Layout(Locals& LOC) {
+    std::vector<ControlRow> rows =
+        HeaderIdRows<Control>(LOC, {"@s50", "Manual Ref:", "Other Ref:"});
+    std::vector<ControlRow> more = {
+        {Kind::Group, GROUPCALC, "?GROUPCALC", TAB_ID, "Calculation:"},
+        {Kind::DropList,
+         INT4_MANUALCALC_,
+         "?INT4:MANUALCALC_",
+         GROUPCALC,
+         nullptr,
+         nullptr,
+         Bound(INT4.ManualCalc_),
+         Start::Shown,
+         {{"Auto", "0"}, {"Manual", "1"}}},
+        {Kind::Check, AUTOPOPULATE, "?AUTOPOPULATE", TAB_ID, "Use BOM", nullptr,
+         Bound(LOC.AUTOPOPULATE)},
+    };
+    Append(rows, std::move(more));
+    Append(rows, HeaderBomRows<Control>(LOC, TAB_ID, "@s50", "@s20"));
+    more = {
+        {Kind::DropList, LOC_UNITID, "?LOC:UNITID", GROUP4, nullptr, "@s5", Bound(LOC.UNITID)},
+        {Kind::Check, INT4_USEPLCOMP, "?INT4:USEPLCOMP", TAB_ID, "Use Price List for Component",
+         nullptr, Bound(INT4.UsePLComp)},
+        {Kind::Check, INT4_USEPLRECEIPT, "?INT4:USEPLRECEIPT", TAB_ID,
+         "Use Price List for Product Receipt", nullptr, Bound(INT4.UsePLReceipt)},
+        {Kind::Group, GROUPPLCOMP, "?GROUPPLCOMP", TAB_ID, "PriceList ID:"},
+        {Kind::Entry, INT4_PRICEID, "?INT4:PRICEID", GROUPPLCOMP, nullptr, "@s10",
+         Bound(INT4.PriceID)},
+        {Kind::Button, CALLLOOKUP_10, "?CALLLOOKUP:10", GROUPPLCOMP, "..."},
+        {Kind::DropList, INT4_TOP_ID, "?INT4:TOP_ID", GROUPPLCOMP, nullptr, "@s10",
+         Bound(INT4.TOP_ID)},
+        {Kind::Group, GROUPPLRECEIPT, "?GROUPPLRECEIPT", TAB_ID, "PriceList ID:"},
+        {Kind::Entry, INT4_PRICEIDRECEIPT, "?INT4:PRICEIDRECEIPT", GROUPPLRECEIPT, nullptr, "@s10",
+         Bound(INT4.PriceIDReceipt)},
+        {Kind::Button, CALLLOOKUP_11, "?CALLLOOKUP:11", GROUPPLRECEIPT, "..."},
+        {Kind::DropList, INT4_TOP_ID2, "?INT4:TOP_ID2", GROUPPLRECEIPT, nullptr, "@s10",
+         Bound(INT4.TOP_ID2)},
+        {Kind::Prompt, INT4_CURRENCYID_PROMPT, "?INT4:CURRENCYID:PROMPT", TAB_ID, "Currency ID:"},
+        {Kind::DropList, INT4_CURRENCYID, "?INT4:CURRENCYID", TAB_ID, nullptr, "@s3",
+         Bound(INT4.CurrencyID)},
+
+        // --- &Exchange Rate ---
+        {Kind::Tab, TAB_XR, "?TAB2", SHEET1, "&Exchange Rate"},
+        {Kind::Entry, INT4_XRPERIOD, "?INT4:XRPERIOD", TAB_XR, nullptr, "@n-14",
+         Bound(INT4.XRPeriod)},
+        {Kind::Button, CALLLOOKUP_7, "?CALLLOOKUP:7", TAB_XR, "..."},
+        {Kind::String, ZQX3_DATE1, "?ZQX3:DATE1", TAB_XR, nullptr, "@d6-", Bound(ZQX3.Date1)},
+        {Kind::String, ZQX3_DATE2, "?ZQX3:DATE2", TAB_XR, nullptr, "@d6-", Bound(ZQX3.Date2)},
+        {Kind::String, ZQX3_XRTYPE, "?ZQX3:XRTYPE", TAB_XR, nullptr, "@s5", Bound(ZQX3.XRType)},
+        {Kind::String, LOC_STDRATECOM, "?LOC:STDRATECOM", TAB_XR, nullptr, "@n21.2",
+         ReadOnlyRate(LOC.STDRATECOM)},
+        {Kind::String, LOC_CURRRATECOM, "?LOC:CURRRATECOM", TAB_XR, nullptr, "@n21.2",
+         ReadOnlyRate(LOC.CURRRATECOM)},
+
+    };
+    Append(rows, std::move(more));
+    Append(rows, HeaderNoteRows<Control>());
+    std::vector<ControlRow> extras = {
+        // --- E&xtra Fields ---
+        {Kind::Tab, TAB8, "?TAB8", SHEET1, "E&xtra Fields"},
+        {Kind::Group, GROUPEXT, "?GROUPEXT", TAB8},
+        {Kind::Group, GROUPEXTRA1, "?GROUPEXTRA1", GROUPEXT},
+        {Kind::Entry, INT4_STRING1, "?INT4:STRING1", GROUPEXTRA1, nullptr, "@s80",
+         Bound(INT4.String1)},
+        {Kind::Button, CALLLOOKUP_2, "?CALLLOOKUP:2", GROUPEXTRA1, "..."},
+        {Kind::Group, GROUPEXTRA2, "?GROUPEXTRA2", GROUPEXT},
+        {Kind::Entry, INT4_STRING2, "?INT4:STRING2", GROUPEXTRA2, nullptr, "@s80",
+         Bound(INT4.String2)},
+        {Kind::Button, CALLLOOKUP_3, "?CALLLOOKUP:3", GROUPEXTRA2, "..."},
+        {Kind::Group, GROUPEXTRA3, "?GROUPEXTRA3", GROUPEXT},
+        {Kind::Entry, INT4_STRING3, "?INT4:STRING3", GROUPEXTRA3, nullptr, "@s80",
+         Bound(INT4.String3)},
+        {Kind::Button, CALLLOOKUP_4, "?CALLLOOKUP:4", GROUPEXTRA3, "..."},
+        {Kind::Group, GROUPEXTRA4, "?GROUPEXTRA4", GROUPEXT},
+        {Kind::Entry, INT4_STRING4, "?INT4:STRING4", GROUPEXTRA4, nullptr, "@s80",
+         Bound(INT4.String4)},
+        {Kind::Button, CALLLOOKUP_5, "?CALLLOOKUP:5", GROUPEXTRA4, "..."},
+        {Kind::Group, GROUPEXTRA5, "?GROUPEXTRA5", GROUPEXT},
+        {Kind::Entry, INT4_NUMERIC1, "?INT4:NUMERIC1", GROUPEXTRA5, nullptr, "@n-25.4",
+         Bound(INT4.Numeric1)},
+        {Kind::Group, EXTFIELDGROUP6, "?EXTFIELDGROUP6", GROUPEXT},
+        {Kind::Entry, INT4_DATE1, "?INT4:DATE1", EXTFIELDGROUP6, nullptr, "@d6-",
+         Bound(INT4.Date1)},
+    };
+    Append(rows, std::move(extras));
+    // Remarks and Approval tabs, entity and line sheet: the ids in HeaderTabControls' order.
+    Append(rows,
+           HeaderTabRows(HeaderTabControlsOf<Control>(), LOC.STRING28, LOC.STRING29, LOC.STRING30));
+    // Under the sheet: the lines, their buttons and totals, and the window's own buttons.
+    std::vector<ControlRow> below = {
+        {Kind::List,
+         LIST,
+         "?LIST",
+         0,
+         nullptr,
+         nullptr,
+         nullptr,
+         Start::Disabled,
+         {},
+         "63L(2)|M~Item ID~@s30@100L(2)|M~Description~@s255@45L(2)|M~Location "
+         "ID~@s10@75R(2)|M~Qty~L@n-25.2@24L(2)|M~Unit~@s5@65R(2)|M~Unit "
+         "Price~@n-25.2@35R(2)|M~Pct %~@n10.4@70R(2)|M~Net Amount~@n-25.2@"},
+    };
+    Append(rows, std::move(below));
+    Append(rows, HeaderLineButtonRows<Control>());
+    below = {
+        {Kind::Button, COPYCOMP, "?COPYCOMP", 0, "Copy components to products", nullptr, nullptr,
+         Start::Disabled},
+        {Kind::Prompt, NETAMT__PROMPT, "?NETAMT_:PROMPT", 0, "Total Amount:"},
+        {Kind::String, NETAMT_, "?NETAMT_", 0, nullptr, "@n-25.2", Bound(LOC.NETAMT_)},
+    };
+    Append(rows, std::move(below));
+    Append(rows, HeaderButtonRows<Control>(LOC));
+    return rows;
+}
+
+// What tells the cost simulation's header form from the item conversion's.
+const HeaderFormKind kCostSimulation{
+    "fProduction_Budgeting",
+    kProductionBudgetingRightList,
+    HeaderControlsOf<Control>(),
+    HeaderRightsOf<rights::Right>(),
+    {"INTransLotDtl", "INTransLot", "INTransSQ", "ZQAdditionalRemarksDetail", "INTransDtl",
+     "INTransHdrApproval"},
+    65,
+    HeaderGovernedOf<Control>(NETAMT_, NETAMT__PROMPT, EXTFIELDGROUP6),
+    HeaderGovernedRightsOf<rights::Right>(),
+    "INT2:NetAmt",
+    {},
+    R"(ZQT."Budget_" = 1 AND ZQT."TransCode" = 7)",
+    "select first XRPeriod from DBA.ZQXRPeriod where XRType = ? and Date1 <= ? and Date2 >= ? "
+    "order by XRType, XRPeriod",
+    {{COPYCOMP, pr::CopyComponent}},
+    {COPYCOMP},
+    true,
+    false,
+    false,
 };
 
 }  // namespace
 
 // --- Construction -----------------------------------------------------------------------------
 
-Form::Form(window::Window& w)
-    : GuardedWindow(w, "fProduction_Budgeting", kProductionBudgetingRightList, {}, true) {
-    BuildControls(w, LOC);
+Form::Form(window::Window& w) : HeaderForm(w, kCostSimulation) {
+    BuildControls(w, Layout(LOC));
     BuildRights();
     AddItem(toolbar_);
     AddItem(resizer_);
-    lookups_.Add(1, [] { SelectZQProjects_Prod(); });
-    lookups_.Add(2, [] { IN_CHOOSE_LOCATIONPRD2(); });
-    lookups_.Add(3, [] { SelectItem2(); });
-    lookups_.Add(4, [] { IN_CHOOSE_LOCATIONPRD1(); });
-    lookups_.Add(5, [] { Select_PriceListID(); });
-    lookups_.Add(6, [] { Select_PriceListID(); });
-    lookups_.Add(7, [] { FENTU::SELECTVIEWXRRATE(INT4.XRPeriod); });
-    lookups_.Add(8, [] { KORVELANTI::TZQHEADER1(); });
-    lookups_.Add(9, [] { KORVELANTI::TZQHEADER2(); });
-    lookups_.Add(10, [] { KORVELANTI::TZQHEADER3(); });
-    lookups_.Add(11, [] { KORVELANTI::TZQHEADER4(); });
-}
-
-// A run that ends without closing its window must not leave a primed row, nor lines entered
-// against it, behind.
-Form::~Form() {
-    if (!Primed() || !UpdateFile()) return;
-    try {
-        const std::string site = values::Clip(INT4.SiteID.View());
-        const std::int32_t sys = INT4.Sys;
-        UpdateFile()->CancelAutoInc();
-        sql::InTransaction(FENTU::Connection(), [&] { DeleteDocumentRows(site, sys); });
-    } catch (...) {
-        // Nothing can be shown while the window goes away.
-    }
-}
-
-void Form::BuildRights() {
-    using E = RightEffect;
-    const RightControl controls[] = {
-        {ISSUEDCOMPONENTINSERT, pr::InsertIssue, E::Hide},
-        {ISSUEDCOMPONENTUPDATE, pr::ChangeIssue, E::Hide},
-        {ISSUEDCOMPONENTDELETE, pr::DeleteIssue, E::Hide},
-        {NETAMT_, pr::Price, E::Hide},
-        {NETAMT__PROMPT, pr::Price, E::Hide},
-        {GROUPEXT, pr::ExtraField, E::Disable},
-        {GROUPEXTRA1, pr::ExtraField1, E::Hide},
-        {GROUPEXTRA2, pr::ExtraField2, E::Hide},
-        {GROUPEXTRA3, pr::ExtraField3, E::Hide},
-        {GROUPEXTRA4, pr::ExtraField4, E::Hide},
-        {GROUPEXTRA5, pr::ExtraField5, E::Hide},
-        {GROUPCALC, pr::Calculation, E::Disable},
-        {PRODUCTRECEIPTINSERT, pr::InsertReceipt, E::Hide},
-        {PRODUCTRECEIPTUPDATE, pr::ChangeReceipt, E::Hide},
-        {PRODUCTRECEIPTDELETE, pr::DeleteReceipt, E::Hide},
-        {EXTFIELDGROUP6, pr::ExtraField6, E::Hide},
-        {TAB10, pr::Remarks, E::Hide},
-    };
-    for (const RightControl& c : controls) rights.AddControl(c);
-    rights.AddTest([this](RightsGuard&, window::Window&) { ApplyRightExtras(); });
+    namespace lk = lookups;
+    lookups_.Add(lk::Project, [] { SelectZQProjects_Prod(); });
+    lookups_.Add(lk::OtherLocation, [] { IN_CHOOSE_LOCATIONPRD2(); });
+    lookups_.Add(lk::ItemToAssemble, [] { SelectItem2(); });
+    lookups_.Add(lk::MainLocation, [] { IN_CHOOSE_LOCATIONPRD1(); });
+    lookups_.Add(lk::ComponentPriceList, [] { Select_PriceListID(); });
+    lookups_.Add(lk::ReceiptPriceList, [] { Select_PriceListID(); });
+    lookups_.Add(lk::RatePeriod, [] { FENTU::SELECTVIEWXRRATE(INT4.XRPeriod); });
+    lookups_.Add(lk::ExtraField1, [] { KORVELANTI::TZQHEADER1(); });
+    lookups_.Add(lk::ExtraField2, [] { KORVELANTI::TZQHEADER2(); });
+    lookups_.Add(lk::ExtraField3, [] { KORVELANTI::TZQHEADER3(); });
+    lookups_.Add(lk::ExtraField4, [] { KORVELANTI::TZQHEADER4(); });
+    BuildLookupRoads();
 }
 
 void Form::ApplyRightExtras() {
+    ApplySharedRights(lineList_, LOC.ComponentTab != 0);
     window::Window& w = Win();
-    for (const auto& [control, position] : kHiddenByRight)
-        if (!Has(position) && !w.Ctl(control).Hidden()) w.Ctl(control).Hide();
     // Without "TrDate" the date is read-only, except on a new document while the server's date
     // is not enforced: the rights would otherwise shut it again at every event.
     if (!Has(pr::TrDate))
         w.Ctl(INT4_TRDATE)
             .SetProp(prop::ReadOnly, Inserting() && LOC.EnforceServerDate == 0 ? 0 : 1);
-    if (!Has(pr::TrTime)) w.Ctl(INT4_TRTIME).SetProp(prop::ReadOnly, 1);
     if (!Has(pr::UsePLComp)) w.Ctl(INT4_USEPLCOMP).Disable();
     if (!Has(pr::UsePLReceipt)) w.Ctl(INT4_USEPLRECEIPT).Disable();
-    if (!Has(pr::Price) && lineList_.Manager() && w.Ctl(LIST).Columns().size() >= 8) {
-        if (w.Ctl(LIST).Columns()[5].width != 0) lineList_.SetColumnWidth(6, 0);
-        if (w.Ctl(LIST).Columns()[7].width != 0) lineList_.SetColumnWidth(8, 0);
-    }
-    // The line buttons follow the rights of the tab the sheet shows.
-    const bool components = LOC.ComponentTab != 0;
-    const int holders[3] = {components ? ISSUEDCOMPONENTINSERT : PRODUCTRECEIPTINSERT,
-                            components ? ISSUEDCOMPONENTUPDATE : PRODUCTRECEIPTUPDATE,
-                            components ? ISSUEDCOMPONENTDELETE : PRODUCTRECEIPTDELETE};
-    const int buttons[3] = {INSERT, CHANGE, DELETE};
-    for (int i = 0; i < 3; ++i) {
-        const bool hidden = w.Ctl(holders[i]).Hidden();
-        if (w.Ctl(buttons[i]).Hidden() != hidden) w.Ctl(buttons[i]).Hide(hidden);
-    }
 }
 
 // Gives back what the rights took; the document's own state (lines, calculation mode) keeps
 // the price-list boxes shut.
 void Form::EnableRightControls() {
-    rights.EnableRightControls();
+    GiveBackSharedRights(lineList_);
     window::Window& w = Win();
-    for (const auto& [control, position] : kHiddenByRight)
-        if (w.Ctl(control).Hidden()) w.Ctl(control).Unhide();
     if (Request() != FENTU::ViewRecord && !LockedDocument()) {
         w.Ctl(INT4_TRDATE).SetProp(prop::ReadOnly, 0);
         w.Ctl(INT4_TRTIME).SetProp(prop::ReadOnly, 0);
-    }
-    if (Has(pr::Price) && lineList_.Manager() && w.Ctl(LIST).Columns().size() >= 8) {
-        if (w.Ctl(LIST).Columns()[5].width == 0) lineList_.SetColumnWidth(6, 65);
-        if (w.Ctl(LIST).Columns()[7].width == 0) lineList_.SetColumnWidth(8, 70);
     }
     // Lines priced one way, or a manual calculation, keep the price-list choice as it is.
     if (INT4.ManualCalc_ == 1 || HasLines()) {
@@ -363,13 +265,6 @@ void Form::EnableRightControls() {
         w.Ctl(INT4_USEPLRECEIPT).Disable();
     }
     w.Redisplay();
-}
-
-void Form::RefreshRights() {
-    rights.ReadRights();
-    EnableRightControls();
-    rights.ApplyRights();
-    Win().Redisplay();
 }
 
 // --- Opening ----------------------------------------------------------------------------------
@@ -448,18 +343,14 @@ int Form::InitWindow() {
     resizer_.Init(2, 1, 0);
     resizer_.SetParentDefaults(w);
     SetupDropLists();
-    lineList_.InitUpdate(INSERT, CHANGE, DELETE);
-    remarkList_.InitUpdate(INSERT_2, CHANGE_2, DELETE_2);
-    lineList_.ApplyOrder(0);
-    approverList_.ApplyOrder(0);
-    remarkList_.ApplyOrder(0);
+    StartLists(lineList_);
     rights.ApplyRights();
     if (Request() == FENTU::ViewRecord) LockForView();
     return GoOn;
 }
 
 bool Form::TypeUsable() {
-    if (!ReadType() || ZQT.TransCode != 7 || ZQT.Budget_ != 1) return false;
+    if (!ReadType() || ZQT.TransCode != tables::kProduction || ZQT.Budget_ != 1) return false;
     return Exists(
         FileErrorChecks, "select 1 from DBA.ZQTRTypeUsers where TrType = ? and LoginID = ?",
         {values::Clip(INT4.TRType.SqlText()), values::Clip(GLO.CURRENTLOGIN.Get().View())});
@@ -480,7 +371,7 @@ void Form::PrimeNewDocument() {
     INT4.EntityID = GLO.CURRENTENTITYID.Get().View();
     INT4.TRType = GLO.INTRTYPE.Get().SqlText();
     INT4.EntryStatus = "N";
-    INT4.TransCode = 7;
+    INT4.TransCode = tables::kProduction;
     INT4.Created_by = values::Clip(GLO.CURRENTLOGIN.Get().View());
     LOC.STDRATECOM = 0.0;
     INGlo.ItemID = values::CString<31>();
@@ -656,29 +547,6 @@ void Form::LockHeader(bool locked) {
     }
 }
 
-// A view shows the document and changes nothing.
-void Form::LockForView() {
-    for (const auto& c : Win().Controls()) {
-        switch (c->GetKind()) {
-            case Kind::Entry:
-            case Kind::Text:
-                c->SetProp(prop::ReadOnly, 1);
-                break;
-            case Kind::DropList:
-            case Kind::Check:
-                c->Disable();
-                break;
-            default:
-                break;
-        }
-    }
-    for (int c : {INSERT, CHANGE, DELETE, INSERT_2, CHANGE_2, DELETE_2, APPROVE, COPYCOMP})
-        Win().Ctl(c).Disable();
-    // The lines stay open to look at: Change (or Enter on the list) shows the line to view.
-    Win().Ctl(LIST).Enable();
-    Win().Ctl(CHANGE).Enable();
-}
-
 void Form::ShowApprovalCharacteristics() {
     window::Window& w = Win();
     const ApprovalCharacteristics c = ReadApprovalCharacteristics();
@@ -694,50 +562,9 @@ void Form::ShowApprovalCharacteristics() {
     w.Redisplay();
 }
 
-void Form::SetLineControls(bool enabled) {
-    for (int c : {LIST, INSERT, CHANGE, DELETE}) Win().Ctl(c).Disable(!enabled);
-}
-
-int Form::Ask() {
-    if (Request() == FENTU::DeleteRecord)
-        Win().SetCaption("");
-    else
-        SetFormCaption(*this, "fProduction_Budgeting");
-    return GuardedWindow::Ask();
-}
-
-int Form::Run() {
-    const int rc = GuardedWindow::Run();
-    return savedOne_ ? FENTU::RequestCompleted : rc;
-}
-
-int Form::Run(int number, int request) {
-    GuardedWindow::Run(number, request);
-    return lookups_.Run(*this, number, request);
-}
-
 void Form::PrimeFields() {
-    INT4.SiteID = GLO.CURRENTSITEID.Get().View();
-    INT4.PeriodID = GLO.CURRENTPERIOD.Get();
-    INT4.EntityID = GLO.CURRENTENTITYID.Get().View();
-    INT4.TRType = GLO.INTRTYPE.Get().SqlText();
-    INT4.EntryStatus = "N";
-    INT4.TransCode = 7;
-    INT4.Created_by = values::Clip(GLO.CURRENTLOGIN.Get().View());
-    INT4.CurrencyID = GLO.CCY1.Get().SqlText();
     LOC.CURRRATECOM = 1.0;
-    GuardedWindow::PrimeFields();
-}
-
-int Form::PrimeUpdate() {
-    if (Request() != FENTU::DeleteRecord) return GuardedWindow::PrimeUpdate();
-    if (int rc = GuardedWindow::PrimeUpdate()) return rc;
-    if (INT4.Approved == 1 || ApprovalBegun()) {
-        SetActions(InsertAllowed(), ChangeAllowed(), false);
-        Win().Message("It cannot be deleted.", "Warning", window::Icon::Error);
-        return Refused;
-    }
-    return GoOn;
+    HeaderForm::PrimeFields();
 }
 
 // --- Saving -----------------------------------------------------------------------------------
@@ -749,50 +576,8 @@ int Form::WriteHeader() {
     return rc;
 }
 
-// The number is drawn and the header written in one transaction: a save that fails gives its
-// number back and leaves the stored header as it was.
-int Form::TakeCompleted() {
-    if (Request() == FENTU::DeleteRecord) {
-        const std::string site = values::Clip(INT4.SiteID.View());
-        const std::int32_t sys = INT4.Sys;
-        const int done = GuardedWindow::TakeCompleted();
-        if (done == GoOn && Response() == FENTU::RequestCompleted) {
-            try {
-                sql::InTransaction(FENTU::Connection(), [&] { DeleteDocumentRows(site, sys); });
-            } catch (const sql::SqlError& e) {
-                Win().Message(e.what(), "File Error", window::Icon::Error);
-            }
-        }
-        return done;
-    }
-    const bool inserting = Inserting();
-    int rc = GoOn;
-    try {
-        rc = sql::InTransaction(FENTU::Connection(), [&] {
-            if (inserting && INT4.Void_ == 0 && ReadType() &&
-                FENTU::ConfigNumber(ZQT.Numbering.View()) != 1) {
-                INT4.TrNo = KORVELANTI::INGETNEWTRNO(INT4.TRType.SqlText(), INT4.PeriodID);
-                Win().Redisplay(INT4_TRNO);
-            }
-            // Tested where it is stored: another user may have saved the number since it
-            // was typed.
-            if (inserting && INT4.Void_ == 0 && !INT4.TrNo.Empty() &&
-                DocumentNumberTaken(INT4.TrNo.View(), INT4.SiteID.View(), INT4.Sys))
-                throw std::runtime_error("Transaction No already exists");
-            const int done = GuardedWindow::TakeCompleted();
-            if (done != GoOn) throw std::runtime_error("");  // the manager has shown why
-            return done;
-        });
-    } catch (const sql::SqlError& e) {
-        Win().Message(e.what(), "File Error", window::Icon::Error);
-        return Refused;
-    } catch (const std::runtime_error& e) {
-        if (*e.what()) Win().Message(e.what(), "Warning", window::Icon::Exclamation);
-        return Refused;
-    }
-    if (rc != GoOn || !inserting) return rc;
-
-    // Immediate approval of the creator's own approver line; a refusal leaves it unapproved.
+// Immediate approval of the creator's own approver line; a refusal leaves it unapproved.
+void Form::ApproveOwnLineOnSave() {
     if (LOC.IMMEDIATEAPPROVE == 1 && !Win().Ctl(LOC_IMMEDIATEAPPROVE).Hidden() &&
         Read(
             INT6,
@@ -807,66 +592,19 @@ int Form::TakeCompleted() {
         context.MyGroupNo = INT6.GroupNo;
         ApproveCostSimulationOnSave(context, LOC.OnSaveGroup);
     }
-    if (FENTU::ConfigNumber(FENTU::GETCONFIG(0, "G", "G", "IN_QuickForm7")) == 1) {
-        // The next document in the same window.
-        savedOne_ = true;
-        stayOpen_ = true;
-        SetResponse(FENTU::RequestCancelled);
-        GuardedWindow::PrimeUpdate();
-        SetupLists();
-        lineList_.Reset(true);
-        approverList_.Reset(true);
-        remarkList_.Reset(true);
-        PrimeNewDocument();
-        ShowHeaderExtraFields();
-        LOC.NETAMT_ = 0;
-        Win().Redisplay();
-    }
-    return rc;
 }
 
-// The rows that belong to a document alone.
-void Form::DeleteDocumentRows(const std::string& site, std::int32_t sys) {
-    sql::Connection& c = FENTU::Connection();
-    const std::vector<sql::Value> key{site, std::int64_t{sys}};
-    for (const char* table : {"INTransLotDtl", "INTransLot", "INTransSQ",
-                              "ZQAdditionalRemarksDetail", "INTransDtl", "INTransHdrApproval"})
-        c.Execute(std::string("DELETE FROM ") + table + " WHERE SiteID = ? AND Sys = ?", key);
-    c.Execute("DELETE FROM ZQAdditionalRemarks WHERE SiteID = ? AND Sys = ? AND App = 'IN'", key);
+void Form::PrimeNextDocument() {
+    SetupLists();
+    lineList_.Reset(true);
+    approverList_.Reset(true);
+    remarkList_.Reset(true);
+    PrimeNewDocument();
+    ShowHeaderExtraFields();
+    LOC.NETAMT_ = 0;
 }
 
 // --- Events -----------------------------------------------------------------------------------
-
-int Form::PreviewEvent() {
-    GLO.SITEID = INT4.SiteID;
-    GLO.SYS = INT4.Sys;
-    GLO.APP = values::CString<3>("IN");
-    return GoOn;
-}
-
-int Form::TakeWindowEvent() {
-    const int event = Event();
-    SetProductionTransCode();
-    if (event == ev::CloseWindow && stayOpen_) {
-        stayOpen_ = false;
-        Win().Cycle();
-        return GoOn;
-    }
-    const std::string site = values::Clip(INT4.SiteID.View());
-    const std::int32_t sys = INT4.Sys;
-    const bool primedInsert = Inserting() && Primed();
-    const int rc = GuardedWindow::TakeWindowEvent();
-    if (event == ev::GainFocus) RefreshRights();
-    if (event == ev::CloseWindow && rc == GoOn && primedInsert && !Primed()) {
-        // A cancelled new document takes the lines entered against it along.
-        try {
-            sql::InTransaction(FENTU::Connection(), [&] { DeleteDocumentRows(site, sys); });
-        } catch (const sql::SqlError& e) {
-            Win().Message(e.what(), "File Error", window::Icon::Error);
-        }
-    }
-    return rc;
-}
 
 int Form::TakeNewSelection() {
     const int rc = GuardedWindow::TakeNewSelection();
@@ -895,10 +633,6 @@ void Form::Reset(bool force) {
 }
 
 // --- Small shared routines --------------------------------------------------------------------
-
-bool Form::ReadType() {
-    return Read(ZQT, [](auto& r) { r.TrType = INT4.TRType.SqlText(); });
-}
 
 bool Form::HasLines() const { return INDETAILS(INT4.SiteID.View(), INT4.Sys) == 1; }
 

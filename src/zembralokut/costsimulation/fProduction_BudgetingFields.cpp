@@ -21,12 +21,12 @@
 #include "zembralokut/costsimulation/fProduction_BudgetingForm.h"
 #include "zembralokut/costsimulation/fProduction_BudgetingRules.h"
 #include "zembralokut/documents/GenerationExplosion.h"
+#include "zembralokut/documents/HeaderFormRules.h"
 #include "zembralokut/frame/DirectSql.h"
 #include "zembralokut/frame/DocumentApproval.h"
 #include "zembralokut/frame/DocumentValue.h"
 #include "zembralokut/frame/Library.h"
 #include "zembralokut/frame/ModuleValues.h"
-#include "zembralokut/itemconversion/fProductionRules.h"
 
 namespace ZEMBRALOKUT {
 namespace budgeting {
@@ -41,13 +41,6 @@ namespace pr = rights;
 
 sql::Value Site() { return values::Clip(INT4.SiteID.View()); }
 sql::Value Sys() { return std::int64_t{INT4.Sys}; }
-
-template <class Rec, class SetKey>
-bool Read(Rec& rec, SetKey setKey, std::string_view key = "KEY1") {
-    rec.Clear();
-    setKey(rec);
-    return FENTU::Access(rec).TryFetch(key) == FENTU::Level_Benign;
-}
 
 void Warn(window::Window& w, std::string_view text) {
     w.Message(text, "Warning", window::Icon::Exclamation);
@@ -71,37 +64,6 @@ bool ReadRate(std::int32_t period, std::string_view from, std::string_view to) {
 
 }  // namespace
 
-// Lists first, then the number and entity handlers and the OK checks, the standard handling,
-// then the control's own handler.
-int Form::TakeAccepted() {
-    const int field = Field();
-    if (int rc = GuardedWindow::TakeAccepted()) return rc;
-    if (field == OK && Request() == FENTU::DeleteRecord) {
-        Win().Post(ev::Completed, OK);
-        return GoOn;
-    }
-    if (int rc = TakeAcceptedBefore(field)) return rc;
-    if (field == OK) {
-        Win().AcceptAll(OK);
-        return OkAfter();
-    }
-    return TakeAcceptedAfter(field);
-}
-
-int Form::TakeAcceptedBefore(int field) {
-    const bool pass = InAcceptAllPass();
-    switch (field) {
-        case INT4_TRNO:
-            return pass ? GoOn : TrNoAccepted();
-        case INT4_ENTITYID:
-            return pass ? GoOn : EntityAccepted();
-        case OK:
-            return OkBefore();
-        default:
-            return GoOn;
-    }
-}
-
 int Form::TakeAcceptedAfter(int field) {
     const bool pass = InAcceptAllPass();
     switch (field) {
@@ -111,8 +73,6 @@ int Form::TakeAcceptedAfter(int field) {
             return pass ? GoOn : TrTypeAccepted();
         case INT4_PROJECTID:
             return pass ? GoOn : ProjectAccepted();
-        case CALLLOOKUP:
-            return LookupButton(1, INT4_PROJECTID);
         case INT4_MANUALCALC_:
             return pass ? GoOn : ManualCalcAccepted();
         case INT4_USEPLCOMP:
@@ -123,10 +83,6 @@ int Form::TakeAcceptedAfter(int field) {
             return pass ? GoOn : PriceListAccepted(false);
         case INT4_PRICEIDRECEIPT:
             return pass ? GoOn : PriceListAccepted(true);
-        case CALLLOOKUP_10:
-            return LookupButton(5, INT4_PRICEID);
-        case CALLLOOKUP_11:
-            return LookupButton(6, INT4_PRICEIDRECEIPT);
         case INT4_TOP_ID:
         case INT4_TOP_ID2:
             if (!pass) CheckHeaderComplete();
@@ -135,8 +91,6 @@ int Form::TakeAcceptedAfter(int field) {
             return pass ? GoOn : CurrencyAccepted();
         case INT4_XRPERIOD:
             return XRPeriodAccepted();
-        case CALLLOOKUP_7:
-            return LookupButton(7, INT4_XRPERIOD);
         case AUTOPOPULATE:
             return UseBomAccepted();
         case CREATEITEM_:
@@ -145,16 +99,10 @@ int Form::TakeAcceptedAfter(int field) {
             return OtherLocationFlagAccepted();
         case LOC_LOCATIONID2:
             return pass ? GoOn : LocationAccepted(true);
-        case CALLLOOKUP_6:
-            return LookupButton(2, LOC_LOCATIONID2);
         case LOC_BOM:
             return BomAccepted();
-        case CALLLOOKUP_8:
-            return LookupButton(3, LOC_BOM);
         case LOC_LOCATIONID:
             return pass ? GoOn : LocationAccepted(false);
-        case CALLLOOKUP_9:
-            return LookupButton(4, LOC_LOCATIONID);
         case LOC_QUANTITY:
             if (!pass && LOC.QUANTITY.Sign() > 0) CheckHeaderComplete();
             return GoOn;
@@ -166,11 +114,6 @@ int Form::TakeAcceptedAfter(int field) {
         case INT4_STRING3:
         case INT4_STRING4:
             return pass ? GoOn : ExtraFieldAccepted((field - INT4_STRING1) / 3 + 1);
-        case CALLLOOKUP_2:
-        case CALLLOOKUP_3:
-        case CALLLOOKUP_4:
-        case CALLLOOKUP_5:
-            return LookupButton(8 + (field - CALLLOOKUP_2) / 3, field - 1);
         case APPROVE:
             return pass ? GoOn : ApproveAccepted();
         case COPYCOMP:
@@ -180,51 +123,39 @@ int Form::TakeAcceptedAfter(int field) {
     }
 }
 
-// The lookup buttons: the field's own handler validates what was chosen.
-int Form::LookupButton(int number, int field) {
-    LookupField f;
-    switch (field) {
-        case INT4_PROJECTID:
-            f = KeyField(field, data::Ref(INT4), "ProjectID", FENTU::Access(ZQP2), "ProjectID");
-            break;
-        case INT4_XRPERIOD:
-            f = KeyField(field, data::Ref(INT4), "XRPeriod", FENTU::Access(ZQX3), "XRPeriod");
-            break;
-        case INT4_PRICEID:
-            f = KeyField(field, data::Ref(INT4), "PriceID", FENTU::Access(INP3), "PriceID");
-            break;
-        case INT4_PRICEIDRECEIPT:
-            f = KeyField(field, data::Ref(INT4), "PriceIDReceipt", FENTU::Access(INP3), "PriceID");
-            break;
-        case INT4_STRING1:
-            f = KeyField(field, data::Ref(INT4), "String1", FENTU::Access(ZQH), "ID");
-            break;
-        case INT4_STRING2:
-            f = KeyField(field, data::Ref(INT4), "String2", FENTU::Access(ZQH2), "ID");
-            break;
-        case INT4_STRING3:
-            f = KeyField(field, data::Ref(INT4), "String3", FENTU::Access(ZQH3), "ID");
-            break;
-        case INT4_STRING4:
-            f = KeyField(field, data::Ref(INT4), "String4", FENTU::Access(ZQH4), "ID");
-            break;
-        case LOC_BOM:
-            f = {field, [this] { INI26.ItemID = values::Clip(LOC.BOM.View()); },
-                 [this] { LOC.BOM = INI26.ItemID.View(); }, [] { return 0; }};
-            break;
-        case LOC_LOCATIONID:
-            f = {field, [this] { INL.LocationID = values::Clip(LOC.LOCATIONID.View()); },
-                 [this] { LOC.LOCATIONID = INL.LocationID.View(); }, [] { return 0; }};
-            break;
-        case LOC_LOCATIONID2:
-            f = {field, [this] { INL.LocationID = LOC.LOCATIONID2.View(); },
-                 [this] { LOC.LOCATIONID2 = INL.LocationID.View(); }, [] { return 0; }};
-            break;
-        default:
-            return GoOn;
-    }
-    LookupFromButton(*this, number, f);
-    return GoOn;
+// The lookup buttons: each field's own handler checks what was chosen.
+void Form::BuildLookupRoads() {
+    namespace lk = lookups;
+    const auto key = [](int entry, const char* field, auto& table, const char* tableField) {
+        return KeyField(entry, data::Ref(INT4), field, FENTU::Access(table), tableField);
+    };
+    roads_ = {
+        HeaderProjectRoad(INT4_PROJECTID, CALLLOOKUP, lk::Project),
+        HeaderRatePeriodRoad(INT4_XRPERIOD, CALLLOOKUP_7, lk::RatePeriod),
+        {INT4_PRICEID, CALLLOOKUP_10, lk::ComponentPriceList,
+         key(INT4_PRICEID, "PriceID", INP3, "PriceID")},
+        {INT4_PRICEIDRECEIPT, CALLLOOKUP_11, lk::ReceiptPriceList,
+         key(INT4_PRICEIDRECEIPT, "PriceIDReceipt", INP3, "PriceID")},
+        {INT4_STRING1, CALLLOOKUP_2, lk::ExtraField1, key(INT4_STRING1, "String1", ZQH, "ID")},
+        {INT4_STRING2, CALLLOOKUP_3, lk::ExtraField2, key(INT4_STRING2, "String2", ZQH2, "ID")},
+        {INT4_STRING3, CALLLOOKUP_4, lk::ExtraField3, key(INT4_STRING3, "String3", ZQH3, "ID")},
+        {INT4_STRING4, CALLLOOKUP_5, lk::ExtraField4, key(INT4_STRING4, "String4", ZQH4, "ID")},
+        {LOC_BOM,
+         CALLLOOKUP_8,
+         lk::ItemToAssemble,
+         {LOC_BOM, [this] { INI26.ItemID = values::Clip(LOC.BOM.View()); },
+          [this] { LOC.BOM = INI26.ItemID.View(); }, [] { return 0; }}},
+        {LOC_LOCATIONID,
+         CALLLOOKUP_9,
+         lk::MainLocation,
+         {LOC_LOCATIONID, [this] { INL.LocationID = values::Clip(LOC.LOCATIONID.View()); },
+          [this] { LOC.LOCATIONID = INL.LocationID.View(); }, [] { return 0; }}},
+        {LOC_LOCATIONID2,
+         CALLLOOKUP_6,
+         lk::OtherLocation,
+         {LOC_LOCATIONID2, [this] { INL.LocationID = LOC.LOCATIONID2.View(); },
+          [this] { LOC.LOCATIONID2 = INL.LocationID.View(); }, [] { return 0; }}},
+    };
 }
 
 // --- The gate, the currency and the rate period -----------------------------------------------
@@ -290,40 +221,6 @@ void Form::CheckCurrencyRate() {
     Warn(w, MissingCurrencyRateText(INT4.XRPeriod, values::Clip(INT4.CurrencyID.SqlText())));
     INT4.CurrencyID = LOC.PrevCurrencyID.SqlText();
     Reset(true);
-}
-
-// The first rate period of the type's exchange-rate type that holds the document date.
-Form::RateChoice Form::ChooseRatePeriod() {
-    window::Window& w = Win();
-    w.Ctl(INT4_XRPERIOD).Enable();
-    w.Ctl(CALLLOOKUP_7).Enable();
-    const std::int32_t period =
-        Long(FileErrorChecks,
-             "select first XRPeriod from DBA.ZQXRPeriod where XRType = ? and Date1 <= ? and "
-             "Date2 >= ? order by XRType, XRPeriod",
-             {values::Clip(ZQT.XRType.View()), INT4.TrDate, INT4.TrDate});
-    if (period == 0) {
-        LOC.PrevXRPeriod = 0;
-        INT4.XRPeriod = 0;
-        LOC.STDRATECOM = 0;
-        SetLineControls(false);
-        w.Redisplay();
-        Warn(w, "There is no appropriate Exchange Rate ID for this type.");
-        return RateChoice::None;
-    }
-    if (period == LOC.PrevXRPeriod) return RateChoice::Unchanged;
-    LOC.PrevXRPeriod = period;
-    INT4.XRPeriod = period;
-    Read(ZQX3, [&](auto& r) { r.XRPeriod = period; });
-    if (ReadRate(period, GLO.CCY1.Get().SqlText(), GLO.CCY2.Get().SqlText())) {
-        LOC.STDRATECOM = ZQX4.Rate;
-        w.Redisplay();
-    } else {
-        LOC.STDRATECOM = 0;
-        w.Redisplay();
-        Warn(w, MissingStandardRateText(period));
-    }
-    return RateChoice::Changed;
 }
 
 // A project with a budget takes the receipt price list of its customer and locks it.
@@ -967,111 +864,13 @@ void Form::FilterLines() {
 }
 
 void Form::SetupLists() {
-    LineList& l = lineList_;
-    l.Init(*this, "fProduction_Budgeting", "SQL6");
-    l.SetActiveInvisible(true);
-    l.SetSettings(CurrentSettings());
-    l.SaveBrowseFormat(false);
-    l.SetView(FENTU::BrowseView(INTRANSDTL_Record::Desc())
-                  .Join(VINTRANSDTLQTYCALC_Record::Desc(), "vINDQC:PK",
-                        "INT2:SiteID,INT2:Sys,INT2:LineNo"));
-    l.SetQueue(lineQueue_);
-    l.SetList(LIST);
-    l.SetAlert(true);
-    l.ResetRows();
-    l.AddSelectField("INT2:SiteID", "INT2:KEY1");
-    for (const char* f : {"INT2:Sys", "INT2:LineNo"}) l.AddSelectField(f);
-    l.AddSelectField("INT2:ItemID", "INT2:KEY_ITEMID");
-    for (const char* f : {"INT2:LocationID", "INT2:Description", "INT2:UnitPrice", "INT2:DiscPct",
-                          "INT2:NetAmt", "vINDQC:QtyCalc", "vINDQC:UnitCalc"})
-        l.AddSelectField(f);
-    int column = 0;
-    for (const char* f : {"INT2:ItemID", "INT2:Description", "INT2:LocationID", "vINDQC:QtyCalc",
-                          "vINDQC:UnitCalc", "INT2:UnitPrice", "INT2:DiscPct", "INT2:NetAmt"})
-        l.AddQueueField(f, ++column);
-    for (const char* f : {"INT2:SiteID", "INT2:Sys", "INT2:LineNo"}) l.AddQueueField(f, 0);
-    l.SetFilterScope(2);
-    l.SetGlobalFilter(R"(INT2."SiteID" = ? AND INT2."Sys" = ? AND INT2."TransCode" = ?)",
-                      {Site(), Sys(), std::int64_t{LineCodeOfTab(LOC.ComponentTab)}});
-    l.AllowSwapping(1);
-    l.SetJoinType(3);
-    l.SetOrder(7);
-
-    ApproverList& a = approverList_;
-    a.Init(*this, "fProduction_Budgeting", "SQL16");
-    a.SetActiveInvisible(true);
-    a.SetSettings(CurrentSettings());
-    a.SaveBrowseFormat(false);
-    a.SetView(FENTU::BrowseView(INTRANSHDRAPPROVAL_Record::Desc()));
-    a.SetQueue(approverQueue_);
-    a.SetList(LIST_2);
-    a.ResetRows();
-    a.AddSelectField("INT6:SiteID", "INT6:KEY1");
-    for (const char* f : {"INT6:Sys", "INT6:ApproverNo", "INT6:ApproverID", "INT6:Approved",
-                          "INT6:GroupNo", "INT6:ApprovedDate"})
-        a.AddSelectField(f);
-    column = 0;
-    for (const char* f : {"INT6:Approved", "INT6:GroupNo", "INT6:ApproverNo", "INT6:ApproverID",
-                          "INT6:ApprovedDate"})
-        a.AddQueueField(f, ++column);
-    for (const char* f : {"INT6:SiteID", "INT6:Sys"}) a.AddQueueField(f, 0);
-    a.SetFilterScope(2);
-    a.SetGlobalFilter(R"(INT6."SiteID" = ? AND INT6."Sys" = ?)", {Site(), Sys()});
-    a.AllowSwapping(1);
-    a.SetOrder(7);
-
-    RemarkList& r = remarkList_;
-    GLO.APP = values::CString<3>("IN");
-    r.Init(*this, "fProduction_Budgeting", "SQL13");
-    r.SetActiveInvisible(true);
-    r.SetSettings(CurrentSettings());
-    r.SaveBrowseFormat(false);
-    r.SetView(FENTU::BrowseView(ZQADDITIONALREMARKS_Record::Desc()));
-    r.SetQueue(remarkQueue_);
-    r.SetList(LIST_3);
-    r.SetAlert(true);
-    r.ResetRows();
-    r.AddSelectField("ZQAR:SiteID", "ZQAR:ZQ_AdditionalRemarks");
-    for (const char* f : {"ZQAR:Sys", "ZQAR:App", "ZQAR:Number", "ZQAR:Remarks"})
-        r.AddSelectField(f);
-    r.AddQueueField("ZQAR:Number", 1);
-    r.AddQueueField("ZQAR:Remarks", 2);
-    for (const char* f : {"ZQAR:SiteID", "ZQAR:Sys", "ZQAR:App"}) r.AddQueueField(f, 0);
-    r.SetFilterScope(2);
-    r.SetGlobalFilter(R"(ZQAR."SiteID" = ? AND ZQAR."Sys" = ? AND ZQAR."App" = ?)",
-                      {Site(), Sys(), std::string("IN")});
-    r.AllowSwapping(1);
-    r.SetOrder(7);
+    SetupLineList(lineList_);
+    SetupApproverList();
+    SetupRemarkList();
 }
 
 void Form::SetupDropLists() {
-    const std::string login = values::Clip(GLO.CURRENTLOGIN.Get().View());
-    typeView_ = std::make_unique<FENTU::VIEWMANAGER>(data::Ref(ZQTU));
-    typeView_->AddJoin(data::Ref(ZQT), R"(ZQT."TrType" = ZQTU."TrType")");
-    typeView_->SetOrder("PK");
-    if (Request() == FENTU::ChangeRecord)
-        typeView_->SetCondition(
-            R"(ZQT."Budget_" = 1 AND ZQT."TransCode" = 7 AND ZQTU."LoginID" = ? )"
-            R"(AND ZQT."TrType" = ?)",
-            {login, values::Clip(INT4.TRType.SqlText())});
-    else
-        typeView_->SetCondition(
-            R"(ZQT."Budget_" = 1 AND ZQT."TransCode" = 7 AND ZQTU."LoginID" = ? )"
-            R"(AND ZQT."SiteID" = ? AND ((ZQT."EntityID" >= ? AND ZQT."EntityID" <= ?) OR )"
-            R"((? = 1 AND coalesce(ZQT."EntityID", '') = '')))",
-            {login, values::Clip(GLO.CURRENTSITEID.Get().View()),
-             values::Clip(GLO.ENTITY1.Get().View()), values::Clip(GLO.ENTITY2.Get().View()),
-             std::int64_t{LOC.ClearEntity}});
-    typeDrop_.Init(LOC_TRTYPE, *typeView_, "ZQT:Description", "ZQT:Description");
-    typeDrop_.AddTarget("ZQTU:TrType", data::Ref(INT4), "TRType");
-    AddItem(typeDrop_);
-
-    entityView_ = std::make_unique<FENTU::VIEWMANAGER>(data::Ref(ZQE));
-    entityView_->SetOrder("KEY1");
-    entityView_->AddRange("ZQE:EntityID", values::Clip(GLO.ENTITY1.Get().View()),
-                          sql::Value(values::Clip(GLO.ENTITY2.Get().View())));
-    entityDrop_.Init(INT4_ENTITYID, *entityView_, "ZQE:EntityID", "ZQE:EntityID");
-    AddItem(entityDrop_);
+    SetupTypeAndEntityDrops();
 
     unitView_ = std::make_unique<FENTU::VIEWMANAGER>(data::Ref(INU3));
     unitView_->AddJoin(data::Ref(INU2), R"(INU2."UnitSetID" = INU3."UnitSetID")");
@@ -1098,27 +897,12 @@ void Form::SetupDropLists() {
     AddItem(topDrop2_);
 }
 
-int Form::TakeFieldEvent() {
-    if (int rc = GuardedWindow::TakeFieldEvent()) return rc;
-    window::Window& w = Win();
-    if (Field() == LIST_2 && approverList_.CurrentRow() > 0) {
-        approverList_.Update();
-        LOC.MyApproverNo = INT6.ApproverNo;
-        LOC.MyGroupNo = INT6.GroupNo;
-        const bool approved = INT6.Approved != 0;
-        w.Ctl(APPROVE).SetText(approved ? "Unapprove" : "Approve");
-        const bool mine = values::SameNoCase(values::Clip(INT6.ApproverID.View()),
-                                             values::Clip(GLO.CURRENTLOGIN.Get().View()));
-        bool allowed = (mine || (rights.IsSupervisor() && approved)) && INT4.Posted != 1 &&
-                       INT4.Void_ != 1 && Request() != FENTU::ViewRecord;
-        // An answer that cannot be had keeps Unapprove shut.
-        if (allowed && approved)
-            allowed = Long(NoChecks, "select DBA.IN_CheckUnapproveCostSimulation(?, ?)",
-                           {Site(), Sys()}) == 1;
-        w.Ctl(APPROVE).Disable(!allowed);
-    }
-    if (Field() == LIST) RefreshRights();
-    return GoOn;
+// The approver may approve, and the supervisor unapprove, a document that is neither posted nor
+// void nor only viewed; an unapprove answer that cannot be had keeps the button shut.
+bool Form::ApproveOpen(bool approved) const {
+    if (INT4.Posted == 1 || INT4.Void_ == 1 || Request() == FENTU::ViewRecord) return false;
+    return !approved ||
+           Long(NoChecks, "select DBA.IN_CheckUnapproveCostSimulation(?, ?)", {Site(), Sys()}) == 1;
 }
 
 // After every line change: copying components needs lines of an editable document whose lines
@@ -1169,25 +953,9 @@ void Form::RefreshApprovers() {
 
 // --- Line list --------------------------------------------------------------------------------
 
-namespace {
-
-int LineRight(const Form& form, int action) {
-    const bool components = form.LOC.ComponentTab != 0;
-    switch (action) {
-        case FENTU::InsertRecord:
-            return components ? pr::InsertIssue : pr::InsertReceipt;
-        case FENTU::ChangeRecord:
-            return components ? pr::ChangeIssue : pr::ChangeReceipt;
-        default:
-            return components ? pr::DeleteIssue : pr::DeleteReceipt;
-    }
-}
-
-}  // namespace
-
 // The line forms read the stored header, so the form's values are written before each.
 int LineList::Insert() {
-    if (!form_.Has(LineRight(form_, FENTU::InsertRecord))) return RefuseListRequestWithoutRight();
+    if (!form_.Has(form_.LineRight(FENTU::InsertRecord))) return RefuseListRequestWithoutRight();
     if (auto why = RefuseDetailChange(DetailChange::InsertLineFromHeader,
                                       values::Clip(INT4.SiteID.View()), INT4.Sys)) {
         form_.Win().Message(*why);
@@ -1198,14 +966,14 @@ int LineList::Insert() {
 }
 
 int LineList::Change() {
-    if (!form_.Has(LineRight(form_, FENTU::ChangeRecord))) return RefuseListRequestWithoutRight();
+    if (!form_.Has(form_.LineRight(FENTU::ChangeRecord))) return RefuseListRequestWithoutRight();
     const bool viewing = form_.Request() == FENTU::ViewRecord;
     if (!viewing && INT4.Void_ == 0 && !form_.LockedDocument()) form_.WriteHeader();
     return VLBSQL1::Change();
 }
 
 int LineList::Delete() {
-    if (!form_.Has(LineRight(form_, FENTU::DeleteRecord))) return RefuseListRequestWithoutRight();
+    if (!form_.Has(form_.LineRight(FENTU::DeleteRecord))) return RefuseListRequestWithoutRight();
     if (auto why = RefuseDetailChange(DetailChange::DeleteLine, values::Clip(INT4.SiteID.View()),
                                       INT4.Sys)) {
         form_.Win().Message(*why);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/values/Date.h"
 #include "platform/values/Decimal.h"
@@ -17,9 +18,11 @@
 #include "suite/fentu/VLBSQL1.h"
 #include "suite/fentu/WINDOWRESIZECLASS.h"
 #include "zembralokut/documents/ApprovalRoutines.h"
+#include "zembralokut/documents/DocumentHeaderForm.h"
+#include "zembralokut/documents/HeaderForm.h"
+#include "zembralokut/documents/HeaderFormLookups.h"
 #include "zembralokut/frame/RightsGuard.h"
 #include "zembralokut/frame/WindowProtocol.h"
-#include "zembralokut/itemconversion/DocumentHeaderForm.h"
 
 namespace ZEMBRALOKUT {
 namespace budgeting {
@@ -142,7 +145,7 @@ enum Control : int {
 
 // The rights of "fProduction_Budgeting", by position in its right list.
 namespace rights {
-enum : int {
+enum Right : int {
     Access = 1,
     InsertIssue,
     ChangeIssue,
@@ -173,29 +176,28 @@ enum : int {
 };
 }  // namespace rights
 
-// The window values of one opening (LOC:...).
-struct Locals {
-    std::int16_t FormRequest = 0;
-    std::int16_t ComponentTab = 1;
-    std::int64_t EnforceServerDate = 0;
-    std::int16_t ClearEntity = 0;
-    std::int16_t IMMEDIATEAPPROVE = 0;
-    double STDRATECOM = 0;
+// The form's lookups, by the number the window runs them by.
+namespace lookups {
+enum : int {
+    Project = 1,
+    OtherLocation,
+    ItemToAssemble,
+    MainLocation,
+    ComponentPriceList,
+    ReceiptPriceList,
+    RatePeriod,
+    ExtraField1,
+    ExtraField2,
+    ExtraField3,
+    ExtraField4,
+};
+}  // namespace lookups
+
+// The window values of one opening (LOC:...) beyond those every header form keeps.
+struct Locals : HeaderLocals {
     double CURRRATECOM = 0;
     values::DecimalOf<10, 4> NETAMT_;
-    std::int16_t MyApproverNo = 0;
-    std::uint8_t MyGroupNo = 0;
-    std::int16_t Sequential = 0;
-    std::int16_t Group = 0;
-    std::uint8_t OnSaveGroup = 0;
     values::String<3> PrevCurrencyID;
-    values::String<5> PrevTRType;
-    values::CString<11> PrevEntityID;
-    values::CString<11> PrevProjectID;
-    std::int32_t PrevXRPeriod = 0;
-    values::Date PrevTrDate;
-    std::uint8_t ProjectRequired = 0;
-    values::CString<51> TRTYPE;
     // Bill-of-materials inputs.
     std::int16_t AUTOPOPULATE = 0;
     std::uint8_t CREATEITEM_ = 1;
@@ -206,10 +208,6 @@ struct Locals {
     values::DecimalOf<10, 4> QUANTITY;
     values::String<5> UNITID;
     values::CString<6> UnitSetID;
-    // Approval characteristics.
-    values::CString<61> STRING28;
-    values::CString<61> STRING29;
-    values::CString<61> STRING30;
 };
 
 class Form;
@@ -227,36 +225,22 @@ class LineList final : public FENTU::VLBSQL1 {
     Form& form_;
 };
 
-using ApproverList = DocumentApproverList;
-using RemarkList = DocumentRemarkList;
 using Drop = DocumentDrop;
 
-class Form final : public GuardedWindow {
+class Form final : public HeaderForm {
   public:
     explicit Form(window::Window& w);
-    ~Form() override;
 
     Locals LOC;
 
-    int Ask() override;
-    int Run() override;
-    int Run(int number, int request) override;
     void PrimeFields() override;
-    int PrimeUpdate() override;
     void Reset(bool force = false) override;
-    int TakeAccepted() override;
-    int TakeCompleted() override;
-    int TakeFieldEvent() override;
     int TakeNewSelection() override;
-    int TakeWindowEvent() override;
 
-    bool Has(int position) const { return rights.HasRight(position); }
-    bool Inserting() const { return Request() == FENTU::InsertRecord; }
     bool HasLines() const;
-    bool ApprovalBegun() const;
+    bool ApprovalBegun() const override;
     int WriteHeader();
     void ComputeTotal();
-    void SetLineControls(bool enabled);
     void RefreshApprovers();
 
   private:
@@ -264,39 +248,36 @@ class Form final : public GuardedWindow {
 
     int InitFiles() override;
     int InitWindow() override;
-    int PreviewEvent() override;
 
-    void BuildRights();
-    void ApplyRightExtras();
-    void EnableRightControls();
-    void RefreshRights();
+    // Hooks of the shared header form.
+    HeaderLocals& WindowValues() override { return LOC; }
+    void EnableRightControls() override;
+    void ApproveOwnLineOnSave() override;
+    void PrimeNextDocument() override;
+    bool ApproveOpen(bool approved) const override;
+
+    void ApplyRightExtras() override;
     void SetupLists();
     void SetupDropLists();
     void FilterLines();
     void PrimeNewDocument();
     void ChangeSetUp();
-    void LockForView();
     void LockHeader(bool locked);
     void ShowApprovalCharacteristics();
     void ShowHeaderExtraFields();
     bool LockedDocument() const;
-    void DeleteDocumentRows(const std::string& site, std::int32_t sys);
-    bool ReadType();
     bool TypeUsable();
 
     // Field handlers (fProduction_BudgetingFields.cpp).
-    int TakeAcceptedBefore(int field);
-    int TakeAcceptedAfter(int field);
+    int TakeAcceptedAfter(int field) override;
     void CheckHeaderComplete();
     void CheckCurrencyRate();
     void RuleLineDependentControls();
-    enum class RateChoice { None, Unchanged, Changed };
-    RateChoice ChooseRatePeriod();
     void CustomerPriceList(bool clearWithoutBudget);
     int TrDateAccepted();
     int TrTypeAccepted();
-    int TrNoAccepted();
-    int EntityAccepted();
+    int TrNoAccepted() override;
+    int EntityAccepted() override;
     int ProjectAccepted();
     int ManualCalcAccepted();
     int UsePLCompAccepted();
@@ -310,28 +291,17 @@ class Form final : public GuardedWindow {
     int OtherLocationFlagAccepted();
     int LocationAccepted(bool other);
     int BomAccepted();
-    int OkBefore();
-    int OkAfter();
+    int OkBefore() override;
+    int OkAfter() override;
     int ApproveAccepted();
     int CopyCompAccepted();
     void ExplodeBOMToLines();
-    int LookupButton(int number, int field);
-
-    bool stayOpen_ = false;
-    bool savedOne_ = false;
-    NumberedLookups lookups_;
+    void BuildLookupRoads();
 
     LineList lineList_{*this};
-    ApproverList approverList_;
-    RemarkList remarkList_{rights, budgeting::rights::InsertRemarks,
-                           budgeting::rights::ChangeRemarks, budgeting::rights::DeleteRemarks};
-    FENTU::BrowseQueue lineQueue_, approverQueue_, remarkQueue_;
 
-    std::unique_ptr<FENTU::VIEWMANAGER> typeView_, entityView_, unitView_, currencyView_, topView_,
-        topView2_;
-    Drop typeDrop_, entityDrop_, unitDrop_, currencyDrop_, topDrop_, topDrop2_;
-    FENTU::TOOLBARCLASS toolbar_;
-    FENTU::WINDOWRESIZECLASS resizer_;
+    std::unique_ptr<FENTU::VIEWMANAGER> unitView_, currencyView_, topView_, topView2_;
+    Drop unitDrop_, currencyDrop_, topDrop_, topDrop2_;
 };
 
 }  // namespace budgeting

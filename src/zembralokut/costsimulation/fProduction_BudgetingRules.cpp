@@ -21,9 +21,4 @@ std::string MissingCurrencyRateText(std::int32_t xrPeriod, std::string_view curr
            " and Currency = " + std::string(currency) + " had not been set";
 }
 
-std::string MissingStandardRateText(std::int32_t xrPeriod) {
-    return "Commercial Standard Rate for Exchange Rate Period = " + std::to_string(xrPeriod) +
-           " had not been set";
-}
-
 }  // namespace ZEMBRALOKUT

@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "suite/tables/DocumentTables.h"
+#include "zembralokut/documents/HeaderFormRules.h"
+
 namespace ZEMBRALOKUT {
 
 // What the header-complete gate looks at.
@@ -30,9 +33,10 @@ struct BudgetHeaderState {
 bool BudgetHeaderComplete(const BudgetHeaderState& s);
 
 std::string MissingCurrencyRateText(std::int32_t xrPeriod, std::string_view currency);
-std::string MissingStandardRateText(std::int32_t xrPeriod);
 
-// The transaction code of the lines the tab shows: 8 components, 7 products.
-inline std::int16_t LineCodeOfTab(std::int16_t componentTab) { return componentTab != 0 ? 8 : 7; }
+// The transaction code of the lines the tab shows: components or products.
+inline std::int16_t LineCodeOfTab(std::int16_t componentTab) {
+    return componentTab != 0 ? tables::kIssuedComponent : tables::kProductReceipt;
+}
 
 }  // namespace ZEMBRALOKUT

@@ -22,12 +22,13 @@
 #include "suite/tables/CoreTables.h"
 #include "suite/tables/DocumentTables.h"
 #include "suite/tables/Views.h"
+#include "zembralokut/documents/DocumentHeaderForm.h"
+#include "zembralokut/documents/HeaderFormControls.h"
+#include "zembralokut/documents/HeaderFormRules.h"
 #include "zembralokut/frame/DocumentState.h"
 #include "zembralokut/frame/Library.h"
 #include "zembralokut/frame/ModuleValues.h"
-#include "zembralokut/itemconversion/DocumentHeaderForm.h"
 #include "zembralokut/itemconversion/fProductionForm.h"
-#include "zembralokut/itemconversion/fProductionRules.h"
 #include "zembralokut/lookups/DocumentLookups.h"
 #include "zembralokut/lookups/ItemLookups.h"
 #include "zembralokut/lookups/LocationLookups.h"
@@ -71,421 +72,290 @@ class RealBinding final : public window::Binding {
     double& v_;
 };
 
-void BuildControls(window::Window& w, ProductionLocals& LOC) {
-    auto prompt = [&](int id, const char* use, const char* text, int parent) {
-        w.Add(Kind::Prompt, id, use, parent).SetText(text);
+BindingMaker TypedRate(double& v) {
+    return [&v] { return std::make_unique<RealBinding>(v); };
+}
+
+// The form's controls, in tab order.
+std::vector<ControlRow> Layout(ProductionLocals& LOC) {
+    std::vector<ControlRow> rows =
+        HeaderIdRows<ProductionControl>(LOC, {"@s40", "Manual Ref. 1:", "Other Ref.:"});
+    std::vector<ControlRow> more = {
+        {Kind::Group, GROUPCALC, "?GROUPCALC", TAB_ID},
+        {Kind::Prompt, INT4_MANUALCALC__PROMPT, "?INT4:MANUALCALC_:PROMPT", GROUPCALC,
+         "Calculation:"},
+        {Kind::DropList,
+         INT4_MANUALCALC_,
+         "?INT4:MANUALCALC_",
+         GROUPCALC,
+         nullptr,
+         nullptr,
+         Bound(INT4.ManualCalc_),
+         Start::Shown,
+         {{"Auto", "0"}, {"Manual", "1"}, {"BOM", "2"}}},
+
+        // --- &Exchange Rate ---
+        {Kind::Tab, TAB_XR, "?TAB2", SHEET1, "&Exchange Rate"},
+        {Kind::Prompt, INT4_XRPERIOD_PROMPT, "?INT4:XRPERIOD:PROMPT", TAB_XR, "Exchange Rate ID:"},
+        {Kind::Entry, INT4_XRPERIOD, "?INT4:XRPERIOD", TAB_XR, nullptr, "@n-14",
+         Bound(INT4.XRPeriod)},
+        {Kind::Button, CALLLOOKUP_7, "?CALLLOOKUP:7", TAB_XR, "..."},
+        {Kind::String, ZQX3_DATE1, "?ZQX3:DATE1", TAB_XR, nullptr, "@d6-", Bound(ZQX3.Date1)},
+        {Kind::String, ZQX3_DATE2, "?ZQX3:DATE2", TAB_XR, nullptr, "@d6-", Bound(ZQX3.Date2)},
+        {Kind::String, ZQX3_XRTYPE, "?ZQX3:XRTYPE", TAB_XR, nullptr, "@s5", Bound(ZQX3.XRType)},
+        {Kind::Prompt, LOC_STDRATECOM_PROMPT, "?LOC:STDRATECOM:PROMPT", TAB_XR,
+         "Standard Exchange Rate:"},
+        {Kind::String, LOC_STDRATECOM, "?LOC:STDRATECOM", TAB_XR, nullptr, "@n21.2",
+         TypedRate(LOC.STDRATECOM)},
+        {Kind::Prompt, LOC_CURRRATECOM_PROMPT, "?LOC:CURRRATECOM:PROMPT", TAB_XR, "Currency Rate:"},
+        {Kind::String, LOC_CURRRATECOM, "?LOC:CURRRATECOM", TAB_XR, nullptr, "@n21.2",
+         TypedRate(LOC.CURRRATECOM)},
+
+        // --- Detail Entries (methods) ---
+        {Kind::Tab, DETAILENTRIES_TAB, "?DETAILENTRIES:TAB", SHEET1, "Detail Entries"},
+        {Kind::Group, GROUPMETHOD, "?GROUPMETHOD", DETAILENTRIES_TAB},
+        {Kind::Prompt, AUTOPOPULATE_PROMPT, "?AUTOPOPULATE:PROMPT", GROUPMETHOD, "Method:"},
+        {Kind::DropList,
+         AUTOPOPULATE,
+         "?AUTOPOPULATE",
+         GROUPMETHOD,
+         nullptr,
+         nullptr,
+         Bound(LOC.Method),
+         Start::Shown,
+         {{"Manual", "0"}, {"Use BOM", "1"}, {"Copy From Cost Simulation", "2"}}},
+        {Kind::Group, COPYFROMSIMULATION_GROUP, "?COPYFROMSIMULATION:GROUP", DETAILENTRIES_TAB},
+        {Kind::Prompt, INT4_INVOICENO_PROMPT, "?INT4:INVOICENO:PROMPT", COPYFROMSIMULATION_GROUP,
+         "Cost Simulation:"},
+        {Kind::Entry, INT4_INVOICENO, "?INT4:INVOICENO", COPYFROMSIMULATION_GROUP, nullptr, "@s15",
+         Bound(INT4.InvoiceNo)},
+        {Kind::Button, COSTSIMULATIONNO_CL, "?COSTSIMULATIONNO:CL", COPYFROMSIMULATION_GROUP,
+         "..."},
+        {Kind::Check, USEOTHERLOC4COMP, "?USEOTHERLOC4COMP", COPYFROMSIMULATION_GROUP,
+         "Use other location for component", nullptr, Bound(LOC.USEOTHERLOC4COMP)},
+        {Kind::Entry, COMPLOC, "?COMPLOC", COPYFROMSIMULATION_GROUP, nullptr, "@s10",
+         Bound(LOC.COMPLOC), Start::Disabled},
+        {Kind::Button, COMPLOC_CL, "?COMPLOC:CL", COPYFROMSIMULATION_GROUP, "...", nullptr, nullptr,
+         Start::Disabled},
+        {Kind::Prompt, FINISHEDGOOD_PROMPT, "?FINISHEDGOOD:PROMPT", COPYFROMSIMULATION_GROUP,
+         "Item To Assemble:"},
+        {Kind::Entry, FINISHEDGOOD, "?FINISHEDGOOD", COPYFROMSIMULATION_GROUP, nullptr, "@s30",
+         Bound(LOC.FINISHEDGOOD)},
+        {Kind::Button, FINISHEDGOOD_CL, "?FINISHEDGOOD:CL", COPYFROMSIMULATION_GROUP, "..."},
     };
-    auto button = [&](int id, const char* use, const char* text, int parent) -> window::Control& {
-        return w.Add(Kind::Button, id, use, parent).SetText(text);
+    Append(rows, std::move(more));
+    Append(rows, HeaderBomRows<ProductionControl>(LOC, DETAILENTRIES_TAB, "@s30", "@s10"));
+    more = {
+        {Kind::DropList, UNITID1, "?UNITID1", GROUP4, nullptr, "@s5", Bound(LOC.UNITID)},
+
+        // --- Detail Entries (conversion order) ---
+        {Kind::Tab, DETAILENTRIES2_TAB, "?DETAILENTRIES2:TAB", SHEET1, "Detail Entries", nullptr,
+         nullptr, Start::Hidden},
+        {Kind::Prompt, INT4_ORDERNO_PROMPT, "?INT4:ORDERNO:PROMPT", DETAILENTRIES2_TAB,
+         "Order No:"},
+        {Kind::Entry, INT4_ORDERNO, "?INT4:ORDERNO", DETAILENTRIES2_TAB, nullptr, "@s15",
+         Bound(INT4.OrderNo)},
+        {Kind::Button, CALLLOOKUP_10, "?CALLLOOKUP:10", DETAILENTRIES2_TAB, "..."},
+        {Kind::Prompt, INT4_COUNTERCOAID_PROMPT, "?INT4:COUNTERCOAID:PROMPT", DETAILENTRIES2_TAB,
+         "Order Line No:"},
+        {Kind::Entry, INT4_COUNTERCOAID, "?INT4:COUNTERCOAID", DETAILENTRIES2_TAB, nullptr, "@n-7",
+         Bound(INT4.CounterCOAID)},
+        {Kind::Group, GROUPORDER, "?GROUPORDER", DETAILENTRIES2_TAB, nullptr, nullptr, nullptr,
+         Start::Hidden},
+        {Kind::String, VSOC_ITEMID, "?VSOC:ITEMID", GROUPORDER, nullptr, "@s30",
+         Bound(vSOC.ItemID)},
+        {Kind::String, VSOC_LOCATIONID, "?VSOC:LOCATIONID", GROUPORDER, nullptr, "@s10",
+         Bound(vSOC.LocationID)},
+        {Kind::String, VSOC_QTOUTSTANDING, "?VSOC:QTOUTSTANDING", GROUPORDER, nullptr, "@n-25.4",
+         Bound(vSOC.QTOutstanding)},
+        {Kind::String, VSOC_UNITID, "?VSOC:UNITID", GROUPORDER, nullptr, "@s5", Bound(vSOC.UnitID)},
+        {Kind::String, VSOC_QTYOUTSTANDING, "?VSOC:QTYOUTSTANDING", GROUPORDER, nullptr, "@n-25.4",
+         Bound(vSOC.QtyOutstanding)},
+        {Kind::String, VSOC_INVENTORY_UNIT, "?VSOC:INVENTORY_UNIT", GROUPORDER, nullptr, "@s10",
+         Bound(vSOC.Inventory_Unit)},
+        {Kind::Prompt, AUTOPOPULATE2_PROMPT, "?AUTOPOPULATE2:PROMPT", DETAILENTRIES2_TAB,
+         "Method:"},
+        {Kind::DropList,
+         AUTOPOPULATE2,
+         "?AUTOPOPULATE2",
+         DETAILENTRIES2_TAB,
+         nullptr,
+         nullptr,
+         Bound(LOC.Method2),
+         Start::Shown,
+         {{"Manual", "0"}, {"Use BOM", "1"}}},
+        {Kind::Group, GROUPBOM, "?GROUPBOM", DETAILENTRIES2_TAB, nullptr, nullptr, nullptr,
+         Start::Hidden},
+        {Kind::Check, COMPLOCFLAG__2, "?COMPLOCFLAG_:2", GROUPBOM,
+         "Use other location for component", nullptr, Bound(LOC.COMPLOCFLAG_)},
+        {Kind::Entry, LOC_LOCATIONID2_2, "?LOC:LOCATIONID2:2", GROUPBOM, nullptr, "@s10",
+         Bound(LOC.LOCATIONID2), Start::Hidden},
+        {Kind::Button, CALLLOOKUP_11, "?CALLLOOKUP:11", GROUPBOM, "...", nullptr, nullptr,
+         Start::Hidden},
+        {Kind::Entry, LOC_LOCATIONID_2, "?LOC:LOCATIONID:2", GROUPBOM, nullptr, "@s10",
+         Bound(LOC.LOCATIONID)},
+        {Kind::Button, CALLLOOKUP_12, "?CALLLOOKUP:12", GROUPBOM, "..."},
+        {Kind::Group, GROUPQTY, "?GROUPQTY", DETAILENTRIES2_TAB, nullptr, nullptr, nullptr,
+         Start::Disabled},
+        {Kind::Entry, LOC_QUANTITY_2, "?LOC:QUANTITY:2", GROUPQTY, nullptr, "@n-25.4",
+         Bound(LOC.QUANTITY)},
+        {Kind::DropList, LOC_UNITID, "?LOC:UNITID", GROUPQTY, nullptr, "@s5", Bound(LOC.UNITID)},
+        {Kind::String, LOC_QTY, "?LOC:QTY", GROUPQTY, nullptr, "@n-25.4", Bound(LOC.QTY)},
+        {Kind::String, VSOC_INVENTORY_UNIT_2, "?VSOC:INVENTORY_UNIT:2", GROUPQTY, nullptr, "@s10",
+         Bound(vSOC.Inventory_Unit)},
+        {Kind::Button, PROCESS, "?PROCESS", DETAILENTRIES2_TAB, "&Process", nullptr, nullptr,
+         Start::Disabled},
+
     };
-
-    w.Add(Kind::Sheet, SHEET1, "?SHEET1");
-    // --- &ID ---
-    w.Add(Kind::Tab, TAB_ID, "?TAB1", SHEET1).SetText("&ID");
-    prompt(INT4_TRDATE_PROMPT, "?INT4:TRDATE:PROMPT", "Date:", TAB_ID);
-    w.Add(Kind::Entry, INT4_TRDATE, "?INT4:TRDATE", TAB_ID).SetPicture("@d6-").Bind(INT4.TrDate);
-    prompt(INT4_TRTIME_PROMPT, "?INT4:TRTIME:PROMPT", "Time:", TAB_ID);
-    w.Add(Kind::Entry, INT4_TRTIME, "?INT4:TRTIME", TAB_ID).SetPicture("@t4").Bind(INT4.TrTime);
-    prompt(LOC_TRTYPE_PROMPT, "?LOC:TRTYPE:PROMPT", "Type:", TAB_ID);
-    w.Add(Kind::DropList, LOC_TRTYPE, "?LOC:TRTYPE", TAB_ID).SetPicture("@s40").Bind(LOC.TRTYPE);
-    prompt(INT4_TRNO_PROMPT, "?INT4:TRNO:PROMPT", "No:", TAB_ID);
-    w.Add(Kind::Entry, INT4_TRNO, "?INT4:TRNO", TAB_ID).SetPicture("@s15").Bind(INT4.TrNo);
-    prompt(INT4_PROJECTID_PROMPT, "?INT4:PROJECTID:PROMPT", "Project ID:", TAB_ID);
-    w.Add(Kind::Entry, INT4_PROJECTID, "?INT4:PROJECTID", TAB_ID)
-        .SetPicture("@s10")
-        .Bind(INT4.ProjectID);
-    button(CALLLOOKUP, "?CALLLOOKUP", "...", TAB_ID);
-    w.Add(Kind::String, ZQP2_DESCRIPTION, "?ZQP2:DESCRIPTION", TAB_ID)
-        .SetPicture("@s50")
-        .Bind(ZQP2.Description);
-    prompt(INT4_TRMANUALREF_PROMPT, "?INT4:TRMANUALREF:PROMPT", "Manual Ref. 1:", TAB_ID);
-    w.Add(Kind::Entry, INT4_TRMANUALREF, "?INT4:TRMANUALREF", TAB_ID)
-        .SetPicture("@s25")
-        .Bind(INT4.TrManualRef);
-    prompt(INT4_TRMANUALREF2_PROMPT, "?INT4:TRMANUALREF2:PROMPT", "Other Ref.:", TAB_ID);
-    w.Add(Kind::Entry, INT4_TRMANUALREF2, "?INT4:TRMANUALREF2", TAB_ID)
-        .SetPicture("@s25")
-        .Bind(INT4.TrManualRef2);
-    w.Add(Kind::Group, GROUPCALC, "?GROUPCALC", TAB_ID);
-    prompt(INT4_MANUALCALC__PROMPT, "?INT4:MANUALCALC_:PROMPT", "Calculation:", GROUPCALC);
-    {
-        window::Control& calc =
-            w.Add(Kind::DropList, INT4_MANUALCALC_, "?INT4:MANUALCALC_", GROUPCALC);
-        calc.Bind(INT4.ManualCalc_);
-        calc.AddEntry("Auto", "0");
-        calc.AddEntry("Manual", "1");
-        calc.AddEntry("BOM", "2");
-    }
-
-    // --- &Exchange Rate ---
-    w.Add(Kind::Tab, TAB_XR, "?TAB2", SHEET1).SetText("&Exchange Rate");
-    prompt(INT4_XRPERIOD_PROMPT, "?INT4:XRPERIOD:PROMPT", "Exchange Rate ID:", TAB_XR);
-    w.Add(Kind::Entry, INT4_XRPERIOD, "?INT4:XRPERIOD", TAB_XR)
-        .SetPicture("@n-14")
-        .Bind(INT4.XRPeriod);
-    button(CALLLOOKUP_7, "?CALLLOOKUP:7", "...", TAB_XR);
-    w.Add(Kind::String, ZQX3_DATE1, "?ZQX3:DATE1", TAB_XR).SetPicture("@d6-").Bind(ZQX3.Date1);
-    w.Add(Kind::String, ZQX3_DATE2, "?ZQX3:DATE2", TAB_XR).SetPicture("@d6-").Bind(ZQX3.Date2);
-    w.Add(Kind::String, ZQX3_XRTYPE, "?ZQX3:XRTYPE", TAB_XR).SetPicture("@s5").Bind(ZQX3.XRType);
-    prompt(LOC_STDRATECOM_PROMPT, "?LOC:STDRATECOM:PROMPT", "Standard Exchange Rate:", TAB_XR);
-    w.Add(Kind::String, LOC_STDRATECOM, "?LOC:STDRATECOM", TAB_XR)
-        .SetPicture("@n21.2")
-        .SetBinding(std::make_unique<RealBinding>(LOC.STDRATECOM));
-    prompt(LOC_CURRRATECOM_PROMPT, "?LOC:CURRRATECOM:PROMPT", "Currency Rate:", TAB_XR);
-    w.Add(Kind::String, LOC_CURRRATECOM, "?LOC:CURRRATECOM", TAB_XR)
-        .SetPicture("@n21.2")
-        .SetBinding(std::make_unique<RealBinding>(LOC.CURRRATECOM));
-
-    // --- Detail Entries (methods) ---
-    w.Add(Kind::Tab, DETAILENTRIES_TAB, "?DETAILENTRIES:TAB", SHEET1).SetText("Detail Entries");
-    w.Add(Kind::Group, GROUPMETHOD, "?GROUPMETHOD", DETAILENTRIES_TAB);
-    prompt(AUTOPOPULATE_PROMPT, "?AUTOPOPULATE:PROMPT", "Method:", GROUPMETHOD);
-    {
-        window::Control& m = w.Add(Kind::DropList, AUTOPOPULATE, "?AUTOPOPULATE", GROUPMETHOD);
-        m.Bind(LOC.Method);
-        m.AddEntry("Manual", "0");
-        m.AddEntry("Use BOM", "1");
-        m.AddEntry("Copy From Cost Simulation", "2");
-    }
-    w.Add(Kind::Group, COPYFROMSIMULATION_GROUP, "?COPYFROMSIMULATION:GROUP", DETAILENTRIES_TAB);
-    prompt(INT4_INVOICENO_PROMPT, "?INT4:INVOICENO:PROMPT",
-           "Cost Simulation:", COPYFROMSIMULATION_GROUP);
-    w.Add(Kind::Entry, INT4_INVOICENO, "?INT4:INVOICENO", COPYFROMSIMULATION_GROUP)
-        .SetPicture("@s15")
-        .Bind(INT4.InvoiceNo);
-    button(COSTSIMULATIONNO_CL, "?COSTSIMULATIONNO:CL", "...", COPYFROMSIMULATION_GROUP);
-    w.Add(Kind::Check, USEOTHERLOC4COMP, "?USEOTHERLOC4COMP", COPYFROMSIMULATION_GROUP)
-        .SetText("Use other location for component")
-        .Bind(LOC.USEOTHERLOC4COMP);
-    w.Add(Kind::Entry, COMPLOC, "?COMPLOC", COPYFROMSIMULATION_GROUP)
-        .SetPicture("@s10")
-        .Bind(LOC.COMPLOC)
-        .Disable();
-    button(COMPLOC_CL, "?COMPLOC:CL", "...", COPYFROMSIMULATION_GROUP).Disable();
-    prompt(FINISHEDGOOD_PROMPT, "?FINISHEDGOOD:PROMPT",
-           "Item To Assemble:", COPYFROMSIMULATION_GROUP);
-    w.Add(Kind::Entry, FINISHEDGOOD, "?FINISHEDGOOD", COPYFROMSIMULATION_GROUP)
-        .SetPicture("@s30")
-        .Bind(LOC.FINISHEDGOOD);
-    button(FINISHEDGOOD_CL, "?FINISHEDGOOD:CL", "...", COPYFROMSIMULATION_GROUP);
-    w.Add(Kind::Group, GROUP4, "?GROUP4", DETAILENTRIES_TAB);
-    {
-        window::Control& d = w.Add(Kind::DropList, CREATEITEM_, "?CREATEITEM_", GROUP4);
-        d.Bind(LOC.CREATEITEM_);
-        d.AddEntry("Assemble", "1");
-        d.AddEntry("Disassemble", "2");
-    }
-    w.Add(Kind::Check, COMPLOCFLAG_, "?COMPLOCFLAG_", GROUP4)
-        .SetText("Use other location for component")
-        .Bind(LOC.COMPLOCFLAG_);
-    w.Add(Kind::Entry, LOC_LOCATIONID2, "?LOC:LOCATIONID2", GROUP4)
-        .SetPicture("@s10")
-        .Bind(LOC.LOCATIONID2)
-        .Hide();
-    button(CALLLOOKUP_6, "?CALLLOOKUP:6", "...", GROUP4).Hide();
-    w.Add(Kind::String, STRING13, "?STRING13", GROUP4).SetText("Item to Assemble");
-    w.Add(Kind::Entry, LOC_BOM, "?LOC:BOM", GROUP4).SetPicture("@s30").Bind(LOC.BOM);
-    button(CALLLOOKUP_8, "?CALLLOOKUP:8", "...", GROUP4);
-    w.Add(Kind::String, STRING15, "?STRING15", GROUP4).SetText("Location:");
-    w.Add(Kind::Entry, LOC_LOCATIONID, "?LOC:LOCATIONID", GROUP4)
-        .SetPicture("@s10")
-        .Bind(LOC.LOCATIONID);
-    button(CALLLOOKUP_9, "?CALLLOOKUP:9", "...", GROUP4);
-    w.Add(Kind::String, STRING14, "?STRING14", GROUP4).SetText("Quantity:");
-    w.Add(Kind::Entry, LOC_QUANTITY, "?LOC:QUANTITY", GROUP4)
-        .SetPicture("@n25.4")
-        .Bind(LOC.QUANTITY);
-    w.Add(Kind::String, STRING16, "?STRING16", GROUP4).SetText("Unit ID:");
-    w.Add(Kind::DropList, UNITID1, "?UNITID1", GROUP4).SetPicture("@s5").Bind(LOC.UNITID);
-
-    // --- Detail Entries (conversion order) ---
-    w.Add(Kind::Tab, DETAILENTRIES2_TAB, "?DETAILENTRIES2:TAB", SHEET1)
-        .SetText("Detail Entries")
-        .Hide();
-    prompt(INT4_ORDERNO_PROMPT, "?INT4:ORDERNO:PROMPT", "Order No:", DETAILENTRIES2_TAB);
-    w.Add(Kind::Entry, INT4_ORDERNO, "?INT4:ORDERNO", DETAILENTRIES2_TAB)
-        .SetPicture("@s15")
-        .Bind(INT4.OrderNo);
-    button(CALLLOOKUP_10, "?CALLLOOKUP:10", "...", DETAILENTRIES2_TAB);
-    prompt(INT4_COUNTERCOAID_PROMPT, "?INT4:COUNTERCOAID:PROMPT",
-           "Order Line No:", DETAILENTRIES2_TAB);
-    w.Add(Kind::Entry, INT4_COUNTERCOAID, "?INT4:COUNTERCOAID", DETAILENTRIES2_TAB)
-        .SetPicture("@n-7")
-        .Bind(INT4.CounterCOAID);
-    w.Add(Kind::Group, GROUPORDER, "?GROUPORDER", DETAILENTRIES2_TAB).Hide();
-    w.Add(Kind::String, VSOC_ITEMID, "?VSOC:ITEMID", GROUPORDER)
-        .SetPicture("@s30")
-        .Bind(vSOC.ItemID);
-    w.Add(Kind::String, VSOC_LOCATIONID, "?VSOC:LOCATIONID", GROUPORDER)
-        .SetPicture("@s10")
-        .Bind(vSOC.LocationID);
-    w.Add(Kind::String, VSOC_QTOUTSTANDING, "?VSOC:QTOUTSTANDING", GROUPORDER)
-        .SetPicture("@n-25.4")
-        .Bind(vSOC.QTOutstanding);
-    w.Add(Kind::String, VSOC_UNITID, "?VSOC:UNITID", GROUPORDER)
-        .SetPicture("@s5")
-        .Bind(vSOC.UnitID);
-    w.Add(Kind::String, VSOC_QTYOUTSTANDING, "?VSOC:QTYOUTSTANDING", GROUPORDER)
-        .SetPicture("@n-25.4")
-        .Bind(vSOC.QtyOutstanding);
-    w.Add(Kind::String, VSOC_INVENTORY_UNIT, "?VSOC:INVENTORY_UNIT", GROUPORDER)
-        .SetPicture("@s10")
-        .Bind(vSOC.Inventory_Unit);
-    prompt(AUTOPOPULATE2_PROMPT, "?AUTOPOPULATE2:PROMPT", "Method:", DETAILENTRIES2_TAB);
-    {
-        window::Control& m =
-            w.Add(Kind::DropList, AUTOPOPULATE2, "?AUTOPOPULATE2", DETAILENTRIES2_TAB);
-        m.Bind(LOC.Method2);
-        m.AddEntry("Manual", "0");
-        m.AddEntry("Use BOM", "1");
-    }
-    w.Add(Kind::Group, GROUPBOM, "?GROUPBOM", DETAILENTRIES2_TAB).Hide();
-    w.Add(Kind::Check, COMPLOCFLAG__2, "?COMPLOCFLAG_:2", GROUPBOM)
-        .SetText("Use other location for component")
-        .Bind(LOC.COMPLOCFLAG_);
-    w.Add(Kind::Entry, LOC_LOCATIONID2_2, "?LOC:LOCATIONID2:2", GROUPBOM)
-        .SetPicture("@s10")
-        .Bind(LOC.LOCATIONID2)
-        .Hide();
-    button(CALLLOOKUP_11, "?CALLLOOKUP:11", "...", GROUPBOM).Hide();
-    w.Add(Kind::Entry, LOC_LOCATIONID_2, "?LOC:LOCATIONID:2", GROUPBOM)
-        .SetPicture("@s10")
-        .Bind(LOC.LOCATIONID);
-    button(CALLLOOKUP_12, "?CALLLOOKUP:12", "...", GROUPBOM);
-    w.Add(Kind::Group, GROUPQTY, "?GROUPQTY", DETAILENTRIES2_TAB).Disable();
-    w.Add(Kind::Entry, LOC_QUANTITY_2, "?LOC:QUANTITY:2", GROUPQTY)
-        .SetPicture("@n-25.4")
-        .Bind(LOC.QUANTITY);
-    w.Add(Kind::DropList, LOC_UNITID, "?LOC:UNITID", GROUPQTY).SetPicture("@s5").Bind(LOC.UNITID);
-    w.Add(Kind::String, LOC_QTY, "?LOC:QTY", GROUPQTY).SetPicture("@n-25.4").Bind(LOC.QTY);
-    w.Add(Kind::String, VSOC_INVENTORY_UNIT_2, "?VSOC:INVENTORY_UNIT:2", GROUPQTY)
-        .SetPicture("@s10")
-        .Bind(vSOC.Inventory_Unit);
-    button(PROCESS, "?PROCESS", "&Process", DETAILENTRIES2_TAB).Disable();
-
-    // --- Notes ---
-    w.Add(Kind::Tab, TAB_HEADERNOTE, "?TAB3", SHEET1).SetText("&Header Note");
-    w.Add(Kind::Text, INT4_HEADERNOTE, "?INT4:HEADERNOTE", TAB_HEADERNOTE).Bind(INT4.HeaderNote);
-    w.Add(Kind::Tab, TAB_FOOTERNOTE, "?TAB4", SHEET1).SetText("&Footer Note");
-    w.Add(Kind::Text, INT4_FOOTERNOTE, "?INT4:FOOTERNOTE", TAB_FOOTERNOTE).Bind(INT4.FooterNote);
-
-    // --- E&xtra Fields ---
-    w.Add(Kind::Tab, TAB8, "?TAB8", SHEET1).SetText("E&xtra Fields");
-    w.Add(Kind::Group, GROUPEXT, "?GROUPEXT", TAB8);
-    struct Extra {
-        int group, name, entry, lookup, description;
-        const char *groupUse, *nameUse, *entryUse, *lookupUse, *descriptionUse;
-        values::CString<26>& caption;
-        values::CString<81>& value;
-        values::CString<256>& text;
+    Append(rows, std::move(more));
+    Append(rows, HeaderNoteRows<ProductionControl>());
+    std::vector<ControlRow> extras = {
+        // --- E&xtra Fields ---
+        {Kind::Tab, TAB8, "?TAB8", SHEET1, "E&xtra Fields"},
+        {Kind::Group, GROUPEXT, "?GROUPEXT", TAB8},
+        {Kind::Group, GROUPEXTRA1, "?GROUPEXTRA1", GROUPEXT},
+        {Kind::String, ZQS_HDR1NAME, "?ZQS:HDR1NAME", GROUPEXTRA1, nullptr, "@s25",
+         Bound(ZQS.Hdr1Name)},
+        {Kind::Entry, INT4_STRING1, "?INT4:STRING1", GROUPEXTRA1, nullptr, "@s80",
+         Bound(INT4.String1)},
+        {Kind::Button, CALLLOOKUP_2, "?CALLLOOKUP:2", GROUPEXTRA1, "..."},
+        {Kind::String, ZQH_DESCRIPTION, "?ZQH:DESCRIPTION", GROUPEXTRA1, nullptr, "@s100",
+         Bound(ZQH.Description)},
+        {Kind::Group, GROUPEXTRA2, "?GROUPEXTRA2", GROUPEXT},
+        {Kind::String, ZQS_HDR2NAME, "?ZQS:HDR2NAME", GROUPEXTRA2, nullptr, "@s25",
+         Bound(ZQS.Hdr2Name)},
+        {Kind::Entry, INT4_STRING2, "?INT4:STRING2", GROUPEXTRA2, nullptr, "@s80",
+         Bound(INT4.String2)},
+        {Kind::Button, CALLLOOKUP_3, "?CALLLOOKUP:3", GROUPEXTRA2, "..."},
+        {Kind::String, ZQH2_DESCRIPTION, "?ZQH2:DESCRIPTION", GROUPEXTRA2, nullptr, "@s100",
+         Bound(ZQH2.Description)},
+        {Kind::Group, GROUPEXTRA3, "?GROUPEXTRA3", GROUPEXT},
+        {Kind::String, ZQS_HDR3NAME, "?ZQS:HDR3NAME", GROUPEXTRA3, nullptr, "@s25",
+         Bound(ZQS.Hdr3Name)},
+        {Kind::Entry, INT4_STRING3, "?INT4:STRING3", GROUPEXTRA3, nullptr, "@s80",
+         Bound(INT4.String3)},
+        {Kind::Button, CALLLOOKUP_4, "?CALLLOOKUP:4", GROUPEXTRA3, "..."},
+        {Kind::String, ZQH3_DESCRIPTION, "?ZQH3:DESCRIPTION", GROUPEXTRA3, nullptr, "@s100",
+         Bound(ZQH3.Description)},
+        {Kind::Group, GROUPEXTRA4, "?GROUPEXTRA4", GROUPEXT},
+        {Kind::String, ZQS_HDR4NAME, "?ZQS:HDR4NAME", GROUPEXTRA4, nullptr, "@s25",
+         Bound(ZQS.Hdr4Name)},
+        {Kind::Entry, INT4_STRING4, "?INT4:STRING4", GROUPEXTRA4, nullptr, "@s80",
+         Bound(INT4.String4)},
+        {Kind::Button, CALLLOOKUP_5, "?CALLLOOKUP:5", GROUPEXTRA4, "..."},
+        {Kind::String, ZQH4_DESCRIPTION, "?ZQH4:DESCRIPTION", GROUPEXTRA4, nullptr, "@s100",
+         Bound(ZQH4.Description)},
+        {Kind::Group, GROUPEXTRA5, "?GROUPEXTRA5", GROUPEXT},
+        {Kind::String, ZQS_HDR5NAME, "?ZQS:HDR5NAME", GROUPEXTRA5, nullptr, "@s25",
+         Bound(ZQS.Hdr5Name)},
+        {Kind::Entry, INT4_NUMERIC1, "?INT4:NUMERIC1", GROUPEXTRA5, nullptr, "@n-25.4",
+         Bound(INT4.Numeric1)},
+        {Kind::Group, EXTFIELD6GROUP, "?EXTFIELD6GROUP", GROUPEXT},
+        {Kind::String, ZQS_HDRDATE1, "?ZQS:HDRDATE1", EXTFIELD6GROUP, nullptr, "@s25",
+         Bound(ZQS.HdrDate1)},
+        {Kind::Entry, INT4_DATE1, "?INT4:DATE1", EXTFIELD6GROUP, nullptr, "@d6-",
+         Bound(INT4.Date1)},
     };
-    const Extra extras[] = {
-        {GROUPEXTRA1, ZQS_HDR1NAME, INT4_STRING1, CALLLOOKUP_2, ZQH_DESCRIPTION, "?GROUPEXTRA1",
-         "?ZQS:HDR1NAME", "?INT4:STRING1", "?CALLLOOKUP:2", "?ZQH:DESCRIPTION", ZQS.Hdr1Name,
-         INT4.String1, ZQH.Description},
-        {GROUPEXTRA2, ZQS_HDR2NAME, INT4_STRING2, CALLLOOKUP_3, ZQH2_DESCRIPTION, "?GROUPEXTRA2",
-         "?ZQS:HDR2NAME", "?INT4:STRING2", "?CALLLOOKUP:3", "?ZQH2:DESCRIPTION", ZQS.Hdr2Name,
-         INT4.String2, ZQH2.Description},
-        {GROUPEXTRA3, ZQS_HDR3NAME, INT4_STRING3, CALLLOOKUP_4, ZQH3_DESCRIPTION, "?GROUPEXTRA3",
-         "?ZQS:HDR3NAME", "?INT4:STRING3", "?CALLLOOKUP:4", "?ZQH3:DESCRIPTION", ZQS.Hdr3Name,
-         INT4.String3, ZQH3.Description},
-        {GROUPEXTRA4, ZQS_HDR4NAME, INT4_STRING4, CALLLOOKUP_5, ZQH4_DESCRIPTION, "?GROUPEXTRA4",
-         "?ZQS:HDR4NAME", "?INT4:STRING4", "?CALLLOOKUP:5", "?ZQH4:DESCRIPTION", ZQS.Hdr4Name,
-         INT4.String4, ZQH4.Description},
-    };
-    for (const Extra& e : extras) {
-        w.Add(Kind::Group, e.group, e.groupUse, GROUPEXT);
-        w.Add(Kind::String, e.name, e.nameUse, e.group).SetPicture("@s25").Bind(e.caption);
-        w.Add(Kind::Entry, e.entry, e.entryUse, e.group).SetPicture("@s80").Bind(e.value);
-        button(e.lookup, e.lookupUse, "...", e.group);
-        w.Add(Kind::String, e.description, e.descriptionUse, e.group)
-            .SetPicture("@s100")
-            .Bind(e.text);
-    }
-    w.Add(Kind::Group, GROUPEXTRA5, "?GROUPEXTRA5", GROUPEXT);
-    w.Add(Kind::String, ZQS_HDR5NAME, "?ZQS:HDR5NAME", GROUPEXTRA5)
-        .SetPicture("@s25")
-        .Bind(ZQS.Hdr5Name);
-    w.Add(Kind::Entry, INT4_NUMERIC1, "?INT4:NUMERIC1", GROUPEXTRA5)
-        .SetPicture("@n-25.4")
-        .Bind(INT4.Numeric1);
-    w.Add(Kind::Group, EXTFIELD6GROUP, "?EXTFIELD6GROUP", GROUPEXT);
-    w.Add(Kind::String, ZQS_HDRDATE1, "?ZQS:HDRDATE1", EXTFIELD6GROUP)
-        .SetPicture("@s25")
-        .Bind(ZQS.HdrDate1);
-    w.Add(Kind::Entry, INT4_DATE1, "?INT4:DATE1", EXTFIELD6GROUP)
-        .SetPicture("@d6-")
-        .Bind(INT4.Date1);
-
+    Append(rows, std::move(extras));
     // Remarks and Approval tabs, entity and line sheet: the ids in HeaderTabControls' order.
-    AddRemarksApprovalAndEntity(
-        w,
-        {SHEET1, TAB10, LIST_3, INSERT_2, CHANGE_2, DELETE_2, TAB9, LIST_2, GROUP3, STRING28,
-         STRING29, STRING30, APPROVE, INT4_ENTITYID_PROMPT, INT4_ENTITYID, ZQE_DESCRIPTION, SHEET2,
-         TAB6, TAB7},
-        LOC.STRING28, LOC.STRING29, LOC.STRING30);
-    w.Add(Kind::List, LIST, "?LIST")
-        .SetFormat(
-            "63L(2)|M~Item ID~@s30@100L(2)|M~Description~@s255@45L(2)|M~Location ID~@s10@"
-            "75R(2)|M~Qty~L@n-25.4@24L(2)|M~Unit~@s5@63R(2)|M~Unit Price~@n-21.2@"
-            "35R(2)|M~Pct %~@n10.4@70R(2)|M~Gross Amount~@n-21.2@")
-        .Disable();
-    button(INSERT, "?INSERT", "&Insert", 0).Disable();
-    button(CHANGE, "?CHANGE", "&Change", 0).Disable();
-    button(DELETE, "?DELETE", "&Delete", 0).Disable();
-    prompt(LOC_QTYCONTROLTOTAL_PROMPT, "?LOC:QTYCONTROLTOTAL:PROMPT", "Qty Control Total:", 0);
-    w.Add(Kind::String, LOC_QTYCONTROLTOTAL, "?LOC:QTYCONTROLTOTAL")
-        .SetPicture("@n25.2")
-        .Bind(LOC.QTYCONTROLTOTAL);
-    prompt(GROSSAMT__PROMPT, "?GROSSAMT_:PROMPT", "Total Amount:", 0);
-    w.Add(Kind::String, GROSSAMT_, "?GROSSAMT_").SetPicture("@n-21.2").Bind(LOC.GROSSAMT_);
-    w.Add(Kind::Check, LOC_IMMEDIATEAPPROVE, "?LOC:IMMEDIATEAPPROVE")
-        .SetText("Immediate Approve")
-        .Bind(LOC.IMMEDIATEAPPROVE);
-    w.Add(Kind::Group, ISSUEDCOMPONENTINSERT, "?ISSUEDCOMPONENTINSERT");
-    w.Add(Kind::Group, ISSUEDCOMPONENTUPDATE, "?ISSUEDCOMPONENTUPDATE");
-    w.Add(Kind::Group, ISSUEDCOMPONENTDELETE, "?ISSUEDCOMPONENTDELETE");
-    w.Add(Kind::Group, PRODUCTRECEIPTINSERT, "?PRODUCTRECEIPTINSERT");
-    w.Add(Kind::Group, PRODUCTRECEIPTUPDATE, "?PRODUCTRECEIPTUPDATE");
-    w.Add(Kind::Group, PRODUCTRECEIPTDELETE, "?PRODUCTRECEIPTDELETE");
-    button(OK, "?OK", "OK", 0).SetProp(prop::Default, 1);
-    button(CANCEL, "?CANCEL", "Cancel", 0);
+    Append(rows, HeaderTabRows(HeaderTabControlsOf<ProductionControl>(), LOC.STRING28, LOC.STRING29,
+                               LOC.STRING30));
+    // Under the sheet: the lines, their buttons and totals, and the window's own buttons.
+    std::vector<ControlRow> below = {
+        {Kind::List,
+         LIST,
+         "?LIST",
+         0,
+         nullptr,
+         nullptr,
+         nullptr,
+         Start::Disabled,
+         {},
+         "63L(2)|M~Item ID~@s30@100L(2)|M~Description~@s255@45L(2)|M~Location "
+         "ID~@s10@75R(2)|M~Qty~L@n-25.4@24L(2)|M~Unit~@s5@63R(2)|M~Unit "
+         "Price~@n-21.2@35R(2)|M~Pct %~@n10.4@70R(2)|M~Gross Amount~@n-21.2@"},
+    };
+    Append(rows, std::move(below));
+    Append(rows, HeaderLineButtonRows<ProductionControl>());
+    below = {
+        {Kind::Prompt, LOC_QTYCONTROLTOTAL_PROMPT, "?LOC:QTYCONTROLTOTAL:PROMPT", 0,
+         "Qty Control Total:"},
+        {Kind::String, LOC_QTYCONTROLTOTAL, "?LOC:QTYCONTROLTOTAL", 0, nullptr, "@n25.2",
+         Bound(LOC.QTYCONTROLTOTAL)},
+        {Kind::Prompt, GROSSAMT__PROMPT, "?GROSSAMT_:PROMPT", 0, "Total Amount:"},
+        {Kind::String, GROSSAMT_, "?GROSSAMT_", 0, nullptr, "@n-21.2", Bound(LOC.GROSSAMT_)},
+    };
+    Append(rows, std::move(below));
+    Append(rows, HeaderButtonRows<ProductionControl>(LOC));
+    return rows;
 }
 
-// One header row of `table` (by its declared name) fetched by KEY1 from its buffer; a row that
-// is not there leaves the buffer cleared but for the key the caller set.
-template <class Rec, class SetKey>
-bool Read(Rec& rec, SetKey setKey, std::string_view key = "KEY1") {
-    rec.Clear();
-    setKey(rec);
-    return FENTU::Access(rec).TryFetch(key) == FENTU::Level_Benign;
-}
+// What tells the item conversion's header form from the cost simulation's.
+const HeaderFormKind kItemConversion{
+    "fProduction",
+    kProductionRightList,
+    HeaderControlsOf<ProductionControl>(),
+    HeaderRightsOf<production_rights::Right>(),
+    {"INTransLotDtl", "INTransLot", "INTransFIFODtl", "INTransSQ", "ZQAdditionalRemarksDetail",
+     "INTransDtl", "INTransHdrApproval"},
+    63,
+    HeaderGovernedOf<ProductionControl>(GROSSAMT_, GROSSAMT__PROMPT, EXTFIELD6GROUP),
+    HeaderGovernedRightsOf<production_rights::Right>(),
+    "INT2:GrossAmt",
+    {"INT2:OrderNo", "INT2:OrderLineNo"},
+    R"(coalesce(ZQT."Budget_", 0) <> 1 AND ZQT."TransCode" = 7)",
+    "select min(XRPeriod) from DBA.ZQXRPeriod where XRType = ? and Date1 <= ? and Date2 >= ?",
+    {},
+    {PROCESS},
+    false,
+    true,
+    true,
+};
 
 }  // namespace
 
 // --- Construction -----------------------------------------------------------------------------
 
 ProductionForm::ProductionForm(window::Window& w, std::int16_t voiding)
-    : GuardedWindow(w, "fProduction", kProductionRightList, {}, true), voiding_(voiding) {
-    BuildControls(w, LOC);
+    : HeaderForm(w, kItemConversion), voiding_(voiding) {
+    BuildControls(w, Layout(LOC));
     BuildRights();
     AddItem(toolbar_);
     AddItem(resizer_);
-    lookups_.Add(1, [] { SelectZQProjects_Prod(); });
-    lookups_.Add(2, [] { FENTU::SELECTVIEWXRRATE(INT4.XRPeriod); });
-    lookups_.Add(3, [] { SelectCostSimulation(); });
-    lookups_.Add(4, [] { IN_CHOOSE_LOCATIONPRD2(); });
-    lookups_.Add(5, [] { SelectCostSimulationItem(INT4.InvoiceNo.View()); });
-    lookups_.Add(6, [] { IN_CHOOSE_LOCATIONPRD2(); });
-    lookups_.Add(7, [] { SelectItem2_STD(); });
-    lookups_.Add(8, [] { IN_CHOOSE_LOCATIONPRD(); });
-    lookups_.Add(9, [] { Select_ConversionOrder(); });
-    lookups_.Add(10, [] { IN_CHOOSE_LOCATIONPRD2(); });
-    lookups_.Add(11, [] { IN_CHOOSE_LOCATIONPRD(); });
-    lookups_.Add(12, [] { KORVELANTI::TZQHEADER1(); });
-    lookups_.Add(13, [] { KORVELANTI::TZQHEADER2(); });
-    lookups_.Add(14, [] { KORVELANTI::TZQHEADER3(); });
-    lookups_.Add(15, [] { KORVELANTI::TZQHEADER4(); });
-}
-
-// A run that ends without closing its window (a stopped script, an error that unwinds) must
-// not leave the row primed for a new document behind, nor lines entered against it.
-ProductionForm::~ProductionForm() {
-    if (!Primed() || !UpdateFile()) return;
-    try {
-        const std::string site = values::Clip(INT4.SiteID.View());
-        const std::int32_t sys = INT4.Sys;
-        UpdateFile()->CancelAutoInc();
-        sql::InTransaction(FENTU::Connection(), [&] { DeleteDocumentRows(site, sys); });
-    } catch (...) {
-        // Nothing can be shown while the window goes away; the row stays for the browse.
-    }
-}
-
-// Controls that a missing right hides while the form's own rules enable and disable them: the
-// rights only ever touch their hidden state here, so giving a right back never re-enables what
-// the document's state keeps shut.
-constexpr std::pair<int, int> kHiddenByRight[] = {
-    {INT4_ENTITYID, pr::EntityID},   {INT4_ENTITYID_PROMPT, pr::EntityID},
-    {ZQE_DESCRIPTION, pr::EntityID}, {LOC_IMMEDIATEAPPROVE, pr::Immediate},
-    {INSERT_2, pr::InsertRemarks},   {CHANGE_2, pr::ChangeRemarks},
-    {DELETE_2, pr::DeleteRemarks},
-};
-
-// The governed controls of the right list; the rules that combine a right with the window's
-// state (the tab's list buttons, price columns, the time entry, the method group) are the test.
-void ProductionForm::BuildRights() {
-    using E = RightEffect;
-    const RightControl controls[] = {
-        {ISSUEDCOMPONENTINSERT, pr::InsertIssue, E::Hide},
-        {ISSUEDCOMPONENTUPDATE, pr::ChangeIssue, E::Hide},
-        {ISSUEDCOMPONENTDELETE, pr::DeleteIssue, E::Hide},
-        {GROSSAMT_, pr::Price, E::Hide},
-        {GROSSAMT__PROMPT, pr::Price, E::Hide},
-        {GROUPEXT, pr::ExtraField, E::Disable},
-        {GROUPEXTRA1, pr::ExtraField1, E::Hide},
-        {GROUPEXTRA2, pr::ExtraField2, E::Hide},
-        {GROUPEXTRA3, pr::ExtraField3, E::Hide},
-        {GROUPEXTRA4, pr::ExtraField4, E::Hide},
-        {GROUPEXTRA5, pr::ExtraField5, E::Hide},
-        {GROUPCALC, pr::Calculation, E::Disable},
-        {PRODUCTRECEIPTINSERT, pr::InsertReceipt, E::Hide},
-        {PRODUCTRECEIPTUPDATE, pr::ChangeReceipt, E::Hide},
-        {PRODUCTRECEIPTDELETE, pr::DeleteReceipt, E::Hide},
-        {EXTFIELD6GROUP, pr::ExtraField6, E::Hide},
-        {TAB10, pr::Remarks, E::Hide},
-    };
-    for (const RightControl& c : controls) rights.AddControl(c);
-    rights.AddTest([this](RightsGuard&, window::Window&) { ApplyRightExtras(); });
+    namespace lk = production_lookups;
+    lookups_.Add(lk::Project, [] { SelectZQProjects_Prod(); });
+    lookups_.Add(lk::RatePeriod, [] { FENTU::SELECTVIEWXRRATE(INT4.XRPeriod); });
+    lookups_.Add(lk::CostSimulation, [] { SelectCostSimulation(); });
+    lookups_.Add(lk::OtherLocation, [] { IN_CHOOSE_LOCATIONPRD2(); });
+    lookups_.Add(lk::CostSimulationItem, [] { SelectCostSimulationItem(INT4.InvoiceNo.View()); });
+    lookups_.Add(lk::OtherLocationSpare, [] { IN_CHOOSE_LOCATIONPRD2(); });
+    lookups_.Add(lk::ItemToAssemble, [] { SelectItem2_STD(); });
+    lookups_.Add(lk::MainLocation, [] { IN_CHOOSE_LOCATIONPRD(); });
+    lookups_.Add(lk::ConversionOrder, [] { Select_ConversionOrder(); });
+    lookups_.Add(lk::OtherLocationSpare2, [] { IN_CHOOSE_LOCATIONPRD2(); });
+    lookups_.Add(lk::MainLocationSpare, [] { IN_CHOOSE_LOCATIONPRD(); });
+    lookups_.Add(lk::ExtraField1, [] { KORVELANTI::TZQHEADER1(); });
+    lookups_.Add(lk::ExtraField2, [] { KORVELANTI::TZQHEADER2(); });
+    lookups_.Add(lk::ExtraField3, [] { KORVELANTI::TZQHEADER3(); });
+    lookups_.Add(lk::ExtraField4, [] { KORVELANTI::TZQHEADER4(); });
+    BuildLookupRoads();
 }
 
 void ProductionForm::ApplyRightExtras() {
-    window::Window& w = Win();
-    for (const auto& [control, position] : kHiddenByRight)
-        if (!Has(position) && !w.Ctl(control).Hidden()) w.Ctl(control).Hide();
-    if (!Has(pr::TrTime)) w.Ctl(INT4_TRTIME).SetProp(prop::ReadOnly, 1);
-    if (!Has(pr::Price) && lineList_.Manager()) {
-        if (w.Ctl(LIST).Columns().size() >= 8) {
-            if (w.Ctl(LIST).Columns()[5].width != 0) lineList_.SetColumnWidth(6, 0);
-            if (w.Ctl(LIST).Columns()[7].width != 0) lineList_.SetColumnWidth(8, 0);
-        }
-    }
-    // The line buttons follow the rights of the tab the sheet shows.
-    const bool components = w.Ctl(SHEET2).CurrentTab() != TAB7;
-    const int holders[3] = {components ? ISSUEDCOMPONENTINSERT : PRODUCTRECEIPTINSERT,
-                            components ? ISSUEDCOMPONENTUPDATE : PRODUCTRECEIPTUPDATE,
-                            components ? ISSUEDCOMPONENTDELETE : PRODUCTRECEIPTDELETE};
-    const int buttons[3] = {INSERT, CHANGE, DELETE};
-    for (int i = 0; i < 3; ++i) {
-        const bool hidden = w.Ctl(holders[i]).Hidden();
-        if (w.Ctl(buttons[i]).Hidden() != hidden) w.Ctl(buttons[i]).Hide(hidden);
-    }
-    if (!Has(pr::RestrictMethod) || Supervisor()) w.Ctl(GROUPMETHOD).Enable();
+    ApplySharedRights(lineList_, Win().Ctl(SHEET2).CurrentTab() != TAB7);
+    if (!Has(pr::RestrictMethod) || Supervisor()) Win().Ctl(GROUPMETHOD).Enable();
 }
 
 void ProductionForm::EnableRightControls() {
-    rights.EnableRightControls();
+    GiveBackSharedRights(lineList_);
     window::Window& w = Win();
-    for (const auto& [control, position] : kHiddenByRight)
-        if (w.Ctl(control).Hidden()) w.Ctl(control).Unhide();
     w.Ctl(LIST).Unhide();
     w.Ctl(GROUPMETHOD).Disable();
     if (Request() != FENTU::ViewRecord) {
         w.Ctl(INT4_TRDATE).SetProp(prop::ReadOnly, 0);
         w.Ctl(INT4_TRTIME).SetProp(prop::ReadOnly, 0);
     }
-    if (Has(pr::Price) && lineList_.Manager() && w.Ctl(LIST).Columns().size() >= 8) {
-        if (w.Ctl(LIST).Columns()[5].width == 0) lineList_.SetColumnWidth(6, 63);
-        if (w.Ctl(LIST).Columns()[7].width == 0) lineList_.SetColumnWidth(8, 70);
-    }
     w.Redisplay();
-}
-
-void ProductionForm::RefreshRights() {
-    ReadRights();
-    EnableRightControls();
-    ApplyRights();
-    Win().Redisplay();
 }
 
 // --- Opening ----------------------------------------------------------------------------------
@@ -608,8 +478,8 @@ int ProductionForm::InitWindow() {
 
     // The lists first: the new-document priming and the change set-up show totals and rows.
     SetupLineBrowse();
-    SetupApprovalBrowse();
-    SetupRemarksBrowse();
+    SetupApproverList();
+    SetupRemarkList();
     lineList_.SetColumnWidth(7, 0);
 
     if (Request() == FENTU::InsertRecord)
@@ -630,34 +500,9 @@ int ProductionForm::InitWindow() {
     w.Ctl(CALLLOOKUP_11).Hide(LOC.COMPLOCFLAG_ == 0);
 
     SetupDropLists();
-    lineList_.InitUpdate(INSERT, CHANGE, DELETE);
-    remarkList_.InitUpdate(INSERT_2, CHANGE_2, DELETE_2);
-    lineList_.ApplyOrder(0);
-    approverList_.ApplyOrder(0);
-    remarkList_.ApplyOrder(0);
+    StartLists(lineList_);
     if (Request() == FENTU::ViewRecord) LockForView();
     return GoOn;
-}
-
-// A view shows the document and changes nothing: its handlers would otherwise write the header
-// (the calculation mode, the line list) from a window that saves nothing.
-void ProductionForm::LockForView() {
-    for (const auto& c : Win().Controls()) {
-        switch (c->GetKind()) {
-            case Kind::Entry:
-            case Kind::Text:
-                c->SetProp(prop::ReadOnly, 1);
-                break;
-            case Kind::DropList:
-            case Kind::Check:
-                c->Disable();
-                break;
-            default:
-                break;
-        }
-    }
-    for (int c : {INSERT, CHANGE, DELETE, INSERT_2, CHANGE_2, DELETE_2, APPROVE, PROCESS})
-        Win().Ctl(c).Disable();
 }
 
 // A stored document opened for change: its kept values, the tabs its type and origin call for,
@@ -760,168 +605,56 @@ void ProductionForm::ApplyReadOnlyRule() {
     }
 }
 
-void ProductionForm::SetLineControls(bool enabled) {
-    for (int c : {LIST, INSERT, CHANGE, DELETE}) Win().Ctl(c).Disable(!enabled);
-}
-
-int ProductionForm::Ask() {
-    if (Request() == FENTU::DeleteRecord)
-        Win().SetCaption("");
-    else
-        SetFormCaption(*this, "fProduction");
-    return GuardedWindow::Ask();
-}
-
-int ProductionForm::Run() {
-    const int rc = GuardedWindow::Run();
-    return savedOne_ ? FENTU::RequestCompleted : rc;
-}
-
-int ProductionForm::Run(int number, int request) {
-    GuardedWindow::Run(number, request);
-    return lookups_.Run(*this, number, request);
-}
-
 void ProductionForm::PrimeFields() {
-    INT4.SiteID = GLO.CURRENTSITEID.Get().View();
-    INT4.PeriodID = GLO.CURRENTPERIOD.Get();
-    INT4.EntityID = GLO.CURRENTENTITYID.Get().View();
-    INT4.TRType = GLO.INTRTYPE.Get().SqlText();
-    INT4.EntryStatus = "N";  // the new-document mark
-    INT4.TransCode = 7;
-    INT4.Created_by = values::Clip(GLO.CURRENTLOGIN.Get().View());
-    INT4.CurrencyID = GLO.CCY1.Get().SqlText();
     LOC.CURRRATECOM = 1.0;
-    GuardedWindow::PrimeFields();
+    HeaderForm::PrimeFields();
 }
 
-int ProductionForm::PrimeUpdate() {
-    if (Request() != FENTU::DeleteRecord) return GuardedWindow::PrimeUpdate();
-    if (int rc = GuardedWindow::PrimeUpdate()) return rc;  // the stored header, as it is now
-    bool begun = true;
+bool ProductionForm::ApprovalBegun() const {
     try {
-        begun = FENTU::GETDETAILAPPROVED("IN", INT4.Sys, INT4.SiteID.View()) == 1;
+        return FENTU::GETDETAILAPPROVED("IN", INT4.Sys, INT4.SiteID.View()) == 1;
     } catch (const std::exception&) {
+        return true;
     }
-    if (INT4.Approved == 1 || begun) {
-        SetActions(InsertAllowed(), ChangeAllowed(), false);
-        Win().Message("It cannot be deleted.", "Warning", window::Icon::Error);
-        return Refused;
-    }
-    INT4.Changed_by = values::Clip(GLO.CURRENTLOGIN.Get().View());
-    return GoOn;
 }
 
 // --- Saving -----------------------------------------------------------------------------------
 
 int ProductionForm::WriteHeader() { return FENTU::Access(INT4).Update(); }
 
-// The number is drawn, the header written and the row completed in one transaction: a save that
-// fails gives its number back and leaves the stored header as it was.
-int ProductionForm::TakeCompleted() {
-    const bool inserting = Inserting();
-    if (Request() == FENTU::DeleteRecord) {
-        // The confirmation is asked outside any transaction: a question on the screen must not
-        // hold the database's write lock. The document's own rows follow its header.
-        const std::string site = values::Clip(INT4.SiteID.View());
-        const std::int32_t sys = INT4.Sys;
-        const int done = GuardedWindow::TakeCompleted();
-        if (done == GoOn && Response() == FENTU::RequestCompleted) {
-            try {
-                sql::InTransaction(FENTU::Connection(), [&] { DeleteDocumentRows(site, sys); });
-            } catch (const sql::SqlError& e) {
-                Win().Message(e.what(), "File Error", window::Icon::Error);
-            }
-        }
-        return done;
+// Immediate approval of the creator's own approver line; a refusal leaves it unapproved.
+void ProductionForm::ApproveOwnLineOnSave() {
+    if (Read(
+            INT6,
+            [](auto& r) {
+                r.SiteID = INT4.SiteID.View();
+                r.Sys = INT4.Sys;
+                r.ApproverID = values::Clip(GLO.CURRENTLOGIN.Get().View());
+            },
+            "KEY2") &&
+        LOC.IMMEDIATEAPPROVE == 1 && !Win().Ctl(LOC_IMMEDIATEAPPROVE).Hidden()) {
+        LOC.MyApproverNo = INT6.ApproverNo;
+        LOC.MyGroupNo = INT6.GroupNo;
+        ApproverContext context = Approver();
+        ApproveOnSave(context, LOC.OnSaveGroup);
+        LOC.Sequential = context.Sequential;
     }
-    int rc = GoOn;
-    try {
-        rc = sql::InTransaction(FENTU::Connection(), [&] {
-            if (inserting && INT4.Void_ == 0) {
-                if (ReadType() && FENTU::ConfigNumber(ZQT.Numbering.View()) != 1) {
-                    INT4.TrNo = KORVELANTI::INGETNEWTRNO(INT4.TRType.SqlText(), INT4.PeriodID);
-                    Win().Redisplay(INT4_TRNO);
-                }
-                if (INT4.Saved_ == 0) INT4.Saved_ = 1;
-            }
-            // Tested where it is stored: another user may have saved the number since it
-            // was typed.
-            if (inserting && INT4.Void_ == 0 && !INT4.TrNo.Empty() &&
-                DocumentNumberTaken(INT4.TrNo.View(), INT4.SiteID.View(), INT4.Sys))
-                throw std::runtime_error("Transaction No already exists");
-            const int done = GuardedWindow::TakeCompleted();
-            if (done != GoOn) throw std::runtime_error("");  // the manager has shown why
-            return done;
-        });
-    } catch (const sql::SqlError& e) {
-        Win().Message(e.what(), "File Error", window::Icon::Error);
-        return Refused;
-    } catch (const std::runtime_error& e) {
-        if (*e.what()) Win().Message(e.what(), "Warning", window::Icon::Exclamation);
-        return Refused;
-    }
-    if (rc != GoOn) return rc;
-
-    if (inserting) {
-        // Immediate approval of the creator's own approver line; a refusal leaves it unapproved.
-        if (Read(
-                INT6,
-                [](auto& r) {
-                    r.SiteID = INT4.SiteID.View();
-                    r.Sys = INT4.Sys;
-                    r.ApproverID = values::Clip(GLO.CURRENTLOGIN.Get().View());
-                },
-                "KEY2") &&
-            LOC.IMMEDIATEAPPROVE == 1 && !Win().Ctl(LOC_IMMEDIATEAPPROVE).Hidden()) {
-            LOC.MyApproverNo = INT6.ApproverNo;
-            LOC.MyGroupNo = INT6.GroupNo;
-            ApproverContext context = Approver();
-            ApproveOnSave(context, LOC.OnSaveGroup);
-            LOC.Sequential = context.Sequential;
-        }
-        if (FENTU::ConfigNumber(FENTU::GETCONFIG(0, "G", "G", "IN_QuickForm7")) == 1) {
-            // The next document in the same window.
-            savedOne_ = true;
-            stayOpen_ = true;
-            SetResponse(FENTU::RequestCancelled);
-            GuardedWindow::PrimeUpdate();
-            SetupLineBrowse();
-            lineList_.Reset(true);
-            SetupApprovalBrowse();
-            approverList_.Reset(true);
-            SetupRemarksBrowse();
-            remarkList_.Reset(true);
-            PrimeNewDocument();
-            ShowHeaderExtraFields();
-            LOC.QTYCONTROLTOTAL = 0;
-            LOC.GROSSAMT_ = 0;
-            Win().Redisplay();
-        }
-    }
-    return rc;
 }
 
-// The rows that belong to a document alone; deleting the header without them would leave lines
-// and lots no window can reach.
-void ProductionForm::DeleteDocumentRows(const std::string& site, std::int32_t sys) {
-    sql::Connection& c = FENTU::Connection();
-    const std::vector<sql::Value> key{site, std::int64_t{sys}};
-    for (const char* table : {"INTransLotDtl", "INTransLot", "INTransFIFODtl", "INTransSQ",
-                              "ZQAdditionalRemarksDetail", "INTransDtl", "INTransHdrApproval"})
-        c.Execute(std::string("DELETE FROM ") + table + " WHERE SiteID = ? AND Sys = ?", key);
-    c.Execute("DELETE FROM ZQAdditionalRemarks WHERE SiteID = ? AND Sys = ? AND App = 'IN'", key);
+void ProductionForm::PrimeNextDocument() {
+    SetupLineBrowse();
+    lineList_.Reset(true);
+    SetupApproverList();
+    approverList_.Reset(true);
+    SetupRemarkList();
+    remarkList_.Reset(true);
+    PrimeNewDocument();
+    ShowHeaderExtraFields();
+    LOC.QTYCONTROLTOTAL = 0;
+    LOC.GROSSAMT_ = 0;
 }
 
 // --- Events -----------------------------------------------------------------------------------
-
-int ProductionForm::PreviewEvent() {
-    // The document's key for the remark forms and the extra-field editor.
-    GLO.SITEID = INT4.SiteID;
-    GLO.SYS = INT4.Sys;
-    GLO.APP = values::CString<3>("IN");
-    return GoOn;
-}
 
 int ProductionForm::TakeEvent() {
     const int rc = GuardedWindow::TakeEvent();
@@ -939,40 +672,12 @@ void ProductionForm::ApplyDateRule() {
         Win().Ctl(INT4_TRDATE).SetProp(prop::ReadOnly, *readOnly ? 1 : 0);
 }
 
-int ProductionForm::TakeWindowEvent() {
-    const int event = Event();
-    if (event == ev::GainFocus) RefreshRights();
-    SetProductionTransCode();
-    if (event == ev::CloseWindow && stayOpen_) {
-        // The close that the completed insert posted: the form goes on with the next document.
-        stayOpen_ = false;
-        Win().Cycle();
-        return GoOn;
-    }
-    const std::string site = values::Clip(INT4.SiteID.View());
-    const std::int32_t sys = INT4.Sys;
-    const bool primedInsert = Inserting() && Primed();
-    const int rc = GuardedWindow::TakeWindowEvent();
-    if (event == ev::GainFocus) {
-        RefreshRights();
-        bool begun = true;
-        try {
-            begun = FENTU::GETDETAILAPPROVED("IN", INT4.Sys, INT4.SiteID.View()) == 1;
-        } catch (const std::exception&) {
-        }
-        Win()
-            .Ctl(INT4_ENTITYID)
-            .Disable(!(INT4.Approved != 1 && INT4.Void_ != 1 && LOC.ClearEntity == 1 && !begun));
-    }
-    if (event == ev::CloseWindow && rc == GoOn && primedInsert && !Primed()) {
-        // A cancelled new document takes the lines entered against it along.
-        try {
-            sql::InTransaction(FENTU::Connection(), [&] { DeleteDocumentRows(site, sys); });
-        } catch (const sql::SqlError& e) {
-            Win().Message(e.what(), "File Error", window::Icon::Error);
-        }
-    }
-    return rc;
+void ProductionForm::GainedFocus() {
+    RefreshRights();
+    const bool begun = ApprovalBegun();
+    Win()
+        .Ctl(INT4_ENTITYID)
+        .Disable(!(INT4.Approved != 1 && INT4.Void_ != 1 && LOC.ClearEntity == 1 && !begun));
 }
 
 int ProductionForm::TakeSelected() {
@@ -982,24 +687,8 @@ int ProductionForm::TakeSelected() {
     return GuardedWindow::TakeSelected();
 }
 
-int ProductionForm::TakeFieldEvent() {
-    if (int rc = GuardedWindow::TakeFieldEvent()) return rc;
-    const int field = Field();
-    window::Window& w = Win();
-    if (field == LIST_2 && approverList_.CurrentRow() > 0) {
-        approverList_.Update();
-        LOC.MyApproverNo = INT6.ApproverNo;
-        LOC.MyGroupNo = INT6.GroupNo;
-        const bool approved = INT6.Approved != 0;
-        w.Ctl(APPROVE).SetText(approved ? "Unapprove" : "Approve");
-        const bool mine = values::SameNoCase(values::Clip(INT6.ApproverID.View()),
-                                             values::Clip(GLO.CURRENTLOGIN.Get().View()));
-        const bool allowed = (mine || (Supervisor() && approved)) && LOC.PeriodStatus == 0 &&
-                             INT4.Posted != 1 && INT4.Void_ != 1;
-        w.Ctl(APPROVE).Disable(!allowed);
-    }
-    if (field == LIST) RefreshRights();
-    return GoOn;
+bool ProductionForm::ApproveOpen(bool) const {
+    return LOC.PeriodStatus == 0 && INT4.Posted != 1 && INT4.Void_ != 1;
 }
 
 int ProductionForm::TakeNewSelection() {
@@ -1016,19 +705,19 @@ int ProductionForm::TakeNewSelection() {
 void ProductionForm::Reset(bool force) {
     if (InAcceptAllPass()) return GuardedWindow::Reset(force);
     ReadType();
-    Read(VSUMDTL2, [](auto& r) {
-        r.SiteID = INT4.SiteID.View();
-        r.Sys = INT4.Sys;
-    });
+    if (!lineSumsRead_) ReadLineSums();
     Read(ZQX3, [](auto& r) { r.XRPeriod = INT4.XRPeriod; });
     GuardedWindow::Reset(force);
 }
 
-// --- Small shared routines --------------------------------------------------------------------
-
-bool ProductionForm::ReadType() {
-    return Read(ZQT, [](auto& r) { r.TrType = INT4.TRType.SqlText(); });
+void ProductionForm::ReadLineSums() {
+    Read(VSUMDTL2, [](auto& r) {
+        r.SiteID = INT4.SiteID.View();
+        r.Sys = INT4.Sys;
+    });
 }
+
+// --- Small shared routines --------------------------------------------------------------------
 
 std::int16_t ProductionForm::ReadPeriodStatus() {
     Read(ZQP, [](auto& r) { r.PeriodID = GLO.CURRENTPERIOD.Get(); });

@@ -9,10 +9,10 @@
 #include "suite/fentu/Managers.h"
 #include "suite/tables/CoreTables.h"
 #include "suite/tables/DocumentTables.h"
+#include "zembralokut/documents/HeaderFormRules.h"
 #include "zembralokut/frame/DirectSql.h"
 #include "zembralokut/frame/ModuleValues.h"
 #include "zembralokut/itemconversion/fProductionForm.h"
-#include "zembralokut/itemconversion/fProductionRules.h"
 
 namespace ZEMBRALOKUT {
 namespace {
@@ -21,13 +21,6 @@ using FENTU::GLO;
 namespace ev = window::ev;
 namespace prop = window::prop;
 namespace pr = production_rights;
-
-template <class Rec, class SetKey>
-bool Read(Rec& rec, SetKey setKey, std::string_view key = "KEY1") {
-    rec.Clear();
-    setKey(rec);
-    return FENTU::Access(rec).TryFetch(key) == FENTU::Level_Benign;
-}
 
 bool Switched(const std::string& id) {
     return Exists(FileErrorChecks,
@@ -71,7 +64,7 @@ void ProductionForm::PrimeNewDocument() {
     INT4.PeriodID = GLO.CURRENTPERIOD.Get();
     INT4.TRType = GLO.INTRTYPE.Get().SqlText();
     INT4.EntryStatus = "N";
-    INT4.TransCode = 7;
+    INT4.TransCode = tables::kProduction;
     INT4.Created_by = values::Clip(GLO.CURRENTLOGIN.Get().View());
     INT4.CurrencyID = GLO.CCY1.Get().SqlText();
     LOC.CURRRATECOM = 1.0;
@@ -140,7 +133,7 @@ void ProductionForm::PrimeNewDocument() {
                                 r.LoginID = values::Clip(GLO.CURRENTLOGIN.Get().View());
                             },
                             "PK") &&
-                        ZQT.TransCode == 7 && ZQT.Budget_ == 0;
+                        ZQT.TransCode == tables::kProduction && ZQT.Budget_ == 0;
     if (!usable) {
         LOC.TRTYPE = "";
     } else {

@@ -11,6 +11,7 @@
 #include "suite/tables/DocumentTables.h"
 #include "suite/tables/MasterTables.h"
 #include "suite/tables/Views.h"
+#include "zembralokut/documents/HeaderFormLookups.h"
 #include "zembralokut/frame/DirectSql.h"
 #include "zembralokut/frame/ModuleValues.h"
 #include "zembralokut/frame/WindowProtocol.h"
@@ -23,13 +24,6 @@ using FENTU::GLO;
 using FENTU::GoOn;
 using FENTU::Refused;
 namespace ev = window::ev;
-
-template <class Rec, class SetKey>
-bool Read(Rec& rec, SetKey setKey, std::string_view key = "KEY1") {
-    rec.Clear();
-    setKey(rec);
-    return FENTU::Access(rec).TryFetch(key) == FENTU::Level_Benign;
-}
 
 bool ReadLocation(std::string_view id) {
     return Read(INL, [&](auto& r) { r.LocationID = id; });
@@ -235,7 +229,7 @@ int ProductionForm::BomAccepted() {
         return GoOn;
     }
     INI26.ItemID = values::Clip(LOC.BOM.View());
-    if (Run(7, FENTU::SelectRecord) == FENTU::RequestCompleted) {
+    if (Run(production_lookups::ItemToAssemble, FENTU::SelectRecord) == FENTU::RequestCompleted) {
         LOC.BOM = INI26.ItemID.View();
         Reset(false);
         return GoOn;
@@ -349,6 +343,87 @@ int ProductionForm::OrderNoAccepted() {
     }
     Reset(true);
     return GoOn;
+}
+
+// --- Lookup roads -----------------------------------------------------------------------------
+
+// Every field the form fills from a lookup. An entry without `found` is checked by its own
+// handler, which the road's button reaches by posting the entry's accepted event.
+void ProductionForm::BuildLookupRoads() {
+    namespace lk = production_lookups;
+    const auto orderKey = LookupField{INT4_ORDERNO, [] { vSOC.TRNo = INT4.OrderNo.View(); },
+                                      [] {
+                                          INT4.OrderNo = vSOC.TRNo.View();
+                                          INT4.CounterCOAID = vSOC.LineNo;
+                                      },
+                                      nullptr};
+    // The conversion order's locations: looked up even in the accept-all pass, then handed to
+    // the detail entries' own location fields, which check their role.
+    const auto orderLocation = [this](int entry, int button, int lookup, auto& value, int then) {
+        LookupRoad road{entry, button, lookup, LocationField(entry, value)};
+        road.found = [&value] { return ReadLocation(values::Clip(value.View())); };
+        road.empty = [&value] { return values::Clip(value.View()).empty(); };
+        road.entryInPass = true;
+        road.entryForcesReset = false;
+        road.buttonAcceptsAfter = false;
+        road.then = then;
+        road.after = [this] { EnableProcess(); };
+        return road;
+    };
+    // The copy's component location, typed or chosen.
+    LookupRoad componentLocation{COMPLOC, COMPLOC_CL, lk::OtherLocation,
+                                 LocationField(COMPLOC, LOC.COMPLOC)};
+    componentLocation.found = [this] { return ReadLocation(values::Clip(LOC.COMPLOC.View())); };
+    componentLocation.empty = [this] { return LOC.COMPLOC.Empty(); };
+    componentLocation.buttonAcceptsFirst = true;
+    componentLocation.buttonAcceptsAfter = false;
+    // The cost simulation's item to assemble: the item the copy takes its lines for.
+    LookupRoad simulationItem{
+        FINISHEDGOOD,
+        FINISHEDGOOD_CL,
+        lk::CostSimulationItem,
+        {FINISHEDGOOD, [this] { INI26.ItemID = values::Clip(LOC.FINISHEDGOOD.View()); },
+         [this] {
+             LOC.FINISHEDGOOD = INI26.ItemID.View();
+             INGlo.ItemID = LOC.FINISHEDGOOD;
+         },
+         nullptr}};
+    simulationItem.found = [this] {
+        if (!ReadItem(values::Clip(LOC.FINISHEDGOOD.View()))) return false;
+        INGlo.ItemID = LOC.FINISHEDGOOD;
+        return true;
+    };
+    simulationItem.empty = [this] { return LOC.FINISHEDGOOD.Empty(); };
+    simulationItem.refused = [] { INGlo.ItemID = values::CString<31>(); };
+    simulationItem.buttonAcceptsAfter = false;
+    // The item to assemble, checked by BomAccepted.
+    LookupRoad itemToAssemble{LOC_BOM,
+                              CALLLOOKUP_8,
+                              lk::ItemToAssemble,
+                              {LOC_BOM, [this] { INI26.ItemID = values::Clip(LOC.BOM.View()); },
+                               [this] { LOC.BOM = INI26.ItemID.View(); }, nullptr}};
+    itemToAssemble.buttonAcceptsFirst = true;
+    itemToAssemble.buttonAcceptsAfter = false;
+
+    roads_ = {
+        HeaderProjectRoad(INT4_PROJECTID, CALLLOOKUP, lk::Project),
+        HeaderRatePeriodRoad(INT4_XRPERIOD, CALLLOOKUP_7, lk::RatePeriod),
+        {INT4_INVOICENO, COSTSIMULATIONNO_CL, lk::CostSimulation,
+         KeyField(INT4_INVOICENO, data::Ref(INT4), "InvoiceNo", FENTU::Access(COS), "TrNo",
+                  "TRNO_")},
+        componentLocation,
+        simulationItem,
+        {LOC_LOCATIONID2, CALLLOOKUP_6, lk::OtherLocation,
+         LocationField(LOC_LOCATIONID2, LOC.LOCATIONID2)},
+        itemToAssemble,
+        {LOC_LOCATIONID, CALLLOOKUP_9, lk::MainLocation,
+         LocationField(LOC_LOCATIONID, LOC.LOCATIONID)},
+        {INT4_ORDERNO, CALLLOOKUP_10, lk::ConversionOrder, orderKey},
+        orderLocation(LOC_LOCATIONID2_2, CALLLOOKUP_11, lk::OtherLocation, LOC.LOCATIONID2,
+                      LOC_LOCATIONID2),
+        orderLocation(LOC_LOCATIONID_2, CALLLOOKUP_12, lk::MainLocation, LOC.LOCATIONID,
+                      LOC_LOCATIONID),
+    };
 }
 
 // --- Dispatch ---------------------------------------------------------------------------------
@@ -492,65 +567,10 @@ int ProductionForm::EntriesAfter(int field) {
         }
         case INT4_INVOICENO:
             return pass ? GoOn : InvoiceNoAccepted();
-        case COSTSIMULATIONNO_CL:
-            LookupFromButton(*this, 3,
-                             KeyField(INT4_INVOICENO, data::Ref(INT4), "InvoiceNo",
-                                      FENTU::Access(COS), "TrNo", "TRNO_"));
-            return GoOn;
         case USEOTHERLOC4COMP:
             w.Ctl(COMPLOC).Disable(LOC.USEOTHERLOC4COMP != 1);
             w.Ctl(COMPLOC_CL).Disable(LOC.USEOTHERLOC4COMP != 1);
             Reset(false);
-            return GoOn;
-        case COMPLOC: {
-            if (!pass && (!LOC.COMPLOC.Empty() || w.Ctl(COMPLOC).Required()) &&
-                !ReadLocation(values::Clip(LOC.COMPLOC.View()))) {
-                INL.LocationID = values::Clip(LOC.COMPLOC.View());
-                if (Run(4, FENTU::SelectRecord) == FENTU::RequestCompleted) {
-                    LOC.COMPLOC = INL.LocationID.View();
-                } else {
-                    w.Select(COMPLOC);
-                    return Refused;
-                }
-            }
-            Reset(true);
-            return GoOn;
-        }
-        case COMPLOC_CL:
-            Update();
-            if (!pass) w.Post(ev::Accepted, COMPLOC);
-            INL.LocationID = values::Clip(LOC.COMPLOC.View());
-            if (Run(4, FENTU::SelectRecord) == FENTU::RequestCompleted)
-                LOC.COMPLOC = INL.LocationID.View();
-            Reset(true);
-            return GoOn;
-        case FINISHEDGOOD: {
-            if (!pass && (!LOC.FINISHEDGOOD.Empty() || w.Ctl(FINISHEDGOOD).Required())) {
-                if (ReadItem(values::Clip(LOC.FINISHEDGOOD.View()))) {
-                    INGlo.ItemID = LOC.FINISHEDGOOD;
-                } else {
-                    INI26.ItemID = values::Clip(LOC.FINISHEDGOOD.View());
-                    if (Run(5, FENTU::SelectRecord) == FENTU::RequestCompleted) {
-                        LOC.FINISHEDGOOD = INI26.ItemID.View();
-                        INGlo.ItemID = LOC.FINISHEDGOOD;
-                    } else {
-                        INGlo.ItemID = values::CString<31>();
-                        w.Select(FINISHEDGOOD);
-                        return Refused;
-                    }
-                }
-            }
-            Reset(true);
-            return GoOn;
-        }
-        case FINISHEDGOOD_CL:
-            Update();
-            INI26.ItemID = values::Clip(LOC.FINISHEDGOOD.View());
-            if (Run(5, FENTU::SelectRecord) == FENTU::RequestCompleted) {
-                LOC.FINISHEDGOOD = INI26.ItemID.View();
-                INGlo.ItemID = LOC.FINISHEDGOOD;
-            }
-            Reset(true);
             return GoOn;
         case CREATEITEM_: {
             const bool assemble = LOC.CREATEITEM_ != 2;
@@ -572,24 +592,10 @@ int ProductionForm::EntriesAfter(int field) {
             return GoOn;
         case LOC_LOCATIONID2:
             return pass ? GoOn : LocationAccepted(false);
-        case CALLLOOKUP_6:
-            LookupFromButton(*this, 4, LocationField(LOC_LOCATIONID2, LOC.LOCATIONID2));
-            return GoOn;
         case LOC_BOM:
             return BomAccepted();
-        case CALLLOOKUP_8:
-            Update();
-            if (!pass) w.Post(ev::Accepted, LOC_BOM);
-            INI26.ItemID = values::Clip(LOC.BOM.View());
-            if (Run(7, FENTU::SelectRecord) == FENTU::RequestCompleted)
-                LOC.BOM = INI26.ItemID.View();
-            Reset(true);
-            return GoOn;
         case LOC_LOCATIONID:
             return pass ? GoOn : LocationAccepted(true);
-        case CALLLOOKUP_9:
-            LookupFromButton(*this, 8, LocationField(LOC_LOCATIONID, LOC.LOCATIONID));
-            return GoOn;
         case LOC_QUANTITY:
             if (!pass && LOC.QUANTITY.Sign() > 0 && LOC.ConversionOrderMode == 0) RunExplosion();
             return GoOn;
@@ -599,16 +605,6 @@ int ProductionForm::EntriesAfter(int field) {
 
         case INT4_ORDERNO:
             return pass ? GoOn : OrderNoAccepted();
-        case CALLLOOKUP_10:
-            Update();
-            vSOC.TRNo = INT4.OrderNo.View();
-            if (Run(9, FENTU::SelectRecord) == FENTU::RequestCompleted) {
-                INT4.OrderNo = vSOC.TRNo.View();
-                INT4.CounterCOAID = vSOC.LineNo;
-            }
-            Reset(true);
-            if (!pass) w.Post(ev::Accepted, INT4_ORDERNO);
-            return GoOn;
         case AUTOPOPULATE2:
             EnableProcess();
             return GoOn;
@@ -617,48 +613,6 @@ int ProductionForm::EntriesAfter(int field) {
             w.Ctl(CALLLOOKUP_11).Hide(LOC.COMPLOCFLAG_ != 1);
             Reset(false);
             return GoOn;
-        case LOC_LOCATIONID2_2:
-        case LOC_LOCATIONID_2: {
-            const bool other = field == LOC_LOCATIONID2_2;
-            const std::string id =
-                values::Clip(other ? LOC.LOCATIONID2.View() : LOC.LOCATIONID.View());
-            if (!(id.empty() && !w.Ctl(field).Required()) && !ReadLocation(id)) {
-                INL.LocationID = id;
-                if (Run(other ? 4 : 8, FENTU::SelectRecord) == FENTU::RequestCompleted) {
-                    if (other)
-                        LOC.LOCATIONID2 = INL.LocationID.View();
-                    else
-                        LOC.LOCATIONID = INL.LocationID.View();
-                } else {
-                    w.Select(field);
-                    return Refused;
-                }
-            }
-            Reset(false);
-            if (!pass) {
-                w.Post(ev::Accepted, other ? LOC_LOCATIONID2 : LOC_LOCATIONID);
-                EnableProcess();
-            }
-            return GoOn;
-        }
-        case CALLLOOKUP_11:
-        case CALLLOOKUP_12: {
-            const bool other = field == CALLLOOKUP_11;
-            Update();
-            INL.LocationID = values::Clip(other ? LOC.LOCATIONID2.View() : LOC.LOCATIONID.View());
-            if (Run(other ? 4 : 8, FENTU::SelectRecord) == FENTU::RequestCompleted) {
-                if (other)
-                    LOC.LOCATIONID2 = INL.LocationID.View();
-                else
-                    LOC.LOCATIONID = INL.LocationID.View();
-            }
-            Reset(true);
-            if (!pass) {
-                w.Post(ev::Accepted, other ? LOC_LOCATIONID2 : LOC_LOCATIONID);
-                EnableProcess();
-            }
-            return GoOn;
-        }
         case LOC_QUANTITY_2: {
             if (pass) return GoOn;
             const double qty = KORVELANTI::INGETCONVUNIT(

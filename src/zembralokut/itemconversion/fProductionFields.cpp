@@ -16,11 +16,11 @@
 #include "suite/tables/MasterTables.h"
 #include "suite/tables/Views.h"
 #include "zembralokut/documents/DocumentLineTest.h"
+#include "zembralokut/documents/HeaderFormRules.h"
 #include "zembralokut/frame/DirectSql.h"
 #include "zembralokut/frame/ModuleValues.h"
 #include "zembralokut/frame/WindowProtocol.h"
 #include "zembralokut/itemconversion/fProductionForm.h"
-#include "zembralokut/itemconversion/fProductionRules.h"
 
 namespace ZEMBRALOKUT {
 namespace {
@@ -34,13 +34,6 @@ namespace pr = production_rights;
 sql::Value Site() { return values::Clip(INT4.SiteID.View()); }
 sql::Value Sys() { return std::int64_t{INT4.Sys}; }
 
-template <class Rec, class SetKey>
-bool Read(Rec& rec, SetKey setKey, std::string_view key = "KEY1") {
-    rec.Clear();
-    setKey(rec);
-    return FENTU::Access(rec).TryFetch(key) == FENTU::Level_Benign;
-}
-
 void Warn(window::Window& w, std::string_view text) {
     w.Message(text, "Warning", window::Icon::Error);
 }
@@ -53,13 +46,13 @@ struct ExtraField {
 ExtraField Extra(int n) {
     switch (n) {
         case 1:
-            return {INT4_STRING1, CALLLOOKUP_2, 12, INT4.String1};
+            return {INT4_STRING1, CALLLOOKUP_2, production_lookups::ExtraField1, INT4.String1};
         case 2:
-            return {INT4_STRING2, CALLLOOKUP_3, 13, INT4.String2};
+            return {INT4_STRING2, CALLLOOKUP_3, production_lookups::ExtraField2, INT4.String2};
         case 3:
-            return {INT4_STRING3, CALLLOOKUP_4, 14, INT4.String3};
+            return {INT4_STRING3, CALLLOOKUP_4, production_lookups::ExtraField3, INT4.String3};
         default:
-            return {INT4_STRING4, CALLLOOKUP_5, 15, INT4.String4};
+            return {INT4_STRING4, CALLLOOKUP_5, production_lookups::ExtraField4, INT4.String4};
     }
 }
 std::int16_t CodedSwitch(int n) {
@@ -129,35 +122,6 @@ bool NotHidden(const window::Window& w, int id) {
 
 bool ProductionForm::HasLines() const { return INDETAILS(INT4.SiteID.View(), INT4.Sys) == 1; }
 
-// Lists first, then the handlers that precede the standard handling, the standard handling
-// (the OK button's accept-all pass), then the control's own handler.
-int ProductionForm::TakeAccepted() {
-    const int field = Field();
-    if (int rc = GuardedWindow::TakeAccepted()) return rc;
-    if (field == OK && Request() == FENTU::DeleteRecord) {
-        // A delete only confirms and deletes: the checks of a save do not apply to it.
-        Win().Post(ev::Completed, OK);
-        return GoOn;
-    }
-    if (int rc = TakeAcceptedBefore(field)) return rc;
-    if (field == OK) Win().AcceptAll(OK);
-    return TakeAcceptedAfter(field);
-}
-
-int ProductionForm::TakeAcceptedBefore(int field) {
-    const bool pass = InAcceptAllPass();
-    switch (field) {
-        case INT4_TRNO:
-            return pass ? GoOn : TrNoAccepted();
-        case INT4_ENTITYID:
-            return pass ? GoOn : EntityAccepted();
-        case OK:
-            return OkBefore();
-        default:
-            return EntriesBefore(field);
-    }
-}
-
 int ProductionForm::TakeAcceptedAfter(int field) {
     const bool pass = InAcceptAllPass();
     switch (field) {
@@ -167,14 +131,10 @@ int ProductionForm::TakeAcceptedAfter(int field) {
             return pass ? GoOn : TrTypeAccepted();
         case INT4_PROJECTID:
             return pass ? GoOn : ProjectAccepted();
-        case CALLLOOKUP:
-            return LookupButton(1, INT4_PROJECTID);
         case INT4_MANUALCALC_:
             return pass ? GoOn : ManualCalcAccepted();
         case INT4_XRPERIOD:
             return XRPeriodAccepted();
-        case CALLLOOKUP_7:
-            return LookupButton(2, INT4_XRPERIOD);
         case INT4_STRING1:
             return pass ? GoOn : ExtraFieldAccepted(1);
         case INT4_STRING2:
@@ -191,30 +151,11 @@ int ProductionForm::TakeAcceptedAfter(int field) {
             return ExtraFieldLookup(3);
         case CALLLOOKUP_5:
             return ExtraFieldLookup(4);
-        case OK:
-            return OkAfter();
         case APPROVE:
             return ApproveAccepted();
         default:
             return EntriesAfter(field);
     }
-}
-
-// The lookup buttons of fields whose own handler validates what was chosen.
-int ProductionForm::LookupButton(int number, int field) {
-    LookupField f;
-    switch (field) {
-        case INT4_PROJECTID:
-            f = KeyField(field, data::Ref(INT4), "ProjectID", FENTU::Access(ZQP2), "ProjectID");
-            break;
-        case INT4_XRPERIOD:
-            f = KeyField(field, data::Ref(INT4), "XRPeriod", FENTU::Access(ZQX3), "XRPeriod");
-            break;
-        default:
-            return GoOn;
-    }
-    LookupFromButton(*this, number, f);
-    return GoOn;
 }
 
 // --- The gate and the rate period -------------------------------------------------------------
@@ -240,49 +181,6 @@ void ProductionForm::HeaderCompleteGate() {
 }
 
 // The first rate period of the type's exchange-rate type that holds the document date.
-ProductionForm::RateChoice ProductionForm::ChooseRatePeriod() {
-    window::Window& w = Win();
-    w.Ctl(INT4_XRPERIOD).Enable();
-    w.Ctl(CALLLOOKUP_7).Enable();
-    const std::int32_t period =
-        Long(FileErrorChecks,
-             "select min(XRPeriod) from DBA.ZQXRPeriod where XRType = ? and Date1 <= ? and "
-             "Date2 >= ?",
-             {values::Clip(ZQT.XRType.View()), INT4.TrDate, INT4.TrDate});
-    if (period == 0) {
-        LOC.PrevXRPeriod = 0;
-        INT4.XRPeriod = 0;
-        LOC.STDRATECOM = 0;
-        SetLineControls(false);
-        w.Redisplay();
-        Warn(w, "There is no appropriate Exchange Rate ID for this type.");
-        return RateChoice::None;
-    }
-    if (period == LOC.PrevXRPeriod) return RateChoice::Unchanged;
-    LOC.PrevXRPeriod = period;
-    INT4.XRPeriod = period;
-    Read(ZQX3, [&](auto& r) { r.XRPeriod = period; });
-    ShowRate();
-    return RateChoice::Changed;
-}
-
-// The standard rate of the chosen period, base to second currency.
-void ProductionForm::ShowRate() {
-    if (Read(ZQX4, [](auto& r) {
-            r.XRPeriod = INT4.XRPeriod;
-            r.Ccy1 = GLO.CCY1.Get().SqlText();
-            r.Ccy2 = GLO.CCY2.Get().SqlText();
-        })) {
-        LOC.STDRATECOM = ZQX4.Rate;
-        Win().Redisplay();
-        return;
-    }
-    LOC.STDRATECOM = 0;
-    Win().Redisplay();
-    Warn(Win(), "Commercial Standard Rate for Exchange Rate Period = " +
-                    std::to_string(INT4.XRPeriod) + " had not been set");
-}
-
 // --- Header fields ----------------------------------------------------------------------------
 
 int ProductionForm::TrDateAccepted() {

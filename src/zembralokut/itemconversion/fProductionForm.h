@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/values/Date.h"
 #include "platform/values/Decimal.h"
@@ -19,9 +20,11 @@
 #include "suite/fentu/VIEWMANAGER.h"
 #include "suite/fentu/VLBSQL1.h"
 #include "suite/fentu/WINDOWRESIZECLASS.h"
+#include "zembralokut/documents/DocumentHeaderForm.h"
+#include "zembralokut/documents/HeaderForm.h"
+#include "zembralokut/documents/HeaderFormLookups.h"
 #include "zembralokut/frame/RightsGuard.h"
 #include "zembralokut/frame/WindowProtocol.h"
-#include "zembralokut/itemconversion/DocumentHeaderForm.h"
 #include "zembralokut/itemconversion/ProductionApproval.h"
 #include "zembralokut/itemconversion/ProductionLineGeneration.h"
 
@@ -188,7 +191,7 @@ enum ProductionControl : int {
 
 // The rights of "fProduction", by position in its right list.
 namespace production_rights {
-enum : int {
+enum Right : int {
     Access = 1,
     InsertIssue,
     ChangeIssue,
@@ -219,34 +222,37 @@ enum : int {
 
 extern const char* const kProductionRightList;
 
-// The window values of one opening (LOC:...).
-struct ProductionLocals {
-    std::int16_t FormRequest = 0;
-    std::int16_t ComponentTab = 1;
-    std::int64_t EnforceServerDate = 0;
+// The form's lookups, by the number the window runs them by.
+namespace production_lookups {
+enum : int {
+    Project = 1,
+    RatePeriod,
+    CostSimulation,
+    OtherLocation,
+    CostSimulationItem,
+    OtherLocationSpare,  // registered, run by no control
+    ItemToAssemble,
+    MainLocation,
+    ConversionOrder,
+    OtherLocationSpare2,  // registered, run by no control
+    MainLocationSpare,    // registered, run by no control
+    ExtraField1,
+    ExtraField2,
+    ExtraField3,
+    ExtraField4,
+};
+}  // namespace production_lookups
+
+// The window values of one opening (LOC:...) beyond those every header form keeps.
+struct ProductionLocals : HeaderLocals {
     std::uint8_t DateRestricted = 0;
-    std::int16_t ClearEntity = 0;
-    std::int16_t IMMEDIATEAPPROVE = 0;
-    double STDRATECOM = 0;
     double CURRRATECOM = 1.0;
     values::DecimalOf<10, 4> GROSSAMT_;
     values::DecimalOf<10, 4> QTYCONTROLTOTAL;
-    std::int16_t MyApproverNo = 0;
-    std::uint8_t MyGroupNo = 0;
-    std::int16_t Sequential = 0;
-    std::int16_t Group = 0;
-    std::uint8_t OnSaveGroup = 0;  // ApproveOnSave's own group flag
     std::int16_t ConversionOrderMode = 0;
-    values::Date PrevTrDate;
-    values::String<5> PrevTRType;
-    values::CString<11> PrevProjectID;
-    values::CString<11> PrevEntityID;
-    std::int32_t PrevXRPeriod = 0;
-    std::uint8_t ProjectRequired = 0;
     values::Date ServerDate;
     std::int64_t Backdated = 0;
     std::int64_t Postdated = 0;
-    values::CString<51> TRTYPE;
     // Detail entries.
     std::int16_t Method = 0;  // ?AUTOPOPULATE
     std::int16_t USEOTHERLOC4COMP = 0;
@@ -264,10 +270,6 @@ struct ProductionLocals {
     // Conversion order.
     std::int16_t Method2 = 0;  // ?AUTOPOPULATE2
     values::DecimalOf<10, 4> QTY;
-    // Approval characteristics.
-    values::CString<61> STRING28;
-    values::CString<61> STRING29;
-    values::CString<61> STRING30;
     // The method remembered for the login ("IN:MethodProduction"), read at open.
     std::int16_t RememberedMethod = 0;
     // The current period's status as last read.
@@ -289,49 +291,32 @@ class ProductionLineList final : public FENTU::VLBSQL1 {
     ProductionForm& form_;
 };
 
-using ProductionApproverList = DocumentApproverList;
-using ProductionRemarkList = DocumentRemarkList;
 using ProductionDrop = DocumentDrop;
 
-class ProductionForm final : public GuardedWindow {
+class ProductionForm final : public HeaderForm {
   public:
     ProductionForm(window::Window& w, std::int16_t voiding);
-    ~ProductionForm() override;
 
     ProductionLocals LOC;
 
     // --- Window operations ----------------------------------------------------------------------
-    int Ask() override;
-    int Run() override;
-    int Run(int number, int request) override;
     void PrimeFields() override;
-    int PrimeUpdate() override;
     void Reset(bool force = false) override;
-    int TakeAccepted() override;
-    int TakeCompleted() override;
     int TakeEvent() override;
-    int TakeFieldEvent() override;
     int TakeNewSelection() override;
     int TakeSelected() override;
-    int TakeWindowEvent() override;
 
     // --- Shared routines ------------------------------------------------------------------------
     void ReadRights() { rights.ReadRights(); }
-    void EnableRightControls();
+    void EnableRightControls() override;
     void ApplyRights() { rights.ApplyRights(); }
-    void RefreshRights();  // ReadRights, EnableRightControls, ApplyRights
-    bool Supervisor() const { return rights.IsSupervisor(); }
-    bool Has(int position) const { return rights.HasRight(position); }
 
     void PrimeNewDocument();
     void ShowHeaderExtraFields();
     void SetupLineBrowse();
-    void SetupApprovalBrowse();
-    void SetupRemarksBrowse();
     void ComputeLineTotals();
     void FilterLines();  // the line list shows the transaction code of the chosen tab
     void ShowApprovalCharacteristics();
-    void SetLineControls(bool enabled);
 
     // The document has a line (INDETAILS).
     bool HasLines() const;
@@ -342,47 +327,48 @@ class ProductionForm final : public GuardedWindow {
     ApproverContext Approver() const;
     LineGenerationInputs GenerationInputs() const;
     void AfterGeneration(const GenerationOutcome& outcome, int kind);  // 0 BOM, 1 copy, 2 order
-    bool Inserting() const { return Request() == FENTU::InsertRecord; }
+    // The document's line sums into VSUMDTL2.
+    void ReadLineSums();
 
   private:
     friend class ProductionLineList;
 
     int InitFiles() override;
     int InitWindow() override;
-    int PreviewEvent() override;
 
-    void BuildRights();
-    void ApplyRightExtras();
+    // Hooks of the shared header form.
+    HeaderLocals& WindowValues() override { return LOC; }
+    bool ApprovalBegun() const override;
+    void ApproveOwnLineOnSave() override;
+    void PrimeNextDocument() override;
+    bool ApproveOpen(bool approved) const override;
+    void GainingFocus() override { RefreshRights(); }
+    void GainedFocus() override;
+
+    void ApplyRightExtras() override;
     void SetupDropLists();
     void ChangeSetUp();
     void ApplyReadOnlyRule();
-    void LockForView();
     void ApplyDateRule();
     void ShowTotals();
-    void ShowRate();
-    void DeleteDocumentRows(const std::string& site, std::int32_t sys);
 
     // Field handlers (fProductionFields.cpp).
-    int TakeAcceptedBefore(int field);
-    int TakeAcceptedAfter(int field);
+    int TakeAcceptedAfter(int field) override;
+    int FieldBefore(int field) override { return EntriesBefore(field); }
     void HeaderCompleteGate();
-    enum class RateChoice { None, Unchanged, Changed };
-    RateChoice ChooseRatePeriod();
-    bool ReadType();
     int TrDateAccepted();
     int TrTypeAccepted();
-    int TrNoAccepted();
+    int TrNoAccepted() override;
     int ProjectAccepted();
     int ManualCalcAccepted();
     int XRPeriodAccepted();
-    int EntityAccepted();
+    int EntityAccepted() override;
     int ExtraFieldAccepted(int n);
     int ExtraFieldLookup(int n);
-    int OkBefore();
-    int OkAfter();
+    int OkBefore() override;
+    int OkAfter() override;
     int ApproveAccepted();
     void LockHeaderControls(bool locked);
-    int LookupButton(int number, int field);
 
     // Detail-entry and conversion-order handlers (fProductionEntries.cpp).
     int EntriesBefore(int field);
@@ -396,23 +382,15 @@ class ProductionForm final : public GuardedWindow {
     void EnableProcess();
     void RunExplosion();
     void RunCopy();
+    void BuildLookupRoads();
 
     std::int16_t voiding_;
-    bool savedOne_ = false;  // a quick-form sequence saved a document
-    bool stayOpen_ = false;  // the next close event is the completion's of a quick-form insert
-    NumberedLookups lookups_;
+    bool lineSumsRead_ = false;  // a line save has read the sums the reset it ends would read
 
     ProductionLineList lineList_{*this};
-    ProductionApproverList approverList_;
-    ProductionRemarkList remarkList_{rights, production_rights::InsertRemarks,
-                                     production_rights::ChangeRemarks,
-                                     production_rights::DeleteRemarks};
-    FENTU::BrowseQueue lineQueue_, approverQueue_, remarkQueue_;
 
-    std::unique_ptr<FENTU::VIEWMANAGER> typeView_, entityView_, unitView1_, unitView2_;
-    ProductionDrop typeDrop_, entityDrop_, unitDrop1_, unitDrop2_;
-    FENTU::TOOLBARCLASS toolbar_;
-    FENTU::WINDOWRESIZECLASS resizer_;
+    std::unique_ptr<FENTU::VIEWMANAGER> unitView1_, unitView2_;
+    ProductionDrop unitDrop1_, unitDrop2_;
 };
 
 }  // namespace ZEMBRALOKUT

@@ -14,6 +14,7 @@
 #include "suite/tables/MasterTables.h"
 #include "suite/tables/Views.h"
 #include "suite/tables/WorkTables.h"
+#include "zembralokut/documents/HeaderFormRules.h"
 #include "zembralokut/frame/DirectSql.h"
 #include "zembralokut/frame/DocumentApproval.h"
 #include "zembralokut/frame/DocumentState.h"
@@ -21,7 +22,6 @@
 #include "zembralokut/frame/Library.h"
 #include "zembralokut/itemconversion/FDPROD.h"
 #include "zembralokut/itemconversion/fProductionForm.h"
-#include "zembralokut/itemconversion/fProductionRules.h"
 
 namespace ZEMBRALOKUT {
 namespace {
@@ -33,13 +33,6 @@ namespace pr = production_rights;
 
 sql::Value Site() { return values::Clip(INT4.SiteID.View()); }
 sql::Value Sys() { return std::int64_t{INT4.Sys}; }
-
-template <class Rec, class SetKey>
-bool Read(Rec& rec, SetKey setKey, std::string_view key = "KEY1") {
-    rec.Clear();
-    setKey(rec);
-    return FENTU::Access(rec).TryFetch(key) == FENTU::Level_Benign;
-}
 
 bool DetailApproved() { return HeaderApprovalBegun().value_or(true); }
 
@@ -90,125 +83,16 @@ void ProductionForm::ShowApprovalCharacteristics() {
 // --- Set-up -----------------------------------------------------------------------------------
 
 void ProductionForm::FilterLines() {
-    lineList_.ForceGlobalFilter(R"(INT2."SiteID" = ? AND INT2."Sys" = ? AND INT2."TransCode" = ?)",
-                                {Site(), Sys(), std::int64_t{LOC.ComponentTab == 1 ? 8 : 7}});
+    lineList_.ForceGlobalFilter(
+        R"(INT2."SiteID" = ? AND INT2."Sys" = ? AND INT2."TransCode" = ?)",
+        {Site(), Sys(),
+         std::int64_t{LOC.ComponentTab == 1 ? tables::kIssuedComponent : tables::kProductReceipt}});
 }
 
-void ProductionForm::SetupLineBrowse() {
-    ProductionLineList& l = lineList_;
-    l.Init(*this, "fProduction", "SQL6");
-    l.SetActiveInvisible(true);
-    l.SetSettings(CurrentSettings());
-    l.SaveBrowseFormat(false);
-    l.SetView(FENTU::BrowseView(INTRANSDTL_Record::Desc())
-                  .Join(VINTRANSDTLQTYCALC_Record::Desc(), "vINDQC:PK",
-                        "INT2:SiteID,INT2:Sys,INT2:LineNo"));
-    l.SetQueue(lineQueue_);
-    l.SetList(LIST);
-    l.SetAlert(true);
-    l.ResetRows();
-    l.AddSelectField("INT2:SiteID", "INT2:KEY1");
-    for (const char* f : {"INT2:Sys", "INT2:LineNo"}) l.AddSelectField(f);
-    l.AddSelectField("INT2:ItemID", "INT2:KEY_ITEMID");
-    for (const char* f :
-         {"INT2:LocationID", "INT2:Description", "INT2:UnitPrice", "INT2:DiscPct", "INT2:GrossAmt",
-          "INT2:OrderNo", "INT2:OrderLineNo", "vINDQC:QtyCalc", "vINDQC:UnitCalc"})
-        l.AddSelectField(f);
-    int column = 0;
-    for (const char* f : {"INT2:ItemID", "INT2:Description", "INT2:LocationID", "vINDQC:QtyCalc",
-                          "vINDQC:UnitCalc", "INT2:UnitPrice", "INT2:DiscPct", "INT2:GrossAmt"})
-        l.AddQueueField(f, ++column);
-    for (const char* f :
-         {"INT2:SiteID", "INT2:Sys", "INT2:LineNo", "INT2:OrderNo", "INT2:OrderLineNo"})
-        l.AddQueueField(f, 0);
-    l.SetFilterScope(2);
-    l.SetGlobalFilter(R"(INT2."SiteID" = ? AND INT2."Sys" = ? AND INT2."TransCode" = ?)",
-                      {Site(), Sys(), std::int64_t{LOC.ComponentTab == 1 ? 8 : 7}});
-    l.AllowSwapping(1);
-    l.SetJoinType(3);
-    l.SetOrder(7);
-}
-
-void ProductionForm::SetupApprovalBrowse() {
-    ProductionApproverList& l = approverList_;
-    l.Init(*this, "fProduction", "SQL16");
-    l.SetActiveInvisible(true);
-    l.SetSettings(CurrentSettings());
-    l.SaveBrowseFormat(false);
-    l.SetView(FENTU::BrowseView(INTRANSHDRAPPROVAL_Record::Desc()));
-    l.SetQueue(approverQueue_);
-    l.SetList(LIST_2);
-    l.ResetRows();
-    l.AddSelectField("INT6:SiteID", "INT6:KEY1");
-    for (const char* f : {"INT6:Sys", "INT6:ApproverNo", "INT6:ApproverID", "INT6:Approved",
-                          "INT6:GroupNo", "INT6:ApprovedDate"})
-        l.AddSelectField(f);
-    int column = 0;
-    for (const char* f : {"INT6:Approved", "INT6:GroupNo", "INT6:ApproverNo", "INT6:ApproverID",
-                          "INT6:ApprovedDate"})
-        l.AddQueueField(f, ++column);
-    for (const char* f : {"INT6:SiteID", "INT6:Sys"}) l.AddQueueField(f, 0);
-    l.SetFilterScope(2);
-    l.SetGlobalFilter(R"(INT6."SiteID" = ? AND INT6."Sys" = ?)", {Site(), Sys()});
-    l.AllowSwapping(1);
-    l.SetOrder(7);
-}
-
-void ProductionForm::SetupRemarksBrowse() {
-    ProductionRemarkList& l = remarkList_;
-    GLO.APP = values::CString<3>("IN");
-    l.Init(*this, "fProduction", "SQL13");
-    l.SetActiveInvisible(true);
-    l.SetSettings(CurrentSettings());
-    l.SaveBrowseFormat(false);
-    l.SetView(FENTU::BrowseView(ZQADDITIONALREMARKS_Record::Desc()));
-    l.SetQueue(remarkQueue_);
-    l.SetList(LIST_3);
-    l.SetAlert(true);
-    l.ResetRows();
-    l.AddSelectField("ZQAR:SiteID", "ZQAR:ZQ_AdditionalRemarks");
-    for (const char* f : {"ZQAR:Sys", "ZQAR:App", "ZQAR:Number", "ZQAR:Remarks"})
-        l.AddSelectField(f);
-    l.AddQueueField("ZQAR:Number", 1);
-    l.AddQueueField("ZQAR:Remarks", 2);
-    for (const char* f : {"ZQAR:SiteID", "ZQAR:Sys", "ZQAR:App"}) l.AddQueueField(f, 0);
-    l.SetFilterScope(2);
-    l.SetGlobalFilter(R"(ZQAR."SiteID" = ? AND ZQAR."Sys" = ? AND ZQAR."App" = ?)",
-                      {Site(), Sys(), values::Clip(GLO.APP.Get().View())});
-    l.AllowSwapping(1);
-    l.SetOrder(7);
-}
+void ProductionForm::SetupLineBrowse() { SetupLineList(lineList_); }
 
 void ProductionForm::SetupDropLists() {
-    const std::string login = values::Clip(GLO.CURRENTLOGIN.Get().View());
-
-    typeView_ = std::make_unique<FENTU::VIEWMANAGER>(data::Ref(ZQTU));
-    typeView_->AddJoin(data::Ref(ZQT), R"(ZQT."TrType" = ZQTU."TrType")");
-    typeView_->SetOrder("PK");
-    if (Request() == FENTU::ChangeRecord)
-        typeView_->SetCondition(
-            R"(coalesce(ZQT."Budget_", 0) <> 1 AND ZQT."TransCode" = 7 AND ZQTU."LoginID" = ? )"
-            R"(AND ZQT."TrType" = ?)",
-            {login, values::Clip(INT4.TRType.SqlText())});
-    else
-        typeView_->SetCondition(
-            R"(coalesce(ZQT."Budget_", 0) <> 1 AND ZQT."TransCode" = 7 AND ZQTU."LoginID" = ? )"
-            R"(AND ZQT."SiteID" = ? AND ((ZQT."EntityID" >= ? AND ZQT."EntityID" <= ?) OR )"
-            R"((? = 1 AND coalesce(ZQT."EntityID", '') = '')))",
-            {login, values::Clip(GLO.CURRENTSITEID.Get().View()),
-             values::Clip(GLO.ENTITY1.Get().View()), values::Clip(GLO.ENTITY2.Get().View()),
-             std::int64_t{LOC.ClearEntity}});
-    typeDrop_.Init(LOC_TRTYPE, *typeView_, "ZQT:Description", "ZQT:Description");
-    typeDrop_.AddTarget("ZQTU:TrType", data::Ref(INT4), "TRType");
-    AddItem(typeDrop_);
-
-    entityView_ = std::make_unique<FENTU::VIEWMANAGER>(data::Ref(ZQE));
-    entityView_->SetOrder("KEY1");
-    entityView_->AddRange("ZQE:EntityID", values::Clip(GLO.ENTITY1.Get().View()),
-                          sql::Value(values::Clip(GLO.ENTITY2.Get().View())));
-    entityDrop_.Init(INT4_ENTITYID, *entityView_, "ZQE:EntityID", "ZQE:EntityID");
-    AddItem(entityDrop_);
-
+    SetupTypeAndEntityDrops();
     auto units = [this](std::unique_ptr<FENTU::VIEWMANAGER>& view, ProductionDrop& drop,
                         int control) {
         view = std::make_unique<FENTU::VIEWMANAGER>(data::Ref(INU3));
@@ -228,27 +112,10 @@ void ProductionForm::SetupDropLists() {
 
 // --- Line list --------------------------------------------------------------------------------
 
-namespace {
-
-// The rights of the line tab the sheet shows.
-int LineRight(const ProductionForm& form, int action) {
-    const bool components = form.LOC.ComponentTab == 1;
-    switch (action) {
-        case FENTU::InsertRecord:
-            return components ? pr::InsertIssue : pr::InsertReceipt;
-        case FENTU::ChangeRecord:
-            return components ? pr::ChangeIssue : pr::ChangeReceipt;
-        default:
-            return components ? pr::DeleteIssue : pr::DeleteReceipt;
-    }
-}
-
-}  // namespace
-
 int ProductionLineList::Insert() {
     ProductionForm& f = form_;
     window::Window& w = f.Win();
-    if (!f.Has(LineRight(f, FENTU::InsertRecord))) return RefuseListRequestWithoutRight();
+    if (!f.Has(f.LineRight(FENTU::InsertRecord))) return RefuseListRequestWithoutRight();
     if (f.LOC.FormRequest == FENTU::InsertRecord && f.LOC.EnforceServerDate == 1 &&
         !f.Has(pr::ChangeTrDate) && !f.Supervisor()) {
         const std::int64_t back =
@@ -276,7 +143,7 @@ int ProductionLineList::Insert() {
 
 int ProductionLineList::Change() {
     ProductionForm& f = form_;
-    if (!f.Has(LineRight(f, FENTU::ChangeRecord))) return RefuseListRequestWithoutRight();
+    if (!f.Has(f.LineRight(FENTU::ChangeRecord))) return RefuseListRequestWithoutRight();
     if (INT4.Void_ == 0) f.WriteHeader();
     f.Win().Redisplay();
     return VLBSQL1::Change();
@@ -285,7 +152,7 @@ int ProductionLineList::Change() {
 int ProductionLineList::Delete() {
     ProductionForm& f = form_;
     window::Window& w = f.Win();
-    if (!f.Has(LineRight(f, FENTU::DeleteRecord))) return RefuseListRequestWithoutRight();
+    if (!f.Has(f.LineRight(FENTU::DeleteRecord))) return RefuseListRequestWithoutRight();
     if (auto why = RefuseDetailChange(DetailChange::DeleteLine, values::Clip(INT4.SiteID.View()),
                                       INT4.Sys)) {
         w.Message(*why);
@@ -314,10 +181,8 @@ std::uint8_t ProductionLineList::CallUpdate(std::uint8_t action) {
     // While a stored document is changed and no approval has begun, its approvers follow its
     // value; a new document gets them at OK.
     if (INT4.Approved != 1 && f.ReadPeriodStatus() == 0 && INT4.Void_ == 0 && !DetailApproved()) {
-        Read(VSUMDTL2, [](auto& r) {
-            r.SiteID = INT4.SiteID.View();
-            r.Sys = INT4.Sys;
-        });
+        f.ReadLineSums();
+        f.lineSumsRead_ = true;
         if (f.LOC.FormRequest == FENTU::ChangeRecord) RebuildApproverLines(VSUMDTL2.TotalValue);
         f.approverList_.ResetRows();
         f.approverList_.SelectBrowse(1);
@@ -326,7 +191,8 @@ std::uint8_t ProductionLineList::CallUpdate(std::uint8_t action) {
     f.ComputeLineTotals();
     if (f.LOC.ComponentTab != 1)
         FENTU::Access(vSOC).TryFetch("FK_ORDERDTL");  // its outstanding quantities, current
-    f.Reset(true);
+    f.Reset(true);  // the line sums read above serve it: no line has changed since
+    f.lineSumsRead_ = false;
     f.Win().Redisplay();
     return response;
 }

@@ -18,7 +18,7 @@
 #include "suite/tables/DocumentTables.h"
 #include "zembralokut/costsimulation/fProduction_Budgeting.h"
 #include "zembralokut/costsimulation/fProduction_BudgetingRules.h"
-#include "zembralokut/itemconversion/fProductionRules.h"
+#include "zembralokut/documents/HeaderFormRules.h"
 
 namespace ZEMBRALOKUT {
 namespace {

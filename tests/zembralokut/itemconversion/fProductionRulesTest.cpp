@@ -2,7 +2,7 @@
 // bound by the server-date window, the header-complete test and the manual-number check.
 #include <gtest/gtest.h>
 
-#include "zembralokut/itemconversion/fProductionRules.h"
+#include "zembralokut/documents/HeaderFormRules.h"
 
 namespace ZEMBRALOKUT {
 namespace {

@@ -16,8 +16,8 @@
 #include "suite/fentu/Globals.h"
 #include "suite/rights/Rights.h"
 #include "suite/tables/DocumentTables.h"
+#include "zembralokut/documents/HeaderFormRules.h"
 #include "zembralokut/itemconversion/fProduction.h"
-#include "zembralokut/itemconversion/fProductionRules.h"
 
 namespace ZEMBRALOKUT {
 namespace {

@@ -6,16 +6,18 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/values/Strings.h"
 #include "platform/window/Window.h"
 #include "suite/fentu/FILEDROPCLASS.h"
 #include "suite/fentu/VLBSQL1.h"
+#include "zembralokut/documents/HeaderFormControls.h"
 #include "zembralokut/frame/RightsGuard.h"
 
 namespace ZEMBRALOKUT {
 
-// The ids of the controls AddRemarksApprovalAndEntity adds, each form's own numbers.
+// The ids of the controls HeaderTabRows lays out, each form's own numbers.
 struct HeaderTabControls {
     int sheet;  // the header sheet the two tabs join
     int remarksTab, remarksList, insertRemark, changeRemark, deleteRemark;
@@ -24,11 +26,25 @@ struct HeaderTabControls {
     int lineSheet, componentsTab, productsTab;  // under the header sheet
 };
 
+// The ids by the enumerator names of a kind's control enum `C`.
+template <class C>
+constexpr HeaderTabControls HeaderTabControlsOf() {
+    return {C::SHEET1,        C::TAB10,
+            C::LIST_3,        C::INSERT_2,
+            C::CHANGE_2,      C::DELETE_2,
+            C::TAB9,          C::LIST_2,
+            C::GROUP3,        C::STRING28,
+            C::STRING29,      C::STRING30,
+            C::APPROVE,       C::INT4_ENTITYID_PROMPT,
+            C::INT4_ENTITYID, C::ZQE_DESCRIPTION,
+            C::SHEET2,        C::TAB6,
+            C::TAB7};
+}
+
 // The Remarks tab, the Approval tab (bound to the three approval characteristics), then under
 // the sheet the entity id with its description and the line sheet with its two tabs.
-void AddRemarksApprovalAndEntity(window::Window& w, const HeaderTabControls& c,
-                                 values::CString<61>& string28, values::CString<61>& string29,
-                                 values::CString<61>& string30);
+std::vector<ControlRow> HeaderTabRows(const HeaderTabControls& c, values::CString<61>& string28,
+                                      values::CString<61>& string29, values::CString<61>& string30);
 
 // A list request refused for want of a right: the caller sees a cancelled request.
 int RefuseListRequestWithoutRight();

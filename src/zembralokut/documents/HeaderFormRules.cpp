@@ -1,5 +1,5 @@
-// The header form's window-free rules.
-#include "zembralokut/itemconversion/fProductionRules.h"
+// The document header forms' window-free rules.
+#include "zembralokut/documents/HeaderFormRules.h"
 
 #include "platform/values/Picture.h"
 #include "platform/values/Text.h"
@@ -48,6 +48,11 @@ std::optional<bool> DateEntryReadOnly(bool inserting, bool changeTrDate, bool su
 bool HeaderComplete(double stdRateCom, std::uint8_t projectRequired, bool hasProject) {
     if (stdRateCom == 0) return false;
     return projectRequired == 0 || (projectRequired == 1 && hasProject);
+}
+
+std::string MissingStandardRateText(std::int32_t xrPeriod) {
+    return "Commercial Standard Rate for Exchange Rate Period = " + std::to_string(xrPeriod) +
+           " had not been set";
 }
 
 ManualNumberProblem CheckManualNumber(std::string_view trNo) {

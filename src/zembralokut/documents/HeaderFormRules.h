@@ -1,7 +1,7 @@
-// The item-conversion header form's rules that need no window (whether a document is locked is
-// frame/DocumentState's): the date limits of the period and of a new document's server-date window,
-// who is bound by that window, and when the header counts as complete. The form applies them to its
-// controls; tests call them directly.
+// The rules both document header forms follow that need no window (whether a document is locked
+// is frame/DocumentState's): the date limits of the period and of a new document's server-date
+// window, who is bound by that window, and when an item conversion's header counts as complete.
+// The forms apply them to their controls; tests call them directly.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +39,9 @@ std::optional<bool> DateEntryReadOnly(bool inserting, bool changeTrDate, bool su
 // The header is complete once a standard rate is known and, where the type asks for it, a
 // project is given. Any other flag value than 0 and 1 never completes.
 bool HeaderComplete(double stdRateCom, std::uint8_t projectRequired, bool hasProject);
+
+// The warning when the rate period has no standard rate, base to second currency.
+std::string MissingStandardRateText(std::int32_t xrPeriod);
 
 // A manually numbered new document cannot be saved without a number or with one that starts
 // with ":" (a number that was never drawn properly).
