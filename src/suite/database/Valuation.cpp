@@ -6,6 +6,7 @@
 
 #include <cassert>
 #include <string>
+#include <vector>
 
 #include "platform/values/Text.h"
 #include "suite/database/Journal.h"
@@ -40,16 +41,60 @@ std::string Fallback(const std::string& line) {
            line + ".ItemID), 0)";
 }
 
-// The lines of the document being valued (alias `d`, item `i`).
+// Every line of the document being valued (alias `d`, item `i`).
 // The one-row document comes first (a cross join keeps that order) so that its lines are found
 // by key, not by a scan of every document's lines.
-const std::string kDocLines =
+const std::string kAllDocLines =
     "FROM ValuationDoc v CROSS JOIN INTransDtl d LEFT JOIN INItem i ON i.ItemID = d.ItemID "
     "WHERE d.SiteID = v.SiteID AND d.Sys = v.Sys";
 // The same condition for an UPDATE of INTransDtl.
 const std::string kThisDoc =
     "INTransDtl.SiteID = (SELECT SiteID FROM ValuationDoc) AND INTransDtl.Sys = (SELECT Sys FROM "
     "ValuationDoc)";
+
+// Which lines are valued: after one line changed, those of its item (listed in ValuationLine,
+// found by key); else all. Lines of other items keep their values, since a line's value depends
+// only on its own item's lines, layers and costs.
+enum class Lines { Item, All };
+
+std::string DocLines(Lines l) {
+    if (l == Lines::All) return kAllDocLines;
+    return "FROM ValuationDoc v CROSS JOIN ValuationLine s CROSS JOIN INTransDtl d LEFT JOIN "
+           "INItem i ON i.ItemID = d.ItemID WHERE d.SiteID = v.SiteID AND d.Sys = v.Sys AND "
+           "d.LineNo = s.LineNo";
+}
+std::string ThisDoc(Lines l) {
+    if (l == Lines::All) return kThisDoc;
+    return kThisDoc + " AND INTransDtl.LineNo IN (SELECT LineNo FROM ValuationLine)";
+}
+
+// A value column and what it becomes: a row is written only when one of its values changes.
+struct Set {
+    std::string column, value;
+};
+
+// How lines are written: after one line changed only the rows whose value differs, so that a
+// save rewrites what it moved and no more; posting writes every line, as it fixes them all.
+enum class Write { Changed, All };
+
+struct Mode {
+    Lines lines;
+    Write write;
+};
+
+// UPDATE of the document's lines (of `m`) matching `where`.
+void UpdateLines(sql::Connection& c, Mode m, const std::vector<Set>& sets,
+                 const std::string& where) {
+    std::string set, differs;
+    for (const Set& s : sets) {
+        set += (set.empty() ? "" : ", ") + s.column + " = " + s.value;
+        const std::string column = "INTransDtl." + s.column;
+        differs += (differs.empty() ? "" : " OR ") + column + " IS NULL OR (" + s.value +
+                   ") IS NULL OR " + column + " <> " + s.value;
+    }
+    c.Execute("UPDATE INTransDtl SET " + set + " WHERE " + ThisDoc(m.lines) + where +
+              (m.write == Write::Changed ? " AND (" + differs + ")" : std::string()));
+}
 const std::string kItemOf = "(SELECT %s FROM INItem ix WHERE ix.ItemID = INTransDtl.ItemID)";
 
 std::string ItemColumn(const std::string& column) {
@@ -68,6 +113,8 @@ void Work(sql::Connection& c) {
         "CREATE TEMP TABLE IF NOT EXISTS ValuationDoc AS SELECT h.SiteID, h.Sys, h.PeriodID, "
         "h.TrDate, h.TransCode, t.Budget_ AS Budget, CAST(x.Rate AS NUMERIC) AS Rate FROM "
         "INTransHdr h CROSS JOIN ZQTRType t CROSS JOIN ZQXRate x WHERE 1 = 0");
+    c.Execute("CREATE TEMP TABLE IF NOT EXISTS ValuationLine (LineNo INTEGER PRIMARY KEY)");
+    c.Execute("CREATE TEMP TABLE IF NOT EXISTS ValuationSum (Amount NUMERIC, Receipts INTEGER)");
     c.Execute(
         "CREATE TEMP TABLE IF NOT EXISTS ValuationTake (LineNo INTEGER, ItemID TEXT, LocationID "
         "TEXT, PeriodID INTEGER, FIFO_ID INTEGER, Qty NUMERIC, COGSUnit NUMERIC, COGSUnit2 "
@@ -89,6 +136,8 @@ void Work(sql::Connection& c) {
     c.Execute("DELETE FROM ValuationTake");
     c.Execute("DELETE FROM ValuationLayer");
     c.Execute("DELETE FROM ValuationShare");
+    c.Execute("DELETE FROM ValuationSum");
+    c.Execute("DELETE FROM ValuationLine");
 }
 
 // Loads ValuationDoc; false when the document does not exist.
@@ -108,13 +157,13 @@ bool LoadDocument(sql::Connection& c, const std::string& site, std::int64_t sys)
 // The layers that the document's issues of FIFO and LIFO items take, into ValuationTake: the
 // place's layers of the latest period up to the document's, in the method's order, each line
 // taking the next part of them (lines in line order).
-void TakeLayers(sql::Connection& c) {
+void TakeLayers(sql::Connection& c, Lines l) {
     const std::string issues =
         "WITH iss AS (SELECT d.LineNo, d.ItemID, d.LocationID, d.QTY, "
         "CASE WHEN upper(trim(coalesce(i.ValueMtd, ''))) = 'LIFO' THEN 1 ELSE 0 END AS lifo, "
         "round(sum(d.QTY) OVER (PARTITION BY d.ItemID, d.LocationID ORDER BY d.LineNo ROWS "
         "UNBOUNDED PRECEDING) - d.QTY, 4) AS q0 " +
-        kDocLines +
+        DocLines(l) +
         " AND d.TransCode IN (6, 8) AND coalesce(i.ItemType, 0) <> 3 AND "
         "upper(trim(coalesce(i.ValueMtd, ''))) <> 'STD' AND d.QTY > 0) ";
     // The layers of each place the issues take from, with the quantity before each one in the
@@ -152,7 +201,7 @@ void TakeLayers(sql::Connection& c) {
         "take WHERE Qty > 0");
 }
 
-void ValueLayerIssues(sql::Connection& c) {
+void ValueLayerIssues(sql::Connection& c, Mode w) {
     const std::string fb = Fallback("INTransDtl");
     const std::string taken =
         "(SELECT coalesce(sum(t.Qty * t.%s), 0) FROM ValuationTake t WHERE t.LineNo = "
@@ -164,41 +213,45 @@ void ValueLayerIssues(sql::Connection& c) {
     const std::string short_ =
         "(INTransDtl.QTY - (SELECT coalesce(sum(t.Qty), 0) FROM ValuationTake t WHERE t.LineNo = "
         "INTransDtl.LineNo))";
-    c.Execute(
-        "UPDATE INTransDtl SET COGSUnit = (SELECT CASE WHEN INTransDtl.QTY > 0 THEN round(1.0 * (" +
-        takenOf("COGSUnit") + " + " + short_ + " * " + fb + ") / INTransDtl.QTY, 4) ELSE round(" +
-        fb +
-        ", 4) END FROM ValuationDoc v), COGSUnit2 = (SELECT CASE WHEN INTransDtl.QTY > 0 "
-        "THEN round(1.0 * (" +
-        takenOf("COGSUnit2") + " + " + short_ + " * " + Second(fb) +
-        ") / INTransDtl.QTY, 4) ELSE " + Second(fb) + " END FROM ValuationDoc v) WHERE " +
-        kThisDoc + " AND INTransDtl.TransCode IN (6, 8) AND NOT " + IsService() + " AND NOT " +
-        IsStd());
+    UpdateLines(
+        c, w,
+        {{"COGSUnit", "(SELECT CASE WHEN INTransDtl.QTY > 0 THEN round(1.0 * (" +
+                          takenOf("COGSUnit") + " + " + short_ + " * " + fb +
+                          ") / INTransDtl.QTY, 4) ELSE round(" + fb +
+                          ", 4) END FROM ValuationDoc v)"},
+         {"COGSUnit2", "(SELECT CASE WHEN INTransDtl.QTY > 0 THEN round(1.0 * (" +
+                           takenOf("COGSUnit2") + " + " + short_ + " * " + Second(fb) +
+                           ") / INTransDtl.QTY, 4) ELSE " + Second(fb) +
+                           " END FROM ValuationDoc v)"}},
+        " AND INTransDtl.TransCode IN (6, 8) AND NOT " + IsService() + " AND NOT " + IsStd());
 }
 
 // Standard-cost lines; an adjustment's line that carries a cost keeps it.
-void ValueStandardLines(sql::Connection& c) {
-    c.Execute(
-        "UPDATE INTransDtl SET COGSUnit = (SELECT CASE WHEN v.TransCode IN (5, 6) AND "
-        "coalesce(INTransDtl.COGSUnit, 0) <> 0 THEN INTransDtl.COGSUnit ELSE round(" +
-        StdCost("INTransDtl.ItemID", "v.TrDate") + ", 4) END FROM ValuationDoc v) WHERE " +
-        kThisDoc + " AND INTransDtl.TransCode IN (5, 6, 8) AND NOT " + IsService() + " AND " +
-        IsStd());
-    c.Execute("UPDATE INTransDtl SET COGSUnit2 = (SELECT " + Second("INTransDtl.COGSUnit") +
-              " FROM ValuationDoc v) WHERE " + kThisDoc +
-              " AND INTransDtl.TransCode IN (5, 6, 8) AND NOT " + IsService() + " AND " + IsStd());
+void ValueStandardLines(sql::Connection& c, Mode w) {
+    const std::string std =
+        " AND INTransDtl.TransCode IN (5, 6, 8) AND NOT " + IsService() + " AND " + IsStd();
+    UpdateLines(c, w,
+                {{"COGSUnit",
+                  "(SELECT CASE WHEN v.TransCode IN (5, 6) AND coalesce(INTransDtl.COGSUnit, 0) "
+                  "<> 0 THEN INTransDtl.COGSUnit ELSE round(" +
+                      StdCost("INTransDtl.ItemID", "v.TrDate") + ", 4) END FROM ValuationDoc v)"}},
+                std);
+    UpdateLines(
+        c, w, {{"COGSUnit2", "(SELECT " + Second("INTransDtl.COGSUnit") + " FROM ValuationDoc v)"}},
+        std);
 }
 
 // Debits of other items keep a cost they carry, else take the place's latest layer cost.
-void ValueDebits(sql::Connection& c) {
-    c.Execute("UPDATE INTransDtl SET COGSUnit = (SELECT round(" + Fallback("INTransDtl") +
-              ", 4) FROM ValuationDoc v) WHERE " + kThisDoc +
-              " AND INTransDtl.TransCode = 5 AND coalesce(INTransDtl.COGSUnit, 0) = 0 AND NOT " +
-              IsService() + " AND NOT " + IsStd());
-    c.Execute("UPDATE INTransDtl SET COGSUnit2 = (SELECT " + Second("INTransDtl.COGSUnit") +
-              " FROM ValuationDoc v) WHERE " + kThisDoc +
-              " AND INTransDtl.TransCode = 5 AND coalesce(INTransDtl.COGSUnit2, 0) = 0 AND NOT " +
-              IsService() + " AND NOT " + IsStd());
+void ValueDebits(sql::Connection& c, Mode w) {
+    UpdateLines(
+        c, w,
+        {{"COGSUnit", "(SELECT round(" + Fallback("INTransDtl") + ", 4) FROM ValuationDoc v)"}},
+        " AND INTransDtl.TransCode = 5 AND coalesce(INTransDtl.COGSUnit, 0) = 0 AND NOT " +
+            IsService() + " AND NOT " + IsStd());
+    UpdateLines(
+        c, w, {{"COGSUnit2", "(SELECT " + Second("INTransDtl.COGSUnit") + " FROM ValuationDoc v)"}},
+        " AND INTransDtl.TransCode = 5 AND coalesce(INTransDtl.COGSUnit2, 0) = 0 AND NOT " +
+            IsService() + " AND NOT " + IsStd());
 }
 
 // The receipts' values (quantity x unit cost, to the 4th decimal) and the last one's residue
@@ -218,19 +271,17 @@ void ValueDebits(sql::Connection& c) {
     return received.Rounded(4) + residue == target;
 }
 
-// Product receipts share the issued value; the last one carries the rounding residue.
-void ShareReceipts(sql::Connection& c) {
+// Product receipts share the issued value (ValuationSum's, which for a conversion is its
+// header amount); the last one carries the rounding residue. Every receipt is shared again,
+// since a change of any line can move the issued value or the shares.
+void ShareReceipts(sql::Connection& c, Mode w) {
     c.Execute(
         "INSERT INTO ValuationShare (LineNo, Qty, COGSUnit, Target, FromLast, Rounding) "
-        "WITH iv AS (SELECT round(coalesce(sum(CASE WHEN coalesce(i.ItemType, 0) = 3 THEN "
-        "coalesce(d.Taxable, 0) + coalesce(d.Rounding, 0) ELSE round(coalesce(d.QTY, 0) * "
-        "coalesce(d.COGSUnit, 0), 4) END), 0), 4) AS val " +
-        kDocLines +
-        " AND d.TransCode = 8), "
+        "WITH iv AS (SELECT Amount AS val FROM ValuationSum), "
         "rc AS (SELECT d.LineNo, d.QTY, coalesce(d.DiscPct, 0) AS pct, sum(coalesce(d.DiscPct, "
         "0)) OVER () AS tp, sum(d.QTY) OVER () AS tq, row_number() OVER (ORDER BY d.LineNo "
         "DESC) AS fromLast " +
-        kDocLines +
+        kAllDocLines +
         " AND d.TransCode = 7 AND coalesce(i.ItemType, 0) <> 3 AND d.QTY > 0) "
         "SELECT rc.LineNo, rc.QTY, round(1.0 * CASE WHEN rc.tp > 0 THEN round(1.0 * iv.val * "
         "rc.pct "
@@ -241,36 +292,50 @@ void ShareReceipts(sql::Connection& c) {
         "UPDATE ValuationShare SET Rounding = round(Target - (SELECT round(sum(s.Qty * "
         "s.COGSUnit), 4) FROM ValuationShare s), 4) WHERE FromLast = 1");
     assert(ReceiptsCarryTheirShare(c) && "a document's receipts add up to its issue value");
-    c.Execute(
-        "UPDATE INTransDtl SET COGSUnit = coalesce((SELECT s.COGSUnit FROM ValuationShare s WHERE "
-        "s.LineNo = INTransDtl.LineNo), 0), Rounding = coalesce((SELECT s.Rounding FROM "
-        "ValuationShare s WHERE s.LineNo = INTransDtl.LineNo), 0) WHERE " +
-        kThisDoc + " AND INTransDtl.TransCode = 7 AND NOT " + IsService());
-    c.Execute("UPDATE INTransDtl SET COGSUnit2 = (SELECT " + Second("INTransDtl.COGSUnit") +
-              " FROM ValuationDoc v) WHERE " + kThisDoc + " AND INTransDtl.TransCode = 7 AND NOT " +
-              IsService());
+    // Receipts are valued whatever item's line changed.
+    w.lines = Lines::All;
+    const std::string receipts = " AND INTransDtl.TransCode = 7 AND NOT " + IsService();
+    UpdateLines(c, w,
+                {{"COGSUnit",
+                  "coalesce((SELECT s.COGSUnit FROM ValuationShare s WHERE s.LineNo = "
+                  "INTransDtl.LineNo), 0)"},
+                 {"Rounding",
+                  "coalesce((SELECT s.Rounding FROM ValuationShare s WHERE s.LineNo = "
+                  "INTransDtl.LineNo), 0)"}},
+                receipts);
+    UpdateLines(
+        c, w, {{"COGSUnit2", "(SELECT " + Second("INTransDtl.COGSUnit") + " FROM ValuationDoc v)"}},
+        receipts);
 }
 
 // A budget line counts at its net amount per inventory unit, in the document's currency.
-void ValueBudgetLines(sql::Connection& c) {
-    c.Execute(
-        "UPDATE INTransDtl SET COGSUnit = CASE WHEN coalesce(QTY, 0) <> 0 THEN "
-        "round(1.0 * coalesce(NetAmt, 0) / QTY, 4) ELSE 0 END, COGSUnit2 = 0 WHERE " +
-        kThisDoc + " AND NOT " + IsService());
+void ValueBudgetLines(sql::Connection& c, Mode w) {
+    UpdateLines(c, w,
+                {{"COGSUnit",
+                  "CASE WHEN coalesce(INTransDtl.QTY, 0) <> 0 THEN round(1.0 * "
+                  "coalesce(INTransDtl.NetAmt, 0) / INTransDtl.QTY, 4) ELSE 0 END"},
+                 {"COGSUnit2", "0"}},
+                " AND NOT " + IsService());
 }
 
 // The header's net amount: a conversion's issued value, a cost simulation's component net
-// amounts, any other document's line values.
-void FollowHeaderAmount(sql::Connection& c) {
+// amounts, any other document's line values; summed in one pass over the document's lines into
+// ValuationSum with the number of its receipt lines, and written only when it changed.
+// Returns that number.
+std::int64_t FollowHeaderAmount(sql::Connection& c) {
     c.Execute(
-        "UPDATE INTransHdr SET NetAmt = (SELECT round(coalesce(sum(CASE WHEN v.Budget = 1 THEN "
-        "CASE WHEN d.TransCode = 8 THEN coalesce(d.NetAmt, 0) ELSE 0 END WHEN v.TransCode = 7 "
-        "AND d.TransCode <> 8 THEN 0 WHEN coalesce(i.ItemType, 0) = 3 THEN coalesce(d.Taxable, "
-        "0) + coalesce(d.Rounding, 0) ELSE round(coalesce(d.QTY, 0) * coalesce(d.COGSUnit, 0), "
-        "4) END), 0), 4) " +
-        kDocLines +
-        ") WHERE SiteID = (SELECT SiteID FROM ValuationDoc) AND Sys = (SELECT Sys FROM "
-        "ValuationDoc)");
+        "INSERT INTO ValuationSum (Amount, Receipts) SELECT round(coalesce(sum(CASE WHEN "
+        "v.Budget = 1 THEN CASE WHEN d.TransCode = 8 THEN coalesce(d.NetAmt, 0) ELSE 0 END WHEN "
+        "v.TransCode = 7 AND d.TransCode <> 8 THEN 0 WHEN coalesce(i.ItemType, 0) = 3 THEN "
+        "coalesce(d.Taxable, 0) + coalesce(d.Rounding, 0) ELSE round(coalesce(d.QTY, 0) * "
+        "coalesce(d.COGSUnit, 0), 4) END), 0), 4), coalesce(sum(CASE WHEN d.TransCode = 7 THEN 1 "
+        "ELSE 0 END), 0) " +
+        kAllDocLines);
+    c.Execute(
+        "UPDATE INTransHdr SET NetAmt = (SELECT Amount FROM ValuationSum) WHERE SiteID = (SELECT "
+        "SiteID FROM ValuationDoc) AND Sys = (SELECT Sys FROM ValuationDoc) AND (NetAmt IS NULL "
+        "OR NetAmt <> (SELECT Amount FROM ValuationSum))");
+    return sql::AsInt(c.Scalar("SELECT Receipts FROM ValuationSum"));
 }
 
 struct DocKind {
@@ -282,26 +347,28 @@ DocKind ReadKind(sql::Connection& c) {
     return {sql::AsInt(r.rows[0][0]), sql::AsInt(r.rows[0][1]), sql::AsInt(r.rows[0][2])};
 }
 
-// Values every line of the loaded document, issues first so that receipts share their value.
-void ValueLoadedDocument(sql::Connection& c) {
+// Values the lines of the loaded document (all, or its item's), issues first so that receipts
+// share their value; then the header's amount and the receipts' shares from the whole document.
+void ValueLoadedDocument(sql::Connection& c, Lines l = Lines::All) {
+    const Mode w{l, l == Lines::Item ? Write::Changed : Write::All};
     const DocKind k = ReadKind(c);
     if (k.budget == 1) {
-        ValueBudgetLines(c);
+        ValueBudgetLines(c, w);
     } else {
-        TakeLayers(c);
-        ValueLayerIssues(c);
-        ValueStandardLines(c);
-        ValueDebits(c);
-        if (k.transCode == 7) ShareReceipts(c);
+        TakeLayers(c, l);
+        ValueLayerIssues(c, w);
+        ValueStandardLines(c, w);
+        ValueDebits(c, w);
     }
-    FollowHeaderAmount(c);
+    const std::int64_t receipts = FollowHeaderAmount(c);
+    if (k.budget != 1 && k.transCode == 7 && receipts > 0) ShareReceipts(c, w);
 }
 
 // --- Posting's stock movements --------------------------------------------------------------
 
 // The document's moving lines: `d` the line, `i` its item, `v` the document.
 const std::string kMoving =
-    kDocLines + " AND d.TransCode IN (5, 6, 7, 8) AND coalesce(i.ItemType, 0) <> 3";
+    kAllDocLines + " AND d.TransCode IN (5, 6, 7, 8) AND coalesce(i.ItemType, 0) <> 3";
 const std::string kLayered = " AND upper(trim(coalesce(i.ValueMtd, ''))) <> 'STD'";
 
 // Net movement per item and place: debits and receipts in, credits and issues out.
@@ -318,21 +385,30 @@ const std::string kOtherPosted =
     "AND od.ItemID = x.ItemID AND od.LocationID = x.LocationID AND oh.PeriodID = x.PeriodID)";
 
 // Layers of the places the document moves are carried into its period from the latest earlier
-// one, as balances are, so that its takes and later postings of the period see them.
+// one, as balances are, so that its takes and later postings of the period see them. One trace
+// row per place (its highest carried FIFO_ID) tells unposting which layers to remove; the places
+// are found once, into ValuationCarry.
 void CarryLayers(sql::Connection& c) {
-    const std::string source =
-        "FROM (SELECT m.ItemID, m.LocationID, (SELECT max(e.PeriodID) FROM INFIFOBalance e WHERE "
-        "e.ItemID = m.ItemID AND e.LocationID = m.LocationID AND e.PeriodID < v.PeriodID) AS "
-        "PeriodID FROM (SELECT DISTINCT d.ItemID, d.LocationID " +
+    c.Execute(
+        "CREATE TEMP TABLE IF NOT EXISTS ValuationCarry (ItemID TEXT, LocationID TEXT, PeriodID "
+        "INTEGER)");
+    c.Execute("DELETE FROM ValuationCarry");
+    c.Execute(
+        "INSERT INTO ValuationCarry (ItemID, LocationID, PeriodID) SELECT m.ItemID, m.LocationID, "
+        "(SELECT max(e.PeriodID) FROM INFIFOBalance e WHERE e.ItemID = m.ItemID AND e.LocationID "
+        "= m.LocationID AND e.PeriodID < v.PeriodID) FROM (SELECT DISTINCT d.ItemID, "
+        "d.LocationID " +
         kMoving + kLayered +
         ") m CROSS JOIN ValuationDoc v WHERE NOT EXISTS (SELECT 1 FROM INFIFOBalance x WHERE "
-        "x.ItemID = m.ItemID AND x.LocationID = m.LocationID AND x.PeriodID = v.PeriodID)) p "
-        "CROSS JOIN ValuationDoc v CROSS JOIN INFIFOBalance f WHERE f.ItemID = p.ItemID AND "
-        "f.PeriodID = p.PeriodID AND f.LocationID = p.LocationID AND f.Qty > 0";
+        "x.ItemID = m.ItemID AND x.LocationID = m.LocationID AND x.PeriodID = v.PeriodID)");
+    const std::string source =
+        "FROM ValuationCarry p CROSS JOIN ValuationDoc v CROSS JOIN INFIFOBalance f WHERE "
+        "f.ItemID = p.ItemID AND f.PeriodID = p.PeriodID AND f.LocationID = p.LocationID AND "
+        "f.Qty > 0";
     c.Execute(
         "INSERT INTO INPostedRow (SiteID, Sys, Kind, ItemID, LocationID, PeriodID, LotID, FIFO_ID) "
-        "SELECT v.SiteID, v.Sys, 'F', f.ItemID, f.LocationID, v.PeriodID, '', f.FIFO_ID " +
-        source);
+        "SELECT v.SiteID, v.Sys, 'F', f.ItemID, f.LocationID, v.PeriodID, '', max(f.FIFO_ID) " +
+        source + " GROUP BY v.SiteID, v.Sys, f.ItemID, f.LocationID, v.PeriodID");
     c.Execute(
         "INSERT INTO INFIFOBalance (ItemID, PeriodID, LocationID, FIFO_ID, FIFO_Date, Qty, "
         "COGSUnit, COGSUnit2, SiteID, Sys, LineNo) SELECT f.ItemID, v.PeriodID, f.LocationID, "
@@ -480,8 +556,10 @@ void RemoveCreatedRows(sql::Connection& c) {
         s.replace(s.find("%k"), 2, kind);
         return s.replace(s.find("%m"), 2, more);
     };
+    // A place's carried layers are those up to its traced FIFO_ID; layers opened since have
+    // higher ones, and the document's own went with GiveBackLayers.
     c.Execute("DELETE FROM INFIFOBalance AS x WHERE " +
-              tracedAs("F", " AND r.FIFO_ID = x.FIFO_ID") + " AND NOT " + kOtherPosted);
+              tracedAs("F", " AND x.FIFO_ID <= r.FIFO_ID") + " AND NOT " + kOtherPosted);
     c.Execute("DELETE FROM INItemBalance AS x WHERE " + tracedAs("B", "") + " AND NOT " +
               kOtherPosted);
     c.Execute("DELETE FROM INLot AS x WHERE " + tracedAs("L", " AND r.LotID = x.LotID") +
@@ -501,8 +579,30 @@ void ValueDocumentLines(sql::Connection& c, const std::string& site, std::int64_
     ValueLoadedDocument(c);
 }
 
+void ValueDocumentLine(sql::Connection& c, const std::string& site, std::int64_t sys,
+                       std::int64_t lineNo) {
+    const sql::Result r = c.Execute(
+        "SELECT coalesce(h.Posted, 0), d.ItemID, coalesce(t.Budget_, 0) FROM INTransHdr h LEFT "
+        "JOIN INTransDtl d ON d.SiteID = h.SiteID AND d.Sys = h.Sys AND d.LineNo = ? LEFT JOIN "
+        "ZQTRType t ON t.TrType = h.TRType WHERE h.SiteID = ? AND h.Sys = ?",
+        {lineNo, site, sys});
+    if (r.Empty() || sql::AsInt(r.rows[0][0]) != 0) return;
+    LoadDocument(c, site, sys);
+    // A line gone (deleted, or a new one given up) or of a cost simulation: every line, since
+    // what moved is not known or each line is only a read of its own amounts anyway.
+    if (sql::IsNull(r.rows[0][1]) || sql::AsInt(r.rows[0][2]) == 1) {
+        ValueLoadedDocument(c);
+        return;
+    }
+    c.Execute(
+        "INSERT INTO ValuationLine (LineNo) SELECT LineNo FROM INTransDtl WHERE SiteID = ? AND "
+        "Sys = ? AND ItemID = ?",
+        {site, sys, r.rows[0][1]});
+    ValueLoadedDocument(c, Lines::Item);
+}
+
 void FollowDocumentAmount(sql::Connection& c, const std::string& site, std::int64_t sys) {
-    if (LoadDocument(c, site, sys)) FollowHeaderAmount(c);
+    if (LoadDocument(c, site, sys)) (void)FollowHeaderAmount(c);
 }
 
 void PostDocumentValues(sql::Connection& c, const std::string& site, std::int64_t sys) {
