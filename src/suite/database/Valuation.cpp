@@ -47,25 +47,28 @@ std::string Fallback(const std::string& line) {
 const std::string kAllDocLines =
     "FROM ValuationDoc v CROSS JOIN INTransDtl d LEFT JOIN INItem i ON i.ItemID = d.ItemID "
     "WHERE d.SiteID = v.SiteID AND d.Sys = v.Sys";
-// The same condition for an UPDATE of INTransDtl.
-const std::string kThisDoc =
-    "INTransDtl.SiteID = (SELECT SiteID FROM ValuationDoc) AND INTransDtl.Sys = (SELECT Sys FROM "
-    "ValuationDoc)";
 
 // Which lines are valued: after one line changed, those of its item (listed in ValuationLine,
 // found by key); else all. Lines of other items keep their values, since a line's value depends
 // only on its own item's lines, layers and costs.
 enum class Lines { Item, All };
 
+// The document's key is bound (site, Sys, and the item when its lines alone are valued), so that
+// every planner finds the lines by key and tests the item before anything dearer, whatever it
+// guesses of the work tables.
 std::string DocLines(Lines l) {
-    if (l == Lines::All) return kAllDocLines;
+    if (l == Lines::All)
+        return "FROM ValuationDoc v CROSS JOIN INTransDtl d LEFT JOIN INItem i ON i.ItemID = "
+               "d.ItemID WHERE d.SiteID = ? AND d.Sys = ?";
     return "FROM ValuationDoc v CROSS JOIN ValuationLine s CROSS JOIN INTransDtl d LEFT JOIN "
-           "INItem i ON i.ItemID = d.ItemID WHERE d.SiteID = v.SiteID AND d.Sys = v.Sys AND "
+           "INItem i ON i.ItemID = d.ItemID WHERE d.SiteID = ? AND d.Sys = ? AND d.ItemID = ? AND "
            "d.LineNo = s.LineNo";
 }
 std::string ThisDoc(Lines l) {
-    if (l == Lines::All) return kThisDoc;
-    return kThisDoc + " AND INTransDtl.LineNo IN (SELECT LineNo FROM ValuationLine)";
+    const std::string key = "INTransDtl.SiteID = ? AND INTransDtl.Sys = ?";
+    if (l == Lines::All) return key;
+    return key +
+           " AND INTransDtl.ItemID = ? AND INTransDtl.LineNo IN (SELECT LineNo FROM ValuationLine)";
 }
 
 // A value column and what it becomes: a row is written only when one of its values changes.
@@ -80,6 +83,16 @@ enum class Write { Changed, All };
 struct Mode {
     Lines lines;
     Write write;
+    std::string site;
+    std::int64_t sys;
+    sql::Value item;  // with Lines::Item
+
+    // The parameters of DocLines and ThisDoc.
+    std::vector<sql::Value> Key() const {
+        std::vector<sql::Value> key{site, sys};
+        if (lines == Lines::Item) key.push_back(item);
+        return key;
+    }
 };
 
 // UPDATE of the document's lines (of `m`) matching `where`.
@@ -93,7 +106,8 @@ void UpdateLines(sql::Connection& c, Mode m, const std::vector<Set>& sets,
                    ") IS NULL OR " + column + " <> " + s.value;
     }
     c.Execute("UPDATE INTransDtl SET " + set + " WHERE " + ThisDoc(m.lines) + where +
-              (m.write == Write::Changed ? " AND (" + differs + ")" : std::string()));
+                  (m.write == Write::Changed ? " AND (" + differs + ")" : std::string()),
+              m.Key());
 }
 const std::string kItemOf = "(SELECT %s FROM INItem ix WHERE ix.ItemID = INTransDtl.ItemID)";
 
@@ -157,13 +171,13 @@ bool LoadDocument(sql::Connection& c, const std::string& site, std::int64_t sys)
 // The layers that the document's issues of FIFO and LIFO items take, into ValuationTake: the
 // place's layers of the latest period up to the document's, in the method's order, each line
 // taking the next part of them (lines in line order).
-void TakeLayers(sql::Connection& c, Lines l) {
+void TakeLayers(sql::Connection& c, const Mode& m) {
     const std::string issues =
         "WITH iss AS (SELECT d.LineNo, d.ItemID, d.LocationID, d.QTY, "
         "CASE WHEN upper(trim(coalesce(i.ValueMtd, ''))) = 'LIFO' THEN 1 ELSE 0 END AS lifo, "
         "round(sum(d.QTY) OVER (PARTITION BY d.ItemID, d.LocationID ORDER BY d.LineNo ROWS "
         "UNBOUNDED PRECEDING) - d.QTY, 4) AS q0 " +
-        DocLines(l) +
+        DocLines(m.lines) +
         " AND d.TransCode IN (6, 8) AND coalesce(i.ItemType, 0) <> 3 AND "
         "upper(trim(coalesce(i.ValueMtd, ''))) <> 'STD' AND d.QTY > 0) ";
     // The layers of each place the issues take from, with the quantity before each one in the
@@ -171,34 +185,37 @@ void TakeLayers(sql::Connection& c, Lines l) {
     c.Execute(
         "INSERT INTO ValuationLayer (ItemID, LocationID, PeriodID, FIFO_ID, Qty, COGSUnit, "
         "COGSUnit2, c0) " +
-        issues +
-        ", place AS (SELECT ItemID, LocationID, max(lifo) AS lifo, sum(QTY) AS need FROM iss "
-        "GROUP BY ItemID, LocationID), "
-        "lp AS (SELECT p.ItemID, p.LocationID, p.lifo, p.need, (SELECT max(f.PeriodID) FROM "
-        "INFIFOBalance f WHERE f.ItemID = p.ItemID AND f.LocationID = p.LocationID AND "
-        "f.PeriodID <= (SELECT PeriodID FROM ValuationDoc)) AS PeriodID FROM place p) "
-        ", lay AS (SELECT f.ItemID, f.LocationID, f.PeriodID, f.FIFO_ID, f.Qty, f.COGSUnit, "
-        "f.COGSUnit2, lp.need, round(sum(f.Qty) OVER (PARTITION BY f.ItemID, f.LocationID "
-        "ORDER BY CASE WHEN lp.lifo = 1 THEN NULL ELSE f.FIFO_Date END, CASE WHEN lp.lifo = 1 "
-        "THEN f.FIFO_Date END DESC, CASE WHEN lp.lifo = 1 THEN -f.FIFO_ID ELSE f.FIFO_ID END "
-        "ROWS UNBOUNDED PRECEDING) - f.Qty, 4) AS c0 FROM lp CROSS JOIN INFIFOBalance f WHERE "
-        "f.ItemID = lp.ItemID AND f.PeriodID = lp.PeriodID AND f.LocationID = lp.LocationID AND "
-        "f.Qty > 0) "
-        // Only the layers the issues reach.
-        "SELECT ItemID, LocationID, PeriodID, FIFO_ID, Qty, coalesce(COGSUnit, 0), "
-        "coalesce(COGSUnit2, 0), c0 FROM lay WHERE c0 < need");
+            issues +
+            ", place AS (SELECT ItemID, LocationID, max(lifo) AS lifo, sum(QTY) AS need FROM iss "
+            "GROUP BY ItemID, LocationID), "
+            "lp AS (SELECT p.ItemID, p.LocationID, p.lifo, p.need, (SELECT max(f.PeriodID) FROM "
+            "INFIFOBalance f WHERE f.ItemID = p.ItemID AND f.LocationID = p.LocationID AND "
+            "f.PeriodID <= (SELECT PeriodID FROM ValuationDoc)) AS PeriodID FROM place p) "
+            ", lay AS (SELECT f.ItemID, f.LocationID, f.PeriodID, f.FIFO_ID, f.Qty, f.COGSUnit, "
+            "f.COGSUnit2, lp.need, round(sum(f.Qty) OVER (PARTITION BY f.ItemID, f.LocationID "
+            "ORDER BY CASE WHEN lp.lifo = 1 THEN NULL ELSE f.FIFO_Date END, CASE WHEN lp.lifo = 1 "
+            "THEN f.FIFO_Date END DESC, CASE WHEN lp.lifo = 1 THEN -f.FIFO_ID ELSE f.FIFO_ID END "
+            "ROWS UNBOUNDED PRECEDING) - f.Qty, 4) AS c0 FROM lp CROSS JOIN INFIFOBalance f WHERE "
+            "f.ItemID = lp.ItemID AND f.PeriodID = lp.PeriodID AND f.LocationID = lp.LocationID "
+            "AND "
+            "f.Qty > 0) "
+            // Only the layers the issues reach.
+            "SELECT ItemID, LocationID, PeriodID, FIFO_ID, Qty, coalesce(COGSUnit, 0), "
+            "coalesce(COGSUnit2, 0), c0 FROM lay WHERE c0 < need",
+        m.Key());
     // Each line takes the part of the layers that overlaps its own range of the place's issues.
     c.Execute(
         "INSERT INTO ValuationTake (LineNo, ItemID, LocationID, PeriodID, FIFO_ID, Qty, COGSUnit, "
         "COGSUnit2) " +
-        issues +
-        ", take AS (SELECT s.LineNo, l.ItemID, l.LocationID, l.PeriodID, l.FIFO_ID, "
-        "round(CASE WHEN s.q0 + s.QTY < l.c0 + l.Qty THEN s.q0 + s.QTY ELSE l.c0 + l.Qty END "
-        "- CASE WHEN s.q0 > l.c0 THEN s.q0 ELSE l.c0 END, 4) AS Qty, l.COGSUnit, l.COGSUnit2 "
-        "FROM iss s CROSS JOIN ValuationLayer l WHERE l.ItemID = s.ItemID AND l.LocationID = "
-        "s.LocationID AND l.c0 < s.q0 + s.QTY AND l.c0 + l.Qty > s.q0) "
-        "SELECT LineNo, ItemID, LocationID, PeriodID, FIFO_ID, Qty, COGSUnit, COGSUnit2 FROM "
-        "take WHERE Qty > 0");
+            issues +
+            ", take AS (SELECT s.LineNo, l.ItemID, l.LocationID, l.PeriodID, l.FIFO_ID, "
+            "round(CASE WHEN s.q0 + s.QTY < l.c0 + l.Qty THEN s.q0 + s.QTY ELSE l.c0 + l.Qty END "
+            "- CASE WHEN s.q0 > l.c0 THEN s.q0 ELSE l.c0 END, 4) AS Qty, l.COGSUnit, l.COGSUnit2 "
+            "FROM iss s CROSS JOIN ValuationLayer l WHERE l.ItemID = s.ItemID AND l.LocationID = "
+            "s.LocationID AND l.c0 < s.q0 + s.QTY AND l.c0 + l.Qty > s.q0) "
+            "SELECT LineNo, ItemID, LocationID, PeriodID, FIFO_ID, Qty, COGSUnit, COGSUnit2 FROM "
+            "take WHERE Qty > 0",
+        m.Key());
 }
 
 void ValueLayerIssues(sql::Connection& c, Mode w) {
@@ -275,25 +292,25 @@ void ValueDebits(sql::Connection& c, Mode w) {
 // header amount); the last one carries the rounding residue. Every receipt is shared again,
 // since a change of any line can move the issued value or the shares.
 void ShareReceipts(sql::Connection& c, Mode w) {
+    w.lines = Lines::All;  // every receipt, whatever item's line changed
     c.Execute(
         "INSERT INTO ValuationShare (LineNo, Qty, COGSUnit, Target, FromLast, Rounding) "
         "WITH iv AS (SELECT Amount AS val FROM ValuationSum), "
         "rc AS (SELECT d.LineNo, d.QTY, coalesce(d.DiscPct, 0) AS pct, sum(coalesce(d.DiscPct, "
         "0)) OVER () AS tp, sum(d.QTY) OVER () AS tq, row_number() OVER (ORDER BY d.LineNo "
         "DESC) AS fromLast " +
-        kAllDocLines +
-        " AND d.TransCode = 7 AND coalesce(i.ItemType, 0) <> 3 AND d.QTY > 0) "
-        "SELECT rc.LineNo, rc.QTY, round(1.0 * CASE WHEN rc.tp > 0 THEN round(1.0 * iv.val * "
-        "rc.pct "
-        "/ 100, 4) ELSE round(1.0 * iv.val * rc.QTY / rc.tq, 4) END / rc.QTY, 4), CASE WHEN "
-        "rc.tp > 0 THEN round(1.0 * iv.val * rc.tp / 100, 4) ELSE iv.val END, rc.fromLast, 0 "
-        "FROM rc CROSS JOIN iv");
+            DocLines(Lines::All) +
+            " AND d.TransCode = 7 AND coalesce(i.ItemType, 0) <> 3 AND d.QTY > 0) "
+            "SELECT rc.LineNo, rc.QTY, round(1.0 * CASE WHEN rc.tp > 0 THEN round(1.0 * iv.val * "
+            "rc.pct "
+            "/ 100, 4) ELSE round(1.0 * iv.val * rc.QTY / rc.tq, 4) END / rc.QTY, 4), CASE WHEN "
+            "rc.tp > 0 THEN round(1.0 * iv.val * rc.tp / 100, 4) ELSE iv.val END, rc.fromLast, 0 "
+            "FROM rc CROSS JOIN iv",
+        w.Key());
     c.Execute(
         "UPDATE ValuationShare SET Rounding = round(Target - (SELECT round(sum(s.Qty * "
         "s.COGSUnit), 4) FROM ValuationShare s), 4) WHERE FromLast = 1");
     assert(ReceiptsCarryTheirShare(c) && "a document's receipts add up to its issue value");
-    // Receipts are valued whatever item's line changed.
-    w.lines = Lines::All;
     const std::string receipts = " AND INTransDtl.TransCode = 7 AND NOT " + IsService();
     UpdateLines(c, w,
                 {{"COGSUnit",
@@ -322,7 +339,7 @@ void ValueBudgetLines(sql::Connection& c, Mode w) {
 // amounts, any other document's line values; summed in one pass over the document's lines into
 // ValuationSum with the number of its receipt lines, and written only when it changed.
 // Returns that number.
-std::int64_t FollowHeaderAmount(sql::Connection& c) {
+std::int64_t FollowHeaderAmount(sql::Connection& c, const std::string& site, std::int64_t sys) {
     c.Execute(
         "INSERT INTO ValuationSum (Amount, Receipts) SELECT round(coalesce(sum(CASE WHEN "
         "v.Budget = 1 THEN CASE WHEN d.TransCode = 8 THEN coalesce(d.NetAmt, 0) ELSE 0 END WHEN "
@@ -330,11 +347,12 @@ std::int64_t FollowHeaderAmount(sql::Connection& c) {
         "coalesce(d.Taxable, 0) + coalesce(d.Rounding, 0) ELSE round(coalesce(d.QTY, 0) * "
         "coalesce(d.COGSUnit, 0), 4) END), 0), 4), coalesce(sum(CASE WHEN d.TransCode = 7 THEN 1 "
         "ELSE 0 END), 0) " +
-        kAllDocLines);
+            DocLines(Lines::All),
+        {site, sys});
     c.Execute(
-        "UPDATE INTransHdr SET NetAmt = (SELECT Amount FROM ValuationSum) WHERE SiteID = (SELECT "
-        "SiteID FROM ValuationDoc) AND Sys = (SELECT Sys FROM ValuationDoc) AND (NetAmt IS NULL "
-        "OR NetAmt <> (SELECT Amount FROM ValuationSum))");
+        "UPDATE INTransHdr SET NetAmt = (SELECT Amount FROM ValuationSum) WHERE SiteID = ? AND "
+        "Sys = ? AND (NetAmt IS NULL OR NetAmt <> (SELECT Amount FROM ValuationSum))",
+        {site, sys});
     return sql::AsInt(c.Scalar("SELECT Receipts FROM ValuationSum"));
 }
 
@@ -349,18 +367,20 @@ DocKind ReadKind(sql::Connection& c) {
 
 // Values the lines of the loaded document (all, or its item's), issues first so that receipts
 // share their value; then the header's amount and the receipts' shares from the whole document.
-void ValueLoadedDocument(sql::Connection& c, Lines l = Lines::All) {
-    const Mode w{l, l == Lines::Item ? Write::Changed : Write::All};
+void ValueLoadedDocument(sql::Connection& c, const std::string& site, std::int64_t sys,
+                         const sql::Value& item = sql::Value{}) {
+    const Lines l = sql::IsNull(item) ? Lines::All : Lines::Item;
+    const Mode w{l, l == Lines::Item ? Write::Changed : Write::All, site, sys, item};
     const DocKind k = ReadKind(c);
     if (k.budget == 1) {
         ValueBudgetLines(c, w);
     } else {
-        TakeLayers(c, l);
+        TakeLayers(c, w);
         ValueLayerIssues(c, w);
         ValueStandardLines(c, w);
         ValueDebits(c, w);
     }
-    const std::int64_t receipts = FollowHeaderAmount(c);
+    const std::int64_t receipts = FollowHeaderAmount(c, site, sys);
     if (k.budget != 1 && k.transCode == 7 && receipts > 0) ShareReceipts(c, w);
 }
 
@@ -576,7 +596,7 @@ void ValueDocumentLines(sql::Connection& c, const std::string& site, std::int64_
         "SELECT coalesce(Posted, 0) FROM INTransHdr WHERE SiteID = ? AND Sys = ?", {site, sys});
     if (sql::IsNull(posted) || sql::AsInt(posted) != 0) return;
     LoadDocument(c, site, sys);
-    ValueLoadedDocument(c);
+    ValueLoadedDocument(c, site, sys);
 }
 
 void ValueDocumentLine(sql::Connection& c, const std::string& site, std::int64_t sys,
@@ -591,24 +611,24 @@ void ValueDocumentLine(sql::Connection& c, const std::string& site, std::int64_t
     // A line gone (deleted, or a new one given up) or of a cost simulation: every line, since
     // what moved is not known or each line is only a read of its own amounts anyway.
     if (sql::IsNull(r.rows[0][1]) || sql::AsInt(r.rows[0][2]) == 1) {
-        ValueLoadedDocument(c);
+        ValueLoadedDocument(c, site, sys);
         return;
     }
     c.Execute(
         "INSERT INTO ValuationLine (LineNo) SELECT LineNo FROM INTransDtl WHERE SiteID = ? AND "
         "Sys = ? AND ItemID = ?",
         {site, sys, r.rows[0][1]});
-    ValueLoadedDocument(c, Lines::Item);
+    ValueLoadedDocument(c, site, sys, r.rows[0][1]);
 }
 
 void FollowDocumentAmount(sql::Connection& c, const std::string& site, std::int64_t sys) {
-    if (LoadDocument(c, site, sys)) (void)FollowHeaderAmount(c);
+    if (LoadDocument(c, site, sys)) (void)FollowHeaderAmount(c, site, sys);
 }
 
 void PostDocumentValues(sql::Connection& c, const std::string& site, std::int64_t sys) {
     if (!LoadDocument(c, site, sys)) throw sql::SqlError("The document does not exist.");
     CarryLayers(c);
-    ValueLoadedDocument(c);
+    ValueLoadedDocument(c, site, sys);
     ConsumeLayers(c);
     MoveBalances(c);
     RegisterLots(c);
@@ -624,7 +644,7 @@ void UnpostDocumentValues(sql::Connection& c, const std::string& site, std::int6
     GiveBackBalances(c);
     RemoveCreatedRows(c);
     // Unposted again, the lines carry provisional values as before the posting.
-    ValueLoadedDocument(c);
+    ValueLoadedDocument(c, site, sys);
 }
 
 Decimal StdCostAt(sql::Connection& c, const std::string& item, values::Date date) {
