@@ -411,7 +411,7 @@ const std::string kOtherPosted =
 void CarryLayers(sql::Connection& c) {
     c.Execute(
         "CREATE TEMP TABLE IF NOT EXISTS ValuationCarry (ItemID TEXT, LocationID TEXT, PeriodID "
-        "INTEGER)");
+        "INTEGER, TopID INTEGER)");
     c.Execute("DELETE FROM ValuationCarry");
     c.Execute(
         "INSERT INTO ValuationCarry (ItemID, LocationID, PeriodID) SELECT m.ItemID, m.LocationID, "
@@ -425,10 +425,15 @@ void CarryLayers(sql::Connection& c) {
         "FROM ValuationCarry p CROSS JOIN ValuationDoc v CROSS JOIN INFIFOBalance f WHERE "
         "f.ItemID = p.ItemID AND f.PeriodID = p.PeriodID AND f.LocationID = p.LocationID AND "
         "f.Qty > 0";
+    // The highest carried layer of each place, found by key per place.
+    c.Execute(
+        "UPDATE ValuationCarry SET TopID = (SELECT max(f.FIFO_ID) FROM INFIFOBalance f WHERE "
+        "f.ItemID = ValuationCarry.ItemID AND f.PeriodID = ValuationCarry.PeriodID AND "
+        "f.LocationID = ValuationCarry.LocationID AND f.Qty > 0)");
     c.Execute(
         "INSERT INTO INPostedRow (SiteID, Sys, Kind, ItemID, LocationID, PeriodID, LotID, FIFO_ID) "
-        "SELECT v.SiteID, v.Sys, 'F', f.ItemID, f.LocationID, v.PeriodID, '', max(f.FIFO_ID) " +
-        source + " GROUP BY v.SiteID, v.Sys, f.ItemID, f.LocationID, v.PeriodID");
+        "SELECT v.SiteID, v.Sys, 'F', p.ItemID, p.LocationID, v.PeriodID, '', p.TopID FROM "
+        "ValuationCarry p CROSS JOIN ValuationDoc v WHERE p.TopID IS NOT NULL");
     c.Execute(
         "INSERT INTO INFIFOBalance (ItemID, PeriodID, LocationID, FIFO_ID, FIFO_Date, Qty, "
         "COGSUnit, COGSUnit2, SiteID, Sys, LineNo) SELECT f.ItemID, v.PeriodID, f.LocationID, "
