@@ -410,8 +410,9 @@ const std::string kOtherPosted =
 // are found once, into ValuationCarry.
 void CarryLayers(sql::Connection& c) {
     c.Execute(
-        "CREATE TEMP TABLE IF NOT EXISTS ValuationCarry (ItemID TEXT, LocationID TEXT, PeriodID "
-        "INTEGER, TopID INTEGER)");
+        // Typed as the layers' own columns, so that they compare by key on every backend.
+        "CREATE TEMP TABLE IF NOT EXISTS ValuationCarry AS SELECT ItemID, LocationID, PeriodID, "
+        "FIFO_ID AS TopID FROM INFIFOBalance WHERE 1 = 0");
     c.Execute("DELETE FROM ValuationCarry");
     c.Execute(
         "INSERT INTO ValuationCarry (ItemID, LocationID, PeriodID) SELECT m.ItemID, m.LocationID, "
