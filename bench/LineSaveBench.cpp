@@ -4,6 +4,8 @@
 // documents are made by a generator: the document's own lines (10 / 1,000 / 10,000) and the
 // lines of other documents in INTransDtl (none / 100,000 / 1,000,000), which a save must not
 // read. Each save and its bare statements take turns; the ratio is that of their medians.
+// With ZK_TEST_DB naming a PostgreSQL server, the database is a schema of its own there, as the
+// tests make it, so the ratio is measured against the same bare SQL on that backend.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/sql/ScratchDatabase.h"
 #include "platform/window/ScriptedDisplay.h"
 #include "platform/window/Window.h"
 #include "suite/database/Fixture.h"
@@ -37,6 +40,9 @@ constexpr int kItems = 1000;
 constexpr int kLinesPerOtherDocument = 1000;
 constexpr const char* kHeaderCaption = "Item Conversion -Record Will Be Changed";
 
+// The item of number `n` (1 to 1,000) as text the same on every backend: I10001 to I11000.
+std::string ItemOf(const std::string& n) { return "'I' || CAST(10000 + " + n + " AS TEXT)"; }
+
 std::string Seq(long long last) {
     return "WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < " +
            std::to_string(last) + ")";
@@ -47,12 +53,13 @@ std::string Seq(long long last) {
 // each, `otherLines` in all.
 class SaveDatabase {
   public:
-    SaveDatabase(int lines, long long otherLines) {
-        path_ = (std::filesystem::temp_directory_path() /
+    SaveDatabase(int lines, long long otherLines)
+        : path_((std::filesystem::temp_directory_path() /
                  ("zk_linesave_bench_" + std::to_string(::getpid()) + ".db"))
-                    .string();
+                    .string()) {
         Remove();
-        database::Fixture fx(path_);
+        scratch_ = std::make_unique<sql::ScratchDatabase>(path_);
+        database::Fixture fx(scratch_->Address());
         sql::Connection& c = fx.Conn();
         rights::CreateSchema(c);
         rights::SetHashStrength(rights::HashStrength::Minimum);
@@ -87,7 +94,7 @@ class SaveDatabase {
         fx.UnitSet("PCS", {{"PCS", "1"}});
         fx.Location("L1", "S1");
         c.Execute(database::detail::InsertSelect("INITEM",
-                                                 {{"ItemID", "printf('I%04d', n)"},
+                                                 {{"ItemID", ItemOf("n")},
                                                   {"Description", "'Item ' || n"},
                                                   {"UnitSetID", "'PCS'"},
                                                   {"Inventory_Unit", "'PCS'"},
@@ -113,8 +120,7 @@ class SaveDatabase {
                 {"Sys", sys},
                 {"LineNo", lineNo},
                 {"TransCode", "8"},
-                {"ItemID",
-                 "printf('I%04d', (" + lineNo + " - 1) % " + std::to_string(kItems) + " + 1)"},
+                {"ItemID", ItemOf("(" + lineNo + " - 1) % " + std::to_string(kItems) + " + 1")},
                 {"PeriodID", "1"},
                 {"LocationID", "'L1'"},
                 {"UnitID", "'PCS'"},
@@ -131,8 +137,11 @@ class SaveDatabase {
                             "(n - 1) % " + std::to_string(kLinesPerOtherDocument) + " + 1"),
                 "FROM seq", Seq(otherLines)));
     }
-    ~SaveDatabase() { Remove(); }
-    const std::string& Path() const { return path_; }
+    ~SaveDatabase() {
+        scratch_.reset();
+        Remove();
+    }
+    const std::string& Address() const { return scratch_->Address(); }
 
   private:
     void Remove() {
@@ -140,6 +149,7 @@ class SaveDatabase {
             std::filesystem::remove(path_ + suffix);
     }
     std::string path_;
+    std::unique_ptr<sql::ScratchDatabase> scratch_;
 };
 
 // The same rows by hand, with the save's two commits: the line written (stored when the line
@@ -304,7 +314,7 @@ void BM_LineSave(benchmark::State& state) {
     Outcome o;
     for (auto _ : state) {
         // A thread of its own: its connection and record buffers are not the other benchmarks'.
-        std::thread t([&] { o = SaveLines(db.Path(), saves); });
+        std::thread t([&] { o = SaveLines(db.Address(), saves); });
         t.join();
     }
     if (!o.error.empty()) {
@@ -315,8 +325,10 @@ void BM_LineSave(benchmark::State& state) {
     state.counters["bare_ms"] = o.bare;
     state.counters["ratio"] = o.bare > 0 ? o.save / o.bare : 0;
     std::printf(
-        "line save: %5d lines, %7lld other lines: save %8.3f ms, bare %8.3f ms, ratio %.2f\n",
-        lines, others, o.save, o.bare, o.bare > 0 ? o.save / o.bare : 0);
+        "line save (%s): %5d lines, %7lld other lines: save %8.3f ms, bare %8.3f ms, ratio "
+        "%.2f\n",
+        sql::TestServer().empty() ? "sqlite" : "postgresql", lines, others, o.save, o.bare,
+        o.bare > 0 ? o.save / o.bare : 0);
 }
 BENCHMARK(BM_LineSave)
     ->Args({10, 0})

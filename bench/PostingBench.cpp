@@ -3,7 +3,8 @@
 // snapshot of the first posting. Each item has 20 earlier layers, held in one or in twelve
 // earlier periods: the routine reads only the latest period's layers, so the item's history
 // must not make it slower. Both run in turns within one loop on the same database file; the
-// document is unposted between turns, outside the timing.
+// document is unposted between turns, outside the timing. With ZK_TEST_DB naming a PostgreSQL
+// server the database is a schema of its own there, as the tests make it.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "platform/sql/Connection.h"
+#include "platform/sql/ScratchDatabase.h"
 #include "suite/database/Fixture.h"
 #include "suite/database/Routines.h"
 #include "suite/database/Rows.h"
@@ -22,6 +24,9 @@ namespace {
 
 constexpr int kLayers = 20;
 constexpr int kReceipts = 10;
+// The item of number `n` as text the same on every backend: I1000001, I1000002, ...
+std::string ItemOf(const std::string& n) { return "'I' || CAST(1000000 + " + n + " AS TEXT)"; }
+
 constexpr std::int64_t kPeriod = 202613;  // the posting's period, after the history periods
 
 class PostingDatabase {
@@ -32,7 +37,8 @@ class PostingDatabase {
                   "_" + std::to_string(historyPeriods) + ".db"))
                     .string();
         std::filesystem::remove(path_);
-        fx_ = std::make_unique<database::Fixture>(path_);
+        scratch_ = std::make_unique<sql::ScratchDatabase>(path_);
+        fx_ = std::make_unique<database::Fixture>(scratch_->Address());
         sql::Connection& c = fx_->Conn();
         database::RegisterRoutines(c);
         fx_->Site("S1");
@@ -52,7 +58,7 @@ class PostingDatabase {
             "WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM "
             "seq WHERE n < ";
         c.Execute(database::detail::InsertSelect("INITEM",
-                                                 {{"ItemID", "printf('I%06d', n)"},
+                                                 {{"ItemID", ItemOf("n")},
                                                   {"UnitSetID", "'PCS'"},
                                                   {"Inventory_Unit", "'PCS'"},
                                                   {"ItemType", "1"},
@@ -79,8 +85,8 @@ class PostingDatabase {
                        {"Qty", "1"},
                        {"COGSUnit", "10 + k.n"},
                        {"COGSUnit2", "0"}},
-                      "FROM INItem i CROSS JOIN k CROSS JOIN p WHERE i.ItemID <= printf('I%06d', "
-                      "?) AND p.n <= ? - (k.n - 1) * ? / ?",
+                      "FROM INItem i CROSS JOIN k CROSS JOIN p WHERE i.ItemID <= " +
+                          ItemOf("CAST(? AS INTEGER)") + " AND p.n <= ? - (k.n - 1) * ? / ?",
                       layerSeq),
                   {kPeriod, std::int64_t{components}, std::int64_t{historyPeriods},
                    std::int64_t{historyPeriods}, std::int64_t{kLayers}});
@@ -101,7 +107,7 @@ class PostingDatabase {
                                             {"Sys", "1"},
                                             {"LineNo", "n"},
                                             {"TransCode", "CASE WHEN n <= ? THEN 8 ELSE 7 END"},
-                                            {"ItemID", "printf('I%06d', n)"},
+                                            {"ItemID", ItemOf("n")},
                                             {"PeriodID", "?"},
                                             {"LocationID", "'L1'"},
                                             {"QT", "3"},
@@ -112,12 +118,14 @@ class PostingDatabase {
     }
     ~PostingDatabase() {
         fx_.reset();
+        scratch_.reset();
         std::filesystem::remove(path_);
     }
     sql::Connection& Conn() { return fx_->Conn(); }
 
   private:
     std::string path_;
+    std::unique_ptr<sql::ScratchDatabase> scratch_;
     std::unique_ptr<database::Fixture> fx_;
 };
 

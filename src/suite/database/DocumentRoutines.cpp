@@ -283,6 +283,12 @@ void RegisterDocumentRoutines(sql::Connection& conn) {
         InOneTransaction("IN_ValueDocument", 2, [](sql::Connection& c, const Args& a) {
             ValueDocumentLines(c, a.Text(0), a.Int(1));
         }));
+    // (site, Sys, line): the same after that one line was stored, changed or deleted.
+    conn.RegisterProcedure(
+        "IN_ValueDocumentLine",
+        InOneTransaction("IN_ValueDocumentLine", 3, [](sql::Connection& c, const Args& a) {
+            ValueDocumentLine(c, a.Text(0), a.Int(1), a.Int(2));
+        }));
 }
 
 }  // namespace database

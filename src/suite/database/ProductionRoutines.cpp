@@ -195,7 +195,10 @@ void ZeroUncoveredProducts(sql::Connection& c, const std::string& site, std::int
             "coalesce(i.Purchase_Price, 0) <> 0 and coalesce(d.QT, 0) <> 0 order by d.LineNo",
         {site, sys});
     Decimal received = Decimal::Wide(4);
-    std::vector<sql::Value> params{site, sys};
+    // Built one by one: GCC 12 warns falsely about the initializer list's copy here.
+    std::vector<sql::Value> params;
+    params.emplace_back(site);
+    params.emplace_back(sys);
     std::string marks;
     for (const sql::Row& row : r.rows) {
         const Decimal value = (sql::AsDecimal(row[1]) * sql::AsDecimal(row[2])).Rounded(4);
@@ -387,7 +390,7 @@ void INProd_InsertDtl(sql::Connection& c, std::span<const sql::Value> values) {
                            {"Minus_", minus},
                            {"Changed_by", login}});
         if (code == kProduct && h.manualCalc == 0) ZeroUncoveredProducts(c, site, sys, lineNo);
-        ValueDocumentLines(c, site, sys);
+        ValueDocumentLine(c, site, sys, lineNo);
         if (!autoLot) return;
         const sql::Result kept = c.Execute(
             "select QT, QTY from DBA.INTransDtl where SiteID = ? and Sys = ? and LineNo = ?",

@@ -6,6 +6,7 @@
 
 #include <cassert>
 #include <string>
+#include <vector>
 
 #include "platform/values/Text.h"
 #include "suite/database/Journal.h"
@@ -47,16 +48,74 @@ std::string Fallback(const std::string& line) {
            line + ".ItemID), 0)";
 }
 
-// The lines of the document being valued (alias `d`, item `i`).
+// Every line of the document being valued (alias `d`, item `i`).
 // The one-row document comes first (a cross join keeps that order) so that its lines are found
 // by key, not by a scan of every document's lines.
-const std::string kDocLines =
+const std::string kAllDocLines =
     "FROM ValuationDoc v CROSS JOIN INTransDtl d LEFT JOIN INItem i ON i.ItemID = d.ItemID "
     "WHERE d.SiteID = v.SiteID AND d.Sys = v.Sys";
-// The same condition for an UPDATE of INTransDtl.
-const std::string kThisDoc =
-    "INTransDtl.SiteID = (SELECT SiteID FROM ValuationDoc) AND INTransDtl.Sys = (SELECT Sys FROM "
-    "ValuationDoc)";
+
+// Which lines are valued: after one line changed, those of its item (listed in ValuationLine,
+// found by key); else all. Lines of other items keep their values, since a line's value depends
+// only on its own item's lines, layers and costs.
+enum class Lines { Item, All };
+
+// The document's key is bound (site, Sys, and the item when its lines alone are valued), so that
+// every planner finds the lines by key and tests the item before anything dearer, whatever it
+// guesses of the work tables.
+std::string DocLines(Lines l) {
+    if (l == Lines::All)
+        return "FROM ValuationDoc v CROSS JOIN INTransDtl d LEFT JOIN INItem i ON i.ItemID = "
+               "d.ItemID WHERE d.SiteID = ? AND d.Sys = ?";
+    return "FROM ValuationDoc v CROSS JOIN ValuationLine s CROSS JOIN INTransDtl d LEFT JOIN "
+           "INItem i ON i.ItemID = d.ItemID WHERE d.SiteID = ? AND d.Sys = ? AND d.ItemID = ? AND "
+           "d.LineNo = s.LineNo";
+}
+std::string ThisDoc(Lines l) {
+    const std::string key = "INTransDtl.SiteID = ? AND INTransDtl.Sys = ?";
+    if (l == Lines::All) return key;
+    return key +
+           " AND INTransDtl.ItemID = ? AND INTransDtl.LineNo IN (SELECT LineNo FROM ValuationLine)";
+}
+
+// A value column and what it becomes: a row is written only when one of its values changes.
+struct Set {
+    std::string column, value;
+};
+
+// How lines are written: after one line changed only the rows whose value differs, so that a
+// save rewrites what it moved and no more; posting writes every line, as it fixes them all.
+enum class Write { Changed, All };
+
+struct Mode {
+    Lines lines;
+    Write write;
+    std::string site;
+    std::int64_t sys;
+    sql::Value item;  // with Lines::Item
+
+    // The parameters of DocLines and ThisDoc.
+    std::vector<sql::Value> Key() const {
+        std::vector<sql::Value> key{site, sys};
+        if (lines == Lines::Item) key.push_back(item);
+        return key;
+    }
+};
+
+// UPDATE of the document's lines (of `m`) matching `where`.
+void UpdateLines(sql::Connection& c, Mode m, const std::vector<Set>& sets,
+                 const std::string& where) {
+    std::string set, differs;
+    for (const Set& s : sets) {
+        set += (set.empty() ? "" : ", ") + s.column + " = " + s.value;
+        const std::string column = "INTransDtl." + s.column;
+        differs += (differs.empty() ? "" : " OR ") + column + " IS NULL OR (" + s.value +
+                   ") IS NULL OR " + column + " <> " + s.value;
+    }
+    c.Execute("UPDATE INTransDtl SET " + set + " WHERE " + ThisDoc(m.lines) + where +
+                  (m.write == Write::Changed ? " AND (" + differs + ")" : std::string()),
+              m.Key());
+}
 const std::string kItemOf = "(SELECT %s FROM INItem ix WHERE ix.ItemID = INTransDtl.ItemID)";
 
 std::string ItemColumn(const std::string& column) {
@@ -75,6 +134,8 @@ void Work(sql::Connection& c) {
         "CREATE TEMP TABLE IF NOT EXISTS ValuationDoc AS SELECT h.SiteID, h.Sys, h.PeriodID, "
         "h.TrDate, h.TransCode, t.Budget_ AS Budget, CAST(x.Rate AS NUMERIC) AS Rate FROM "
         "INTransHdr h CROSS JOIN ZQTRType t CROSS JOIN ZQXRate x WHERE 1 = 0");
+    c.Execute("CREATE TEMP TABLE IF NOT EXISTS ValuationLine (LineNo INTEGER PRIMARY KEY)");
+    c.Execute("CREATE TEMP TABLE IF NOT EXISTS ValuationSum (Amount NUMERIC, Receipts INTEGER)");
     c.Execute(
         "CREATE TEMP TABLE IF NOT EXISTS ValuationTake (LineNo INTEGER, ItemID TEXT, LocationID "
         "TEXT, PeriodID INTEGER, FIFO_ID INTEGER, Qty NUMERIC, COGSUnit NUMERIC, COGSUnit2 "
@@ -96,6 +157,8 @@ void Work(sql::Connection& c) {
     c.Execute("DELETE FROM ValuationTake");
     c.Execute("DELETE FROM ValuationLayer");
     c.Execute("DELETE FROM ValuationShare");
+    c.Execute("DELETE FROM ValuationSum");
+    c.Execute("DELETE FROM ValuationLine");
 }
 
 // Loads ValuationDoc; false when the document does not exist.
@@ -115,13 +178,13 @@ bool LoadDocument(sql::Connection& c, const std::string& site, std::int64_t sys)
 // The layers that the document's issues of FIFO and LIFO items take, into ValuationTake: the
 // place's layers of the latest period up to the document's, in the method's order, each line
 // taking the next part of them (lines in line order).
-void TakeLayers(sql::Connection& c) {
+void TakeLayers(sql::Connection& c, const Mode& m) {
     const std::string issues =
         "WITH iss AS (SELECT d.LineNo, d.ItemID, d.LocationID, d.QTY, "
         "CASE WHEN upper(trim(coalesce(i.ValueMtd, ''))) = 'LIFO' THEN 1 ELSE 0 END AS lifo, "
         "round(sum(d.QTY) OVER (PARTITION BY d.ItemID, d.LocationID ORDER BY d.LineNo ROWS "
         "UNBOUNDED PRECEDING) - d.QTY, 4) AS q0 " +
-        kDocLines + " AND d.TransCode IN (" + KindLiteral({kCredit, kIssuedComponent}) +
+        DocLines(m.lines) + " AND d.TransCode IN (" + KindLiteral({kCredit, kIssuedComponent}) +
         ") AND coalesce(i.ItemType, 0) <> 3 AND "
         "upper(trim(coalesce(i.ValueMtd, ''))) <> 'STD' AND d.QTY > 0) ";
     // The layers of each place the issues take from, with the quantity before each one in the
@@ -129,37 +192,40 @@ void TakeLayers(sql::Connection& c) {
     c.Execute(
         "INSERT INTO ValuationLayer (ItemID, LocationID, PeriodID, FIFO_ID, Qty, COGSUnit, "
         "COGSUnit2, c0) " +
-        issues +
-        ", place AS (SELECT ItemID, LocationID, max(lifo) AS lifo, sum(QTY) AS need FROM iss "
-        "GROUP BY ItemID, LocationID), "
-        "lp AS (SELECT p.ItemID, p.LocationID, p.lifo, p.need, (SELECT max(f.PeriodID) FROM "
-        "INFIFOBalance f WHERE f.ItemID = p.ItemID AND f.LocationID = p.LocationID AND "
-        "f.PeriodID <= (SELECT PeriodID FROM ValuationDoc)) AS PeriodID FROM place p) "
-        ", lay AS (SELECT f.ItemID, f.LocationID, f.PeriodID, f.FIFO_ID, f.Qty, f.COGSUnit, "
-        "f.COGSUnit2, lp.need, round(sum(f.Qty) OVER (PARTITION BY f.ItemID, f.LocationID "
-        "ORDER BY CASE WHEN lp.lifo = 1 THEN NULL ELSE f.FIFO_Date END, CASE WHEN lp.lifo = 1 "
-        "THEN f.FIFO_Date END DESC, CASE WHEN lp.lifo = 1 THEN -f.FIFO_ID ELSE f.FIFO_ID END "
-        "ROWS UNBOUNDED PRECEDING) - f.Qty, 4) AS c0 FROM lp CROSS JOIN INFIFOBalance f WHERE "
-        "f.ItemID = lp.ItemID AND f.PeriodID = lp.PeriodID AND f.LocationID = lp.LocationID AND "
-        "f.Qty > 0) "
-        // Only the layers the issues reach.
-        "SELECT ItemID, LocationID, PeriodID, FIFO_ID, Qty, coalesce(COGSUnit, 0), "
-        "coalesce(COGSUnit2, 0), c0 FROM lay WHERE c0 < need");
+            issues +
+            ", place AS (SELECT ItemID, LocationID, max(lifo) AS lifo, sum(QTY) AS need FROM iss "
+            "GROUP BY ItemID, LocationID), "
+            "lp AS (SELECT p.ItemID, p.LocationID, p.lifo, p.need, (SELECT max(f.PeriodID) FROM "
+            "INFIFOBalance f WHERE f.ItemID = p.ItemID AND f.LocationID = p.LocationID AND "
+            "f.PeriodID <= (SELECT PeriodID FROM ValuationDoc)) AS PeriodID FROM place p) "
+            ", lay AS (SELECT f.ItemID, f.LocationID, f.PeriodID, f.FIFO_ID, f.Qty, f.COGSUnit, "
+            "f.COGSUnit2, lp.need, round(sum(f.Qty) OVER (PARTITION BY f.ItemID, f.LocationID "
+            "ORDER BY CASE WHEN lp.lifo = 1 THEN NULL ELSE f.FIFO_Date END, CASE WHEN lp.lifo = 1 "
+            "THEN f.FIFO_Date END DESC, CASE WHEN lp.lifo = 1 THEN -f.FIFO_ID ELSE f.FIFO_ID END "
+            "ROWS UNBOUNDED PRECEDING) - f.Qty, 4) AS c0 FROM lp CROSS JOIN INFIFOBalance f WHERE "
+            "f.ItemID = lp.ItemID AND f.PeriodID = lp.PeriodID AND f.LocationID = lp.LocationID "
+            "AND "
+            "f.Qty > 0) "
+            // Only the layers the issues reach.
+            "SELECT ItemID, LocationID, PeriodID, FIFO_ID, Qty, coalesce(COGSUnit, 0), "
+            "coalesce(COGSUnit2, 0), c0 FROM lay WHERE c0 < need",
+        m.Key());
     // Each line takes the part of the layers that overlaps its own range of the place's issues.
     c.Execute(
         "INSERT INTO ValuationTake (LineNo, ItemID, LocationID, PeriodID, FIFO_ID, Qty, COGSUnit, "
         "COGSUnit2) " +
-        issues +
-        ", take AS (SELECT s.LineNo, l.ItemID, l.LocationID, l.PeriodID, l.FIFO_ID, "
-        "round(CASE WHEN s.q0 + s.QTY < l.c0 + l.Qty THEN s.q0 + s.QTY ELSE l.c0 + l.Qty END "
-        "- CASE WHEN s.q0 > l.c0 THEN s.q0 ELSE l.c0 END, 4) AS Qty, l.COGSUnit, l.COGSUnit2 "
-        "FROM iss s CROSS JOIN ValuationLayer l WHERE l.ItemID = s.ItemID AND l.LocationID = "
-        "s.LocationID AND l.c0 < s.q0 + s.QTY AND l.c0 + l.Qty > s.q0) "
-        "SELECT LineNo, ItemID, LocationID, PeriodID, FIFO_ID, Qty, COGSUnit, COGSUnit2 FROM "
-        "take WHERE Qty > 0");
+            issues +
+            ", take AS (SELECT s.LineNo, l.ItemID, l.LocationID, l.PeriodID, l.FIFO_ID, "
+            "round(CASE WHEN s.q0 + s.QTY < l.c0 + l.Qty THEN s.q0 + s.QTY ELSE l.c0 + l.Qty END "
+            "- CASE WHEN s.q0 > l.c0 THEN s.q0 ELSE l.c0 END, 4) AS Qty, l.COGSUnit, l.COGSUnit2 "
+            "FROM iss s CROSS JOIN ValuationLayer l WHERE l.ItemID = s.ItemID AND l.LocationID = "
+            "s.LocationID AND l.c0 < s.q0 + s.QTY AND l.c0 + l.Qty > s.q0) "
+            "SELECT LineNo, ItemID, LocationID, PeriodID, FIFO_ID, Qty, COGSUnit, COGSUnit2 FROM "
+            "take WHERE Qty > 0",
+        m.Key());
 }
 
-void ValueLayerIssues(sql::Connection& c) {
+void ValueLayerIssues(sql::Connection& c, Mode w) {
     const std::string fb = Fallback("INTransDtl");
     const std::string taken =
         "(SELECT coalesce(sum(t.Qty * t.%s), 0) FROM ValuationTake t WHERE t.LineNo = "
@@ -171,44 +237,49 @@ void ValueLayerIssues(sql::Connection& c) {
     const std::string short_ =
         "(INTransDtl.QTY - (SELECT coalesce(sum(t.Qty), 0) FROM ValuationTake t WHERE t.LineNo = "
         "INTransDtl.LineNo))";
-    c.Execute(
-        "UPDATE INTransDtl SET COGSUnit = (SELECT CASE WHEN INTransDtl.QTY > 0 THEN round(1.0 * (" +
-        takenOf("COGSUnit") + " + " + short_ + " * " + fb + ") / INTransDtl.QTY, 4) ELSE round(" +
-        fb +
-        ", 4) END FROM ValuationDoc v), COGSUnit2 = (SELECT CASE WHEN INTransDtl.QTY > 0 "
-        "THEN round(1.0 * (" +
-        takenOf("COGSUnit2") + " + " + short_ + " * " + Second(fb) +
-        ") / INTransDtl.QTY, 4) ELSE " + Second(fb) + " END FROM ValuationDoc v) WHERE " +
-        kThisDoc + " AND INTransDtl.TransCode IN (" + KindLiteral({kCredit, kIssuedComponent}) +
-        ") AND NOT " + IsService() + " AND NOT " + IsStd());
+    UpdateLines(c, w,
+                {{"COGSUnit", "(SELECT CASE WHEN INTransDtl.QTY > 0 THEN round(1.0 * (" +
+                                  takenOf("COGSUnit") + " + " + short_ + " * " + fb +
+                                  ") / INTransDtl.QTY, 4) ELSE round(" + fb +
+                                  ", 4) END FROM ValuationDoc v)"},
+                 {"COGSUnit2", "(SELECT CASE WHEN INTransDtl.QTY > 0 THEN round(1.0 * (" +
+                                   takenOf("COGSUnit2") + " + " + short_ + " * " + Second(fb) +
+                                   ") / INTransDtl.QTY, 4) ELSE " + Second(fb) +
+                                   " END FROM ValuationDoc v)"}},
+                " AND INTransDtl.TransCode IN (" + KindLiteral({kCredit, kIssuedComponent}) +
+                    ") AND NOT " + IsService() + " AND NOT " + IsStd());
 }
 
 // Standard-cost lines; an adjustment's line that carries a cost keeps it.
-void ValueStandardLines(sql::Connection& c) {
-    c.Execute("UPDATE INTransDtl SET COGSUnit = (SELECT CASE WHEN v.TransCode IN (" +
-              KindLiteral({kDebit, kCredit}) +
-              ") AND "
-              "coalesce(INTransDtl.COGSUnit, 0) <> 0 THEN INTransDtl.COGSUnit ELSE round(" +
-              StdCost("INTransDtl.ItemID", "v.TrDate") + ", 4) END FROM ValuationDoc v) WHERE " +
-              kThisDoc + " AND INTransDtl.TransCode IN (" +
-              KindLiteral({kDebit, kCredit, kIssuedComponent}) + ") AND NOT " + IsService() +
-              " AND " + IsStd());
-    c.Execute("UPDATE INTransDtl SET COGSUnit2 = (SELECT " + Second("INTransDtl.COGSUnit") +
-              " FROM ValuationDoc v) WHERE " + kThisDoc + " AND INTransDtl.TransCode IN (" +
-              KindLiteral({kDebit, kCredit, kIssuedComponent}) + ") AND NOT " + IsService() +
-              " AND " + IsStd());
+void ValueStandardLines(sql::Connection& c, Mode w) {
+    const std::string std = " AND INTransDtl.TransCode IN (" +
+                            KindLiteral({kDebit, kCredit, kIssuedComponent}) + ") AND NOT " +
+                            IsService() + " AND " + IsStd();
+    UpdateLines(c, w,
+                {{"COGSUnit",
+                  "(SELECT CASE WHEN v.TransCode IN (" + KindLiteral({kDebit, kCredit}) +
+                      ") AND coalesce(INTransDtl.COGSUnit, 0) "
+                      "<> 0 THEN INTransDtl.COGSUnit ELSE round(" +
+                      StdCost("INTransDtl.ItemID", "v.TrDate") + ", 4) END FROM ValuationDoc v)"}},
+                std);
+    UpdateLines(
+        c, w, {{"COGSUnit2", "(SELECT " + Second("INTransDtl.COGSUnit") + " FROM ValuationDoc v)"}},
+        std);
 }
 
 // Debits of other items keep a cost they carry, else take the place's latest layer cost.
-void ValueDebits(sql::Connection& c) {
-    c.Execute("UPDATE INTransDtl SET COGSUnit = (SELECT round(" + Fallback("INTransDtl") +
-              ", 4) FROM ValuationDoc v) WHERE " + kThisDoc + " AND INTransDtl.TransCode = " +
-              KindLiteral(kDebit) + " AND coalesce(INTransDtl.COGSUnit, 0) = 0 AND NOT " +
-              IsService() + " AND NOT " + IsStd());
-    c.Execute("UPDATE INTransDtl SET COGSUnit2 = (SELECT " + Second("INTransDtl.COGSUnit") +
-              " FROM ValuationDoc v) WHERE " + kThisDoc + " AND INTransDtl.TransCode = " +
-              KindLiteral(kDebit) + " AND coalesce(INTransDtl.COGSUnit2, 0) = 0 AND NOT " +
-              IsService() + " AND NOT " + IsStd());
+void ValueDebits(sql::Connection& c, Mode w) {
+    UpdateLines(
+        c, w,
+        {{"COGSUnit", "(SELECT round(" + Fallback("INTransDtl") + ", 4) FROM ValuationDoc v)"}},
+        " AND INTransDtl.TransCode = " + KindLiteral(kDebit) +
+            " AND coalesce(INTransDtl.COGSUnit, 0) = 0 AND NOT " + IsService() + " AND NOT " +
+            IsStd());
+    UpdateLines(
+        c, w, {{"COGSUnit2", "(SELECT " + Second("INTransDtl.COGSUnit") + " FROM ValuationDoc v)"}},
+        " AND INTransDtl.TransCode = " + KindLiteral(kDebit) +
+            " AND coalesce(INTransDtl.COGSUnit2, 0) = 0 AND NOT " + IsService() + " AND NOT " +
+            IsStd());
 }
 
 // The receipts' values (quantity x unit cost, to the 4th decimal) and the last one's residue
@@ -228,65 +299,79 @@ void ValueDebits(sql::Connection& c) {
     return received.Rounded(4) + residue == target;
 }
 
-// Product receipts share the issued value; the last one carries the rounding residue.
-void ShareReceipts(sql::Connection& c) {
+// Product receipts share the issued value (ValuationSum's, which for a conversion is its
+// header amount); the last one carries the rounding residue. Every receipt is shared again,
+// since a change of any line can move the issued value or the shares.
+void ShareReceipts(sql::Connection& c, Mode w) {
+    w.lines = Lines::All;  // every receipt, whatever item's line changed
     c.Execute(
         "INSERT INTO ValuationShare (LineNo, Qty, COGSUnit, Target, FromLast, Rounding) "
-        "WITH iv AS (SELECT round(coalesce(sum(CASE WHEN coalesce(i.ItemType, 0) = 3 THEN "
-        "coalesce(d.Taxable, 0) + coalesce(d.Rounding, 0) ELSE round(coalesce(d.QTY, 0) * "
-        "coalesce(d.COGSUnit, 0), 4) END), 0), 4) AS val " +
-        kDocLines + " AND d.TransCode = " + KindLiteral(kIssuedComponent) +
-        "), "
+        "WITH iv AS (SELECT Amount AS val FROM ValuationSum), "
         "rc AS (SELECT d.LineNo, d.QTY, coalesce(d.DiscPct, 0) AS pct, sum(coalesce(d.DiscPct, "
         "0)) OVER () AS tp, sum(d.QTY) OVER () AS tq, row_number() OVER (ORDER BY d.LineNo "
         "DESC) AS fromLast " +
-        kDocLines + " AND d.TransCode = " + KindLiteral(kProductReceipt) +
-        " AND coalesce(i.ItemType, 0) <> 3 AND d.QTY > 0) "
-        "SELECT rc.LineNo, rc.QTY, round(1.0 * CASE WHEN rc.tp > 0 THEN round(1.0 * iv.val * "
-        "rc.pct "
-        "/ 100, 4) ELSE round(1.0 * iv.val * rc.QTY / rc.tq, 4) END / rc.QTY, 4), CASE WHEN "
-        "rc.tp > 0 THEN round(1.0 * iv.val * rc.tp / 100, 4) ELSE iv.val END, rc.fromLast, 0 "
-        "FROM rc CROSS JOIN iv");
+            DocLines(Lines::All) + " AND d.TransCode = " + KindLiteral(kProductReceipt) +
+            " AND coalesce(i.ItemType, 0) <> 3 AND d.QTY > 0) "
+            "SELECT rc.LineNo, rc.QTY, round(1.0 * CASE WHEN rc.tp > 0 THEN round(1.0 * iv.val * "
+            "rc.pct "
+            "/ 100, 4) ELSE round(1.0 * iv.val * rc.QTY / rc.tq, 4) END / rc.QTY, 4), CASE WHEN "
+            "rc.tp > 0 THEN round(1.0 * iv.val * rc.tp / 100, 4) ELSE iv.val END, rc.fromLast, 0 "
+            "FROM rc CROSS JOIN iv",
+        w.Key());
     c.Execute(
         "UPDATE ValuationShare SET Rounding = round(Target - (SELECT round(sum(s.Qty * "
         "s.COGSUnit), 4) FROM ValuationShare s), 4) WHERE FromLast = 1");
     assert(ReceiptsCarryTheirShare(c) && "a document's receipts add up to its issue value");
-    c.Execute(
-        "UPDATE INTransDtl SET COGSUnit = coalesce((SELECT s.COGSUnit FROM ValuationShare s WHERE "
-        "s.LineNo = INTransDtl.LineNo), 0), Rounding = coalesce((SELECT s.Rounding FROM "
-        "ValuationShare s WHERE s.LineNo = INTransDtl.LineNo), 0) WHERE " +
-        kThisDoc + " AND INTransDtl.TransCode = " + KindLiteral(kProductReceipt) + " AND NOT " +
-        IsService());
-    c.Execute("UPDATE INTransDtl SET COGSUnit2 = (SELECT " + Second("INTransDtl.COGSUnit") +
-              " FROM ValuationDoc v) WHERE " + kThisDoc + " AND INTransDtl.TransCode = " +
-              KindLiteral(kProductReceipt) + " AND NOT " + IsService());
+    const std::string receipts =
+        " AND INTransDtl.TransCode = " + KindLiteral(kProductReceipt) + " AND NOT " + IsService();
+    UpdateLines(c, w,
+                {{"COGSUnit",
+                  "coalesce((SELECT s.COGSUnit FROM ValuationShare s WHERE s.LineNo = "
+                  "INTransDtl.LineNo), 0)"},
+                 {"Rounding",
+                  "coalesce((SELECT s.Rounding FROM ValuationShare s WHERE s.LineNo = "
+                  "INTransDtl.LineNo), 0)"}},
+                receipts);
+    UpdateLines(
+        c, w, {{"COGSUnit2", "(SELECT " + Second("INTransDtl.COGSUnit") + " FROM ValuationDoc v)"}},
+        receipts);
 }
 
 // A budget line counts at its net amount per inventory unit, in the document's currency.
-void ValueBudgetLines(sql::Connection& c) {
-    c.Execute(
-        "UPDATE INTransDtl SET COGSUnit = CASE WHEN coalesce(QTY, 0) <> 0 THEN "
-        "round(1.0 * coalesce(NetAmt, 0) / QTY, 4) ELSE 0 END, COGSUnit2 = 0 WHERE " +
-        kThisDoc + " AND NOT " + IsService());
+void ValueBudgetLines(sql::Connection& c, Mode w) {
+    UpdateLines(c, w,
+                {{"COGSUnit",
+                  "CASE WHEN coalesce(INTransDtl.QTY, 0) <> 0 THEN round(1.0 * "
+                  "coalesce(INTransDtl.NetAmt, 0) / INTransDtl.QTY, 4) ELSE 0 END"},
+                 {"COGSUnit2", "0"}},
+                " AND NOT " + IsService());
 }
 
 // The header's net amount: a conversion's issued value, a cost simulation's component net
-// amounts, any other document's line values.
-void FollowHeaderAmount(sql::Connection& c) {
+// amounts, any other document's line values; summed in one pass over the document's lines into
+// ValuationSum with the number of its receipt lines, and written only when it changed.
+// Returns that number.
+std::int64_t FollowHeaderAmount(sql::Connection& c, const std::string& site, std::int64_t sys) {
     c.Execute(
-        "UPDATE INTransHdr SET NetAmt = (SELECT round(coalesce(sum(CASE WHEN v.Budget = 1 THEN "
-        "CASE WHEN d.TransCode = " +
-        KindLiteral(kIssuedComponent) +
-        " THEN coalesce(d.NetAmt, 0) ELSE 0 END WHEN v.TransCode = " + KindLiteral(kProduction) +
-        " "
-        "AND d.TransCode <> " +
-        KindLiteral(kIssuedComponent) +
-        " THEN 0 WHEN coalesce(i.ItemType, 0) = 3 THEN coalesce(d.Taxable, "
-        "0) + coalesce(d.Rounding, 0) ELSE round(coalesce(d.QTY, 0) * coalesce(d.COGSUnit, 0), "
-        "4) END), 0), 4) " +
-        kDocLines +
-        ") WHERE SiteID = (SELECT SiteID FROM ValuationDoc) AND Sys = (SELECT Sys FROM "
-        "ValuationDoc)");
+        "INSERT INTO ValuationSum (Amount, Receipts) SELECT round(coalesce(sum(CASE WHEN "
+        "v.Budget = 1 THEN CASE WHEN d.TransCode = " +
+            KindLiteral(kIssuedComponent) +
+            " THEN coalesce(d.NetAmt, 0) ELSE 0 END WHEN "
+            "v.TransCode = " +
+            KindLiteral(kProduction) + " AND d.TransCode <> " + KindLiteral(kIssuedComponent) +
+            " THEN 0 WHEN coalesce(i.ItemType, 0) = 3 THEN "
+            "coalesce(d.Taxable, 0) + coalesce(d.Rounding, 0) ELSE round(coalesce(d.QTY, 0) * "
+            "coalesce(d.COGSUnit, 0), 4) END), 0), 4), coalesce(sum(CASE WHEN d.TransCode = " +
+            KindLiteral(kProductReceipt) +
+            " THEN 1 "
+            "ELSE 0 END), 0) " +
+            DocLines(Lines::All),
+        {site, sys});
+    c.Execute(
+        "UPDATE INTransHdr SET NetAmt = (SELECT Amount FROM ValuationSum) WHERE SiteID = ? AND "
+        "Sys = ? AND (NetAmt IS NULL OR NetAmt <> (SELECT Amount FROM ValuationSum))",
+        {site, sys});
+    return sql::AsInt(c.Scalar("SELECT Receipts FROM ValuationSum"));
 }
 
 struct DocKind {
@@ -298,25 +383,29 @@ DocKind ReadKind(sql::Connection& c) {
     return {sql::AsInt(r.rows[0][0]), sql::AsInt(r.rows[0][1]), sql::AsInt(r.rows[0][2])};
 }
 
-// Values every line of the loaded document, issues first so that receipts share their value.
-void ValueLoadedDocument(sql::Connection& c) {
+// Values the lines of the loaded document (all, or its item's), issues first so that receipts
+// share their value; then the header's amount and the receipts' shares from the whole document.
+void ValueLoadedDocument(sql::Connection& c, const std::string& site, std::int64_t sys,
+                         const sql::Value& item = sql::Value{}) {
+    const Lines l = sql::IsNull(item) ? Lines::All : Lines::Item;
+    const Mode w{l, l == Lines::Item ? Write::Changed : Write::All, site, sys, item};
     const DocKind k = ReadKind(c);
     if (k.budget == 1) {
-        ValueBudgetLines(c);
+        ValueBudgetLines(c, w);
     } else {
-        TakeLayers(c);
-        ValueLayerIssues(c);
-        ValueStandardLines(c);
-        ValueDebits(c);
-        if (k.transCode == kProduction) ShareReceipts(c);
+        TakeLayers(c, w);
+        ValueLayerIssues(c, w);
+        ValueStandardLines(c, w);
+        ValueDebits(c, w);
     }
-    FollowHeaderAmount(c);
+    const std::int64_t receipts = FollowHeaderAmount(c, site, sys);
+    if (k.budget != 1 && k.transCode == kProduction && receipts > 0) ShareReceipts(c, w);
 }
 
 // --- Posting's stock movements --------------------------------------------------------------
 
 // The document's moving lines: `d` the line, `i` its item, `v` the document.
-const std::string kMoving = kDocLines + " AND d.TransCode IN (" +
+const std::string kMoving = kAllDocLines + " AND d.TransCode IN (" +
                             KindLiteral({kDebit, kCredit, kProductReceipt, kIssuedComponent}) +
                             ") AND coalesce(i.ItemType, 0) <> 3";
 const std::string kLayered = " AND upper(trim(coalesce(i.ValueMtd, ''))) <> 'STD'";
@@ -338,21 +427,36 @@ const std::string kOtherPosted =
     "AND od.ItemID = x.ItemID AND od.LocationID = x.LocationID AND oh.PeriodID = x.PeriodID)";
 
 // Layers of the places the document moves are carried into its period from the latest earlier
-// one, as balances are, so that its takes and later postings of the period see them.
+// one, as balances are, so that its takes and later postings of the period see them. One trace
+// row per place (its highest carried FIFO_ID) tells unposting which layers to remove; the places
+// are found once, into ValuationCarry.
 void CarryLayers(sql::Connection& c) {
-    const std::string source =
-        "FROM (SELECT m.ItemID, m.LocationID, (SELECT max(e.PeriodID) FROM INFIFOBalance e WHERE "
-        "e.ItemID = m.ItemID AND e.LocationID = m.LocationID AND e.PeriodID < v.PeriodID) AS "
-        "PeriodID FROM (SELECT DISTINCT d.ItemID, d.LocationID " +
+    c.Execute(
+        // Typed as the layers' own columns, so that they compare by key on every backend.
+        "CREATE TEMP TABLE IF NOT EXISTS ValuationCarry AS SELECT ItemID, LocationID, PeriodID, "
+        "FIFO_ID AS TopID FROM INFIFOBalance WHERE 1 = 0");
+    c.Execute("DELETE FROM ValuationCarry");
+    c.Execute(
+        "INSERT INTO ValuationCarry (ItemID, LocationID, PeriodID) SELECT m.ItemID, m.LocationID, "
+        "(SELECT max(e.PeriodID) FROM INFIFOBalance e WHERE e.ItemID = m.ItemID AND e.LocationID "
+        "= m.LocationID AND e.PeriodID < v.PeriodID) FROM (SELECT DISTINCT d.ItemID, "
+        "d.LocationID " +
         kMoving + kLayered +
         ") m CROSS JOIN ValuationDoc v WHERE NOT EXISTS (SELECT 1 FROM INFIFOBalance x WHERE "
-        "x.ItemID = m.ItemID AND x.LocationID = m.LocationID AND x.PeriodID = v.PeriodID)) p "
-        "CROSS JOIN ValuationDoc v CROSS JOIN INFIFOBalance f WHERE f.ItemID = p.ItemID AND "
-        "f.PeriodID = p.PeriodID AND f.LocationID = p.LocationID AND f.Qty > 0";
+        "x.ItemID = m.ItemID AND x.LocationID = m.LocationID AND x.PeriodID = v.PeriodID)");
+    const std::string source =
+        "FROM ValuationCarry p CROSS JOIN ValuationDoc v CROSS JOIN INFIFOBalance f WHERE "
+        "f.ItemID = p.ItemID AND f.PeriodID = p.PeriodID AND f.LocationID = p.LocationID AND "
+        "f.Qty > 0";
+    // The highest carried layer of each place, found by key per place.
+    c.Execute(
+        "UPDATE ValuationCarry SET TopID = (SELECT max(f.FIFO_ID) FROM INFIFOBalance f WHERE "
+        "f.ItemID = ValuationCarry.ItemID AND f.PeriodID = ValuationCarry.PeriodID AND "
+        "f.LocationID = ValuationCarry.LocationID AND f.Qty > 0)");
     c.Execute(
         "INSERT INTO INPostedRow (SiteID, Sys, Kind, ItemID, LocationID, PeriodID, LotID, FIFO_ID) "
-        "SELECT v.SiteID, v.Sys, 'F', f.ItemID, f.LocationID, v.PeriodID, '', f.FIFO_ID " +
-        source);
+        "SELECT v.SiteID, v.Sys, 'F', p.ItemID, p.LocationID, v.PeriodID, '', p.TopID FROM "
+        "ValuationCarry p CROSS JOIN ValuationDoc v WHERE p.TopID IS NOT NULL");
     c.Execute(
         "INSERT INTO INFIFOBalance (ItemID, PeriodID, LocationID, FIFO_ID, FIFO_Date, Qty, "
         "COGSUnit, COGSUnit2, SiteID, Sys, LineNo) SELECT f.ItemID, v.PeriodID, f.LocationID, "
@@ -502,8 +606,10 @@ void RemoveCreatedRows(sql::Connection& c) {
         s.replace(s.find("%k"), 2, kind);
         return s.replace(s.find("%m"), 2, more);
     };
+    // A place's carried layers are those up to its traced FIFO_ID; layers opened since have
+    // higher ones, and the document's own went with GiveBackLayers.
     c.Execute("DELETE FROM INFIFOBalance AS x WHERE " +
-              tracedAs("F", " AND r.FIFO_ID = x.FIFO_ID") + " AND NOT " + kOtherPosted);
+              tracedAs("F", " AND x.FIFO_ID <= r.FIFO_ID") + " AND NOT " + kOtherPosted);
     c.Execute("DELETE FROM INItemBalance AS x WHERE " + tracedAs("B", "") + " AND NOT " +
               kOtherPosted);
     c.Execute("DELETE FROM INLot AS x WHERE " + tracedAs("L", " AND r.LotID = x.LotID") +
@@ -520,17 +626,39 @@ void ValueDocumentLines(sql::Connection& c, const std::string& site, std::int64_
         "SELECT coalesce(Posted, 0) FROM INTransHdr WHERE SiteID = ? AND Sys = ?", {site, sys});
     if (sql::IsNull(posted) || sql::AsInt(posted) != 0) return;
     LoadDocument(c, site, sys);
-    ValueLoadedDocument(c);
+    ValueLoadedDocument(c, site, sys);
+}
+
+void ValueDocumentLine(sql::Connection& c, const std::string& site, std::int64_t sys,
+                       std::int64_t lineNo) {
+    const sql::Result r = c.Execute(
+        "SELECT coalesce(h.Posted, 0), d.ItemID, coalesce(t.Budget_, 0) FROM INTransHdr h LEFT "
+        "JOIN INTransDtl d ON d.SiteID = h.SiteID AND d.Sys = h.Sys AND d.LineNo = ? LEFT JOIN "
+        "ZQTRType t ON t.TrType = h.TRType WHERE h.SiteID = ? AND h.Sys = ?",
+        {lineNo, site, sys});
+    if (r.Empty() || sql::AsInt(r.rows[0][0]) != 0) return;
+    LoadDocument(c, site, sys);
+    // A line gone (deleted, or a new one given up) or of a cost simulation: every line, since
+    // what moved is not known or each line is only a read of its own amounts anyway.
+    if (sql::IsNull(r.rows[0][1]) || sql::AsInt(r.rows[0][2]) == 1) {
+        ValueLoadedDocument(c, site, sys);
+        return;
+    }
+    c.Execute(
+        "INSERT INTO ValuationLine (LineNo) SELECT LineNo FROM INTransDtl WHERE SiteID = ? AND "
+        "Sys = ? AND ItemID = ?",
+        {site, sys, r.rows[0][1]});
+    ValueLoadedDocument(c, site, sys, r.rows[0][1]);
 }
 
 void FollowDocumentAmount(sql::Connection& c, const std::string& site, std::int64_t sys) {
-    if (LoadDocument(c, site, sys)) FollowHeaderAmount(c);
+    if (LoadDocument(c, site, sys)) (void)FollowHeaderAmount(c, site, sys);
 }
 
 void PostDocumentValues(sql::Connection& c, const std::string& site, std::int64_t sys) {
     if (!LoadDocument(c, site, sys)) throw sql::SqlError("The document does not exist.");
     CarryLayers(c);
-    ValueLoadedDocument(c);
+    ValueLoadedDocument(c, site, sys);
     ConsumeLayers(c);
     MoveBalances(c);
     RegisterLots(c);
@@ -546,7 +674,7 @@ void UnpostDocumentValues(sql::Connection& c, const std::string& site, std::int6
     GiveBackBalances(c);
     RemoveCreatedRows(c);
     // Unposted again, the lines carry provisional values as before the posting.
-    ValueLoadedDocument(c);
+    ValueLoadedDocument(c, site, sys);
 }
 
 Decimal StdCostAt(sql::Connection& c, const std::string& item, values::Date date) {

@@ -36,6 +36,12 @@ namespace database {
 // missing document is left alone.
 void ValueDocumentLines(sql::Connection& c, const std::string& site, std::int64_t sys);
 
+// The same after one line changed (stored, changed or deleted): only the lines of that line's item
+// are valued again, then the header's `NetAmt` and the receipts' shares, with the same results
+// as ValueDocumentLines. A line no longer stored values the whole document.
+void ValueDocumentLine(sql::Connection& c, const std::string& site, std::int64_t sys,
+                       std::int64_t lineNo);
+
 // Only the header's `NetAmt` from the values its lines carry (for documents loaded with their
 // values, as the demo's are).
 void FollowDocumentAmount(sql::Connection& c, const std::string& site, std::int64_t sys);

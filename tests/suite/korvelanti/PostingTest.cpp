@@ -622,3 +622,67 @@ TEST_F(Posting, AFailureMidwayOrAtTheLastStepUndoesEveryEarlierOne) {
 }
 
 }  // namespace
+
+// A line save values only its item's lines, the header amount and the receipts' shares; after
+// each step of an edit, valuing the whole document again changes nothing, to the last decimal.
+TEST_F(Posting, ValuingAfterOneLineGivesWhatValuingEveryLineGives) {
+    Layers("LIFI", "L1", 202401, {{1, "3", "7.3"}, {2, "3", "8.1"}});
+    Layers("COMP", "L2", 202401, {{3, "2", "13.7"}});
+    Doc(20);
+    Line(20, 1, "COMP", "3");
+    Line(20, 2, "LIFI", "2");
+    Line(20, 3, "COMP", "4");
+    Line(20, 4, "STDI", "1");
+    Line(20, 5, "SVC", "1", {{"Taxable", D("3.3333")}});
+    Line(20, 6, "PROD", "3", {{"TransCode", 7}, {"DiscPct", D("60")}});
+    Line(20, 7, "PRD2", "7", {{"TransCode", 7}, {"DiscPct", D("40")}});
+    Line(21, 1, "COMP", "1");  // another document's line, left alone
+    ValueLines(20);
+    auto values = [&] {
+        return Rows(
+                   "SELECT Sys, LineNo, COGSUnit, COGSUnit2, Rounding FROM INTransDtl ORDER BY 1, "
+                   "2") +
+               Rows("SELECT Sys, NetAmt FROM INTransHdr ORDER BY 1");
+    };
+    struct Step {
+        const char* what;
+        std::string sql;
+        std::int32_t line;
+    } steps[] = {
+        {"more of the first issue shifts the next one's layers",
+         "UPDATE INTransDtl SET QTY = 5 WHERE Sys = 20 AND LineNo = 1", 1},
+        {"an issue moves to another place",
+         "UPDATE INTransDtl SET LocationID = 'L2' WHERE Sys = "
+         "20 AND LineNo = 3",
+         3},
+        {"a receipt's share", "UPDATE INTransDtl SET DiscPct = 55 WHERE Sys = 20 AND LineNo = 6",
+         6},
+        {"a new issue beyond the layers",
+         "INSERT INTO INTransDtl (SiteID, Sys, LineNo, TransCode, ItemID, LocationID, PeriodID, "
+         "QTY, QT) VALUES ('S1', 20, 8, 8, 'COMP', 'L1', 202401, 9, 9)",
+         8},
+        {"the first issue deleted", "DELETE FROM INTransDtl WHERE Sys = 20 AND LineNo = 1", 1},
+        {"a LIFO issue across its layers",
+         "UPDATE INTransDtl SET QTY = 4 WHERE Sys = 20 AND LineNo = 2", 2},
+        {"the service's amount",
+         "UPDATE INTransDtl SET Taxable = 4.1 WHERE Sys = 20 AND LineNo = 5", 5},
+        {"a receipt of none", "UPDATE INTransDtl SET QTY = 0 WHERE Sys = 20 AND LineNo = 7", 7},
+        {"the issue back to its first place",
+         "UPDATE INTransDtl SET LocationID = 'L1' WHERE Sys = 20 AND LineNo = 3", 3},
+    };
+    const std::string other = "SELECT * FROM INTransDtl WHERE Sys = 21";
+    const std::string otherBefore = Rows(other);
+    std::string before = values();
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        Exec(s.sql);
+        FENTU::Connection().Execute("call DBA.IN_ValueDocumentLine('S1', 20, ?)",
+                                    {std::int64_t{s.line}});
+        const std::string incremental = values();
+        EXPECT_NE(incremental, before);  // each step moves some value
+        ValueLines(20);
+        EXPECT_EQ(values(), incremental);
+        before = incremental;
+    }
+    EXPECT_EQ(Rows(other), otherBefore);
+}
