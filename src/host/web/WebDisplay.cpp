@@ -19,13 +19,14 @@ void WebDisplay::Opened(window::Window&) {}
 void WebDisplay::Closed(window::Window&) {}
 void WebDisplay::Changed(window::Window&, int) {}
 
-json WebDisplay::Snapshot(const json* box) const {
+std::string WebDisplay::Snapshot(const json* box) const {
     json out = {{"windows", StackJson(translate_)}};
     out["message"] = box ? *box : json(nullptr);
     out["refused"] = refused_ ? *refused_ : json(nullptr);
     out["notes"] = notes_;
     out["reports"] = offered_;
-    return out;
+    // Written once here, on the window thread: a state request only adds its few fields.
+    return out.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 void WebDisplay::Note(std::string_view line) { notes_.push_back(std::string(line)); }
@@ -53,7 +54,7 @@ void WebDisplay::Shown() {
     offered_ = json::array();
 }
 
-void WebDisplay::Publish(Waiting what, json snapshot, int buttons) {
+void WebDisplay::Publish(Waiting what, std::string snapshot, int buttons) {
     waiting_ = what;
     ++seq_;
     snapshot_ = std::move(snapshot);
@@ -78,7 +79,7 @@ window::Action WebDisplay::NextAction(window::Window&) {
             return a;
         }
     }
-    json snapshot = Snapshot(nullptr);
+    std::string snapshot = Snapshot(nullptr);
     Shown();
     std::unique_lock lock(mutex_);
     if (ended_) throw SessionEnded{};
@@ -97,7 +98,7 @@ int WebDisplay::Message(const window::MessageBox& box, window::Window*) {
         actions_.clear();
     }
     const json shown = MessageJson(box, translate_);
-    json snapshot = Snapshot(&shown);
+    std::string snapshot = Snapshot(&shown);
     Shown();
     std::unique_lock lock(mutex_);
     if (ended_) throw SessionEnded{};
@@ -116,7 +117,7 @@ void WebDisplay::Stop(std::string_view text, window::Window*) {
         window::MessageBox{std::string(text), "", window::Icon::Error, window::BUTTON_OK, 0},
         translate_);
     shown["stop"] = true;
-    json snapshot = Snapshot(&shown);
+    std::string snapshot = Snapshot(&shown);
     Shown();
     std::unique_lock lock(mutex_);
     if (ended_) throw SessionEnded{};
@@ -133,36 +134,51 @@ void WebDisplay::Refused(window::Window& w, int control, std::string_view reason
     actions_.clear();
 }
 
-json WebDisplay::State() const {
+std::string WebDisplay::StateText(json fields) const {
     std::lock_guard lock(mutex_);
-    json out = snapshot_;
-    out["seq"] = seq_;
+    fields["seq"] = seq_;
     switch (waiting_) {
         case Waiting::Nothing:
-            out["waiting"] = "";
+            fields["waiting"] = "";
             break;
         case Waiting::Action:
-            out["waiting"] = "action";
+            fields["waiting"] = "action";
             break;
         case Waiting::Message:
-            out["waiting"] = "message";
+            fields["waiting"] = "message";
             break;
         case Waiting::Stop:
-            out["waiting"] = "stop";
+            fields["waiting"] = "stop";
             break;
     }
-    out["busy"] = waiting_ == Waiting::Nothing && !ended_;
-    out["ended"] = ended_;
-    if (!out.contains("windows")) out["windows"] = json::array();
+    fields["busy"] = waiting_ == Waiting::Nothing && !ended_;
+    fields["ended"] = ended_;
+    // The snapshot's object with these fields added: its text is closed by theirs.
+    const std::string more = fields.dump(-1, ' ', false, json::error_handler_t::replace);
+    if (snapshot_.empty()) {
+        fields["windows"] = json::array();
+        return fields.dump(-1, ' ', false, json::error_handler_t::replace);
+    }
+    std::string out;
+    out.reserve(snapshot_.size() + more.size());
+    out.append(snapshot_, 0, snapshot_.size() - 1);
+    out += ',';
+    out.append(more, 1, std::string::npos);
     return out;
 }
 
-json WebDisplay::WaitForInput(std::chrono::milliseconds timeout) const {
+json WebDisplay::State() const { return json::parse(StateText(json::object())); }
+
+std::string WebDisplay::WaitForInputText(std::chrono::milliseconds timeout, json fields) const {
     {
         std::unique_lock lock(mutex_);
         changed_.wait_for(lock, timeout, [&] { return ended_ || waiting_ != Waiting::Nothing; });
     }
-    return State();
+    return StateText(std::move(fields));
+}
+
+json WebDisplay::WaitForInput(std::chrono::milliseconds timeout) const {
+    return json::parse(WaitForInputText(timeout, json::object()));
 }
 
 std::optional<std::string> WebDisplay::Post(const json& input) {

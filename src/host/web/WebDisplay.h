@@ -53,6 +53,10 @@ class WebDisplay final : public window::Display {
     // State() once the window thread waits for input or the session ended, or after `timeout`
     // (busy is then true).
     nlohmann::json WaitForInput(std::chrono::milliseconds timeout) const;
+    // The same as JSON text, with `fields` (an object of other names) added: what the page
+    // receives, written without copying the snapshot.
+    std::string StateText(nlohmann::json fields) const;
+    std::string WaitForInputText(std::chrono::milliseconds timeout, nlohmann::json fields) const;
     // The page's input for the wait `seq`: {"seq": N, "actions": [...]} while an action is
     // awaited (each action as ReadAction reads it; the later ones are dropped when the window
     // refuses one or shows a box), or {"seq": N, "answer": BUTTON} while a box shows (a stop
@@ -73,10 +77,11 @@ class WebDisplay final : public window::Display {
     enum class Waiting { Nothing, Action, Message, Stop };
 
     // Window thread: the snapshot of the stack (and box) it is about to wait on.
-    nlohmann::json Snapshot(const nlohmann::json* box) const;
+    // Its JSON text, an object.
+    std::string Snapshot(const nlohmann::json* box) const;
     // Forgets what a snapshot has shown once (refusal, notes, reports).
     void Shown();
-    void Publish(Waiting what, nlohmann::json snapshot, int buttons);
+    void Publish(Waiting what, std::string snapshot, int buttons);
     // Blocks until input for the current wait arrives; the lock is the display's.
     void AwaitInput(std::unique_lock<std::mutex>& lock);
 
@@ -85,8 +90,8 @@ class WebDisplay final : public window::Display {
     mutable std::condition_variable changed_;
     Waiting waiting_ = Waiting::Nothing;
     std::uint64_t seq_ = 0;
-    nlohmann::json snapshot_ = nlohmann::json::object();
-    int boxButtons_ = 0;  // the set of the box shown
+    std::string snapshot_;  // the JSON text of the last snapshot; empty before the first
+    int boxButtons_ = 0;    // the set of the box shown
     std::deque<window::Action> actions_;
     std::optional<int> answer_;
     bool ended_ = false;

@@ -34,6 +34,14 @@ void Send(httplib::Response& res, int status, const json& body) {
     res.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
 }
 
+// A JSON body already written (a worker's).
+void SendText(httplib::Response& res, int status, std::string body) {
+    res.status = status;
+    res.set_header("Cache-Control", "no-store");
+    res.set_header("Content-Type", "application/json");
+    res.body = std::move(body);  // not copied, as set_content would
+}
+
 void Fail(httplib::Response& res, int status, const std::string& message) {
     Send(res, status, {{"error", message}});
 }
@@ -315,14 +323,12 @@ void WebServer::Routes() {
         }
         request["op"] = op;
         try {
-            const json reply = session->worker->Call(
+            WorkerReply reply = session->worker->Call(
                 request, std::chrono::milliseconds(wait) + std::chrono::milliseconds(kWorkerGrace));
             session->lastUsed = Clock::now().time_since_epoch().count();
-            const int status = reply.value("status", 500);
-            // The window's state is sent as the worker wrote it, not copied first.
-            static const json kNoBody = json::object();
-            const auto body = reply.find("body");
-            Send(res, status, body != reply.end() ? *body : kNoBody);
+            // The window's state goes on as the worker wrote it: reading and writing it again
+            // here would cost more than the key press itself.
+            SendText(res, reply.status, std::move(reply.body));
         } catch (const WorkerGone& e) {
             End(token);
             res.set_header("Set-Cookie", ExpiredCookie(options_.secureCookie));
@@ -341,7 +347,7 @@ void WebServer::Routes() {
         } catch (const std::exception&) {
             return Fail(res, 400, "id is the number of a report");
         }
-        json reply;
+        WorkerReply reply;
         try {
             reply = session->worker->Call({{"op", "report"}, {"id", id}}, kWorkerGrace);
         } catch (const WorkerGone& e) {
@@ -349,9 +355,10 @@ void WebServer::Routes() {
             res.set_header("Set-Cookie", ExpiredCookie(options_.secureCookie));
             return Fail(res, 410, e.what());
         }
-        const json body = reply.contains("body") ? reply["body"] : json::object();
-        if (reply.value("status", 500) != 200 || !body.contains("pdf") || !body["pdf"].is_string())
-            return Send(res, reply.value("status", 500), body);
+        if (reply.status != 200) return SendText(res, reply.status, std::move(reply.body));
+        const json body = json::parse(reply.body, nullptr, false);
+        if (!body.is_object() || !body.contains("pdf") || !body["pdf"].is_string())
+            return Fail(res, 500, "The report could not be read.");
         const std::string& text = body["pdf"].get_ref<const std::string&>();
         std::string pdf(text.size(), '\0');
         std::size_t length = 0;

@@ -23,8 +23,12 @@ using nlohmann::json;
 
 constexpr int kMaxWaitMs = 10000;
 
-json Reply(int status, json body) { return {{"status", status}, {"body", std::move(body)}}; }
-json Error(int status, const std::string& message) { return Reply(status, {{"error", message}}); }
+WorkerReply Reply(int status, const json& body) {
+    return {status, body.dump(-1, ' ', false, json::error_handler_t::replace)};
+}
+WorkerReply Error(int status, const std::string& message) {
+    return Reply(status, {{"error", message}});
+}
 
 std::chrono::milliseconds WaitOf(const json& request, int fallback) {
     int ms = fallback;
@@ -44,7 +48,7 @@ WorkerSession::~WorkerSession() {
     if (windows_.joinable()) windows_.join();
 }
 
-json WorkerSession::Handle(const json& request) {
+WorkerReply WorkerSession::Handle(const json& request) {
     try {
         const auto op = request.is_object() ? request.find("op") : request.end();
         if (op == request.end() || !op->is_string()) return Error(400, "a request names its op");
@@ -60,14 +64,14 @@ json WorkerSession::Handle(const json& request) {
     }
 }
 
-json WorkerSession::Choices() {
+WorkerReply WorkerSession::Choices() {
     if (!choices_) choices_ = ChoicesFor(FENTU::Connection(), login_);
     json body = ChoicesJson(*choices_);
     body["login"] = login_;
     return Reply(200, std::move(body));
 }
 
-json WorkerSession::Context(const json& request) {
+WorkerReply WorkerSession::Context(const json& request) {
     // The login globals are the process's: once windows run on them they stay as they are.
     if (context_) return Error(409, "The session's site, entity and period are set already.");
     if (!choices_) choices_ = ChoicesFor(FENTU::Connection(), login_);
@@ -113,8 +117,8 @@ json WorkerSession::Context(const json& request) {
     return DisplayState(request);
 }
 
-json WorkerSession::DisplayState(const json& request) {
-    json body = display_.WaitForInput(WaitOf(request, 2000));
+WorkerReply WorkerSession::DisplayState(const json& request) {
+    json body = json::object();
     body["stage"] = "windows";
     body["login"] = login_;
     if (context_) {
@@ -123,15 +127,15 @@ json WorkerSession::DisplayState(const json& request) {
     }
     body["language"] =
         FENTU::UserLanguage() == FENTU::Language::Indonesian ? "indonesian" : "english";
-    return Reply(200, std::move(body));
+    return {200, display_.WaitForInputText(WaitOf(request, 2000), std::move(body))};
 }
 
-json WorkerSession::State(const json& request) {
+WorkerReply WorkerSession::State(const json& request) {
     if (!context_) return Reply(200, {{"stage", "context"}, {"login", login_}});
     return DisplayState(request);
 }
 
-json WorkerSession::ReportOf(const json& request) {
+WorkerReply WorkerSession::ReportOf(const json& request) {
     const auto id = request.find("id");
     const auto report = id != request.end() && id->is_number_integer()
                             ? display_.ReportFile(id->get<std::int64_t>())
@@ -153,7 +157,7 @@ json WorkerSession::ReportOf(const json& request) {
                        {"pdf", std::move(base64)}});
 }
 
-json WorkerSession::Input(const json& request) {
+WorkerReply WorkerSession::Input(const json& request) {
     if (!context_) return Error(409, "Choose the site, entity and period first.");
     if (auto why = display_.Post(request)) return Error(409, *why);
     return DisplayState(request);

@@ -1,7 +1,7 @@
 // One signed-in user's session as its worker runs it: the login context (picked once), the window
 // thread with its WebDisplay and menu, and the requests the server forwards, each a JSON object
-// answered with {"status": HTTP status, "body": JSON}. Processes and sockets are Workers.h's; it
-// runs the same in a test's own process.
+// answered with an HTTP status and a JSON body (a WorkerReply). Processes and sockets are
+// Workers.h's; it runs the same in a test's own process.
 #pragma once
 
 #include <functional>
@@ -17,6 +17,13 @@
 #include "host/web/WebDisplay.h"
 
 namespace host::web {
+
+// An answer to a request: an HTTP status and the body's JSON text, which the server sends on to
+// the browser as it is.
+struct WorkerReply {
+    int status = 500;
+    std::string body;
+};
 
 struct SessionHooks {
     ProcedureHooks procedures;
@@ -43,17 +50,17 @@ class WorkerSession {
     //   report {id}                     a PDF the session was offered: {title, print, name,
     //                                   pdf (base64)}
     // Requests arrive one at a time (the worker reads them in order).
-    nlohmann::json Handle(const nlohmann::json& request);
+    WorkerReply Handle(const nlohmann::json& request);
 
     WebDisplay& Display() { return display_; }
 
   private:
-    nlohmann::json Choices();
-    nlohmann::json Context(const nlohmann::json& request);
-    nlohmann::json State(const nlohmann::json& request);
-    nlohmann::json Input(const nlohmann::json& request);
-    nlohmann::json ReportOf(const nlohmann::json& request);
-    nlohmann::json DisplayState(const nlohmann::json& request);
+    WorkerReply Choices();
+    WorkerReply Context(const nlohmann::json& request);
+    WorkerReply State(const nlohmann::json& request);
+    WorkerReply Input(const nlohmann::json& request);
+    WorkerReply ReportOf(const nlohmann::json& request);
+    WorkerReply DisplayState(const nlohmann::json& request);
 
     std::string login_;
     SessionHooks hooks_;

@@ -1,5 +1,5 @@
 // Worker processes: the spawner (a single-threaded fork of the server made at start-up) forks one
-// worker per session and hands the server its socket over SCM_RIGHTS; the worker answers one JSON
+// worker per session and hands the server its socket over SCM_RIGHTS; the worker answers one reply
 // line per request line until its socket closes, then exits without unwinding its window thread.
 #include "host/web/Workers.h"
 
@@ -19,6 +19,10 @@ using nlohmann::json;
 
 // How long an ending session's windows may take to unwind.
 constexpr unsigned kUnwindSeconds = 10;
+
+std::string Text(const json& message) {
+    return message.dump(-1, ' ', false, json::error_handler_t::replace);
+}
 
 bool WriteAll(int fd, std::string_view data) {
     while (!data.empty()) {
@@ -83,15 +87,15 @@ class LineReader {
     LineReader in(fd);
     std::string line;
     while (in.Next(line, -1) == LineReader::Result::Line) {
-        json reply;
+        WorkerReply reply;
         const json request = json::parse(line, nullptr, false);
         if (!failure.empty())
-            reply = {{"status", 500}, {"body", {{"error", failure}}}};
+            reply = {500, Text({{"error", failure}})};
         else if (request.is_discarded())
-            reply = {{"status", 400}, {"body", {{"error", "a request is one JSON object"}}}};
+            reply = {400, Text({{"error", "a request is one JSON object"}})};
         else
             reply = session->Handle(request);
-        if (!WriteAll(fd, JsonLine(reply))) break;
+        if (!WriteAll(fd, ReplyLine(reply))) break;
     }
     // The session's windows unwind first, so a new document still half-entered goes as its
     // Cancel would take it (sign-out, idle timeout, the server gone). A window thread that does
@@ -159,7 +163,7 @@ class ProcessWorker final : public WorkerChannel {
         ::close(fd_);
     }
 
-    json Call(const json& request, std::chrono::milliseconds timeout) override {
+    WorkerReply Call(const json& request, std::chrono::milliseconds timeout) override {
         std::lock_guard lock(mutex_);
         if (broken_) throw WorkerGone("The session has ended.");
         std::string line;
@@ -173,9 +177,9 @@ class ProcessWorker final : public WorkerChannel {
                 // A late answer would be taken for the next request's.
                 Broken("The session did not answer in time and has been ended.");
         }
-        json reply = json::parse(line, nullptr, false);
-        if (reply.is_discarded()) Broken("The session answered nonsense and has been ended.");
-        return reply;
+        auto reply = ParseReplyLine(std::move(line));
+        if (!reply) Broken("The session answered nonsense and has been ended.");
+        return std::move(*reply);
     }
 
     void Close() override { ::shutdown(fd_, SHUT_RDWR); }
@@ -195,15 +199,39 @@ class ProcessWorker final : public WorkerChannel {
 
 }  // namespace
 
-std::string JsonLine(const json& message) {
-    return message.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
+std::string JsonLine(const json& message) { return Text(message) + "\n"; }
+
+std::string ReplyLine(const WorkerReply& reply) {
+    std::string line = std::to_string(reply.status);
+    line += ' ';
+    line += reply.body;
+    line += '\n';
+    return line;
 }
 
-json InProcessWorker::Call(const json& request, std::chrono::milliseconds) {
+std::optional<WorkerReply> ParseReplyLine(std::string line) {
+    // Three digits, a space, and an object; the object itself is the browser's to read.
+    if (line.size() < 6 || line[3] != ' ' || line[4] != '{' || line.back() != '}')
+        return std::nullopt;
+    int status = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (line[i] < '0' || line[i] > '9') return std::nullopt;
+        status = status * 10 + (line[i] - '0');
+    }
+    if (status < 100) return std::nullopt;
+    line.erase(0, 4);
+    return WorkerReply{status, std::move(line)};
+}
+
+WorkerReply InProcessWorker::Call(const json& request, std::chrono::milliseconds) {
     std::lock_guard lock(mutex_);
     if (closed_) throw WorkerGone("The session has ended.");
-    // Through text and back, as a process worker's request would travel.
-    return json::parse(JsonLine(session_.Handle(json::parse(JsonLine(request)))));
+    // Through text and back, as a process worker's request and answer would travel.
+    std::string line = ReplyLine(session_.Handle(json::parse(JsonLine(request))));
+    line.pop_back();
+    auto reply = ParseReplyLine(std::move(line));
+    if (!reply) throw WorkerGone("The session answered nonsense and has been ended.");
+    return std::move(*reply);
 }
 
 void InProcessWorker::Close() {

@@ -1,7 +1,9 @@
 // Where a session's worker runs and how the server talks to it: one request at a time, a JSON
-// object each way. Each signed-in session gets its own process, because FENTU's login globals
-// are the process's; the processes are forked from a spawner that was itself forked before the
-// server started any thread, so no worker inherits another thread's locks. HTTP is WebServer's.
+// object to the worker and a status with the JSON text of its body back, which the server sends
+// on to the browser without reading it. Each signed-in session gets its own process, because
+// FENTU's login globals are the process's; the processes are forked from a spawner that was itself
+// forked before the server started any thread, so no worker inherits another thread's locks. HTTP
+// is WebServer's.
 #pragma once
 
 #include <sys/types.h>
@@ -11,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -29,8 +32,7 @@ class WorkerChannel {
     // Ends the worker.
     virtual ~WorkerChannel() = default;
     // Throws WorkerGone.
-    virtual nlohmann::json Call(const nlohmann::json& request,
-                                std::chrono::milliseconds timeout) = 0;
+    virtual WorkerReply Call(const nlohmann::json& request, std::chrono::milliseconds timeout) = 0;
     // Makes a Call that waits, now or later, fail at once (sign-out while a request waits).
     virtual void Close() = 0;
 };
@@ -40,7 +42,7 @@ class InProcessWorker final : public WorkerChannel {
   public:
     InProcessWorker(const std::string& login, SessionHooks hooks)
         : session_(login, std::move(hooks)) {}
-    nlohmann::json Call(const nlohmann::json& request, std::chrono::milliseconds) override;
+    WorkerReply Call(const nlohmann::json& request, std::chrono::milliseconds) override;
     void Close() override;
     WorkerSession& Session() { return session_; }
 
@@ -76,5 +78,9 @@ class WorkerSpawner {
 // The newline-framed JSON of the worker sockets. Texts that are not UTF-8 are replaced, never
 // refused: a database text must not end a session.
 std::string JsonLine(const nlohmann::json& message);
+// A worker's answer line: "<status> <body JSON>\n".
+std::string ReplyLine(const WorkerReply& reply);
+// The answer of such a line (without its newline); nullopt when it is not one.
+std::optional<WorkerReply> ParseReplyLine(std::string line);
 
 }  // namespace host::web
