@@ -4,6 +4,7 @@
 
 #include <cassert>
 #include <cctype>
+#include <memory>
 #include <stdexcept>
 #include <variant>
 
@@ -141,9 +142,10 @@ std::vector<sql::Value> VIEWMANAGER::Params() const {
 int VIEWMANAGER::Reset() {
     rows_.clear();
     errorText_.clear();
-    sql::Result result;
+    // A cursor, so that the rows the filter drops are never held all at once.
+    std::unique_ptr<sql::Cursor> cursor;
     try {
-        result = Connection().Execute(Statement(), Params());
+        cursor = Connection().Query(Statement(), Params());
     } catch (const std::exception& e) {
         errorText_ = e.what();
         return 90;
@@ -165,8 +167,18 @@ int VIEWMANAGER::Reset() {
     auto restore = [&] {
         for (std::size_t t = 0; t < tables_.size(); ++t) tables_[t].SetValues(saved[t]);
     };
+    // A read that fails part way leaves the view empty, as one that fails at once.
+    sql::Row r;
+    auto next = [&] {
+        try {
+            return cursor->Next(r);
+        } catch (const std::exception& e) {
+            errorText_ = e.what();
+            return false;
+        }
+    };
     try {
-        for (const sql::Row& r : result.rows) {
+        while (next()) {
             std::size_t at = 0;
             Row row;
             for (auto& t : tables_) {
@@ -184,6 +196,10 @@ int VIEWMANAGER::Reset() {
         throw;
     }
     restore();
+    if (!errorText_.empty()) {
+        rows_.clear();
+        return 90;
+    }
     return 0;
 }
 
