@@ -212,6 +212,7 @@ const HeaderFormKind kCostSimulation{
     true,
     false,
     false,
+    window::Icon::Exclamation,
 };
 
 }  // namespace
@@ -547,21 +548,6 @@ void Form::LockHeader(bool locked) {
     }
 }
 
-void Form::ShowApprovalCharacteristics() {
-    window::Window& w = Win();
-    const ApprovalCharacteristics c = ReadApprovalCharacteristics();
-    w.Ctl(GROUP3).Hide(!c.shown);
-    if (!c.shown) return;
-    if (c.flags) {
-        LOC.Sequential = c.flags->Sequential;
-        LOC.Group = c.flags->Group;
-    }
-    LOC.STRING28 = c.sequence;
-    LOC.STRING29 = c.partial;
-    if (c.setDescription) LOC.STRING30 = *c.setDescription;
-    w.Redisplay();
-}
-
 void Form::PrimeFields() {
     LOC.CURRRATECOM = 1.0;
     HeaderForm::PrimeFields();
@@ -633,8 +619,6 @@ void Form::Reset(bool force) {
 }
 
 // --- Small shared routines --------------------------------------------------------------------
-
-bool Form::HasLines() const { return INDETAILS(INT4.SiteID.View(), INT4.Sys) == 1; }
 
 // A state that cannot be read allows no change.
 bool Form::ApprovalBegun() const { return HeaderApprovalBegun().value_or(true); }

@@ -18,6 +18,7 @@
 #include "suite/tables/DocumentTables.h"
 #include "suite/tables/MasterTables.h"
 #include "suite/tables/Views.h"
+#include "zembralokut/documents/ApprovalRoutines.h"
 #include "zembralokut/documents/HeaderFormRules.h"
 #include "zembralokut/frame/DirectSql.h"
 #include "zembralokut/frame/DocumentState.h"
@@ -565,6 +566,24 @@ int HeaderForm::TakeFieldEvent() {
     }
     if (field == c.lineList) RefreshRights();
     return GoOn;
+}
+
+// --- Approval characteristics ---------------------------------------------------------------
+
+void HeaderForm::ShowApprovalCharacteristics() {
+    window::Window& w = Win();
+    HeaderLocals& LOC = WindowValues();
+    const ApprovalCharacteristics c = ReadApprovalCharacteristics();
+    w.Ctl(kind_.ids.approvalGroup).Hide(!c.shown);
+    if (!c.shown) return;
+    if (c.flags) {
+        LOC.Sequential = c.flags->Sequential;
+        LOC.Group = c.flags->Group;
+    }
+    LOC.STRING28 = c.sequence;
+    LOC.STRING29 = c.partial;
+    if (c.setDescription) LOC.STRING30 = *c.setDescription;
+    w.Redisplay();
 }
 
 }  // namespace ZEMBRALOKUT

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/values/Date.h"
 #include "platform/values/Decimal.h"
 #include "platform/values/Strings.h"
+#include "platform/window/Prompts.h"
 #include "suite/fentu/Managers.h"
 #include "suite/fentu/TOOLBARCLASS.h"
 #include "suite/fentu/VIEWMANAGER.h"
@@ -71,6 +73,8 @@ struct HeaderFormControls {
     int insertRemark, changeRemark, deleteRemark;
     int approverList, approve, remarkList;
     int issuedInsert, issuedUpdate, issuedDelete, receiptInsert, receiptUpdate, receiptDelete;
+    int approvalGroup;  // the approval characteristics' group
+    int trDate, project, projectLookup, projectPrompt, projectDescription;
 };
 
 // The positions in a kind's right list that the shared road asks for.
@@ -116,6 +120,7 @@ struct HeaderFormKind {
     bool viewOpensLines;         // a view keeps the line list and Change to look at a line
     bool marksSavedOnNumber;     // a new document is marked saved as its number is drawn
     bool stampsChangedOnDelete;  // a delete stamps Changed_by on the header before it goes
+    window::Icon warningIcon;    // the icon of the header fields' warnings
 };
 
 // The shared ids and right positions of a kind, by the enumerator names its control enum `C`
@@ -144,7 +149,13 @@ constexpr HeaderFormControls HeaderControlsOf() {
             C::ISSUEDCOMPONENTDELETE,
             C::PRODUCTRECEIPTINSERT,
             C::PRODUCTRECEIPTUPDATE,
-            C::PRODUCTRECEIPTDELETE};
+            C::PRODUCTRECEIPTDELETE,
+            C::GROUP3,
+            C::INT4_TRDATE,
+            C::INT4_PROJECTID,
+            C::CALLLOOKUP,
+            C::INT4_PROJECTID_PROMPT,
+            C::ZQP2_DESCRIPTION};
 }
 template <class C>
 constexpr HeaderGovernedControls HeaderGovernedOf(int amount, int amountPrompt, int extraField6) {
@@ -320,6 +331,11 @@ class HeaderForm : public GuardedWindow {
     bool ReadType();  // the document's type into ZQT
     // The rights read again and applied to the controls.
     void RefreshRights();
+    // The approval characteristics of the document's type shown in their group (or the group
+    // hidden where the type has none).
+    void ShowApprovalCharacteristics();
+    // The document has a line (INDETAILS).
+    bool HasLines() const;
 
   protected:
     int PreviewEvent() override;
@@ -351,6 +367,34 @@ class HeaderForm : public GuardedWindow {
     // The window regains the focus: before the standard handling and after it.
     virtual void GainingFocus() {}
     virtual void GainedFocus() { RefreshRights(); }
+
+    // --- Hooks of the shared header-field handlers ----------------------------------------------
+    // The gate: a complete header opens the lines and OK, an incomplete one shuts them.
+    virtual void CheckHeaderComplete() = 0;
+    // Whether the document has lines where the date and the type ask again whether the rate
+    // period may still change: the cached test, or the table itself where a kind asks it.
+    virtual bool AnyLine() const { return HasLines(); }
+    // The date: the current period just read (ZQP), the kind's own refusal of a date inside it,
+    // what a kind does once the date is taken and a type is chosen, and whether the date asks
+    // for its rate period again (a kind may read there what the choice needs).
+    virtual void PeriodRead() {}
+    virtual std::optional<std::string> DateRefusal() { return std::nullopt; }
+    virtual void DateTaken() {}
+    virtual bool RatePeriodToChoose();
+    // The type taken (ZQT read, the entity and the project's rules applied): the kind's own rules
+    // of the type; `lines`, whether the document has lines.
+    virtual void TypeTaken(bool lines) = 0;
+    // A project taken, before the gate.
+    virtual void ProjectTaken() {}
+    // A rate period taken, its standard rate shown, before the gate.
+    virtual void RatePeriodTaken() {}
+
+    // --- Shared header-field handlers (HeaderFormFields.cpp) ------------------------------------
+    int TrDateAccepted();
+    int TrTypeAccepted();
+    int ProjectAccepted();
+    int XRPeriodAccepted();
+    void FieldWarning(std::string_view text);  // with the kind's warning icon
 
     // --- Shared steps ---------------------------------------------------------------------------
     // The right list's governed controls and the kind's own test.

@@ -310,6 +310,7 @@ const HeaderFormKind kItemConversion{
     false,
     true,
     true,
+    window::Icon::Error,
 };
 
 }  // namespace

@@ -316,10 +316,7 @@ class ProductionForm final : public HeaderForm {
     void SetupLineBrowse();
     void ComputeLineTotals();
     void FilterLines();  // the line list shows the transaction code of the chosen tab
-    void ShowApprovalCharacteristics();
 
-    // The document has a line (INDETAILS).
-    bool HasLines() const;
     // INT4 written back to its row (the primed row of a new document included).
     int WriteHeader();
     // The current period's status, read again.
@@ -355,13 +352,13 @@ class ProductionForm final : public HeaderForm {
     // Field handlers (fProductionFields.cpp).
     int TakeAcceptedAfter(int field) override;
     int FieldBefore(int field) override { return EntriesBefore(field); }
-    void HeaderCompleteGate();
-    int TrDateAccepted();
-    int TrTypeAccepted();
+    void CheckHeaderComplete() override;
+    void PeriodRead() override;
+    std::optional<std::string> DateRefusal() override;
+    void TypeTaken(bool lines) override;
     int TrNoAccepted() override;
-    int ProjectAccepted();
     int ManualCalcAccepted();
-    int XRPeriodAccepted();
+    int RatePeriodRule();
     int EntityAccepted() override;
     int ExtraFieldAccepted(int n);
     int ExtraFieldLookup(int n);
