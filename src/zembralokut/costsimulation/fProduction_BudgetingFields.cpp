@@ -65,14 +65,9 @@ bool ReadRate(std::int32_t period, std::string_view from, std::string_view to) {
 }  // namespace
 
 int Form::TakeAcceptedAfter(int field) {
+    if (std::optional<int> rc = SharedFieldAccepted(field)) return *rc;
     const bool pass = InAcceptAllPass();
     switch (field) {
-        case INT4_TRDATE:
-            return pass ? GoOn : TrDateAccepted();
-        case LOC_TRTYPE:
-            return pass ? GoOn : TrTypeAccepted();
-        case INT4_PROJECTID:
-            return pass ? GoOn : ProjectAccepted();
         case INT4_MANUALCALC_:
             return pass ? GoOn : ManualCalcAccepted();
         case INT4_USEPLCOMP:
@@ -89,8 +84,6 @@ int Form::TakeAcceptedAfter(int field) {
             return GoOn;
         case INT4_CURRENCYID:
             return pass ? GoOn : CurrencyAccepted();
-        case INT4_XRPERIOD:
-            return XRPeriodAccepted();
         case AUTOPOPULATE:
             return UseBomAccepted();
         case CREATEITEM_:
@@ -540,17 +533,8 @@ int Form::BomAccepted() {
 
 void Form::ExplodeBOMToLines() {
     window::Window& w = Win();
-    LineGenerationInputs in;
-    in.bom = values::Clip(LOC.BOM.View());
-    in.locationId = values::Clip(LOC.LOCATIONID.View());
-    in.quantity = LOC.QUANTITY;
-    in.unitId = values::Clip(LOC.UNITID.View());
-    in.compLocFlag = LOC.COMPLOCFLAG_;
-    in.locationId2 = values::Clip(LOC.LOCATIONID2.View());
-    in.createItem = LOC.CREATEITEM_;
+    LineGenerationInputs in = HeaderBomInputs(LOC);
     in.method = 1;
-    in.stdRateCom = LOC.STDRATECOM;
-    in.projectRequired = LOC.ProjectRequired;
     ExplodeBOMToBudgetLines(in);
     ComputeTotal();
     SetLineControls(true);

@@ -15,6 +15,7 @@
 #include "platform/values/Date.h"
 #include "platform/values/Decimal.h"
 #include "platform/values/Strings.h"
+#include "platform/values/Text.h"
 #include "platform/window/Prompts.h"
 #include "suite/fentu/Managers.h"
 #include "suite/fentu/TOOLBARCLASS.h"
@@ -24,6 +25,7 @@
 #include "suite/tables/CoreTables.h"
 #include "suite/tables/DocumentTables.h"
 #include "zembralokut/documents/DocumentHeaderForm.h"
+#include "zembralokut/documents/GenerationExplosion.h"
 #include "zembralokut/documents/HeaderFormControls.h"
 #include "zembralokut/documents/HeaderFormLookups.h"
 #include "zembralokut/frame/RightsGuard.h"
@@ -293,6 +295,23 @@ std::vector<ControlRow> HeaderBomRows(L& LOC, int parent, const char* bomPicture
     };
 }
 
+// The bill-of-materials inputs of that group (and the header's rate and project rule) as a line
+// generation takes them; the method and a kind's further inputs are the kind's.
+template <class L>
+LineGenerationInputs HeaderBomInputs(const L& LOC) {
+    LineGenerationInputs in;
+    in.bom = values::Clip(LOC.BOM.View());
+    in.locationId = values::Clip(LOC.LOCATIONID.View());
+    in.quantity = LOC.QUANTITY;
+    in.unitId = values::Clip(LOC.UNITID.View());
+    in.compLocFlag = LOC.COMPLOCFLAG_;
+    in.locationId2 = values::Clip(LOC.LOCATIONID2.View());
+    in.createItem = LOC.CREATEITEM_;
+    in.stdRateCom = LOC.STDRATECOM;
+    in.projectRequired = LOC.ProjectRequired;
+    return in;
+}
+
 // The note tabs of the header sheet.
 template <class C>
 std::vector<ControlRow> HeaderNoteRows() {
@@ -388,12 +407,17 @@ class HeaderForm : public GuardedWindow {
     virtual void ProjectTaken() {}
     // A rate period taken, its standard rate shown, before the gate.
     virtual void RatePeriodTaken() {}
+    // The kind's own rule of the rate period field, unless a period that does not fit was put
+    // back.
+    virtual int RatePeriodRule() { return FENTU::GoOn; }
 
     // --- Shared header-field handlers (HeaderFormFields.cpp) ------------------------------------
     int TrDateAccepted();
     int TrTypeAccepted();
     int ProjectAccepted();
     int XRPeriodAccepted();
+    // The date, type, project and rate period fields' accepted events (none for another field).
+    std::optional<int> SharedFieldAccepted(int field);
     void FieldWarning(std::string_view text);  // with the kind's warning icon
 
     // --- Shared steps ---------------------------------------------------------------------------

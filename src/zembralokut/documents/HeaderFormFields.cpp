@@ -148,27 +148,38 @@ int HeaderForm::ProjectAccepted() {
 int HeaderForm::XRPeriodAccepted() {
     window::Window& w = Win();
     HeaderLocals& LOC = WindowValues();
-    if (InAcceptAllPass() || INT4.XRPeriod == LOC.PrevXRPeriod) return GoOn;
-    const bool fits = Read(ZQX3, [](auto& r) { r.XRPeriod = INT4.XRPeriod; }) &&
-                      INT4.TrDate >= ZQX3.Date1 && INT4.TrDate <= ZQX3.Date2;
-    if (!fits) {
-        INT4.XRPeriod = LOC.PrevXRPeriod;
-        Read(ZQX3, [](auto& r) { r.XRPeriod = INT4.XRPeriod; });
+    if (!InAcceptAllPass() && INT4.XRPeriod != LOC.PrevXRPeriod) {
+        const bool fits = Read(ZQX3, [](auto& r) { r.XRPeriod = INT4.XRPeriod; }) &&
+                          INT4.TrDate >= ZQX3.Date1 && INT4.TrDate <= ZQX3.Date2;
+        if (!fits) {
+            INT4.XRPeriod = LOC.PrevXRPeriod;
+            Read(ZQX3, [](auto& r) { r.XRPeriod = INT4.XRPeriod; });
+            w.Redisplay();
+            w.Select(kind_.ids.xrPeriod);
+            return GoOn;
+        }
+        LOC.PrevXRPeriod = INT4.XRPeriod;
+        if (Read(ZQX4, [](auto& r) {
+                r.XRPeriod = INT4.XRPeriod;
+                r.Ccy1 = GLO.CCY1.Get().SqlText();
+                r.Ccy2 = GLO.CCY2.Get().SqlText();
+            }))
+            LOC.STDRATECOM = ZQX4.Rate;
         w.Redisplay();
-        w.Select(kind_.ids.xrPeriod);
-        return GoOn;
+        RatePeriodTaken();
+        CheckHeaderComplete();
     }
-    LOC.PrevXRPeriod = INT4.XRPeriod;
-    if (Read(ZQX4, [](auto& r) {
-            r.XRPeriod = INT4.XRPeriod;
-            r.Ccy1 = GLO.CCY1.Get().SqlText();
-            r.Ccy2 = GLO.CCY2.Get().SqlText();
-        }))
-        LOC.STDRATECOM = ZQX4.Rate;
-    w.Redisplay();
-    RatePeriodTaken();
-    CheckHeaderComplete();
-    return GoOn;
+    return RatePeriodRule();
+}
+
+std::optional<int> HeaderForm::SharedFieldAccepted(int field) {
+    const HeaderFormControls& c = kind_.ids;
+    const bool pass = InAcceptAllPass();
+    if (field == c.trDate) return pass ? GoOn : TrDateAccepted();
+    if (field == c.trType) return pass ? GoOn : TrTypeAccepted();
+    if (field == c.project) return pass ? GoOn : ProjectAccepted();
+    if (field == c.xrPeriod) return XRPeriodAccepted();
+    return std::nullopt;
 }
 
 }  // namespace ZEMBRALOKUT

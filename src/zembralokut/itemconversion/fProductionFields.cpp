@@ -121,19 +121,11 @@ bool NotHidden(const window::Window& w, int id) {
 }  // namespace
 
 int ProductionForm::TakeAcceptedAfter(int field) {
+    if (std::optional<int> rc = SharedFieldAccepted(field)) return *rc;
     const bool pass = InAcceptAllPass();
     switch (field) {
-        case INT4_TRDATE:
-            return pass ? GoOn : TrDateAccepted();
-        case LOC_TRTYPE:
-            return pass ? GoOn : TrTypeAccepted();
-        case INT4_PROJECTID:
-            return pass ? GoOn : ProjectAccepted();
         case INT4_MANUALCALC_:
             return pass ? GoOn : ManualCalcAccepted();
-        case INT4_XRPERIOD:
-            XRPeriodAccepted();
-            return RatePeriodRule();
         case INT4_STRING1:
             return pass ? GoOn : ExtraFieldAccepted(1);
         case INT4_STRING2:

@@ -358,7 +358,7 @@ class ProductionForm final : public HeaderForm {
     void TypeTaken(bool lines) override;
     int TrNoAccepted() override;
     int ManualCalcAccepted();
-    int RatePeriodRule();
+    int RatePeriodRule() override;
     int EntityAccepted() override;
     int ExtraFieldAccepted(int n);
     int ExtraFieldLookup(int n);
