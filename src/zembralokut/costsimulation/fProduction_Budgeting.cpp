@@ -132,34 +132,7 @@ std::vector<ControlRow> Layout(Locals& LOC) {
     };
     Append(rows, std::move(more));
     Append(rows, HeaderNoteRows<Control>());
-    std::vector<ControlRow> extras = {
-        // --- E&xtra Fields ---
-        {Kind::Tab, TAB8, "?TAB8", SHEET1, "E&xtra Fields"},
-        {Kind::Group, GROUPEXT, "?GROUPEXT", TAB8},
-        {Kind::Group, GROUPEXTRA1, "?GROUPEXTRA1", GROUPEXT},
-        {Kind::Entry, INT4_STRING1, "?INT4:STRING1", GROUPEXTRA1, nullptr, "@s80",
-         Bound(INT4.String1)},
-        {Kind::Button, CALLLOOKUP_2, "?CALLLOOKUP:2", GROUPEXTRA1, "..."},
-        {Kind::Group, GROUPEXTRA2, "?GROUPEXTRA2", GROUPEXT},
-        {Kind::Entry, INT4_STRING2, "?INT4:STRING2", GROUPEXTRA2, nullptr, "@s80",
-         Bound(INT4.String2)},
-        {Kind::Button, CALLLOOKUP_3, "?CALLLOOKUP:3", GROUPEXTRA2, "..."},
-        {Kind::Group, GROUPEXTRA3, "?GROUPEXTRA3", GROUPEXT},
-        {Kind::Entry, INT4_STRING3, "?INT4:STRING3", GROUPEXTRA3, nullptr, "@s80",
-         Bound(INT4.String3)},
-        {Kind::Button, CALLLOOKUP_4, "?CALLLOOKUP:4", GROUPEXTRA3, "..."},
-        {Kind::Group, GROUPEXTRA4, "?GROUPEXTRA4", GROUPEXT},
-        {Kind::Entry, INT4_STRING4, "?INT4:STRING4", GROUPEXTRA4, nullptr, "@s80",
-         Bound(INT4.String4)},
-        {Kind::Button, CALLLOOKUP_5, "?CALLLOOKUP:5", GROUPEXTRA4, "..."},
-        {Kind::Group, GROUPEXTRA5, "?GROUPEXTRA5", GROUPEXT},
-        {Kind::Entry, INT4_NUMERIC1, "?INT4:NUMERIC1", GROUPEXTRA5, nullptr, "@n-25.4",
-         Bound(INT4.Numeric1)},
-        {Kind::Group, EXTFIELDGROUP6, "?EXTFIELDGROUP6", GROUPEXT},
-        {Kind::Entry, INT4_DATE1, "?INT4:DATE1", EXTFIELDGROUP6, nullptr, "@d6-",
-         Bound(INT4.Date1)},
-    };
-    Append(rows, std::move(extras));
+    Append(rows, HeaderExtraFieldRows<Control>(EXTFIELDGROUP6, "?EXTFIELDGROUP6", nullptr));
     // Remarks and Approval tabs, entity and line sheet: the ids in HeaderTabControls' order.
     Append(rows,
            HeaderTabRows(HeaderTabControlsOf<Control>(), LOC.STRING28, LOC.STRING29, LOC.STRING30));

@@ -326,6 +326,73 @@ std::vector<ControlRow> HeaderNoteRows() {
     };
 }
 
+// The extra-fields tab: the four coded fields with their lookup buttons, the numeric and the date
+// field. A kind that shows the setup's names and the codes' descriptions beside them passes
+// their ids; the last group's id and use are each kind's.
+struct HeaderExtraCaptions {
+    int name[6];         // the setup's names of fields 1-4, the numeric and the date field
+    int description[4];  // the descriptions of the codes of fields 1-4
+};
+template <class C>
+std::vector<ControlRow> HeaderExtraFieldRows(int dateGroup, const char* dateGroupUse,
+                                             const HeaderExtraCaptions* captions) {
+    using window::Kind;
+    struct Coded {
+        int group;
+        const char* groupUse;
+        const char* nameUse;
+        BindingMaker name;
+        int entry;
+        const char* entryUse;
+        BindingMaker value;
+        int button;
+        const char* buttonUse;
+        const char* descriptionUse;
+        BindingMaker description;
+    };
+    const Coded coded[4] = {
+        {C::GROUPEXTRA1, "?GROUPEXTRA1", "?ZQS:HDR1NAME", Bound(ZQS.Hdr1Name), C::INT4_STRING1,
+         "?INT4:STRING1", Bound(INT4.String1), C::CALLLOOKUP_2, "?CALLLOOKUP:2", "?ZQH:DESCRIPTION",
+         Bound(ZQH.Description)},
+        {C::GROUPEXTRA2, "?GROUPEXTRA2", "?ZQS:HDR2NAME", Bound(ZQS.Hdr2Name), C::INT4_STRING2,
+         "?INT4:STRING2", Bound(INT4.String2), C::CALLLOOKUP_3, "?CALLLOOKUP:3",
+         "?ZQH2:DESCRIPTION", Bound(ZQH2.Description)},
+        {C::GROUPEXTRA3, "?GROUPEXTRA3", "?ZQS:HDR3NAME", Bound(ZQS.Hdr3Name), C::INT4_STRING3,
+         "?INT4:STRING3", Bound(INT4.String3), C::CALLLOOKUP_4, "?CALLLOOKUP:4",
+         "?ZQH3:DESCRIPTION", Bound(ZQH3.Description)},
+        {C::GROUPEXTRA4, "?GROUPEXTRA4", "?ZQS:HDR4NAME", Bound(ZQS.Hdr4Name), C::INT4_STRING4,
+         "?INT4:STRING4", Bound(INT4.String4), C::CALLLOOKUP_5, "?CALLLOOKUP:5",
+         "?ZQH4:DESCRIPTION", Bound(ZQH4.Description)},
+    };
+    std::vector<ControlRow> rows = {
+        {Kind::Tab, C::TAB8, "?TAB8", C::SHEET1, "E&xtra Fields"},
+        {Kind::Group, C::GROUPEXT, "?GROUPEXT", C::TAB8},
+    };
+    auto name = [&](int n, int group, const char* use, BindingMaker bind) {
+        if (captions)
+            rows.push_back({Kind::String, captions->name[n], use, group, nullptr, "@s25", bind});
+    };
+    for (int n = 0; n < 4; ++n) {
+        const Coded& f = coded[n];
+        rows.push_back({Kind::Group, f.group, f.groupUse, C::GROUPEXT});
+        name(n, f.group, f.nameUse, f.name);
+        rows.push_back({Kind::Entry, f.entry, f.entryUse, f.group, nullptr, "@s80", f.value});
+        rows.push_back({Kind::Button, f.button, f.buttonUse, f.group, "..."});
+        if (captions)
+            rows.push_back({Kind::String, captions->description[n], f.descriptionUse, f.group,
+                            nullptr, "@s100", f.description});
+    }
+    rows.push_back({Kind::Group, C::GROUPEXTRA5, "?GROUPEXTRA5", C::GROUPEXT});
+    name(4, C::GROUPEXTRA5, "?ZQS:HDR5NAME", Bound(ZQS.Hdr5Name));
+    rows.push_back({Kind::Entry, C::INT4_NUMERIC1, "?INT4:NUMERIC1", C::GROUPEXTRA5, nullptr,
+                    "@n-25.4", Bound(INT4.Numeric1)});
+    rows.push_back({Kind::Group, dateGroup, dateGroupUse, C::GROUPEXT});
+    name(5, dateGroup, "?ZQS:HDRDATE1", Bound(ZQS.HdrDate1));
+    rows.push_back(
+        {Kind::Entry, C::INT4_DATE1, "?INT4:DATE1", dateGroup, nullptr, "@d6-", Bound(INT4.Date1)});
+    return rows;
+}
+
 class HeaderForm : public GuardedWindow {
   public:
     HeaderForm(window::Window& w, const HeaderFormKind& kind);

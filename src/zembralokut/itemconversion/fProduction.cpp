@@ -209,54 +209,11 @@ std::vector<ControlRow> Layout(ProductionLocals& LOC) {
     };
     Append(rows, std::move(more));
     Append(rows, HeaderNoteRows<ProductionControl>());
-    std::vector<ControlRow> extras = {
-        // --- E&xtra Fields ---
-        {Kind::Tab, TAB8, "?TAB8", SHEET1, "E&xtra Fields"},
-        {Kind::Group, GROUPEXT, "?GROUPEXT", TAB8},
-        {Kind::Group, GROUPEXTRA1, "?GROUPEXTRA1", GROUPEXT},
-        {Kind::String, ZQS_HDR1NAME, "?ZQS:HDR1NAME", GROUPEXTRA1, nullptr, "@s25",
-         Bound(ZQS.Hdr1Name)},
-        {Kind::Entry, INT4_STRING1, "?INT4:STRING1", GROUPEXTRA1, nullptr, "@s80",
-         Bound(INT4.String1)},
-        {Kind::Button, CALLLOOKUP_2, "?CALLLOOKUP:2", GROUPEXTRA1, "..."},
-        {Kind::String, ZQH_DESCRIPTION, "?ZQH:DESCRIPTION", GROUPEXTRA1, nullptr, "@s100",
-         Bound(ZQH.Description)},
-        {Kind::Group, GROUPEXTRA2, "?GROUPEXTRA2", GROUPEXT},
-        {Kind::String, ZQS_HDR2NAME, "?ZQS:HDR2NAME", GROUPEXTRA2, nullptr, "@s25",
-         Bound(ZQS.Hdr2Name)},
-        {Kind::Entry, INT4_STRING2, "?INT4:STRING2", GROUPEXTRA2, nullptr, "@s80",
-         Bound(INT4.String2)},
-        {Kind::Button, CALLLOOKUP_3, "?CALLLOOKUP:3", GROUPEXTRA2, "..."},
-        {Kind::String, ZQH2_DESCRIPTION, "?ZQH2:DESCRIPTION", GROUPEXTRA2, nullptr, "@s100",
-         Bound(ZQH2.Description)},
-        {Kind::Group, GROUPEXTRA3, "?GROUPEXTRA3", GROUPEXT},
-        {Kind::String, ZQS_HDR3NAME, "?ZQS:HDR3NAME", GROUPEXTRA3, nullptr, "@s25",
-         Bound(ZQS.Hdr3Name)},
-        {Kind::Entry, INT4_STRING3, "?INT4:STRING3", GROUPEXTRA3, nullptr, "@s80",
-         Bound(INT4.String3)},
-        {Kind::Button, CALLLOOKUP_4, "?CALLLOOKUP:4", GROUPEXTRA3, "..."},
-        {Kind::String, ZQH3_DESCRIPTION, "?ZQH3:DESCRIPTION", GROUPEXTRA3, nullptr, "@s100",
-         Bound(ZQH3.Description)},
-        {Kind::Group, GROUPEXTRA4, "?GROUPEXTRA4", GROUPEXT},
-        {Kind::String, ZQS_HDR4NAME, "?ZQS:HDR4NAME", GROUPEXTRA4, nullptr, "@s25",
-         Bound(ZQS.Hdr4Name)},
-        {Kind::Entry, INT4_STRING4, "?INT4:STRING4", GROUPEXTRA4, nullptr, "@s80",
-         Bound(INT4.String4)},
-        {Kind::Button, CALLLOOKUP_5, "?CALLLOOKUP:5", GROUPEXTRA4, "..."},
-        {Kind::String, ZQH4_DESCRIPTION, "?ZQH4:DESCRIPTION", GROUPEXTRA4, nullptr, "@s100",
-         Bound(ZQH4.Description)},
-        {Kind::Group, GROUPEXTRA5, "?GROUPEXTRA5", GROUPEXT},
-        {Kind::String, ZQS_HDR5NAME, "?ZQS:HDR5NAME", GROUPEXTRA5, nullptr, "@s25",
-         Bound(ZQS.Hdr5Name)},
-        {Kind::Entry, INT4_NUMERIC1, "?INT4:NUMERIC1", GROUPEXTRA5, nullptr, "@n-25.4",
-         Bound(INT4.Numeric1)},
-        {Kind::Group, EXTFIELD6GROUP, "?EXTFIELD6GROUP", GROUPEXT},
-        {Kind::String, ZQS_HDRDATE1, "?ZQS:HDRDATE1", EXTFIELD6GROUP, nullptr, "@s25",
-         Bound(ZQS.HdrDate1)},
-        {Kind::Entry, INT4_DATE1, "?INT4:DATE1", EXTFIELD6GROUP, nullptr, "@d6-",
-         Bound(INT4.Date1)},
-    };
-    Append(rows, std::move(extras));
+    static const HeaderExtraCaptions kExtraCaptions{
+        {ZQS_HDR1NAME, ZQS_HDR2NAME, ZQS_HDR3NAME, ZQS_HDR4NAME, ZQS_HDR5NAME, ZQS_HDRDATE1},
+        {ZQH_DESCRIPTION, ZQH2_DESCRIPTION, ZQH3_DESCRIPTION, ZQH4_DESCRIPTION}};
+    Append(rows, HeaderExtraFieldRows<ProductionControl>(EXTFIELD6GROUP, "?EXTFIELD6GROUP",
+                                                         &kExtraCaptions));
     // Remarks and Approval tabs, entity and line sheet: the ids in HeaderTabControls' order.
     Append(rows, HeaderTabRows(HeaderTabControlsOf<ProductionControl>(), LOC.STRING28, LOC.STRING29,
                                LOC.STRING30));
