@@ -245,41 +245,33 @@ void Form::EnableRightControls() {
 
 int Form::InitFiles() {
     LOC.FormRequest = Request();
-    AddUpdateFile(FENTU::Access(INT4));
-    SetCancelControl(CANCEL);
-    for (const char* table : {"ARCUSTOMER",
-                              "BOMLIST",
-                              "DUMMYTOTALS",
-                              "INITEM",
-                              "INLOCATION",
-                              "INPRICEMASTER",
-                              "INTRANSDTL",
-                              "INTRANSHDR",
-                              "INTRANSHDRAPPROVAL",
-                              "INUNITSET",
-                              "INUNITSETDTL",
-                              "INWAREHOUSE",
-                              "ZQADDITIONALREMARKS",
-                              "ZQAPPROVALSETDTL",
-                              "ZQCURRENCY",
-                              "ZQENTITY",
-                              "ZQHEADER1",
-                              "ZQHEADER2",
-                              "ZQHEADER3",
-                              "ZQHEADER4",
-                              "ZQPERIOD",
-                              "ZQPROJECTS",
-                              "ZQSETUP",
-                              "ZQTOPID",
-                              "ZQTRTYPEUSERS",
-                              "ZQXRPERIOD",
-                              "ZQXRATE"})
-        UseTable(FENTU::RelationManager(table));
-    UseTable(FENTU::RelationManager("VINTRANSDTLQTYCALC"), false);
-    SetOkControl(OK);
-    Win().Ctl(OK).SetProp(prop::AcceptAll, 0);
-    if (Request() == FENTU::ViewRecord) return GoOn;
-    SetCancelAction(CancelAction::Confirm);
+    OpenHeaderFiles({"ARCUSTOMER",
+                     "BOMLIST",
+                     "DUMMYTOTALS",
+                     "INITEM",
+                     "INLOCATION",
+                     "INPRICEMASTER",
+                     "INTRANSDTL",
+                     "INTRANSHDR",
+                     "INTRANSHDRAPPROVAL",
+                     "INUNITSET",
+                     "INUNITSETDTL",
+                     "INWAREHOUSE",
+                     "ZQADDITIONALREMARKS",
+                     "ZQAPPROVALSETDTL",
+                     "ZQCURRENCY",
+                     "ZQENTITY",
+                     "ZQHEADER1",
+                     "ZQHEADER2",
+                     "ZQHEADER3",
+                     "ZQHEADER4",
+                     "ZQPERIOD",
+                     "ZQPROJECTS",
+                     "ZQSETUP",
+                     "ZQTOPID",
+                     "ZQTRTYPEUSERS",
+                     "ZQXRPERIOD",
+                     "ZQXRATE"});
     return GoOn;
 }
 
@@ -297,10 +289,7 @@ int Form::InitWindow() {
     LOC.IMMEDIATEAPPROVE = GLO.IMMEDIATEAPPROVE.Get();
     INGlo.ItemID = values::CString<31>();
     LOC.ComponentTab = 1;
-    const bool fourDecimals = FENTU::GETCONFIG("2", "G", "G", "IN_QtyFormat7") == "4";
-    w.Ctl(LIST).SetColumnPicture(4, fourDecimals ? "@n-25.4" : "@n-25.2");
-    w.Ctl(LIST).SetColumnPicture(6, GLO.PICTUREPRICE.Get() == 4 ? "@n-25.4" : "@n-25.2");
-    w.Ctl(LOC_QUANTITY).SetPicture(fourDecimals ? "@n25.4" : "@n25.2");
+    SetQuantityPictures(LOC_QUANTITY);
 
     SetupLists();
     lineList_.SetColumnWidth(7, 0);
@@ -340,13 +329,8 @@ void Form::PrimeNewDocument() {
         w.Ctl(c).Disable();
     for (int c : {INT4_TOP_ID, INT4_TOP_ID2, GROUP4, CALLLOOKUP_10, CALLLOOKUP_11})
         w.Ctl(c).Enable();
-    INT4.SiteID = GLO.CURRENTSITEID.Get().View();
-    INT4.PeriodID = GLO.CURRENTPERIOD.Get();
+    PrimeHeaderKeys();
     INT4.EntityID = GLO.CURRENTENTITYID.Get().View();
-    INT4.TRType = GLO.INTRTYPE.Get().SqlText();
-    INT4.EntryStatus = "N";
-    INT4.TransCode = tables::kProduction;
-    INT4.Created_by = values::Clip(GLO.CURRENTLOGIN.Get().View());
     LOC.STDRATECOM = 0.0;
     INGlo.ItemID = values::CString<31>();
     w.Ctl(SHEET2).SetCurrentTab(TAB6);
@@ -377,14 +361,8 @@ void Form::PrimeNewDocument() {
     for (int c : {INT4_PROJECTID, CALLLOOKUP, INT4_PROJECTID_PROMPT, ZQP2_DESCRIPTION})
         w.Ctl(c).Hide();
     w.Ctl(OK).Disable();
-    // The server's date and time: the document is dated as the database sees the day.
-    INT4.TrDate = DateOf(FileErrorChecks, "select current date");
-    INT4.TrDate2 = INT4.TrDate;
-    INT4.TrDate3 = INT4.TrDate;
-    static const values::Picture timePicture("@t4");
-    INT4.TrTime =
-        timePicture.ParseTime(values::TrimBlanks(Text(FileErrorChecks, "select current time")))
-            .value_or(values::Time());
+    DateFromServer();
+    TimeFromServer();
     if (!Has(pr::TrDate) && LOC.EnforceServerDate == 0)
         w.Ctl(INT4_TRDATE).SetProp(prop::ReadOnly, 0);
     w.Post(ev::Accepted, INT4_TRDATE);

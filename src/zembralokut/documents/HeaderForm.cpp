@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/sql/Connection.h"
+#include "platform/values/Picture.h"
 #include "platform/values/Text.h"
 #include "platform/window/Window.h"
 #include "suite/fentu/Database.h"
@@ -584,6 +585,51 @@ void HeaderForm::ShowApprovalCharacteristics() {
     LOC.STRING29 = c.partial;
     if (c.setDescription) LOC.STRING30 = *c.setDescription;
     w.Redisplay();
+}
+
+// --- Opening and a new document --------------------------------------------------------------
+
+void HeaderForm::OpenHeaderFiles(std::initializer_list<const char*> tables) {
+    AddUpdateFile(FENTU::Access(INT4));
+    SetCancelControl(kind_.ids.cancel);
+    for (const char* table : tables) UseTable(FENTU::RelationManager(table));
+    UseTable(FENTU::RelationManager("VINTRANSDTLQTYCALC"), false);
+    // The OK button runs its own checks before it starts the accept-all pass (TakeAccepted).
+    SetOkControl(kind_.ids.ok);
+    Win().Ctl(kind_.ids.ok).SetProp(prop::AcceptAll, 0);
+    if (Request() != FENTU::ViewRecord) SetCancelAction(CancelAction::Confirm);
+}
+
+bool HeaderForm::SetQuantityPictures(int quantityEntry) {
+    window::Window& w = Win();
+    const bool fourDecimals = FENTU::GETCONFIG("2", "G", "G", "IN_QtyFormat7") == "4";
+    window::Control& list = w.Ctl(kind_.ids.lineList);
+    list.SetColumnPicture(4, fourDecimals ? "@n-25.4" : "@n-25.2");
+    list.SetColumnPicture(6, GLO.PICTUREPRICE.Get() == 4 ? "@n-25.4" : "@n-25.2");
+    w.Ctl(quantityEntry).SetPicture(fourDecimals ? "@n25.4" : "@n25.2");
+    return fourDecimals;
+}
+
+void HeaderForm::PrimeHeaderKeys() {
+    INT4.SiteID = GLO.CURRENTSITEID.Get().View();
+    INT4.PeriodID = GLO.CURRENTPERIOD.Get();
+    INT4.TRType = GLO.INTRTYPE.Get().SqlText();
+    INT4.EntryStatus = "N";
+    INT4.TransCode = tables::kProduction;
+    INT4.Created_by = values::Clip(GLO.CURRENTLOGIN.Get().View());
+}
+
+void HeaderForm::DateFromServer() {
+    INT4.TrDate = DateOf(FileErrorChecks, "select current date");
+    INT4.TrDate2 = INT4.TrDate;
+    INT4.TrDate3 = INT4.TrDate;
+}
+
+void HeaderForm::TimeFromServer() {
+    static const values::Picture timePicture("@t4");
+    INT4.TrTime =
+        timePicture.ParseTime(values::TrimBlanks(Text(FileErrorChecks, "select current time")))
+            .value_or(values::Time());
 }
 
 }  // namespace ZEMBRALOKUT

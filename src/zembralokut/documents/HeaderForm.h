@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,6 +78,7 @@ struct HeaderFormControls {
     int issuedInsert, issuedUpdate, issuedDelete, receiptInsert, receiptUpdate, receiptDelete;
     int approvalGroup;  // the approval characteristics' group
     int trDate, project, projectLookup, projectPrompt, projectDescription;
+    int cancel;
 };
 
 // The positions in a kind's right list that the shared road asks for.
@@ -157,7 +159,8 @@ constexpr HeaderFormControls HeaderControlsOf() {
             C::INT4_PROJECTID,
             C::CALLLOOKUP,
             C::INT4_PROJECTID_PROMPT,
-            C::ZQP2_DESCRIPTION};
+            C::ZQP2_DESCRIPTION,
+            C::CANCEL};
 }
 template <class C>
 constexpr HeaderGovernedControls HeaderGovernedOf(int amount, int amountPrompt, int extraField6) {
@@ -488,6 +491,19 @@ class HeaderForm : public GuardedWindow {
     void FieldWarning(std::string_view text);  // with the kind's warning icon
 
     // --- Shared steps ---------------------------------------------------------------------------
+    // The header's update file, its Cancel and OK buttons and the tables the window reads; a
+    // view keeps the window manager's view settings, any other request confirms a cancel.
+    void OpenHeaderFiles(std::initializer_list<const char*> tables);
+    // The quantity and price pictures the setup asks for (two or four decimals) on the line list
+    // and the bill-of-materials quantity; whether quantities take four.
+    bool SetQuantityPictures(int quantityEntry);
+    // A new header's keys: the login's site, period and default type, a new entry of an item
+    // conversion's transaction code, created by the login.
+    void PrimeHeaderKeys();
+    // A new document is dated and timed as the database sees the day (TrDate2 and TrDate3
+    // follow the date).
+    void DateFromServer();
+    void TimeFromServer();
     // The right list's governed controls and the kind's own test.
     void BuildRights();
     // The line list (SQL6): the lines of the tab the sheet shows.

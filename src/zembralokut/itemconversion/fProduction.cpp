@@ -345,48 +345,37 @@ int ProductionForm::InitFiles() {
         {INT4_ENTITYID, "EntityID"},
     };
     for (const auto& [control, field] : history) AddHistoryField(control, field);
-    AddUpdateFile(FENTU::Access(INT4));
-    SetCancelControl(CANCEL);
-
-    for (const char* table : {"BOMLIST",
-                              "COSTSIMULATION",
-                              "COSTSIMULATIONDTL",
-                              "DUMMYTOTALS",
-                              "INBOM",
-                              "INITEM",
-                              "INITEMBALANCE",
-                              "INLOCATION",
-                              "INLOT",
-                              "INLOTAUTONUMBER",
-                              "INTRANSDTL",
-                              "INTRANSHDR",
-                              "INTRANSHDRAPPROVAL",
-                              "INTRANSLOT",
-                              "INUNITSETDTL",
-                              "INWAREHOUSE",
-                              "ZQADDITIONALREMARKS",
-                              "ZQAPPROVALSETDTL",
-                              "ZQENTITY",
-                              "ZQHEADER1",
-                              "ZQHEADER2",
-                              "ZQHEADER3",
-                              "ZQHEADER4",
-                              "ZQPERIOD",
-                              "ZQPROJECTS",
-                              "ZQSETUP",
-                              "ZQTRTYPEUSERS",
-                              "ZQXRPERIOD",
-                              "ZQXRATE",
-                              "VINITEMBALANCE",
-                              "VSOCONVERSION"})
-        UseTable(FENTU::RelationManager(table));
-    UseTable(FENTU::RelationManager("VINTRANSDTLQTYCALC"), false);
-
-    // The OK button runs its own checks before it starts the accept-all pass (TakeAccepted).
-    SetOkControl(OK);
-    Win().Ctl(OK).SetProp(prop::AcceptAll, 0);
-    if (Request() == FENTU::ViewRecord) return GoOn;  // the window manager's view settings
-    SetCancelAction(CancelAction::Confirm);
+    OpenHeaderFiles({"BOMLIST",
+                     "COSTSIMULATION",
+                     "COSTSIMULATIONDTL",
+                     "DUMMYTOTALS",
+                     "INBOM",
+                     "INITEM",
+                     "INITEMBALANCE",
+                     "INLOCATION",
+                     "INLOT",
+                     "INLOTAUTONUMBER",
+                     "INTRANSDTL",
+                     "INTRANSHDR",
+                     "INTRANSHDRAPPROVAL",
+                     "INTRANSLOT",
+                     "INUNITSETDTL",
+                     "INWAREHOUSE",
+                     "ZQADDITIONALREMARKS",
+                     "ZQAPPROVALSETDTL",
+                     "ZQENTITY",
+                     "ZQHEADER1",
+                     "ZQHEADER2",
+                     "ZQHEADER3",
+                     "ZQHEADER4",
+                     "ZQPERIOD",
+                     "ZQPROJECTS",
+                     "ZQSETUP",
+                     "ZQTRTYPEUSERS",
+                     "ZQXRPERIOD",
+                     "ZQXRATE",
+                     "VINITEMBALANCE",
+                     "VSOCONVERSION"});
     if (Request() == FENTU::ChangeRecord && voiding_ == 1) {
         SetActions(false, true, false);
         SetCancelAction(CancelAction::Plain);
@@ -421,11 +410,7 @@ int ProductionForm::InitWindow() {
     LOC.EnforceServerDate =
         FENTU::ConfigNumber(FENTU::GETCONFIG(0, "G", "G", "IN_ENFORCE_SERVER_DATE"));
 
-    window::Control& list = w.Ctl(LIST);
-    list.SetColumnPicture(6, GLO.PICTUREPRICE.Get() == 4 ? "@n-25.4" : "@n-25.2");
-    const bool fourDecimals = FENTU::GETCONFIG("2", "G", "G", "IN_QtyFormat7") == "4";
-    list.SetColumnPicture(4, fourDecimals ? "@n-25.4" : "@n-25.2");
-    w.Ctl(LOC_QUANTITY).SetPicture(fourDecimals ? "@n25.4" : "@n25.2");
+    const bool fourDecimals = SetQuantityPictures(LOC_QUANTITY);
     w.Ctl(LOC_QTYCONTROLTOTAL).SetPicture(fourDecimals ? "@n25.4" : "@n25.2");
 
     LOC.ClearEntity = static_cast<std::int16_t>(
