@@ -137,23 +137,11 @@ std::vector<ControlRow> Layout(Locals& LOC) {
     Append(rows,
            HeaderTabRows(HeaderTabControlsOf<Control>(), LOC.STRING28, LOC.STRING29, LOC.STRING30));
     // Under the sheet: the lines, their buttons and totals, and the window's own buttons.
+    Append(rows, HeaderLineRows<Control>(
+                     "63L(2)|M~Item ID~@s30@100L(2)|M~Description~@s255@45L(2)|M~Location "
+                     "ID~@s10@75R(2)|M~Qty~L@n-25.2@24L(2)|M~Unit~@s5@65R(2)|M~Unit "
+                     "Price~@n-25.2@35R(2)|M~Pct %~@n10.4@70R(2)|M~Net Amount~@n-25.2@"));
     std::vector<ControlRow> below = {
-        {Kind::List,
-         LIST,
-         "?LIST",
-         0,
-         nullptr,
-         nullptr,
-         nullptr,
-         Start::Disabled,
-         {},
-         "63L(2)|M~Item ID~@s30@100L(2)|M~Description~@s255@45L(2)|M~Location "
-         "ID~@s10@75R(2)|M~Qty~L@n-25.2@24L(2)|M~Unit~@s5@65R(2)|M~Unit "
-         "Price~@n-25.2@35R(2)|M~Pct %~@n10.4@70R(2)|M~Net Amount~@n-25.2@"},
-    };
-    Append(rows, std::move(below));
-    Append(rows, HeaderLineButtonRows<Control>());
-    below = {
         {Kind::Button, COPYCOMP, "?COPYCOMP", 0, "Copy components to products", nullptr, nullptr,
          Start::Disabled},
         {Kind::Prompt, NETAMT__PROMPT, "?NETAMT_:PROMPT", 0, "Total Amount:"},

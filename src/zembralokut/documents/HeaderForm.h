@@ -191,11 +191,12 @@ constexpr HeaderGovernedRights HeaderGovernedRightsOf() {
             R::ExtraField4, R::ExtraField5, R::Calculation, R::ExtraField6,
             R::Remarks,     R::EntityID,    R::Immediate};
 }
-// The line list's buttons.
+// The line list, its columns each kind's, and its buttons.
 template <class C>
-std::vector<ControlRow> HeaderLineButtonRows() {
+std::vector<ControlRow> HeaderLineRows(const char* columns) {
     using window::Kind;
     return {
+        {Kind::List, C::LIST, "?LIST", 0, nullptr, nullptr, nullptr, Start::Disabled, {}, columns},
         {Kind::Button, C::INSERT, "?INSERT", 0, "&Insert", nullptr, nullptr, Start::Disabled},
         {Kind::Button, C::CHANGE, "?CHANGE", 0, "&Change", nullptr, nullptr, Start::Disabled},
         {Kind::Button, C::DELETE, "?DELETE", 0, "&Delete", nullptr, nullptr, Start::Disabled},

@@ -218,23 +218,11 @@ std::vector<ControlRow> Layout(ProductionLocals& LOC) {
     Append(rows, HeaderTabRows(HeaderTabControlsOf<ProductionControl>(), LOC.STRING28, LOC.STRING29,
                                LOC.STRING30));
     // Under the sheet: the lines, their buttons and totals, and the window's own buttons.
+    Append(rows, HeaderLineRows<ProductionControl>(
+                     "63L(2)|M~Item ID~@s30@100L(2)|M~Description~@s255@45L(2)|M~Location "
+                     "ID~@s10@75R(2)|M~Qty~L@n-25.4@24L(2)|M~Unit~@s5@63R(2)|M~Unit "
+                     "Price~@n-21.2@35R(2)|M~Pct %~@n10.4@70R(2)|M~Gross Amount~@n-21.2@"));
     std::vector<ControlRow> below = {
-        {Kind::List,
-         LIST,
-         "?LIST",
-         0,
-         nullptr,
-         nullptr,
-         nullptr,
-         Start::Disabled,
-         {},
-         "63L(2)|M~Item ID~@s30@100L(2)|M~Description~@s255@45L(2)|M~Location "
-         "ID~@s10@75R(2)|M~Qty~L@n-25.4@24L(2)|M~Unit~@s5@63R(2)|M~Unit "
-         "Price~@n-21.2@35R(2)|M~Pct %~@n10.4@70R(2)|M~Gross Amount~@n-21.2@"},
-    };
-    Append(rows, std::move(below));
-    Append(rows, HeaderLineButtonRows<ProductionControl>());
-    below = {
         {Kind::Prompt, LOC_QTYCONTROLTOTAL_PROMPT, "?LOC:QTYCONTROLTOTAL:PROMPT", 0,
          "Qty Control Total:"},
         {Kind::String, LOC_QTYCONTROLTOTAL, "?LOC:QTYCONTROLTOTAL", 0, nullptr, "@n25.2",
