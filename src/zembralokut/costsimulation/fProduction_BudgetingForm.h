@@ -200,16 +200,7 @@ struct Locals : HeaderLocals {
     double CURRRATECOM = 0;
     values::DecimalOf<10, 4> NETAMT_;
     values::String<3> PrevCurrencyID;
-    // Bill-of-materials inputs.
-    std::int16_t AUTOPOPULATE = 0;
-    std::uint8_t CREATEITEM_ = 1;
-    std::int16_t COMPLOCFLAG_ = 0;
-    values::CString<11> LOCATIONID2;
-    values::String<50> BOM;
-    values::String<20> LOCATIONID;
-    values::DecimalOf<10, 4> QUANTITY;
-    values::String<5> UNITID;
-    values::CString<6> UnitSetID;
+    std::int16_t AUTOPOPULATE = 0;  // the bill of materials fills the lines ("Use BOM")
 };
 
 class Form;

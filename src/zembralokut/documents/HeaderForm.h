@@ -58,6 +58,15 @@ struct HeaderLocals {
     values::CString<61> STRING28;
     values::CString<61> STRING29;
     values::CString<61> STRING30;
+    // The bill-of-materials inputs (HeaderBomRows).
+    std::uint8_t CREATEITEM_ = 1;
+    std::int16_t COMPLOCFLAG_ = 0;
+    values::CString<11> LOCATIONID2;
+    values::String<50> BOM;
+    values::String<20> LOCATIONID;
+    values::DecimalOf<10, 4> QUANTITY;
+    values::String<5> UNITID;
+    values::CString<6> UnitSetID;
 };
 
 // One header row fetched into its buffer by `key` after `setKey` has put the key in; a row that
@@ -264,8 +273,8 @@ std::vector<ControlRow> HeaderIdRows(HeaderLocals& LOC, const HeaderIdCaptions& 
 // The bill-of-materials inputs (the group GROUP4 under `parent`): direction, the other location,
 // the item to assemble, the location and the quantity; the unit drop that ends the group and
 // two pictures are each kind's.
-template <class C, class L>
-std::vector<ControlRow> HeaderBomRows(L& LOC, int parent, const char* bomPicture,
+template <class C>
+std::vector<ControlRow> HeaderBomRows(HeaderLocals& LOC, int parent, const char* bomPicture,
                                       const char* locationPicture) {
     using window::Kind;
     return {
@@ -301,8 +310,7 @@ std::vector<ControlRow> HeaderBomRows(L& LOC, int parent, const char* bomPicture
 
 // The bill-of-materials inputs of that group (and the header's rate and project rule) as a line
 // generation takes them; the method and a kind's further inputs are the kind's.
-template <class L>
-LineGenerationInputs HeaderBomInputs(const L& LOC) {
+inline LineGenerationInputs HeaderBomInputs(const HeaderLocals& LOC) {
     LineGenerationInputs in;
     in.bom = values::Clip(LOC.BOM.View());
     in.locationId = values::Clip(LOC.LOCATIONID.View());

@@ -258,14 +258,6 @@ struct ProductionLocals : HeaderLocals {
     std::int16_t USEOTHERLOC4COMP = 0;
     values::CString<11> COMPLOC;
     values::CString<31> FINISHEDGOOD;
-    std::uint8_t CREATEITEM_ = 1;
-    std::int16_t COMPLOCFLAG_ = 0;
-    values::CString<11> LOCATIONID2;
-    values::String<50> BOM;
-    values::String<20> LOCATIONID;
-    values::DecimalOf<10, 4> QUANTITY;
-    values::String<5> UNITID;
-    values::CString<6> UnitSetID;
     values::CString<11> InventoryUnit;  // of the item to assemble
     // Conversion order.
     std::int16_t Method2 = 0;  // ?AUTOPOPULATE2
