@@ -116,21 +116,10 @@ std::vector<ControlRow> Layout(Locals& LOC) {
         {Kind::DropList, INT4_CURRENCYID, "?INT4:CURRENCYID", TAB_ID, nullptr, "@s3",
          Bound(INT4.CurrencyID)},
 
-        // --- &Exchange Rate ---
-        {Kind::Tab, TAB_XR, "?TAB2", SHEET1, "&Exchange Rate"},
-        {Kind::Entry, INT4_XRPERIOD, "?INT4:XRPERIOD", TAB_XR, nullptr, "@n-14",
-         Bound(INT4.XRPeriod)},
-        {Kind::Button, CALLLOOKUP_7, "?CALLLOOKUP:7", TAB_XR, "..."},
-        {Kind::String, ZQX3_DATE1, "?ZQX3:DATE1", TAB_XR, nullptr, "@d6-", Bound(ZQX3.Date1)},
-        {Kind::String, ZQX3_DATE2, "?ZQX3:DATE2", TAB_XR, nullptr, "@d6-", Bound(ZQX3.Date2)},
-        {Kind::String, ZQX3_XRTYPE, "?ZQX3:XRTYPE", TAB_XR, nullptr, "@s5", Bound(ZQX3.XRType)},
-        {Kind::String, LOC_STDRATECOM, "?LOC:STDRATECOM", TAB_XR, nullptr, "@n21.2",
-         ReadOnlyRate(LOC.STDRATECOM)},
-        {Kind::String, LOC_CURRRATECOM, "?LOC:CURRRATECOM", TAB_XR, nullptr, "@n21.2",
-         ReadOnlyRate(LOC.CURRRATECOM)},
-
     };
     Append(rows, std::move(more));
+    Append(rows, HeaderRateRows<Control>(nullptr, ReadOnlyRate(LOC.STDRATECOM),
+                                         ReadOnlyRate(LOC.CURRRATECOM)));
     Append(rows, HeaderNoteRows<Control>());
     Append(rows, HeaderExtraFieldRows<Control>(EXTFIELDGROUP6, "?EXTFIELDGROUP6", nullptr));
     // Remarks and Approval tabs, entity and line sheet: the ids in HeaderTabControls' order.

@@ -324,6 +324,44 @@ inline LineGenerationInputs HeaderBomInputs(const HeaderLocals& LOC) {
     return in;
 }
 
+// The exchange-rate tab: the rate period with its lookup, the period's dates and type, and the
+// standard and currency rates (bound as each kind shows them). A kind that shows prompts beside
+// the period and the rates passes their ids.
+struct HeaderRatePrompts {
+    int period, standardRate, currencyRate;
+};
+template <class C>
+std::vector<ControlRow> HeaderRateRows(const HeaderRatePrompts* prompts, BindingMaker standardRate,
+                                       BindingMaker currencyRate) {
+    using window::Kind;
+    std::vector<ControlRow> rows = {{Kind::Tab, C::TAB_XR, "?TAB2", C::SHEET1, "&Exchange Rate"}};
+    if (prompts)
+        rows.push_back({Kind::Prompt, prompts->period, "?INT4:XRPERIOD:PROMPT", C::TAB_XR,
+                        "Exchange Rate ID:"});
+    Append(rows, {
+                     {Kind::Entry, C::INT4_XRPERIOD, "?INT4:XRPERIOD", C::TAB_XR, nullptr, "@n-14",
+                      Bound(INT4.XRPeriod)},
+                     {Kind::Button, C::CALLLOOKUP_7, "?CALLLOOKUP:7", C::TAB_XR, "..."},
+                     {Kind::String, C::ZQX3_DATE1, "?ZQX3:DATE1", C::TAB_XR, nullptr, "@d6-",
+                      Bound(ZQX3.Date1)},
+                     {Kind::String, C::ZQX3_DATE2, "?ZQX3:DATE2", C::TAB_XR, nullptr, "@d6-",
+                      Bound(ZQX3.Date2)},
+                     {Kind::String, C::ZQX3_XRTYPE, "?ZQX3:XRTYPE", C::TAB_XR, nullptr, "@s5",
+                      Bound(ZQX3.XRType)},
+                 });
+    if (prompts)
+        rows.push_back({Kind::Prompt, prompts->standardRate, "?LOC:STDRATECOM:PROMPT", C::TAB_XR,
+                        "Standard Exchange Rate:"});
+    rows.push_back({Kind::String, C::LOC_STDRATECOM, "?LOC:STDRATECOM", C::TAB_XR, nullptr,
+                    "@n21.2", std::move(standardRate)});
+    if (prompts)
+        rows.push_back({Kind::Prompt, prompts->currencyRate, "?LOC:CURRRATECOM:PROMPT", C::TAB_XR,
+                        "Currency Rate:"});
+    rows.push_back({Kind::String, C::LOC_CURRRATECOM, "?LOC:CURRRATECOM", C::TAB_XR, nullptr,
+                    "@n21.2", std::move(currencyRate)});
+    return rows;
+}
+
 // The note tabs of the header sheet.
 template <class C>
 std::vector<ControlRow> HeaderNoteRows() {

@@ -94,23 +94,13 @@ std::vector<ControlRow> Layout(ProductionLocals& LOC) {
          Start::Shown,
          {{"Auto", "0"}, {"Manual", "1"}, {"BOM", "2"}}},
 
-        // --- &Exchange Rate ---
-        {Kind::Tab, TAB_XR, "?TAB2", SHEET1, "&Exchange Rate"},
-        {Kind::Prompt, INT4_XRPERIOD_PROMPT, "?INT4:XRPERIOD:PROMPT", TAB_XR, "Exchange Rate ID:"},
-        {Kind::Entry, INT4_XRPERIOD, "?INT4:XRPERIOD", TAB_XR, nullptr, "@n-14",
-         Bound(INT4.XRPeriod)},
-        {Kind::Button, CALLLOOKUP_7, "?CALLLOOKUP:7", TAB_XR, "..."},
-        {Kind::String, ZQX3_DATE1, "?ZQX3:DATE1", TAB_XR, nullptr, "@d6-", Bound(ZQX3.Date1)},
-        {Kind::String, ZQX3_DATE2, "?ZQX3:DATE2", TAB_XR, nullptr, "@d6-", Bound(ZQX3.Date2)},
-        {Kind::String, ZQX3_XRTYPE, "?ZQX3:XRTYPE", TAB_XR, nullptr, "@s5", Bound(ZQX3.XRType)},
-        {Kind::Prompt, LOC_STDRATECOM_PROMPT, "?LOC:STDRATECOM:PROMPT", TAB_XR,
-         "Standard Exchange Rate:"},
-        {Kind::String, LOC_STDRATECOM, "?LOC:STDRATECOM", TAB_XR, nullptr, "@n21.2",
-         TypedRate(LOC.STDRATECOM)},
-        {Kind::Prompt, LOC_CURRRATECOM_PROMPT, "?LOC:CURRRATECOM:PROMPT", TAB_XR, "Currency Rate:"},
-        {Kind::String, LOC_CURRRATECOM, "?LOC:CURRRATECOM", TAB_XR, nullptr, "@n21.2",
-         TypedRate(LOC.CURRRATECOM)},
-
+    };
+    Append(rows, std::move(more));
+    static const HeaderRatePrompts kRatePrompts{INT4_XRPERIOD_PROMPT, LOC_STDRATECOM_PROMPT,
+                                                LOC_CURRRATECOM_PROMPT};
+    Append(rows, HeaderRateRows<ProductionControl>(&kRatePrompts, TypedRate(LOC.STDRATECOM),
+                                                   TypedRate(LOC.CURRRATECOM)));
+    more = {
         // --- Detail Entries (methods) ---
         {Kind::Tab, DETAILENTRIES_TAB, "?DETAILENTRIES:TAB", SHEET1, "Detail Entries"},
         {Kind::Group, GROUPMETHOD, "?GROUPMETHOD", DETAILENTRIES_TAB},
