@@ -54,26 +54,6 @@ namespace ev = window::ev;
 namespace prop = window::prop;
 namespace pr = rights;
 
-// A REAL window value shown, never typed (the rates come from the rate tables).
-class ShownReal final : public window::Binding {
-  public:
-    explicit ShownReal(double& v) : v_(v) {}
-    std::string Text(const values::Picture* p) const override {
-        return p ? p->Format(v_) : std::to_string(v_);
-    }
-    std::optional<std::string> Set(std::string_view, const values::Picture*) override {
-        return std::string("The rate is read from the exchange-rate table.");
-    }
-    bool IsEmpty() const override { return v_ == 0; }
-
-  private:
-    double& v_;
-};
-
-BindingMaker ReadOnlyRate(double& v) {
-    return [&v] { return std::make_unique<ShownReal>(v); };
-}
-
 // The form's controls, in tab order.
 std::vector<ControlRow> Layout(Locals& LOC) {
     std::vector<ControlRow> rows =
@@ -118,8 +98,8 @@ std::vector<ControlRow> Layout(Locals& LOC) {
 
     };
     Append(rows, std::move(more));
-    Append(rows, HeaderRateRows<Control>(nullptr, ReadOnlyRate(LOC.STDRATECOM),
-                                         ReadOnlyRate(LOC.CURRRATECOM)));
+    Append(rows, HeaderRateRows<Control>(nullptr, RateBinding(LOC.STDRATECOM, false),
+                                         RateBinding(LOC.CURRRATECOM, false)));
     Append(rows, HeaderNoteRows<Control>());
     Append(rows, HeaderExtraFieldRows<Control>(EXTFIELDGROUP6, "?EXTFIELDGROUP6", nullptr));
     // Remarks and Approval tabs, entity and line sheet: the ids in HeaderTabControls' order.

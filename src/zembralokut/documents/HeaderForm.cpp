@@ -39,7 +39,31 @@ namespace prop = window::prop;
 sql::Value Site() { return values::Clip(INT4.SiteID.View()); }
 sql::Value Sys() { return std::int64_t{INT4.Sys}; }
 
+class RealRate final : public window::Binding {
+  public:
+    RealRate(double& v, bool typed) : v_(v), typed_(typed) {}
+    std::string Text(const values::Picture* p) const override {
+        return p ? p->Format(v_) : std::to_string(v_);
+    }
+    std::optional<std::string> Set(std::string_view typed, const values::Picture* p) override {
+        if (!typed_) return std::string("The rate is read from the exchange-rate table.");
+        values::Decimal d = values::Decimal::FromInt(0);
+        auto why = window::binding::ParseDecimal(d, typed, p);
+        if (!why) v_ = d.ToDouble();
+        return why;
+    }
+    bool IsEmpty() const override { return v_ == 0; }
+
+  private:
+    double& v_;
+    bool typed_;
+};
+
 }  // namespace
+
+BindingMaker RateBinding(double& v, bool typed) {
+    return [&v, typed] { return std::make_unique<RealRate>(v, typed); };
+}
 
 HeaderForm::HeaderForm(window::Window& w, const HeaderFormKind& kind)
     : GuardedWindow(w, kind.formName, kind.rightList, {}, true),

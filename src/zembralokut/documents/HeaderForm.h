@@ -324,6 +324,10 @@ inline LineGenerationInputs HeaderBomInputs(const HeaderLocals& LOC) {
     return in;
 }
 
+// A rate (a REAL window value) shown through a number picture: typed in where a kind lets it
+// be, else only read from the rate tables.
+BindingMaker RateBinding(double& v, bool typed);
+
 // The exchange-rate tab: the rate period with its lookup, the period's dates and type, and the
 // standard and currency rates (bound as each kind shows them). A kind that shows prompts beside
 // the period and the rates passes their ids.

@@ -53,29 +53,6 @@ namespace pr = production_rights;
 
 constexpr int kHistoryKey = 734;
 
-// A REAL window value shown through a number picture.
-class RealBinding final : public window::Binding {
-  public:
-    explicit RealBinding(double& v) : v_(v) {}
-    std::string Text(const values::Picture* p) const override {
-        return p ? p->Format(v_) : std::to_string(v_);
-    }
-    std::optional<std::string> Set(std::string_view typed, const values::Picture* p) override {
-        values::Decimal d = values::Decimal::FromInt(0);
-        auto why = window::binding::ParseDecimal(d, typed, p);
-        if (!why) v_ = d.ToDouble();
-        return why;
-    }
-    bool IsEmpty() const override { return v_ == 0; }
-
-  private:
-    double& v_;
-};
-
-BindingMaker TypedRate(double& v) {
-    return [&v] { return std::make_unique<RealBinding>(v); };
-}
-
 // The form's controls, in tab order.
 std::vector<ControlRow> Layout(ProductionLocals& LOC) {
     std::vector<ControlRow> rows =
@@ -98,8 +75,8 @@ std::vector<ControlRow> Layout(ProductionLocals& LOC) {
     Append(rows, std::move(more));
     static const HeaderRatePrompts kRatePrompts{INT4_XRPERIOD_PROMPT, LOC_STDRATECOM_PROMPT,
                                                 LOC_CURRRATECOM_PROMPT};
-    Append(rows, HeaderRateRows<ProductionControl>(&kRatePrompts, TypedRate(LOC.STDRATECOM),
-                                                   TypedRate(LOC.CURRRATECOM)));
+    Append(rows, HeaderRateRows<ProductionControl>(&kRatePrompts, RateBinding(LOC.STDRATECOM, true),
+                                                   RateBinding(LOC.CURRRATECOM, true)));
     more = {
         // --- Detail Entries (methods) ---
         {Kind::Tab, DETAILENTRIES_TAB, "?DETAILENTRIES:TAB", SHEET1, "Detail Entries"},
