@@ -54,26 +54,6 @@ namespace ev = window::ev;
 namespace prop = window::prop;
 namespace pr = rights;
 
-// A REAL window value shown, never typed (the rates come from the rate tables).
-class ShownReal final : public window::Binding {
-  public:
-    explicit ShownReal(double& v) : v_(v) {}
-    std::string Text(const values::Picture* p) const override {
-        return p ? p->Format(v_) : std::to_string(v_);
-    }
-    std::optional<std::string> Set(std::string_view, const values::Picture*) override {
-        return std::string("The rate is read from the exchange-rate table.");
-    }
-    bool IsEmpty() const override { return v_ == 0; }
-
-  private:
-    double& v_;
-};
-
-BindingMaker ReadOnlyRate(double& v) {
-    return [&v] { return std::make_unique<ShownReal>(v); };
-}
-
 // The form's controls, in tab order.
 std::vector<ControlRow> Layout(Locals& LOC) {
     std::vector<ControlRow> rows =
@@ -116,71 +96,21 @@ std::vector<ControlRow> Layout(Locals& LOC) {
         {Kind::DropList, INT4_CURRENCYID, "?INT4:CURRENCYID", TAB_ID, nullptr, "@s3",
          Bound(INT4.CurrencyID)},
 
-        // --- &Exchange Rate ---
-        {Kind::Tab, TAB_XR, "?TAB2", SHEET1, "&Exchange Rate"},
-        {Kind::Entry, INT4_XRPERIOD, "?INT4:XRPERIOD", TAB_XR, nullptr, "@n-14",
-         Bound(INT4.XRPeriod)},
-        {Kind::Button, CALLLOOKUP_7, "?CALLLOOKUP:7", TAB_XR, "..."},
-        {Kind::String, ZQX3_DATE1, "?ZQX3:DATE1", TAB_XR, nullptr, "@d6-", Bound(ZQX3.Date1)},
-        {Kind::String, ZQX3_DATE2, "?ZQX3:DATE2", TAB_XR, nullptr, "@d6-", Bound(ZQX3.Date2)},
-        {Kind::String, ZQX3_XRTYPE, "?ZQX3:XRTYPE", TAB_XR, nullptr, "@s5", Bound(ZQX3.XRType)},
-        {Kind::String, LOC_STDRATECOM, "?LOC:STDRATECOM", TAB_XR, nullptr, "@n21.2",
-         ReadOnlyRate(LOC.STDRATECOM)},
-        {Kind::String, LOC_CURRRATECOM, "?LOC:CURRRATECOM", TAB_XR, nullptr, "@n21.2",
-         ReadOnlyRate(LOC.CURRRATECOM)},
-
     };
     Append(rows, std::move(more));
+    Append(rows, HeaderRateRows<Control>(nullptr, RateBinding(LOC.STDRATECOM, false),
+                                         RateBinding(LOC.CURRRATECOM, false)));
     Append(rows, HeaderNoteRows<Control>());
-    std::vector<ControlRow> extras = {
-        // --- E&xtra Fields ---
-        {Kind::Tab, TAB8, "?TAB8", SHEET1, "E&xtra Fields"},
-        {Kind::Group, GROUPEXT, "?GROUPEXT", TAB8},
-        {Kind::Group, GROUPEXTRA1, "?GROUPEXTRA1", GROUPEXT},
-        {Kind::Entry, INT4_STRING1, "?INT4:STRING1", GROUPEXTRA1, nullptr, "@s80",
-         Bound(INT4.String1)},
-        {Kind::Button, CALLLOOKUP_2, "?CALLLOOKUP:2", GROUPEXTRA1, "..."},
-        {Kind::Group, GROUPEXTRA2, "?GROUPEXTRA2", GROUPEXT},
-        {Kind::Entry, INT4_STRING2, "?INT4:STRING2", GROUPEXTRA2, nullptr, "@s80",
-         Bound(INT4.String2)},
-        {Kind::Button, CALLLOOKUP_3, "?CALLLOOKUP:3", GROUPEXTRA2, "..."},
-        {Kind::Group, GROUPEXTRA3, "?GROUPEXTRA3", GROUPEXT},
-        {Kind::Entry, INT4_STRING3, "?INT4:STRING3", GROUPEXTRA3, nullptr, "@s80",
-         Bound(INT4.String3)},
-        {Kind::Button, CALLLOOKUP_4, "?CALLLOOKUP:4", GROUPEXTRA3, "..."},
-        {Kind::Group, GROUPEXTRA4, "?GROUPEXTRA4", GROUPEXT},
-        {Kind::Entry, INT4_STRING4, "?INT4:STRING4", GROUPEXTRA4, nullptr, "@s80",
-         Bound(INT4.String4)},
-        {Kind::Button, CALLLOOKUP_5, "?CALLLOOKUP:5", GROUPEXTRA4, "..."},
-        {Kind::Group, GROUPEXTRA5, "?GROUPEXTRA5", GROUPEXT},
-        {Kind::Entry, INT4_NUMERIC1, "?INT4:NUMERIC1", GROUPEXTRA5, nullptr, "@n-25.4",
-         Bound(INT4.Numeric1)},
-        {Kind::Group, EXTFIELDGROUP6, "?EXTFIELDGROUP6", GROUPEXT},
-        {Kind::Entry, INT4_DATE1, "?INT4:DATE1", EXTFIELDGROUP6, nullptr, "@d6-",
-         Bound(INT4.Date1)},
-    };
-    Append(rows, std::move(extras));
+    Append(rows, HeaderExtraFieldRows<Control>(EXTFIELDGROUP6, "?EXTFIELDGROUP6", nullptr));
     // Remarks and Approval tabs, entity and line sheet: the ids in HeaderTabControls' order.
     Append(rows,
            HeaderTabRows(HeaderTabControlsOf<Control>(), LOC.STRING28, LOC.STRING29, LOC.STRING30));
     // Under the sheet: the lines, their buttons and totals, and the window's own buttons.
+    Append(rows, HeaderLineRows<Control>(
+                     "63L(2)|M~Item ID~@s30@100L(2)|M~Description~@s255@45L(2)|M~Location "
+                     "ID~@s10@75R(2)|M~Qty~L@n-25.2@24L(2)|M~Unit~@s5@65R(2)|M~Unit "
+                     "Price~@n-25.2@35R(2)|M~Pct %~@n10.4@70R(2)|M~Net Amount~@n-25.2@"));
     std::vector<ControlRow> below = {
-        {Kind::List,
-         LIST,
-         "?LIST",
-         0,
-         nullptr,
-         nullptr,
-         nullptr,
-         Start::Disabled,
-         {},
-         "63L(2)|M~Item ID~@s30@100L(2)|M~Description~@s255@45L(2)|M~Location "
-         "ID~@s10@75R(2)|M~Qty~L@n-25.2@24L(2)|M~Unit~@s5@65R(2)|M~Unit "
-         "Price~@n-25.2@35R(2)|M~Pct %~@n10.4@70R(2)|M~Net Amount~@n-25.2@"},
-    };
-    Append(rows, std::move(below));
-    Append(rows, HeaderLineButtonRows<Control>());
-    below = {
         {Kind::Button, COPYCOMP, "?COPYCOMP", 0, "Copy components to products", nullptr, nullptr,
          Start::Disabled},
         {Kind::Prompt, NETAMT__PROMPT, "?NETAMT_:PROMPT", 0, "Total Amount:"},
@@ -212,6 +142,7 @@ const HeaderFormKind kCostSimulation{
     true,
     false,
     false,
+    window::Icon::Exclamation,
 };
 
 }  // namespace
@@ -271,41 +202,33 @@ void Form::EnableRightControls() {
 
 int Form::InitFiles() {
     LOC.FormRequest = Request();
-    AddUpdateFile(FENTU::Access(INT4));
-    SetCancelControl(CANCEL);
-    for (const char* table : {"ARCUSTOMER",
-                              "BOMLIST",
-                              "DUMMYTOTALS",
-                              "INITEM",
-                              "INLOCATION",
-                              "INPRICEMASTER",
-                              "INTRANSDTL",
-                              "INTRANSHDR",
-                              "INTRANSHDRAPPROVAL",
-                              "INUNITSET",
-                              "INUNITSETDTL",
-                              "INWAREHOUSE",
-                              "ZQADDITIONALREMARKS",
-                              "ZQAPPROVALSETDTL",
-                              "ZQCURRENCY",
-                              "ZQENTITY",
-                              "ZQHEADER1",
-                              "ZQHEADER2",
-                              "ZQHEADER3",
-                              "ZQHEADER4",
-                              "ZQPERIOD",
-                              "ZQPROJECTS",
-                              "ZQSETUP",
-                              "ZQTOPID",
-                              "ZQTRTYPEUSERS",
-                              "ZQXRPERIOD",
-                              "ZQXRATE"})
-        UseTable(FENTU::RelationManager(table));
-    UseTable(FENTU::RelationManager("VINTRANSDTLQTYCALC"), false);
-    SetOkControl(OK);
-    Win().Ctl(OK).SetProp(prop::AcceptAll, 0);
-    if (Request() == FENTU::ViewRecord) return GoOn;
-    SetCancelAction(CancelAction::Confirm);
+    OpenHeaderFiles({"ARCUSTOMER",
+                     "BOMLIST",
+                     "DUMMYTOTALS",
+                     "INITEM",
+                     "INLOCATION",
+                     "INPRICEMASTER",
+                     "INTRANSDTL",
+                     "INTRANSHDR",
+                     "INTRANSHDRAPPROVAL",
+                     "INUNITSET",
+                     "INUNITSETDTL",
+                     "INWAREHOUSE",
+                     "ZQADDITIONALREMARKS",
+                     "ZQAPPROVALSETDTL",
+                     "ZQCURRENCY",
+                     "ZQENTITY",
+                     "ZQHEADER1",
+                     "ZQHEADER2",
+                     "ZQHEADER3",
+                     "ZQHEADER4",
+                     "ZQPERIOD",
+                     "ZQPROJECTS",
+                     "ZQSETUP",
+                     "ZQTOPID",
+                     "ZQTRTYPEUSERS",
+                     "ZQXRPERIOD",
+                     "ZQXRATE"});
     return GoOn;
 }
 
@@ -323,10 +246,7 @@ int Form::InitWindow() {
     LOC.IMMEDIATEAPPROVE = GLO.IMMEDIATEAPPROVE.Get();
     INGlo.ItemID = values::CString<31>();
     LOC.ComponentTab = 1;
-    const bool fourDecimals = FENTU::GETCONFIG("2", "G", "G", "IN_QtyFormat7") == "4";
-    w.Ctl(LIST).SetColumnPicture(4, fourDecimals ? "@n-25.4" : "@n-25.2");
-    w.Ctl(LIST).SetColumnPicture(6, GLO.PICTUREPRICE.Get() == 4 ? "@n-25.4" : "@n-25.2");
-    w.Ctl(LOC_QUANTITY).SetPicture(fourDecimals ? "@n25.4" : "@n25.2");
+    SetQuantityPictures(LOC_QUANTITY);
 
     SetupLists();
     lineList_.SetColumnWidth(7, 0);
@@ -366,13 +286,8 @@ void Form::PrimeNewDocument() {
         w.Ctl(c).Disable();
     for (int c : {INT4_TOP_ID, INT4_TOP_ID2, GROUP4, CALLLOOKUP_10, CALLLOOKUP_11})
         w.Ctl(c).Enable();
-    INT4.SiteID = GLO.CURRENTSITEID.Get().View();
-    INT4.PeriodID = GLO.CURRENTPERIOD.Get();
+    PrimeHeaderKeys();
     INT4.EntityID = GLO.CURRENTENTITYID.Get().View();
-    INT4.TRType = GLO.INTRTYPE.Get().SqlText();
-    INT4.EntryStatus = "N";
-    INT4.TransCode = tables::kProduction;
-    INT4.Created_by = values::Clip(GLO.CURRENTLOGIN.Get().View());
     LOC.STDRATECOM = 0.0;
     INGlo.ItemID = values::CString<31>();
     w.Ctl(SHEET2).SetCurrentTab(TAB6);
@@ -403,14 +318,8 @@ void Form::PrimeNewDocument() {
     for (int c : {INT4_PROJECTID, CALLLOOKUP, INT4_PROJECTID_PROMPT, ZQP2_DESCRIPTION})
         w.Ctl(c).Hide();
     w.Ctl(OK).Disable();
-    // The server's date and time: the document is dated as the database sees the day.
-    INT4.TrDate = DateOf(FileErrorChecks, "select current date");
-    INT4.TrDate2 = INT4.TrDate;
-    INT4.TrDate3 = INT4.TrDate;
-    static const values::Picture timePicture("@t4");
-    INT4.TrTime =
-        timePicture.ParseTime(values::TrimBlanks(Text(FileErrorChecks, "select current time")))
-            .value_or(values::Time());
+    DateFromServer();
+    TimeFromServer();
     if (!Has(pr::TrDate) && LOC.EnforceServerDate == 0)
         w.Ctl(INT4_TRDATE).SetProp(prop::ReadOnly, 0);
     w.Post(ev::Accepted, INT4_TRDATE);
@@ -547,21 +456,6 @@ void Form::LockHeader(bool locked) {
     }
 }
 
-void Form::ShowApprovalCharacteristics() {
-    window::Window& w = Win();
-    const ApprovalCharacteristics c = ReadApprovalCharacteristics();
-    w.Ctl(GROUP3).Hide(!c.shown);
-    if (!c.shown) return;
-    if (c.flags) {
-        LOC.Sequential = c.flags->Sequential;
-        LOC.Group = c.flags->Group;
-    }
-    LOC.STRING28 = c.sequence;
-    LOC.STRING29 = c.partial;
-    if (c.setDescription) LOC.STRING30 = *c.setDescription;
-    w.Redisplay();
-}
-
 void Form::PrimeFields() {
     LOC.CURRRATECOM = 1.0;
     HeaderForm::PrimeFields();
@@ -633,8 +527,6 @@ void Form::Reset(bool force) {
 }
 
 // --- Small shared routines --------------------------------------------------------------------
-
-bool Form::HasLines() const { return INDETAILS(INT4.SiteID.View(), INT4.Sys) == 1; }
 
 // A state that cannot be read allows no change.
 bool Form::ApprovalBegun() const { return HeaderApprovalBegun().value_or(true); }

@@ -47,7 +47,7 @@ void Warn(window::Window& w, std::string_view text) {
 }
 
 // The document has a line in INTRANSDTL (asked of the table, not of the cached test).
-bool AnyLine() {
+bool LineInTable() {
     return Exists(FileErrorChecks,
                   "select 1 where exists (select 1 from DBA.INTransDtl where SiteID = ? and "
                   "Sys = ?)",
@@ -65,14 +65,9 @@ bool ReadRate(std::int32_t period, std::string_view from, std::string_view to) {
 }  // namespace
 
 int Form::TakeAcceptedAfter(int field) {
+    if (std::optional<int> rc = SharedFieldAccepted(field)) return *rc;
     const bool pass = InAcceptAllPass();
     switch (field) {
-        case INT4_TRDATE:
-            return pass ? GoOn : TrDateAccepted();
-        case LOC_TRTYPE:
-            return pass ? GoOn : TrTypeAccepted();
-        case INT4_PROJECTID:
-            return pass ? GoOn : ProjectAccepted();
         case INT4_MANUALCALC_:
             return pass ? GoOn : ManualCalcAccepted();
         case INT4_USEPLCOMP:
@@ -89,8 +84,6 @@ int Form::TakeAcceptedAfter(int field) {
             return GoOn;
         case INT4_CURRENCYID:
             return pass ? GoOn : CurrencyAccepted();
-        case INT4_XRPERIOD:
-            return XRPeriodAccepted();
         case AUTOPOPULATE:
             return UseBomAccepted();
         case CREATEITEM_:
@@ -271,68 +264,40 @@ int Form::EntityAccepted() {
     return GoOn;
 }
 
-int Form::TrDateAccepted() {
+// A cost simulation priced from sales quotations is dated no earlier than they are.
+std::optional<std::string> Form::DateRefusal() {
+    if (!ReadType() || ZQT.OrderMode_ != 1) return std::nullopt;
+    const values::Date latest =
+        DateOf(FileErrorChecks,
+               "select max(h.TrDate) from DBA.PSTransHdr h where h.TrNo in (select s.SQNo from "
+               "DBA.INTransSQ s where s.SiteID = ? and s.Sys = ?)",
+               {Site(), Sys()});
+    if (!latest.IsNull() && INT4.TrDate < latest)
+        return "Cost Simulation date must be later than or equal with sales quotation date (" +
+               FormDate(latest) + ")";
+    return std::nullopt;
+}
+
+void Form::DateTaken() {
     window::Window& w = Win();
-    if (Read(ZQP, [](auto& r) { r.PeriodID = GLO.CURRENTPERIOD.Get(); })) {
-        auto refuse = [&](const std::string& text) {
-            Warn(w, text);
-            INT4.TrDate = LOC.PrevTrDate;
-            w.Redisplay(INT4_TRDATE);
-            w.Select(INT4_TRDATE);
-            return GoOn;
-        };
-        if (auto why = PeriodDateRefusal(INT4.TrDate, ZQP.StartDate, ZQP.EndDate))
-            return refuse(*why);
-        if (ReadType() && ZQT.OrderMode_ == 1) {
-            const values::Date latest = DateOf(
-                FileErrorChecks,
-                "select max(h.TrDate) from DBA.PSTransHdr h where h.TrNo in (select s.SQNo from "
-                "DBA.INTransSQ s where s.SiteID = ? and s.Sys = ?)",
-                {Site(), Sys()});
-            if (!latest.IsNull() && INT4.TrDate < latest)
-                return refuse(
-                    "Cost Simulation date must be later than or equal with sales quotation date (" +
-                    FormDate(latest) + ")");
-        }
-        LOC.PrevTrDate = INT4.TrDate;
-        INT4.TrDate2 = INT4.TrDate;
-        INT4.TrDate3 = INT4.TrDate;
-    }
-    if (LOC.TRTYPE.Empty()) return GoOn;
     if (w.Ctl(INT4_USEPLCOMP).Disabled() && w.Ctl(INT4_USEPLRECEIPT).Disabled() && !AnyLine() &&
         INT4.ManualCalc_ == 0) {
         w.Ctl(INT4_USEPLCOMP).Enable();
         w.Ctl(INT4_USEPLRECEIPT).Enable();
     }
-    if (INT4.TrDate < ZQX3.Date1 || INT4.TrDate > ZQX3.Date2 || ZQX3.XRPeriod != INT4.XRPeriod) {
-        ReadType();
-        if (ChooseRatePeriod() == RateChoice::Changed && AnyLine()) {
-            SetLineControls(false);
-            w.Message("Changes will be refreshed after window is reopened", "Information",
-                      window::Icon::Information);
-            return GoOn;
-        }
-    }
-    CheckHeaderComplete();
-    return GoOn;
 }
 
-int Form::TrTypeAccepted() {
-    window::Window& w = Win();
-    if (HasLines() && !values::SameKey(INT4.TRType.SqlText(), LOC.PrevTRType.SqlText())) {
-        Warn(w, "Transaction Type cannot be changed.");
-        INT4.TRType = LOC.PrevTRType.SqlText();
-        Reset(true);
-        LOC.TRTYPE = ZQT.Description.View();  // the drop shows the type kept
-        w.Redisplay();
-        return Refused;
-    }
-    if (LOC.TRTYPE.Empty()) {
-        w.Ctl(INT4_PROJECTID).Enable();
-        w.Ctl(CALLLOOKUP).Enable();
-        return GoOn;
-    }
+// The rate period is chosen again also when the period field no longer names the one read.
+bool Form::RatePeriodToChoose() {
+    if (!HeaderForm::RatePeriodToChoose() && ZQX3.XRPeriod == INT4.XRPeriod) return false;
     ReadType();
+    return true;
+}
+
+bool Form::AnyLine() const { return LineInTable(); }
+
+void Form::TypeTaken(bool) {
+    window::Window& w = Win();
     if (ZQT.OrderMode_ == 1) {
         LOC.AUTOPOPULATE = 0;
         w.Ctl(GROUP4).Hide().Disable();
@@ -341,71 +306,15 @@ int Form::TrTypeAccepted() {
     } else {
         w.Ctl(AUTOPOPULATE).Enable();
     }
-    w.Ctl(INT4_TRNO).Disable(values::Clip(ZQT.Numbering.View()) != "1");
-    LOC.PrevTRType = INT4.TRType.SqlText();
-    if (LOC.ClearEntity != 1) {
-        INT4.EntityID =
-            ZQT.EntityID.Empty() ? GLO.CURRENTENTITYID.Get().View() : ZQT.EntityID.View();
-        LOC.PrevEntityID = INT4.EntityID.View();
-        Read(ZQE, [](auto& r) { r.EntityID = INT4.EntityID.View(); });
-        w.Redisplay();
+    if (!INT4.TrDate.IsNull() && w.Ctl(INT4_USEPLCOMP).Disabled() &&
+        w.Ctl(INT4_USEPLRECEIPT).Disabled() && INT4.ManualCalc_ == 0) {
+        w.Ctl(INT4_USEPLCOMP).Enable();
+        w.Ctl(INT4_USEPLRECEIPT).Enable();
     }
-    LOC.ProjectRequired = ZQT.ProjectRequired_;
-    const bool project = LOC.ProjectRequired == 1;
-    if (!project) INT4.ProjectID = values::CString<11>();
-    for (int c : {INT4_PROJECTID_PROMPT, INT4_PROJECTID, CALLLOOKUP, ZQP2_DESCRIPTION})
-        w.Ctl(c).Hide(!project);
-    if (!INT4.TrDate.IsNull()) {
-        if (w.Ctl(INT4_USEPLCOMP).Disabled() && w.Ctl(INT4_USEPLRECEIPT).Disabled() &&
-            INT4.ManualCalc_ == 0) {
-            w.Ctl(INT4_USEPLCOMP).Enable();
-            w.Ctl(INT4_USEPLRECEIPT).Enable();
-        }
-        if (!AnyLine()) {
-            ChooseRatePeriod();
-            CheckHeaderComplete();
-        }
-    }
-    w.Redisplay();
-    return GoOn;
 }
 
-int Form::ProjectAccepted() {
-    window::Window& w = Win();
-    auto putBack = [&] {
-        INT4.ProjectID = LOC.PrevProjectID.View();
-        w.Redisplay(INT4_PROJECTID);
-        Read(ZQP2, [](auto& r) { r.ProjectID = INT4.ProjectID.View(); });
-        w.Redisplay(ZQP2_DESCRIPTION);
-    };
-    if (values::SameKey(INT4.ProjectID.View(), LOC.PrevProjectID.View())) {
-        Read(ZQP2, [](auto& r) { r.ProjectID = INT4.ProjectID.View(); });
-        w.Redisplay(ZQP2_DESCRIPTION);
-        return GoOn;
-    }
-    if (HasLines()) {
-        Warn(w, "It cannot be changed");
-        putBack();
-        return GoOn;
-    }
-    if (!Read(ZQP2, [](auto& r) { r.ProjectID = INT4.ProjectID.View(); }) || ZQP2.Closed != 0) {
-        putBack();
-        return GoOn;
-    }
-    if (GLO.LOCATIONID_IS_PROJECTID.Get() == 1) {
-        const bool fits = Read(INL, [](auto& r) { r.LocationID = INT4.ProjectID.View(); }) &&
-                          Read(INW, [](auto& r) { r.ID = INL.WarehouseID.View(); }) &&
-                          values::SameKey(INW.EntityID.View(), INT4.EntityID.View());
-        if (!fits) {
-            putBack();
-            return Refused;
-        }
-    }
-    LOC.PrevProjectID = INT4.ProjectID.View();
-    w.Redisplay(ZQP2_DESCRIPTION);
+void Form::ProjectTaken() {
     if (INT4.UsePLReceipt == 1) CustomerPriceList(true);
-    CheckHeaderComplete();
-    return GoOn;
 }
 
 int Form::ManualCalcAccepted() {
@@ -489,26 +398,7 @@ int Form::CurrencyAccepted() {
     return GoOn;
 }
 
-int Form::XRPeriodAccepted() {
-    window::Window& w = Win();
-    if (!InAcceptAllPass() && INT4.XRPeriod != LOC.PrevXRPeriod) {
-        if (!Read(ZQX3, [](auto& r) { r.XRPeriod = INT4.XRPeriod; }) || INT4.TrDate < ZQX3.Date1 ||
-            INT4.TrDate > ZQX3.Date2) {
-            INT4.XRPeriod = LOC.PrevXRPeriod;
-            Read(ZQX3, [](auto& r) { r.XRPeriod = INT4.XRPeriod; });
-            w.Redisplay();
-            w.Select(INT4_XRPERIOD);
-            return GoOn;
-        }
-        LOC.PrevXRPeriod = INT4.XRPeriod;
-        if (ReadRate(INT4.XRPeriod, GLO.CCY1.Get().SqlText(), GLO.CCY2.Get().SqlText()))
-            LOC.STDRATECOM = ZQX4.Rate;
-        w.Redisplay();
-        CheckCurrencyRate();
-        CheckHeaderComplete();
-    }
-    return GoOn;
-}
+void Form::RatePeriodTaken() { CheckCurrencyRate(); }
 
 // A coded extra field holds a code of its table that is not blocked.
 int Form::ExtraFieldAccepted(int n) {
@@ -643,17 +533,8 @@ int Form::BomAccepted() {
 
 void Form::ExplodeBOMToLines() {
     window::Window& w = Win();
-    LineGenerationInputs in;
-    in.bom = values::Clip(LOC.BOM.View());
-    in.locationId = values::Clip(LOC.LOCATIONID.View());
-    in.quantity = LOC.QUANTITY;
-    in.unitId = values::Clip(LOC.UNITID.View());
-    in.compLocFlag = LOC.COMPLOCFLAG_;
-    in.locationId2 = values::Clip(LOC.LOCATIONID2.View());
-    in.createItem = LOC.CREATEITEM_;
+    LineGenerationInputs in = HeaderBomInputs(LOC);
     in.method = 1;
-    in.stdRateCom = LOC.STDRATECOM;
-    in.projectRequired = LOC.ProjectRequired;
     ExplodeBOMToBudgetLines(in);
     ComputeTotal();
     SetLineControls(true);

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/values/Date.h"
@@ -198,16 +200,7 @@ struct Locals : HeaderLocals {
     double CURRRATECOM = 0;
     values::DecimalOf<10, 4> NETAMT_;
     values::String<3> PrevCurrencyID;
-    // Bill-of-materials inputs.
-    std::int16_t AUTOPOPULATE = 0;
-    std::uint8_t CREATEITEM_ = 1;
-    std::int16_t COMPLOCFLAG_ = 0;
-    values::CString<11> LOCATIONID2;
-    values::String<50> BOM;
-    values::String<20> LOCATIONID;
-    values::DecimalOf<10, 4> QUANTITY;
-    values::String<5> UNITID;
-    values::CString<6> UnitSetID;
+    std::int16_t AUTOPOPULATE = 0;  // the bill of materials fills the lines ("Use BOM")
 };
 
 class Form;
@@ -237,7 +230,6 @@ class Form final : public HeaderForm {
     void Reset(bool force = false) override;
     int TakeNewSelection() override;
 
-    bool HasLines() const;
     bool ApprovalBegun() const override;
     int WriteHeader();
     void ComputeTotal();
@@ -263,28 +255,30 @@ class Form final : public HeaderForm {
     void PrimeNewDocument();
     void ChangeSetUp();
     void LockHeader(bool locked);
-    void ShowApprovalCharacteristics();
     void ShowHeaderExtraFields();
     bool LockedDocument() const;
     bool TypeUsable();
 
     // Field handlers (fProduction_BudgetingFields.cpp).
     int TakeAcceptedAfter(int field) override;
-    void CheckHeaderComplete();
+    void CheckHeaderComplete() override;
     void CheckCurrencyRate();
     void RuleLineDependentControls();
     void CustomerPriceList(bool clearWithoutBudget);
-    int TrDateAccepted();
-    int TrTypeAccepted();
     int TrNoAccepted() override;
+    bool AnyLine() const override;
+    std::optional<std::string> DateRefusal() override;
+    void DateTaken() override;
+    bool RatePeriodToChoose() override;
+    void TypeTaken(bool lines) override;
+    void ProjectTaken() override;
+    void RatePeriodTaken() override;
     int EntityAccepted() override;
-    int ProjectAccepted();
     int ManualCalcAccepted();
     int UsePLCompAccepted();
     int UsePLReceiptAccepted();
     int PriceListAccepted(bool receipt);
     int CurrencyAccepted();
-    int XRPeriodAccepted();
     int ExtraFieldAccepted(int n);
     int UseBomAccepted();
     int DirectionAccepted();

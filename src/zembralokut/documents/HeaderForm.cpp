@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/sql/Connection.h"
+#include "platform/values/Picture.h"
 #include "platform/values/Text.h"
 #include "platform/window/Window.h"
 #include "suite/fentu/Database.h"
@@ -18,6 +19,7 @@
 #include "suite/tables/DocumentTables.h"
 #include "suite/tables/MasterTables.h"
 #include "suite/tables/Views.h"
+#include "zembralokut/documents/ApprovalRoutines.h"
 #include "zembralokut/documents/HeaderFormRules.h"
 #include "zembralokut/frame/DirectSql.h"
 #include "zembralokut/frame/DocumentState.h"
@@ -37,7 +39,31 @@ namespace prop = window::prop;
 sql::Value Site() { return values::Clip(INT4.SiteID.View()); }
 sql::Value Sys() { return std::int64_t{INT4.Sys}; }
 
+class RealRate final : public window::Binding {
+  public:
+    RealRate(double& v, bool typed) : v_(v), typed_(typed) {}
+    std::string Text(const values::Picture* p) const override {
+        return p ? p->Format(v_) : std::to_string(v_);
+    }
+    std::optional<std::string> Set(std::string_view typed, const values::Picture* p) override {
+        if (!typed_) return std::string("The rate is read from the exchange-rate table.");
+        values::Decimal d = values::Decimal::FromInt(0);
+        auto why = window::binding::ParseDecimal(d, typed, p);
+        if (!why) v_ = d.ToDouble();
+        return why;
+    }
+    bool IsEmpty() const override { return v_ == 0; }
+
+  private:
+    double& v_;
+    bool typed_;
+};
+
 }  // namespace
+
+BindingMaker RateBinding(double& v, bool typed) {
+    return [&v, typed] { return std::make_unique<RealRate>(v, typed); };
+}
 
 HeaderForm::HeaderForm(window::Window& w, const HeaderFormKind& kind)
     : GuardedWindow(w, kind.formName, kind.rightList, {}, true),
@@ -565,6 +591,69 @@ int HeaderForm::TakeFieldEvent() {
     }
     if (field == c.lineList) RefreshRights();
     return GoOn;
+}
+
+// --- Approval characteristics ---------------------------------------------------------------
+
+void HeaderForm::ShowApprovalCharacteristics() {
+    window::Window& w = Win();
+    HeaderLocals& LOC = WindowValues();
+    const ApprovalCharacteristics c = ReadApprovalCharacteristics();
+    w.Ctl(kind_.ids.approvalGroup).Hide(!c.shown);
+    if (!c.shown) return;
+    if (c.flags) {
+        LOC.Sequential = c.flags->Sequential;
+        LOC.Group = c.flags->Group;
+    }
+    LOC.STRING28 = c.sequence;
+    LOC.STRING29 = c.partial;
+    if (c.setDescription) LOC.STRING30 = *c.setDescription;
+    w.Redisplay();
+}
+
+// --- Opening and a new document --------------------------------------------------------------
+
+void HeaderForm::OpenHeaderFiles(std::initializer_list<const char*> tables) {
+    AddUpdateFile(FENTU::Access(INT4));
+    SetCancelControl(kind_.ids.cancel);
+    for (const char* table : tables) UseTable(FENTU::RelationManager(table));
+    UseTable(FENTU::RelationManager("VINTRANSDTLQTYCALC"), false);
+    // The OK button runs its own checks before it starts the accept-all pass (TakeAccepted).
+    SetOkControl(kind_.ids.ok);
+    Win().Ctl(kind_.ids.ok).SetProp(prop::AcceptAll, 0);
+    if (Request() != FENTU::ViewRecord) SetCancelAction(CancelAction::Confirm);
+}
+
+bool HeaderForm::SetQuantityPictures(int quantityEntry) {
+    window::Window& w = Win();
+    const bool fourDecimals = FENTU::GETCONFIG("2", "G", "G", "IN_QtyFormat7") == "4";
+    window::Control& list = w.Ctl(kind_.ids.lineList);
+    list.SetColumnPicture(4, fourDecimals ? "@n-25.4" : "@n-25.2");
+    list.SetColumnPicture(6, GLO.PICTUREPRICE.Get() == 4 ? "@n-25.4" : "@n-25.2");
+    w.Ctl(quantityEntry).SetPicture(fourDecimals ? "@n25.4" : "@n25.2");
+    return fourDecimals;
+}
+
+void HeaderForm::PrimeHeaderKeys() {
+    INT4.SiteID = GLO.CURRENTSITEID.Get().View();
+    INT4.PeriodID = GLO.CURRENTPERIOD.Get();
+    INT4.TRType = GLO.INTRTYPE.Get().SqlText();
+    INT4.EntryStatus = "N";
+    INT4.TransCode = tables::kProduction;
+    INT4.Created_by = values::Clip(GLO.CURRENTLOGIN.Get().View());
+}
+
+void HeaderForm::DateFromServer() {
+    INT4.TrDate = DateOf(FileErrorChecks, "select current date");
+    INT4.TrDate2 = INT4.TrDate;
+    INT4.TrDate3 = INT4.TrDate;
+}
+
+void HeaderForm::TimeFromServer() {
+    static const values::Picture timePicture("@t4");
+    INT4.TrTime =
+        timePicture.ParseTime(values::TrimBlanks(Text(FileErrorChecks, "select current time")))
+            .value_or(values::Time());
 }
 
 }  // namespace ZEMBRALOKUT

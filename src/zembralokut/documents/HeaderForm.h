@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,8 @@
 #include "platform/values/Date.h"
 #include "platform/values/Decimal.h"
 #include "platform/values/Strings.h"
+#include "platform/values/Text.h"
+#include "platform/window/Prompts.h"
 #include "suite/fentu/Managers.h"
 #include "suite/fentu/TOOLBARCLASS.h"
 #include "suite/fentu/VIEWMANAGER.h"
@@ -22,6 +26,7 @@
 #include "suite/tables/CoreTables.h"
 #include "suite/tables/DocumentTables.h"
 #include "zembralokut/documents/DocumentHeaderForm.h"
+#include "zembralokut/documents/GenerationExplosion.h"
 #include "zembralokut/documents/HeaderFormControls.h"
 #include "zembralokut/documents/HeaderFormLookups.h"
 #include "zembralokut/frame/RightsGuard.h"
@@ -53,6 +58,15 @@ struct HeaderLocals {
     values::CString<61> STRING28;
     values::CString<61> STRING29;
     values::CString<61> STRING30;
+    // The bill-of-materials inputs (HeaderBomRows).
+    std::uint8_t CREATEITEM_ = 1;
+    std::int16_t COMPLOCFLAG_ = 0;
+    values::CString<11> LOCATIONID2;
+    values::String<50> BOM;
+    values::String<20> LOCATIONID;
+    values::DecimalOf<10, 4> QUANTITY;
+    values::String<5> UNITID;
+    values::CString<6> UnitSetID;
 };
 
 // One header row fetched into its buffer by `key` after `setKey` has put the key in; a row that
@@ -71,6 +85,9 @@ struct HeaderFormControls {
     int insertRemark, changeRemark, deleteRemark;
     int approverList, approve, remarkList;
     int issuedInsert, issuedUpdate, issuedDelete, receiptInsert, receiptUpdate, receiptDelete;
+    int approvalGroup;  // the approval characteristics' group
+    int trDate, project, projectLookup, projectPrompt, projectDescription;
+    int cancel;
 };
 
 // The positions in a kind's right list that the shared road asks for.
@@ -116,6 +133,7 @@ struct HeaderFormKind {
     bool viewOpensLines;         // a view keeps the line list and Change to look at a line
     bool marksSavedOnNumber;     // a new document is marked saved as its number is drawn
     bool stampsChangedOnDelete;  // a delete stamps Changed_by on the header before it goes
+    window::Icon warningIcon;    // the icon of the header fields' warnings
 };
 
 // The shared ids and right positions of a kind, by the enumerator names its control enum `C`
@@ -144,7 +162,14 @@ constexpr HeaderFormControls HeaderControlsOf() {
             C::ISSUEDCOMPONENTDELETE,
             C::PRODUCTRECEIPTINSERT,
             C::PRODUCTRECEIPTUPDATE,
-            C::PRODUCTRECEIPTDELETE};
+            C::PRODUCTRECEIPTDELETE,
+            C::GROUP3,
+            C::INT4_TRDATE,
+            C::INT4_PROJECTID,
+            C::CALLLOOKUP,
+            C::INT4_PROJECTID_PROMPT,
+            C::ZQP2_DESCRIPTION,
+            C::CANCEL};
 }
 template <class C>
 constexpr HeaderGovernedControls HeaderGovernedOf(int amount, int amountPrompt, int extraField6) {
@@ -175,11 +200,12 @@ constexpr HeaderGovernedRights HeaderGovernedRightsOf() {
             R::ExtraField4, R::ExtraField5, R::Calculation, R::ExtraField6,
             R::Remarks,     R::EntityID,    R::Immediate};
 }
-// The line list's buttons.
+// The line list, its columns each kind's, and its buttons.
 template <class C>
-std::vector<ControlRow> HeaderLineButtonRows() {
+std::vector<ControlRow> HeaderLineRows(const char* columns) {
     using window::Kind;
     return {
+        {Kind::List, C::LIST, "?LIST", 0, nullptr, nullptr, nullptr, Start::Disabled, {}, columns},
         {Kind::Button, C::INSERT, "?INSERT", 0, "&Insert", nullptr, nullptr, Start::Disabled},
         {Kind::Button, C::CHANGE, "?CHANGE", 0, "&Change", nullptr, nullptr, Start::Disabled},
         {Kind::Button, C::DELETE, "?DELETE", 0, "&Delete", nullptr, nullptr, Start::Disabled},
@@ -247,8 +273,8 @@ std::vector<ControlRow> HeaderIdRows(HeaderLocals& LOC, const HeaderIdCaptions& 
 // The bill-of-materials inputs (the group GROUP4 under `parent`): direction, the other location,
 // the item to assemble, the location and the quantity; the unit drop that ends the group and
 // two pictures are each kind's.
-template <class C, class L>
-std::vector<ControlRow> HeaderBomRows(L& LOC, int parent, const char* bomPicture,
+template <class C>
+std::vector<ControlRow> HeaderBomRows(HeaderLocals& LOC, int parent, const char* bomPicture,
                                       const char* locationPicture) {
     using window::Kind;
     return {
@@ -282,6 +308,64 @@ std::vector<ControlRow> HeaderBomRows(L& LOC, int parent, const char* bomPicture
     };
 }
 
+// The bill-of-materials inputs of that group (and the header's rate and project rule) as a line
+// generation takes them; the method and a kind's further inputs are the kind's.
+inline LineGenerationInputs HeaderBomInputs(const HeaderLocals& LOC) {
+    LineGenerationInputs in;
+    in.bom = values::Clip(LOC.BOM.View());
+    in.locationId = values::Clip(LOC.LOCATIONID.View());
+    in.quantity = LOC.QUANTITY;
+    in.unitId = values::Clip(LOC.UNITID.View());
+    in.compLocFlag = LOC.COMPLOCFLAG_;
+    in.locationId2 = values::Clip(LOC.LOCATIONID2.View());
+    in.createItem = LOC.CREATEITEM_;
+    in.stdRateCom = LOC.STDRATECOM;
+    in.projectRequired = LOC.ProjectRequired;
+    return in;
+}
+
+// A rate (a REAL window value) shown through a number picture: typed in where a kind lets it
+// be, else only read from the rate tables.
+BindingMaker RateBinding(double& v, bool typed);
+
+// The exchange-rate tab: the rate period with its lookup, the period's dates and type, and the
+// standard and currency rates (bound as each kind shows them). A kind that shows prompts beside
+// the period and the rates passes their ids.
+struct HeaderRatePrompts {
+    int period, standardRate, currencyRate;
+};
+template <class C>
+std::vector<ControlRow> HeaderRateRows(const HeaderRatePrompts* prompts, BindingMaker standardRate,
+                                       BindingMaker currencyRate) {
+    using window::Kind;
+    std::vector<ControlRow> rows = {{Kind::Tab, C::TAB_XR, "?TAB2", C::SHEET1, "&Exchange Rate"}};
+    if (prompts)
+        rows.push_back({Kind::Prompt, prompts->period, "?INT4:XRPERIOD:PROMPT", C::TAB_XR,
+                        "Exchange Rate ID:"});
+    Append(rows, {
+                     {Kind::Entry, C::INT4_XRPERIOD, "?INT4:XRPERIOD", C::TAB_XR, nullptr, "@n-14",
+                      Bound(INT4.XRPeriod)},
+                     {Kind::Button, C::CALLLOOKUP_7, "?CALLLOOKUP:7", C::TAB_XR, "..."},
+                     {Kind::String, C::ZQX3_DATE1, "?ZQX3:DATE1", C::TAB_XR, nullptr, "@d6-",
+                      Bound(ZQX3.Date1)},
+                     {Kind::String, C::ZQX3_DATE2, "?ZQX3:DATE2", C::TAB_XR, nullptr, "@d6-",
+                      Bound(ZQX3.Date2)},
+                     {Kind::String, C::ZQX3_XRTYPE, "?ZQX3:XRTYPE", C::TAB_XR, nullptr, "@s5",
+                      Bound(ZQX3.XRType)},
+                 });
+    if (prompts)
+        rows.push_back({Kind::Prompt, prompts->standardRate, "?LOC:STDRATECOM:PROMPT", C::TAB_XR,
+                        "Standard Exchange Rate:"});
+    rows.push_back({Kind::String, C::LOC_STDRATECOM, "?LOC:STDRATECOM", C::TAB_XR, nullptr,
+                    "@n21.2", std::move(standardRate)});
+    if (prompts)
+        rows.push_back({Kind::Prompt, prompts->currencyRate, "?LOC:CURRRATECOM:PROMPT", C::TAB_XR,
+                        "Currency Rate:"});
+    rows.push_back({Kind::String, C::LOC_CURRRATECOM, "?LOC:CURRRATECOM", C::TAB_XR, nullptr,
+                    "@n21.2", std::move(currencyRate)});
+    return rows;
+}
+
 // The note tabs of the header sheet.
 template <class C>
 std::vector<ControlRow> HeaderNoteRows() {
@@ -294,6 +378,73 @@ std::vector<ControlRow> HeaderNoteRows() {
         {Kind::Text, C::INT4_FOOTERNOTE, "?INT4:FOOTERNOTE", C::TAB_FOOTERNOTE, nullptr, nullptr,
          Bound(INT4.FooterNote)},
     };
+}
+
+// The extra-fields tab: the four coded fields with their lookup buttons, the numeric and the date
+// field. A kind that shows the setup's names and the codes' descriptions beside them passes
+// their ids; the last group's id and use are each kind's.
+struct HeaderExtraCaptions {
+    int name[6];         // the setup's names of fields 1-4, the numeric and the date field
+    int description[4];  // the descriptions of the codes of fields 1-4
+};
+template <class C>
+std::vector<ControlRow> HeaderExtraFieldRows(int dateGroup, const char* dateGroupUse,
+                                             const HeaderExtraCaptions* captions) {
+    using window::Kind;
+    struct Coded {
+        int group;
+        const char* groupUse;
+        const char* nameUse;
+        BindingMaker name;
+        int entry;
+        const char* entryUse;
+        BindingMaker value;
+        int button;
+        const char* buttonUse;
+        const char* descriptionUse;
+        BindingMaker description;
+    };
+    const Coded coded[4] = {
+        {C::GROUPEXTRA1, "?GROUPEXTRA1", "?ZQS:HDR1NAME", Bound(ZQS.Hdr1Name), C::INT4_STRING1,
+         "?INT4:STRING1", Bound(INT4.String1), C::CALLLOOKUP_2, "?CALLLOOKUP:2", "?ZQH:DESCRIPTION",
+         Bound(ZQH.Description)},
+        {C::GROUPEXTRA2, "?GROUPEXTRA2", "?ZQS:HDR2NAME", Bound(ZQS.Hdr2Name), C::INT4_STRING2,
+         "?INT4:STRING2", Bound(INT4.String2), C::CALLLOOKUP_3, "?CALLLOOKUP:3",
+         "?ZQH2:DESCRIPTION", Bound(ZQH2.Description)},
+        {C::GROUPEXTRA3, "?GROUPEXTRA3", "?ZQS:HDR3NAME", Bound(ZQS.Hdr3Name), C::INT4_STRING3,
+         "?INT4:STRING3", Bound(INT4.String3), C::CALLLOOKUP_4, "?CALLLOOKUP:4",
+         "?ZQH3:DESCRIPTION", Bound(ZQH3.Description)},
+        {C::GROUPEXTRA4, "?GROUPEXTRA4", "?ZQS:HDR4NAME", Bound(ZQS.Hdr4Name), C::INT4_STRING4,
+         "?INT4:STRING4", Bound(INT4.String4), C::CALLLOOKUP_5, "?CALLLOOKUP:5",
+         "?ZQH4:DESCRIPTION", Bound(ZQH4.Description)},
+    };
+    std::vector<ControlRow> rows = {
+        {Kind::Tab, C::TAB8, "?TAB8", C::SHEET1, "E&xtra Fields"},
+        {Kind::Group, C::GROUPEXT, "?GROUPEXT", C::TAB8},
+    };
+    auto name = [&](int n, int group, const char* use, BindingMaker bind) {
+        if (captions)
+            rows.push_back({Kind::String, captions->name[n], use, group, nullptr, "@s25", bind});
+    };
+    for (int n = 0; n < 4; ++n) {
+        const Coded& f = coded[n];
+        rows.push_back({Kind::Group, f.group, f.groupUse, C::GROUPEXT});
+        name(n, f.group, f.nameUse, f.name);
+        rows.push_back({Kind::Entry, f.entry, f.entryUse, f.group, nullptr, "@s80", f.value});
+        rows.push_back({Kind::Button, f.button, f.buttonUse, f.group, "..."});
+        if (captions)
+            rows.push_back({Kind::String, captions->description[n], f.descriptionUse, f.group,
+                            nullptr, "@s100", f.description});
+    }
+    rows.push_back({Kind::Group, C::GROUPEXTRA5, "?GROUPEXTRA5", C::GROUPEXT});
+    name(4, C::GROUPEXTRA5, "?ZQS:HDR5NAME", Bound(ZQS.Hdr5Name));
+    rows.push_back({Kind::Entry, C::INT4_NUMERIC1, "?INT4:NUMERIC1", C::GROUPEXTRA5, nullptr,
+                    "@n-25.4", Bound(INT4.Numeric1)});
+    rows.push_back({Kind::Group, dateGroup, dateGroupUse, C::GROUPEXT});
+    name(5, dateGroup, "?ZQS:HDRDATE1", Bound(ZQS.HdrDate1));
+    rows.push_back(
+        {Kind::Entry, C::INT4_DATE1, "?INT4:DATE1", dateGroup, nullptr, "@d6-", Bound(INT4.Date1)});
+    return rows;
 }
 
 class HeaderForm : public GuardedWindow {
@@ -320,6 +471,11 @@ class HeaderForm : public GuardedWindow {
     bool ReadType();  // the document's type into ZQT
     // The rights read again and applied to the controls.
     void RefreshRights();
+    // The approval characteristics of the document's type shown in their group (or the group
+    // hidden where the type has none).
+    void ShowApprovalCharacteristics();
+    // The document has a line (INDETAILS).
+    bool HasLines() const;
 
   protected:
     int PreviewEvent() override;
@@ -352,7 +508,53 @@ class HeaderForm : public GuardedWindow {
     virtual void GainingFocus() {}
     virtual void GainedFocus() { RefreshRights(); }
 
+    // --- Hooks of the shared header-field handlers ----------------------------------------------
+    // The gate: a complete header opens the lines and OK, an incomplete one shuts them.
+    virtual void CheckHeaderComplete() = 0;
+    // Whether the document has lines where the date and the type ask again whether the rate
+    // period may still change: the cached test, or the table itself where a kind asks it.
+    virtual bool AnyLine() const { return HasLines(); }
+    // The date: the current period just read (ZQP), the kind's own refusal of a date inside it,
+    // what a kind does once the date is taken and a type is chosen, and whether the date asks
+    // for its rate period again (a kind may read there what the choice needs).
+    virtual void PeriodRead() {}
+    virtual std::optional<std::string> DateRefusal() { return std::nullopt; }
+    virtual void DateTaken() {}
+    virtual bool RatePeriodToChoose();
+    // The type taken (ZQT read, the entity and the project's rules applied): the kind's own rules
+    // of the type; `lines`, whether the document has lines.
+    virtual void TypeTaken(bool lines) = 0;
+    // A project taken, before the gate.
+    virtual void ProjectTaken() {}
+    // A rate period taken, its standard rate shown, before the gate.
+    virtual void RatePeriodTaken() {}
+    // The kind's own rule of the rate period field, unless a period that does not fit was put
+    // back.
+    virtual int RatePeriodRule() { return FENTU::GoOn; }
+
+    // --- Shared header-field handlers (HeaderFormFields.cpp) ------------------------------------
+    int TrDateAccepted();
+    int TrTypeAccepted();
+    int ProjectAccepted();
+    int XRPeriodAccepted();
+    // The date, type, project and rate period fields' accepted events (none for another field).
+    std::optional<int> SharedFieldAccepted(int field);
+    void FieldWarning(std::string_view text);  // with the kind's warning icon
+
     // --- Shared steps ---------------------------------------------------------------------------
+    // The header's update file, its Cancel and OK buttons and the tables the window reads; a
+    // view keeps the window manager's view settings, any other request confirms a cancel.
+    void OpenHeaderFiles(std::initializer_list<const char*> tables);
+    // The quantity and price pictures the setup asks for (two or four decimals) on the line list
+    // and the bill-of-materials quantity; whether quantities take four.
+    bool SetQuantityPictures(int quantityEntry);
+    // A new header's keys: the login's site, period and default type, a new entry of an item
+    // conversion's transaction code, created by the login.
+    void PrimeHeaderKeys();
+    // A new document is dated and timed as the database sees the day (TrDate2 and TrDate3
+    // follow the date).
+    void DateFromServer();
+    void TimeFromServer();
     // The right list's governed controls and the kind's own test.
     void BuildRights();
     // The line list (SQL6): the lines of the tab the sheet shows.

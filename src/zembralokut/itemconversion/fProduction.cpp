@@ -53,29 +53,6 @@ namespace pr = production_rights;
 
 constexpr int kHistoryKey = 734;
 
-// A REAL window value shown through a number picture.
-class RealBinding final : public window::Binding {
-  public:
-    explicit RealBinding(double& v) : v_(v) {}
-    std::string Text(const values::Picture* p) const override {
-        return p ? p->Format(v_) : std::to_string(v_);
-    }
-    std::optional<std::string> Set(std::string_view typed, const values::Picture* p) override {
-        values::Decimal d = values::Decimal::FromInt(0);
-        auto why = window::binding::ParseDecimal(d, typed, p);
-        if (!why) v_ = d.ToDouble();
-        return why;
-    }
-    bool IsEmpty() const override { return v_ == 0; }
-
-  private:
-    double& v_;
-};
-
-BindingMaker TypedRate(double& v) {
-    return [&v] { return std::make_unique<RealBinding>(v); };
-}
-
 // The form's controls, in tab order.
 std::vector<ControlRow> Layout(ProductionLocals& LOC) {
     std::vector<ControlRow> rows =
@@ -94,23 +71,13 @@ std::vector<ControlRow> Layout(ProductionLocals& LOC) {
          Start::Shown,
          {{"Auto", "0"}, {"Manual", "1"}, {"BOM", "2"}}},
 
-        // --- &Exchange Rate ---
-        {Kind::Tab, TAB_XR, "?TAB2", SHEET1, "&Exchange Rate"},
-        {Kind::Prompt, INT4_XRPERIOD_PROMPT, "?INT4:XRPERIOD:PROMPT", TAB_XR, "Exchange Rate ID:"},
-        {Kind::Entry, INT4_XRPERIOD, "?INT4:XRPERIOD", TAB_XR, nullptr, "@n-14",
-         Bound(INT4.XRPeriod)},
-        {Kind::Button, CALLLOOKUP_7, "?CALLLOOKUP:7", TAB_XR, "..."},
-        {Kind::String, ZQX3_DATE1, "?ZQX3:DATE1", TAB_XR, nullptr, "@d6-", Bound(ZQX3.Date1)},
-        {Kind::String, ZQX3_DATE2, "?ZQX3:DATE2", TAB_XR, nullptr, "@d6-", Bound(ZQX3.Date2)},
-        {Kind::String, ZQX3_XRTYPE, "?ZQX3:XRTYPE", TAB_XR, nullptr, "@s5", Bound(ZQX3.XRType)},
-        {Kind::Prompt, LOC_STDRATECOM_PROMPT, "?LOC:STDRATECOM:PROMPT", TAB_XR,
-         "Standard Exchange Rate:"},
-        {Kind::String, LOC_STDRATECOM, "?LOC:STDRATECOM", TAB_XR, nullptr, "@n21.2",
-         TypedRate(LOC.STDRATECOM)},
-        {Kind::Prompt, LOC_CURRRATECOM_PROMPT, "?LOC:CURRRATECOM:PROMPT", TAB_XR, "Currency Rate:"},
-        {Kind::String, LOC_CURRRATECOM, "?LOC:CURRRATECOM", TAB_XR, nullptr, "@n21.2",
-         TypedRate(LOC.CURRRATECOM)},
-
+    };
+    Append(rows, std::move(more));
+    static const HeaderRatePrompts kRatePrompts{INT4_XRPERIOD_PROMPT, LOC_STDRATECOM_PROMPT,
+                                                LOC_CURRRATECOM_PROMPT};
+    Append(rows, HeaderRateRows<ProductionControl>(&kRatePrompts, RateBinding(LOC.STDRATECOM, true),
+                                                   RateBinding(LOC.CURRRATECOM, true)));
+    more = {
         // --- Detail Entries (methods) ---
         {Kind::Tab, DETAILENTRIES_TAB, "?DETAILENTRIES:TAB", SHEET1, "Detail Entries"},
         {Kind::Group, GROUPMETHOD, "?GROUPMETHOD", DETAILENTRIES_TAB},
@@ -209,75 +176,20 @@ std::vector<ControlRow> Layout(ProductionLocals& LOC) {
     };
     Append(rows, std::move(more));
     Append(rows, HeaderNoteRows<ProductionControl>());
-    std::vector<ControlRow> extras = {
-        // --- E&xtra Fields ---
-        {Kind::Tab, TAB8, "?TAB8", SHEET1, "E&xtra Fields"},
-        {Kind::Group, GROUPEXT, "?GROUPEXT", TAB8},
-        {Kind::Group, GROUPEXTRA1, "?GROUPEXTRA1", GROUPEXT},
-        {Kind::String, ZQS_HDR1NAME, "?ZQS:HDR1NAME", GROUPEXTRA1, nullptr, "@s25",
-         Bound(ZQS.Hdr1Name)},
-        {Kind::Entry, INT4_STRING1, "?INT4:STRING1", GROUPEXTRA1, nullptr, "@s80",
-         Bound(INT4.String1)},
-        {Kind::Button, CALLLOOKUP_2, "?CALLLOOKUP:2", GROUPEXTRA1, "..."},
-        {Kind::String, ZQH_DESCRIPTION, "?ZQH:DESCRIPTION", GROUPEXTRA1, nullptr, "@s100",
-         Bound(ZQH.Description)},
-        {Kind::Group, GROUPEXTRA2, "?GROUPEXTRA2", GROUPEXT},
-        {Kind::String, ZQS_HDR2NAME, "?ZQS:HDR2NAME", GROUPEXTRA2, nullptr, "@s25",
-         Bound(ZQS.Hdr2Name)},
-        {Kind::Entry, INT4_STRING2, "?INT4:STRING2", GROUPEXTRA2, nullptr, "@s80",
-         Bound(INT4.String2)},
-        {Kind::Button, CALLLOOKUP_3, "?CALLLOOKUP:3", GROUPEXTRA2, "..."},
-        {Kind::String, ZQH2_DESCRIPTION, "?ZQH2:DESCRIPTION", GROUPEXTRA2, nullptr, "@s100",
-         Bound(ZQH2.Description)},
-        {Kind::Group, GROUPEXTRA3, "?GROUPEXTRA3", GROUPEXT},
-        {Kind::String, ZQS_HDR3NAME, "?ZQS:HDR3NAME", GROUPEXTRA3, nullptr, "@s25",
-         Bound(ZQS.Hdr3Name)},
-        {Kind::Entry, INT4_STRING3, "?INT4:STRING3", GROUPEXTRA3, nullptr, "@s80",
-         Bound(INT4.String3)},
-        {Kind::Button, CALLLOOKUP_4, "?CALLLOOKUP:4", GROUPEXTRA3, "..."},
-        {Kind::String, ZQH3_DESCRIPTION, "?ZQH3:DESCRIPTION", GROUPEXTRA3, nullptr, "@s100",
-         Bound(ZQH3.Description)},
-        {Kind::Group, GROUPEXTRA4, "?GROUPEXTRA4", GROUPEXT},
-        {Kind::String, ZQS_HDR4NAME, "?ZQS:HDR4NAME", GROUPEXTRA4, nullptr, "@s25",
-         Bound(ZQS.Hdr4Name)},
-        {Kind::Entry, INT4_STRING4, "?INT4:STRING4", GROUPEXTRA4, nullptr, "@s80",
-         Bound(INT4.String4)},
-        {Kind::Button, CALLLOOKUP_5, "?CALLLOOKUP:5", GROUPEXTRA4, "..."},
-        {Kind::String, ZQH4_DESCRIPTION, "?ZQH4:DESCRIPTION", GROUPEXTRA4, nullptr, "@s100",
-         Bound(ZQH4.Description)},
-        {Kind::Group, GROUPEXTRA5, "?GROUPEXTRA5", GROUPEXT},
-        {Kind::String, ZQS_HDR5NAME, "?ZQS:HDR5NAME", GROUPEXTRA5, nullptr, "@s25",
-         Bound(ZQS.Hdr5Name)},
-        {Kind::Entry, INT4_NUMERIC1, "?INT4:NUMERIC1", GROUPEXTRA5, nullptr, "@n-25.4",
-         Bound(INT4.Numeric1)},
-        {Kind::Group, EXTFIELD6GROUP, "?EXTFIELD6GROUP", GROUPEXT},
-        {Kind::String, ZQS_HDRDATE1, "?ZQS:HDRDATE1", EXTFIELD6GROUP, nullptr, "@s25",
-         Bound(ZQS.HdrDate1)},
-        {Kind::Entry, INT4_DATE1, "?INT4:DATE1", EXTFIELD6GROUP, nullptr, "@d6-",
-         Bound(INT4.Date1)},
-    };
-    Append(rows, std::move(extras));
+    static const HeaderExtraCaptions kExtraCaptions{
+        {ZQS_HDR1NAME, ZQS_HDR2NAME, ZQS_HDR3NAME, ZQS_HDR4NAME, ZQS_HDR5NAME, ZQS_HDRDATE1},
+        {ZQH_DESCRIPTION, ZQH2_DESCRIPTION, ZQH3_DESCRIPTION, ZQH4_DESCRIPTION}};
+    Append(rows, HeaderExtraFieldRows<ProductionControl>(EXTFIELD6GROUP, "?EXTFIELD6GROUP",
+                                                         &kExtraCaptions));
     // Remarks and Approval tabs, entity and line sheet: the ids in HeaderTabControls' order.
     Append(rows, HeaderTabRows(HeaderTabControlsOf<ProductionControl>(), LOC.STRING28, LOC.STRING29,
                                LOC.STRING30));
     // Under the sheet: the lines, their buttons and totals, and the window's own buttons.
+    Append(rows, HeaderLineRows<ProductionControl>(
+                     "63L(2)|M~Item ID~@s30@100L(2)|M~Description~@s255@45L(2)|M~Location "
+                     "ID~@s10@75R(2)|M~Qty~L@n-25.4@24L(2)|M~Unit~@s5@63R(2)|M~Unit "
+                     "Price~@n-21.2@35R(2)|M~Pct %~@n10.4@70R(2)|M~Gross Amount~@n-21.2@"));
     std::vector<ControlRow> below = {
-        {Kind::List,
-         LIST,
-         "?LIST",
-         0,
-         nullptr,
-         nullptr,
-         nullptr,
-         Start::Disabled,
-         {},
-         "63L(2)|M~Item ID~@s30@100L(2)|M~Description~@s255@45L(2)|M~Location "
-         "ID~@s10@75R(2)|M~Qty~L@n-25.4@24L(2)|M~Unit~@s5@63R(2)|M~Unit "
-         "Price~@n-21.2@35R(2)|M~Pct %~@n10.4@70R(2)|M~Gross Amount~@n-21.2@"},
-    };
-    Append(rows, std::move(below));
-    Append(rows, HeaderLineButtonRows<ProductionControl>());
-    below = {
         {Kind::Prompt, LOC_QTYCONTROLTOTAL_PROMPT, "?LOC:QTYCONTROLTOTAL:PROMPT", 0,
          "Qty Control Total:"},
         {Kind::String, LOC_QTYCONTROLTOTAL, "?LOC:QTYCONTROLTOTAL", 0, nullptr, "@n25.2",
@@ -310,6 +222,7 @@ const HeaderFormKind kItemConversion{
     false,
     true,
     true,
+    window::Icon::Error,
 };
 
 }  // namespace
@@ -387,48 +300,37 @@ int ProductionForm::InitFiles() {
         {INT4_ENTITYID, "EntityID"},
     };
     for (const auto& [control, field] : history) AddHistoryField(control, field);
-    AddUpdateFile(FENTU::Access(INT4));
-    SetCancelControl(CANCEL);
-
-    for (const char* table : {"BOMLIST",
-                              "COSTSIMULATION",
-                              "COSTSIMULATIONDTL",
-                              "DUMMYTOTALS",
-                              "INBOM",
-                              "INITEM",
-                              "INITEMBALANCE",
-                              "INLOCATION",
-                              "INLOT",
-                              "INLOTAUTONUMBER",
-                              "INTRANSDTL",
-                              "INTRANSHDR",
-                              "INTRANSHDRAPPROVAL",
-                              "INTRANSLOT",
-                              "INUNITSETDTL",
-                              "INWAREHOUSE",
-                              "ZQADDITIONALREMARKS",
-                              "ZQAPPROVALSETDTL",
-                              "ZQENTITY",
-                              "ZQHEADER1",
-                              "ZQHEADER2",
-                              "ZQHEADER3",
-                              "ZQHEADER4",
-                              "ZQPERIOD",
-                              "ZQPROJECTS",
-                              "ZQSETUP",
-                              "ZQTRTYPEUSERS",
-                              "ZQXRPERIOD",
-                              "ZQXRATE",
-                              "VINITEMBALANCE",
-                              "VSOCONVERSION"})
-        UseTable(FENTU::RelationManager(table));
-    UseTable(FENTU::RelationManager("VINTRANSDTLQTYCALC"), false);
-
-    // The OK button runs its own checks before it starts the accept-all pass (TakeAccepted).
-    SetOkControl(OK);
-    Win().Ctl(OK).SetProp(prop::AcceptAll, 0);
-    if (Request() == FENTU::ViewRecord) return GoOn;  // the window manager's view settings
-    SetCancelAction(CancelAction::Confirm);
+    OpenHeaderFiles({"BOMLIST",
+                     "COSTSIMULATION",
+                     "COSTSIMULATIONDTL",
+                     "DUMMYTOTALS",
+                     "INBOM",
+                     "INITEM",
+                     "INITEMBALANCE",
+                     "INLOCATION",
+                     "INLOT",
+                     "INLOTAUTONUMBER",
+                     "INTRANSDTL",
+                     "INTRANSHDR",
+                     "INTRANSHDRAPPROVAL",
+                     "INTRANSLOT",
+                     "INUNITSETDTL",
+                     "INWAREHOUSE",
+                     "ZQADDITIONALREMARKS",
+                     "ZQAPPROVALSETDTL",
+                     "ZQENTITY",
+                     "ZQHEADER1",
+                     "ZQHEADER2",
+                     "ZQHEADER3",
+                     "ZQHEADER4",
+                     "ZQPERIOD",
+                     "ZQPROJECTS",
+                     "ZQSETUP",
+                     "ZQTRTYPEUSERS",
+                     "ZQXRPERIOD",
+                     "ZQXRATE",
+                     "VINITEMBALANCE",
+                     "VSOCONVERSION"});
     if (Request() == FENTU::ChangeRecord && voiding_ == 1) {
         SetActions(false, true, false);
         SetCancelAction(CancelAction::Plain);
@@ -463,11 +365,7 @@ int ProductionForm::InitWindow() {
     LOC.EnforceServerDate =
         FENTU::ConfigNumber(FENTU::GETCONFIG(0, "G", "G", "IN_ENFORCE_SERVER_DATE"));
 
-    window::Control& list = w.Ctl(LIST);
-    list.SetColumnPicture(6, GLO.PICTUREPRICE.Get() == 4 ? "@n-25.4" : "@n-25.2");
-    const bool fourDecimals = FENTU::GETCONFIG("2", "G", "G", "IN_QtyFormat7") == "4";
-    list.SetColumnPicture(4, fourDecimals ? "@n-25.4" : "@n-25.2");
-    w.Ctl(LOC_QUANTITY).SetPicture(fourDecimals ? "@n25.4" : "@n25.2");
+    const bool fourDecimals = SetQuantityPictures(LOC_QUANTITY);
     w.Ctl(LOC_QTYCONTROLTOTAL).SetPicture(fourDecimals ? "@n25.4" : "@n25.2");
 
     LOC.ClearEntity = static_cast<std::int16_t>(

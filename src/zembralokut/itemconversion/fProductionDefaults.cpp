@@ -60,12 +60,7 @@ void ProductionForm::PrimeNewDocument() {
     LOC.Method2 = 0;
     LOC.STDRATECOM = 0.0;
 
-    INT4.SiteID = GLO.CURRENTSITEID.Get().View();
-    INT4.PeriodID = GLO.CURRENTPERIOD.Get();
-    INT4.TRType = GLO.INTRTYPE.Get().SqlText();
-    INT4.EntryStatus = "N";
-    INT4.TransCode = tables::kProduction;
-    INT4.Created_by = values::Clip(GLO.CURRENTLOGIN.Get().View());
+    PrimeHeaderKeys();
     INT4.CurrencyID = GLO.CCY1.Get().SqlText();
     LOC.CURRRATECOM = 1.0;
     INGlo.ItemID = values::CString<31>();
@@ -100,10 +95,8 @@ void ProductionForm::PrimeNewDocument() {
     LOC.PrevTrDate = values::Date();
 
     // The server's date and time: the document is dated as the database sees the day.
-    INT4.TrDate = DateOf(FileErrorChecks, "select current date");
+    DateFromServer();
     LOC.ServerDate = INT4.TrDate;
-    INT4.TrDate2 = INT4.TrDate;
-    INT4.TrDate3 = INT4.TrDate;
 
     const bool free = Has(pr::ChangeTrDate) || Supervisor() || LOC.EnforceServerDate == 0;
     LOC.DateRestricted = free ? 0 : 1;
@@ -116,9 +109,7 @@ void ProductionForm::PrimeNewDocument() {
         w.Post(ev::Accepted, INT4_TRDATE);
     }
 
-    const std::string time = Text(FileErrorChecks, "select current time");
-    static const values::Picture timePicture("@t4");
-    INT4.TrTime = timePicture.ParseTime(values::TrimBlanks(time)).value_or(values::Time());
+    TimeFromServer();
 
     LOC.PrevXRPeriod = 0;
     INT4.PriceID = "";

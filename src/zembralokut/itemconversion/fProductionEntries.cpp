@@ -56,19 +56,10 @@ enum Generation { Explosion = 0, Copy = 1, Order = 2 };
 // --- Inputs of the generation -----------------------------------------------------------------
 
 LineGenerationInputs ProductionForm::GenerationInputs() const {
-    LineGenerationInputs in;
-    in.bom = values::Clip(LOC.BOM.View());
-    in.locationId = values::Clip(LOC.LOCATIONID.View());
-    in.quantity = LOC.QUANTITY;
-    in.unitId = values::Clip(LOC.UNITID.View());
-    in.compLocFlag = LOC.COMPLOCFLAG_;
-    in.locationId2 = values::Clip(LOC.LOCATIONID2.View());
-    in.createItem = LOC.CREATEITEM_;
+    LineGenerationInputs in = HeaderBomInputs(LOC);
     in.method = LOC.ConversionOrderMode == 1 ? LOC.Method2 : LOC.Method;
     in.useOtherLoc4Comp = LOC.USEOTHERLOC4COMP;
     in.compLoc = values::Clip(LOC.COMPLOC.View());
-    in.stdRateCom = LOC.STDRATECOM;
-    in.projectRequired = LOC.ProjectRequired;
     in.conversionOrderMode = LOC.ConversionOrderMode;
     in.unitSetId = values::Clip(LOC.UnitSetID.View());
     in.orderInventoryUnit = values::Clip(vSOC.Inventory_Unit.View());

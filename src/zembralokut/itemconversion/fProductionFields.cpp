@@ -120,21 +120,12 @@ bool NotHidden(const window::Window& w, int id) {
 
 }  // namespace
 
-bool ProductionForm::HasLines() const { return INDETAILS(INT4.SiteID.View(), INT4.Sys) == 1; }
-
 int ProductionForm::TakeAcceptedAfter(int field) {
+    if (std::optional<int> rc = SharedFieldAccepted(field)) return *rc;
     const bool pass = InAcceptAllPass();
     switch (field) {
-        case INT4_TRDATE:
-            return pass ? GoOn : TrDateAccepted();
-        case LOC_TRTYPE:
-            return pass ? GoOn : TrTypeAccepted();
-        case INT4_PROJECTID:
-            return pass ? GoOn : ProjectAccepted();
         case INT4_MANUALCALC_:
             return pass ? GoOn : ManualCalcAccepted();
-        case INT4_XRPERIOD:
-            return XRPeriodAccepted();
         case INT4_STRING1:
             return pass ? GoOn : ExtraFieldAccepted(1);
         case INT4_STRING2:
@@ -160,7 +151,7 @@ int ProductionForm::TakeAcceptedAfter(int field) {
 
 // --- The gate and the rate period -------------------------------------------------------------
 
-void ProductionForm::HeaderCompleteGate() {
+void ProductionForm::CheckHeaderComplete() {
     if (!HeaderComplete(LOC.STDRATECOM, LOC.ProjectRequired, !INT4.ProjectID.Empty())) return;
     if (LOC.Method != 0) {
         const bool bomComplete =
@@ -183,70 +174,19 @@ void ProductionForm::HeaderCompleteGate() {
 // The first rate period of the type's exchange-rate type that holds the document date.
 // --- Header fields ----------------------------------------------------------------------------
 
-int ProductionForm::TrDateAccepted() {
-    window::Window& w = Win();
-    if (Read(ZQP, [](auto& r) { r.PeriodID = GLO.CURRENTPERIOD.Get(); })) {
-        LOC.PeriodStatus = ZQP.INStatus;
-        auto refuse = [&](const std::string& text) {
-            Warn(w, text);
-            INT4.TrDate = LOC.PrevTrDate;
-            w.Redisplay(INT4_TRDATE);
-            w.Select(INT4_TRDATE);
-            return GoOn;
-        };
-        if (auto why = PeriodDateRefusal(INT4.TrDate, ZQP.StartDate, ZQP.EndDate))
-            return refuse(*why);
-        if (LOC.EnforceServerDate == 1 && LOC.DateRestricted == 1 && Inserting()) {
-            LOC.Backdated = FENTU::ConfigNumber(FENTU::GETCONFIG(0, "G", "G", "ItemBackdated"));
-            LOC.Postdated = FENTU::ConfigNumber(FENTU::GETCONFIG(0, "G", "G", "ItemPostdated"));
-            if (auto why =
-                    DateWindowRefusal(INT4.TrDate, LOC.ServerDate, LOC.Backdated, LOC.Postdated))
-                return refuse(*why);
-        }
-        LOC.PrevTrDate = INT4.TrDate;
-        INT4.TrDate2 = INT4.TrDate;
-        INT4.TrDate3 = INT4.TrDate;
-    }
-    if (LOC.TRTYPE.Empty()) return GoOn;
-    if (INT4.TrDate < ZQX3.Date1 || INT4.TrDate > ZQX3.Date2) {
-        if (ChooseRatePeriod() == RateChoice::Changed && HasLines()) {
-            SetLineControls(false);
-            w.Message("Changes will be refreshed after window is reopened", "Information",
-                      window::Icon::Information);
-            return GoOn;
-        }
-    }
-    HeaderCompleteGate();
-    return GoOn;
+void ProductionForm::PeriodRead() { LOC.PeriodStatus = ZQP.INStatus; }
+
+// While the server's date is enforced, a new document is dated within the days around it.
+std::optional<std::string> ProductionForm::DateRefusal() {
+    if (LOC.EnforceServerDate != 1 || LOC.DateRestricted != 1 || !Inserting()) return std::nullopt;
+    LOC.Backdated = FENTU::ConfigNumber(FENTU::GETCONFIG(0, "G", "G", "ItemBackdated"));
+    LOC.Postdated = FENTU::ConfigNumber(FENTU::GETCONFIG(0, "G", "G", "ItemPostdated"));
+    return DateWindowRefusal(INT4.TrDate, LOC.ServerDate, LOC.Backdated, LOC.Postdated);
 }
 
-int ProductionForm::TrTypeAccepted() {
+void ProductionForm::TypeTaken(bool lines) {
     window::Window& w = Win();
-    if (HasLines() && !values::SameKey(INT4.TRType.SqlText(), LOC.PrevTRType.SqlText())) {
-        Warn(w, "Transaction Type cannot be changed.");
-        INT4.TRType = LOC.PrevTRType.SqlText();
-        Reset(true);
-        LOC.TRTYPE = ZQT.Description.View();  // the drop shows the type kept
-        w.Redisplay();
-        return Refused;
-    }
-    if (LOC.TRTYPE.Empty()) {
-        w.Ctl(INT4_PROJECTID).Enable();
-        w.Ctl(CALLLOOKUP).Enable();
-        return GoOn;
-    }
-    ReadType();
-    w.Ctl(INT4_TRNO).Disable(ZQT.Numbering.SqlText() != "1");
-    LOC.PrevTRType = INT4.TRType.SqlText();
-    const bool lines = HasLines();
     if (!lines && ZQT.OrderMode_ == 1) SetLineControls(false);
-    if (LOC.ClearEntity != 1) {
-        INT4.EntityID =
-            ZQT.EntityID.Empty() ? GLO.CURRENTENTITYID.Get().View() : ZQT.EntityID.View();
-        LOC.PrevEntityID = INT4.EntityID.View();
-        Read(ZQE, [](auto& r) { r.EntityID = INT4.EntityID.View(); });
-        w.Redisplay();
-    }
     if (ZQT.OrderMode_ == 1) {
         LOC.CREATEITEM_ = 1;
         INGlo.ConvertType = std::int16_t{1};
@@ -261,10 +201,8 @@ int ProductionForm::TrTypeAccepted() {
         INT4.OrderNo = "";
         INT4.CounterCOAID = 0;
     }
-    LOC.ProjectRequired = ZQT.ProjectRequired_;
     if (LOC.ProjectRequired == 1) {
-        for (int c : {INT4_PROJECTID_PROMPT, INT4_PROJECTID, CALLLOOKUP, ZQP2_DESCRIPTION})
-            w.Ctl(c).Unhide();
+        // A project document takes no bill of materials; it may copy a cost simulation.
         LOC.BOM = "";
         LOC.LOCATIONID = "";
         LOC.LOCATIONID2 = "";
@@ -272,17 +210,8 @@ int ProductionForm::TrTypeAccepted() {
         LOC.QUANTITY = 0;
         w.Ctl(COPYFROMSIMULATION_GROUP).Enable();
     } else {
-        INT4.ProjectID = "";
-        for (int c : {INT4_PROJECTID_PROMPT, INT4_PROJECTID, CALLLOOKUP, ZQP2_DESCRIPTION})
-            w.Ctl(c).Hide();
         w.Ctl(COPYFROMSIMULATION_GROUP).Disable();
     }
-    w.Redisplay();
-    if (!INT4.TrDate.IsNull() && !lines) {
-        ChooseRatePeriod();
-        HeaderCompleteGate();
-    }
-    return GoOn;
 }
 
 // A number typed for a type numbered by hand must be free across sites and document kinds.
@@ -301,48 +230,6 @@ int ProductionForm::TrNoAccepted() {
     return GoOn;
 }
 
-int ProductionForm::ProjectAccepted() {
-    window::Window& w = Win();
-    auto readProject = [] {
-        return Read(ZQP2, [](auto& r) { r.ProjectID = INT4.ProjectID.View(); });
-    };
-    auto setBack = [&] {
-        INT4.ProjectID = LOC.PrevProjectID.View();
-        readProject();
-        w.Redisplay();
-    };
-    if (values::SameKey(INT4.ProjectID.View(), LOC.PrevProjectID.View())) {
-        readProject();
-        w.Redisplay();
-        return GoOn;
-    }
-    if (HasLines()) {
-        Warn(w, "It cannot be changed");
-        setBack();
-        return GoOn;
-    }
-    if (!readProject() || ZQP2.Closed != 0) {
-        setBack();
-        return GoOn;
-    }
-    if (GLO.LOCATIONID_IS_PROJECTID.Get() == 1) {
-        // The project is also the location the document works at, so it must be one of its
-        // entity's.
-        const bool located = Read(INL, [](auto& r) { r.LocationID = INT4.ProjectID.View(); }) &&
-                             Read(INW, [](auto& r) { r.ID = INL.WarehouseID.View(); }) &&
-                             values::SameKey(INW.EntityID.View(), INT4.EntityID.View());
-        if (!located) {
-            setBack();
-            return Refused;
-        }
-    }
-    LOC.PrevProjectID = INT4.ProjectID.View();
-    readProject();
-    w.Redisplay();
-    HeaderCompleteGate();
-    return GoOn;
-}
-
 int ProductionForm::ManualCalcAccepted() {
     if (!HasLines()) return GoOn;
     if (INT4.Void_ == 1) return Refused;
@@ -354,35 +241,14 @@ int ProductionForm::ManualCalcAccepted() {
     return GoOn;
 }
 
-int ProductionForm::XRPeriodAccepted() {
-    window::Window& w = Win();
-    if (!InAcceptAllPass() && INT4.XRPeriod != LOC.PrevXRPeriod) {
-        const bool fits = Read(ZQX3, [](auto& r) { r.XRPeriod = INT4.XRPeriod; }) &&
-                          INT4.TrDate >= ZQX3.Date1 && INT4.TrDate <= ZQX3.Date2;
-        if (!fits) {
-            INT4.XRPeriod = LOC.PrevXRPeriod;
-            Read(ZQX3, [](auto& r) { r.XRPeriod = INT4.XRPeriod; });
-            w.Redisplay();
-            w.Select(INT4_XRPERIOD);
-            return GoOn;
-        }
-        LOC.PrevXRPeriod = INT4.XRPeriod;
-        if (Read(ZQX4, [](auto& r) {
-                r.XRPeriod = INT4.XRPeriod;
-                r.Ccy1 = GLO.CCY1.Get().SqlText();
-                r.Ccy2 = GLO.CCY2.Get().SqlText();
-            }))
-            LOC.STDRATECOM = ZQX4.Rate;
-        w.Redisplay();
-        HeaderCompleteGate();
-    }
-    // The header's own rule for the field: it names a rate period that exists.
+// The header's own rule for the rate period: it names one that exists.
+int ProductionForm::RatePeriodRule() {
     const bool exists = Exists(NoChecks,
                                "select 1 where exists (select 1 from DBA.ZQXRPeriod where "
                                "XRPeriod = ?)",
                                {std::int64_t{INT4.XRPeriod}});
     if (!exists) {
-        w.Select(INT4_XRPERIOD);
+        Win().Select(INT4_XRPERIOD);
         return Refused;
     }
     return GoOn;

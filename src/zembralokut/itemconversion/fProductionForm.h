@@ -258,14 +258,6 @@ struct ProductionLocals : HeaderLocals {
     std::int16_t USEOTHERLOC4COMP = 0;
     values::CString<11> COMPLOC;
     values::CString<31> FINISHEDGOOD;
-    std::uint8_t CREATEITEM_ = 1;
-    std::int16_t COMPLOCFLAG_ = 0;
-    values::CString<11> LOCATIONID2;
-    values::String<50> BOM;
-    values::String<20> LOCATIONID;
-    values::DecimalOf<10, 4> QUANTITY;
-    values::String<5> UNITID;
-    values::CString<6> UnitSetID;
     values::CString<11> InventoryUnit;  // of the item to assemble
     // Conversion order.
     std::int16_t Method2 = 0;  // ?AUTOPOPULATE2
@@ -316,10 +308,7 @@ class ProductionForm final : public HeaderForm {
     void SetupLineBrowse();
     void ComputeLineTotals();
     void FilterLines();  // the line list shows the transaction code of the chosen tab
-    void ShowApprovalCharacteristics();
 
-    // The document has a line (INDETAILS).
-    bool HasLines() const;
     // INT4 written back to its row (the primed row of a new document included).
     int WriteHeader();
     // The current period's status, read again.
@@ -355,13 +344,13 @@ class ProductionForm final : public HeaderForm {
     // Field handlers (fProductionFields.cpp).
     int TakeAcceptedAfter(int field) override;
     int FieldBefore(int field) override { return EntriesBefore(field); }
-    void HeaderCompleteGate();
-    int TrDateAccepted();
-    int TrTypeAccepted();
+    void CheckHeaderComplete() override;
+    void PeriodRead() override;
+    std::optional<std::string> DateRefusal() override;
+    void TypeTaken(bool lines) override;
     int TrNoAccepted() override;
-    int ProjectAccepted();
     int ManualCalcAccepted();
-    int XRPeriodAccepted();
+    int RatePeriodRule() override;
     int EntityAccepted() override;
     int ExtraFieldAccepted(int n);
     int ExtraFieldLookup(int n);

@@ -65,21 +65,6 @@ void ProductionForm::ComputeLineTotals() {
     Win().Redisplay(LOC_QTYCONTROLTOTAL);
 }
 
-void ProductionForm::ShowApprovalCharacteristics() {
-    window::Window& w = Win();
-    const ApprovalCharacteristics c = ReadApprovalCharacteristics();
-    w.Ctl(GROUP3).Hide(!c.shown);
-    if (!c.shown) return;
-    if (c.flags) {
-        LOC.Sequential = c.flags->Sequential;
-        LOC.Group = c.flags->Group;
-    }
-    LOC.STRING28 = c.sequence;
-    LOC.STRING29 = c.partial;
-    if (c.setDescription) LOC.STRING30 = *c.setDescription;
-    w.Redisplay();
-}
-
 // --- Set-up -----------------------------------------------------------------------------------
 
 void ProductionForm::FilterLines() {
