@@ -49,11 +49,6 @@ namespace {
 
 constexpr int kHistoryKey = 734;
 
-int FileError(window::Window& w, const std::exception& e) {
-    w.Message(e.what(), "File Error", window::Icon::Error);
-    return Refused;
-}
-
 // What belongs to one receipt line besides its row: its quotation links and remark lines.
 void DeleteLineChildren(sql::Connection& db, std::string_view site, std::int32_t sys,
                         std::int32_t lineNo) {
@@ -85,6 +80,9 @@ const ReceiptLineKind& ReceiptKind() {
         .postBeforeLookup = false,
         .extraFieldsTransaction = "Cost Simulation",
         .refuseUnknownCode = true,
+        .editExtraWhenVoid = true,
+        .requiredUntilApprovalBegins = false,
+        .keepEntriesForOtherBarcodeModes = false,
         .primeProject = true,
         // The line goes with its quotation links and remark lines.
         .eraseChildren = DeleteLineChildren,
@@ -95,28 +93,12 @@ const ReceiptLineKind& ReceiptKind() {
 }  // namespace
 
 BudgetResultForm::BudgetResultForm(window::Window& w)
-    : ReceiptLineFormBase(
-          w, ReceiptKind(),
-          {{GROUP1, R_PRICE, RightEffect::Hide},
-           {CHANGEPRICE, R_CHPRICE, RightEffect::Disable},
-           {GROUPITEM, R_CHG_ITEM, RightEffect::Disable},
-           {GROUP4, R_EXTRAFIELD, RightEffect::Disable},
-           {EDITEXTRA, R_EXTRAFIELD, RightEffect::Disable},
-           {GROUPUNIT, R_UNITID, RightEffect::Disable},
-           {GROUPDESC, R_DESCRIPTION, RightEffect::Disable},
-           {INSERT_5, R_INSERTREMARKS, RightEffect::Hide},
-           {CHANGE_5, R_CHANGEREMARKS, RightEffect::Hide},
-           {DELETE_5, R_DELETEREMARKS, RightEffect::Hide},
-           {TAB7, R_ADDITIONALREMARKS, RightEffect::Hide}},
-          LIST_6,
-          {rights::Bit(R_INSERTREMARKS), rights::Bit(R_CHANGEREMARKS),
-           rights::Bit(R_DELETEREMARKS)},
-          {{{INT2_STRING1, CALLLOOKUP_3, ZQS_DTL1NAME, ZQD1_DESCRIPTION, "String1", 4},
-            {INT2_NUMERIC1, 0, ZQS_DTL2NAME, 0, "Numeric1", 0},
-            {INT2_STRING2, CALLLOOKUP_4, ZQS_DTL3NAME, ZQD3_DESCRIPTION, "String2", 5},
-            {INT2_STRING3, CALLLOOKUP_5, ZQS_DTL4NAME, ZQD4_DESCRIPTION, "String3", 6},
-            {INT2_STRING4, CALLLOOKUP_6, ZQS_DTL5NAME, ZQD5_DESCRIPTION, "String4", 7}}}),
-      units_(LineUnitSetID),
+    : ReceiptLineFormBase(w, ReceiptKind(),
+                          ReceiptRightControls<Controls, RightPosition>(
+                              {{CHANGEPRICE, R_CHPRICE, RightEffect::Disable},
+                               {GROUPITEM, R_CHG_ITEM, RightEffect::Disable}}),
+                          LIST_6, ReceiptRemarkRights<RightPosition>(),
+                          ReceiptExtraFieldsOf<Controls>()),
       quotations_(link_, LIST, INT2_QT) {
     lookups_.Add(1, [] { DUVEK::TINITEM(); });
     lookups_.Add(2, [] { KORVELANTI::SELECTITEM_BARCODE(); });
@@ -352,43 +334,6 @@ void BudgetResultForm::ApplyLock() {
     if (!w.Ctl(CHANGEPRICE).Hidden()) w.Ctl(CHANGEPRICE).Hide();
     // A delete still completes; nothing else can be saved.
     if (Request() != FENTU::DeleteRecord && !w.Ctl(OK).Disabled()) w.Ctl(OK).Disable();
-}
-
-void BudgetResultForm::ShowLineExtraFields() {
-    window::Window& w = Win();
-    std::vector<KORVELANTI::LineExtraField> fields;
-    try {
-        fields = KORVELANTI::ReadLineExtraFields("Cost Simulation");
-    } catch (const sql::SqlError& e) {
-        FileError(w, e);
-    }
-    bool any = false;
-    for (const auto& f : fields) any = any || !f.label.empty();
-    w.Ctl(TAB5).Hide(!any);
-    editExtraShown_ = any && INT4.Approved == 1;
-    w.Ctl(EDITEXTRA).Hide(!editExtraShown_);
-    ZQS.ID = 1;
-    FENTU::Access(ZQS).TryFetch("KEY1");
-    for (ReceiptExtraField& x : extra_) {
-        const KORVELANTI::LineExtraField* f = nullptr;
-        for (const auto& candidate : fields)
-            if (candidate.column == x.column) f = &candidate;
-        x.shown = f && f->shown;
-        x.lookupFlag = x.shown && f->lookup;
-        w.Ctl(x.label).Hide(!x.shown);
-        if (f) w.Ctl(x.label).SetText(f->label);
-        w.Ctl(x.entry).Hide(!x.shown);
-        w.Ctl(x.entry).SetProp(prop::Required, x.lookupFlag ? 1 : 0);
-        if (x.lookup) w.Ctl(x.lookup).Hide(!x.lookupFlag);
-        if (x.description) w.Ctl(x.description).Hide(!x.lookupFlag);
-    }
-    RefreshCodeDescriptions();
-    const bool barcode = barcodeMode_ == 2;
-    for (int c : {PROMPT_ITEMID, INT2_ITEMID, CALLLOOKUP}) w.Ctl(c).Hide(barcode);
-    for (int c : {PROMPT_BARCODE, INT2_BARCODE, CALLLOOKUP_BARCODE, INT2_ITEMID_2})
-        w.Ctl(c).Hide(!barcode);
-    HandOverLineKey();
-    w.Redisplay();
 }
 
 // The lists take the line's key now: again for each next line of a quick form.

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,6 +21,7 @@
 #include "suite/fentu/FILEMANAGER.h"
 #include "suite/fentu/TOOLBARCLASS.h"
 #include "suite/fentu/VIEWMANAGER.h"
+#include "suite/rights/Rights.h"
 #include "zembralokut/documents/LineForm.h"
 #include "zembralokut/documents/LineLists.h"
 #include "zembralokut/documents/LineQuantities.h"
@@ -34,6 +36,39 @@ struct ComponentLineControls {
     int quantity, secondaryQuantity, unitId, ok, cancel;
     int remarksList, remarksInsert, remarksChange, remarksDelete;
 };
+
+// The same of a controls enum `C` that names them by their use names.
+template <class C>
+constexpr ComponentLineControls ComponentControlsOf() {
+    return {C::INT2_ITEMID,     C::CALLLOOKUP,   C::INT2_BARCODE, C::CALLLOOKUP_BARCODE,
+            C::INT2_LOCATIONID, C::CALLLOOKUP_2, C::INT2_QT,      C::INT2_QTY2,
+            C::INT2_UNITID,     C::OK,           C::CANCEL,       C::LIST_4,
+            C::INSERT_3,        C::CHANGE_3,     C::DELETE_3};
+}
+
+// The controls both kinds' rights govern alike, of a controls enum `C` and a right enum `R`,
+// followed by the kind's own.
+template <class C, class R>
+std::vector<RightControl> ComponentRightControls(std::initializer_list<RightControl> own) {
+    std::vector<RightControl> c = {
+        {C::GROUP1, R::RightPrice, RightEffect::Hide},
+        {C::GROUP3, R::RightExtraField, RightEffect::Disable},
+        {C::GROUPUNIT, R::RightUnitID, RightEffect::Disable},
+        {C::GROUPDESC, R::RightDescription, RightEffect::Disable},
+        {C::INSERT_3, R::RightInsertRemarks, RightEffect::Hide},
+        {C::CHANGE_3, R::RightChangeRemarks, RightEffect::Hide},
+        {C::DELETE_3, R::RightDeleteRemarks, RightEffect::Hide},
+        {C::TAB6, R::RightAdditionalRemarks, RightEffect::Hide},
+    };
+    c.insert(c.end(), own);
+    return c;
+}
+// The remark buttons' rights of a right enum `R`.
+template <class R>
+constexpr LineRemarksList::Rights ComponentRemarkRights() {
+    return {rights::Bit(R::RightInsertRemarks), rights::Bit(R::RightChangeRemarks),
+            rights::Bit(R::RightDeleteRemarks)};
+}
 
 // What tells the two kinds apart, as data.
 struct ComponentLineKind {

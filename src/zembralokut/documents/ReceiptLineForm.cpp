@@ -7,10 +7,12 @@
 #include <string>
 
 #include "platform/expr/Expression.h"
+#include "platform/sql/Connection.h"
 #include "platform/values/Text.h"
 #include "platform/window/Window.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/GETCONFIG.h"
+#include "suite/fentu/GETDETAILAPPROVED.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
 #include "suite/korvelanti/ExtraFields.h"
@@ -67,6 +69,7 @@ ReceiptLineFormBase::ReceiptLineFormBase(window::Window& w, const ReceiptLineKin
             // The form's own file manager: it holds this line's key, whatever else the thread's
             // INTRANSDTL manager read meanwhile.
             [this] { lineFile_.Update(); }},
+      units_(LineUnitSetID),
       remarks_(link_, "SQL15", remarksList, remarkRights),
       extra_(extraFields) {
     // A new line is numbered within its document when it is primed, so that what belongs to it
@@ -95,6 +98,86 @@ int ReceiptLineFormBase::Run(int number, int request) {
 }
 
 // KORVELANTI's remark form and extra-field editor take the line's key from here.
+void ReceiptLineFormBase::ShowLineExtraFields() {
+    window::Window& w = Win();
+    const ReceiptLineControls& ids = kind_.ids;
+    std::vector<KORVELANTI::LineExtraField> fields;
+    try {
+        fields = KORVELANTI::ReadLineExtraFields(kind_.extraFieldsTransaction);
+    } catch (const sql::SqlError& e) {
+        w.Message(e.what(), "File Error", window::Icon::Error);
+    }
+    bool any = false;
+    for (const auto& f : fields) any = any || !f.label.empty();
+    w.Ctl(ids.extraTab).Hide(!any);
+    editExtraShown_ = any && INT4.Approved == 1 && (kind_.editExtraWhenVoid || INT4.Void_ == 0);
+    w.Ctl(ids.editExtra).Hide(!editExtraShown_);
+    ZQS.ID = 1;
+    FENTU::Access(ZQS).TryFetch("KEY1");
+
+    bool begun = false;
+    if (kind_.requiredUntilApprovalBegins) {
+        try {
+            begun = FENTU::GETDETAILAPPROVED("IN", INT2.Sys, INT2.SiteID.View()) == 1;
+        } catch (const sql::SqlError& e) {
+            w.Message(e.what(), "File Error", window::Icon::Error);
+        }
+    }
+    for (ReceiptExtraField& x : extra_) {
+        const KORVELANTI::LineExtraField* f = nullptr;
+        for (const auto& candidate : fields)
+            if (candidate.column == x.column) f = &candidate;
+        x.shown = f && f->shown;
+        x.lookupFlag = x.shown && f->lookup;
+        w.Ctl(x.label).Hide(!x.shown);
+        if (f) w.Ctl(x.label).SetText(f->label);
+        w.Ctl(x.entry).Hide(!x.shown);
+        w.Ctl(x.entry).SetProp(window::prop::Required, x.lookupFlag && !begun ? 1 : 0);
+        if (x.lookup) w.Ctl(x.lookup).Hide(!x.lookupFlag);
+        if (x.description) w.Ctl(x.description).Hide(!x.lookupFlag);
+    }
+    RefreshCodeDescriptions();
+
+    if (!kind_.keepEntriesForOtherBarcodeModes || (barcodeMode_ >= 0 && barcodeMode_ <= 2)) {
+        const bool barcode = barcodeMode_ == 2;
+        for (int c : {ids.itemPrompt, ids.itemId, ids.itemLookup}) w.Ctl(c).Hide(barcode);
+        for (int c : {ids.barcodePrompt, ids.barcode, ids.barcodeLookup, ids.barcodeItem})
+            w.Ctl(c).Hide(!barcode);
+    }
+    HandOverLineKey();
+    w.Redisplay();
+}
+
+void ReceiptLineFormBase::TakeItemUnitsAndLocation() {
+    window::Window& w = Win();
+    const ReceiptLineControls& ids = kind_.ids;
+    SecondaryUnitMode = SecondaryUnitModeOf(INI26.Unit2.View(), INI26.Inventory_Unit.View());
+    INT2.Description = INI26.Description.View();
+    w.Ctl(ids.unitId).Enable();
+    if (INI26.UnitSetID.View() != LineUnitSetID.View()) {
+        LineUnitSetID = INI26.UnitSetID.View();
+        units_.Reset(true);
+    }
+    if (INI26.VolumeItem == 1) {
+        INT2.UnitID = INI26.VolumeUnit.View();
+        QTY_UNIT = INI26.VolumeUnit.View();
+        w.Ctl(ids.unitId).Disable();
+        w.Ctl(ids.volumeTab).Unhide();
+    } else {
+        INT2.UnitID = INI26.Inventory_Unit.View();
+        QTY_UNIT = INI26.Inventory_Unit.View();
+        w.Ctl(ids.volumeTab).Hide();
+    }
+    if (auto at = LocationForItem(GLO.LOCATIONID_IS_PROJECTID.Get() == 1, INT4.ProjectID.View(),
+                                  FENTU::GETCONFIG(0, "G", "G", "IN_Default_LocID_7"),
+                                  INI26.DefaultLocationID.View(), LastLocationID.Get().View()))
+        INT2.LocationID = *at;
+    // The location is tested again for the new item (for item conversion this also resets the
+    // quantity).
+    PreviousLocationID.Clear();
+    PostRule(ids.locationId);
+}
+
 void ReceiptLineFormBase::HandOverLineKey() {
     GLO.SITEID = INT2.SiteID;
     GLO.SYS = INT2.Sys;

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -18,6 +19,7 @@
 #include "suite/fentu/FILEDROPCLASS.h"
 #include "suite/fentu/FILEMANAGER.h"
 #include "suite/fentu/VIEWMANAGER.h"
+#include "suite/rights/Rights.h"
 #include "zembralokut/documents/LineForm.h"
 #include "zembralokut/documents/LineLists.h"
 #include "zembralokut/frame/RightsGuard.h"
@@ -58,13 +60,52 @@ struct LineLookupButton {
 // The kind's controls the shared steps act on.
 struct ReceiptLineControls {
     int itemId, barcode, locationId, qt, unitId, qty, qty2, length, width, height, editExtra;
+    int extraTab, itemPrompt, itemLookup, barcodePrompt, barcodeLookup, barcodeItem, volumeTab;
 };
 // The same of a controls enum `C` that names them by their use names.
 template <class C>
 constexpr ReceiptLineControls ReceiptControlsOf() {
-    return {C::INT2_ITEMID, C::INT2_BARCODE, C::INT2_LOCATIONID, C::INT2_QT,
-            C::INT2_UNITID, C::INT2_QTY,     C::INT2_QTY2,       C::INT2_LENGTH_,
-            C::INT2_WIDTH_, C::INT2_HEIGHT,  C::EDITEXTRA};
+    return {C::INT2_ITEMID,   C::INT2_BARCODE, C::INT2_LOCATIONID, C::INT2_QT,
+            C::INT2_UNITID,   C::INT2_QTY,     C::INT2_QTY2,       C::INT2_LENGTH_,
+            C::INT2_WIDTH_,   C::INT2_HEIGHT,  C::EDITEXTRA,       C::TAB5,
+            C::PROMPT_ITEMID, C::CALLLOOKUP,   C::PROMPT_BARCODE,  C::CALLLOOKUP_BARCODE,
+            C::INT2_ITEMID_2, C::TAB_2};
+}
+
+// The extra fields of a controls enum `C`: both kinds lay them out alike.
+template <class C>
+std::array<ReceiptExtraField, 5> ReceiptExtraFieldsOf() {
+    return {
+        {{C::INT2_STRING1, C::CALLLOOKUP_3, C::ZQS_DTL1NAME, C::ZQD1_DESCRIPTION, "String1", 4},
+         {C::INT2_NUMERIC1, 0, C::ZQS_DTL2NAME, 0, "Numeric1", 0},
+         {C::INT2_STRING2, C::CALLLOOKUP_4, C::ZQS_DTL3NAME, C::ZQD3_DESCRIPTION, "String2", 5},
+         {C::INT2_STRING3, C::CALLLOOKUP_5, C::ZQS_DTL4NAME, C::ZQD4_DESCRIPTION, "String3", 6},
+         {C::INT2_STRING4, C::CALLLOOKUP_6, C::ZQS_DTL5NAME, C::ZQD5_DESCRIPTION, "String4", 7}}};
+}
+
+// The controls both kinds' rights govern alike, of a controls enum `C` and a right-position enum
+// `R`, followed by the kind's own.
+template <class C, class R>
+std::vector<RightControl> ReceiptRightControls(std::initializer_list<RightControl> own) {
+    std::vector<RightControl> c = {
+        {C::GROUP1, R::R_PRICE, RightEffect::Hide},
+        {C::GROUP4, R::R_EXTRAFIELD, RightEffect::Disable},
+        {C::EDITEXTRA, R::R_EXTRAFIELD, RightEffect::Disable},
+        {C::GROUPUNIT, R::R_UNITID, RightEffect::Disable},
+        {C::GROUPDESC, R::R_DESCRIPTION, RightEffect::Disable},
+        {C::INSERT_5, R::R_INSERTREMARKS, RightEffect::Hide},
+        {C::CHANGE_5, R::R_CHANGEREMARKS, RightEffect::Hide},
+        {C::DELETE_5, R::R_DELETEREMARKS, RightEffect::Hide},
+        {C::TAB7, R::R_ADDITIONALREMARKS, RightEffect::Hide},
+    };
+    c.insert(c.end(), own);
+    return c;
+}
+// The remark buttons' rights of a right-position enum `R`.
+template <class R>
+LineRemarksList::Rights ReceiptRemarkRights() {
+    return {rights::Bit(R::R_INSERTREMARKS), rights::Bit(R::R_CHANGEREMARKS),
+            rights::Bit(R::R_DELETEREMARKS)};
 }
 
 // What tells the two kinds apart, as data.
@@ -79,6 +120,13 @@ struct ReceiptLineKind {
     // An extra text whose code is unknown or blocked is refused and selected again (else only
     // cleared).
     bool refuseUnknownCode;
+    // "&Edit Extra Fields" is offered on an approved document that is void too.
+    bool editExtraWhenVoid;
+    // A code with a list is required only until the document's approval begins (else always).
+    bool requiredUntilApprovalBegins;
+    // A barcode mode other than 0..2 leaves the item and barcode entries as the window has them
+    // (else the item entry shows).
+    bool keepEntriesForOtherBarcodeModes;
     bool primeProject;                 // a primed line takes the header's project at once
     LineChildrenEraser eraseChildren;  // what the line's delete takes along
 };
@@ -129,8 +177,14 @@ class ReceiptLineFormBase : public GuardedWindow {
     int DeleteLine();
     void DropPrimedLine();
     ReceiptExtraField* ExtraFieldOf(int control);
+    // The extra fields the configuration names, the editor, the item or barcode entry and the
+    // line's key for what the window calls.
+    void ShowLineExtraFields();
     void RefreshCodeDescriptions();
     void EvaluateUserDefinedDesc();
+    // The accepted item's secondary-unit mode, description, units and volume tab, and the
+    // location it proposes, whose rule follows.
+    void TakeItemUnitsAndLocation();
     int BarcodeAccepted();
     int UnitAccepted();
     void ComputeLineQuantities();
@@ -145,6 +199,7 @@ class ReceiptLineFormBase : public GuardedWindow {
     FENTU::FILEMANAGER lineFile_;  // INTRANSDTL, numbering a new line within its document
     NumberedLookups lookups_;
     LineFormLink link_;
+    LineUnitDropList units_;
     LineRemarksList remarks_;
     std::array<ReceiptExtraField, 5> extra_;
 

@@ -61,11 +61,6 @@ constexpr const char* kOtherResultPct =
     "select sum(isnull(DiscPct, 0)) from DBA.INTransDtl where SiteID = ? and Sys = ? and "
     "TransCode = 7 and LineNo <> ?";
 
-int FileError(window::Window& w, const std::exception& e) {
-    w.Message(e.what(), "File Error", window::Icon::Error);
-    return Refused;
-}
-
 }  // namespace
 
 // --- The form ---------------------------------------------------------------------------------
@@ -87,6 +82,9 @@ const ReceiptLineKind& ReceiptKind() {
         .postBeforeLookup = true,
         .extraFieldsTransaction = "Item Conversion",
         .refuseUnknownCode = false,
+        .editExtraWhenVoid = false,
+        .requiredUntilApprovalBegins = true,
+        .keepEntriesForOtherBarcodeModes = true,
         .primeProject = false,
         // The line goes with its lots, lot details and remark lines.
         .eraseChildren = DeleteLotLineChildren,
@@ -97,33 +95,17 @@ const ReceiptLineKind& ReceiptKind() {
 }  // namespace
 
 ResultForm::ResultForm(window::Window& w)
-    : ReceiptLineFormBase(
-          w, ReceiptKind(),
-          {{GROUP1, R_PRICE, RightEffect::Hide},
-           {GROUP4, R_EXTRAFIELD, RightEffect::Disable},
-           {EDITEXTRA, R_EXTRAFIELD, RightEffect::Disable},
-           {GROUPUNIT, R_UNITID, RightEffect::Disable},
-           {GROUPINSLOT, R_INSERTLOT, RightEffect::Disable},
-           {GROUPINSLOT1, R_INSERTLOT, RightEffect::Disable},
-           {GROUPCHGLOT, R_CHANGELOT, RightEffect::Disable},
-           {GROUPCHGLOT1, R_CHANGELOT, RightEffect::Disable},
-           {GROUPDELLOT, R_DELETELOT, RightEffect::Disable},
-           {GROUPDELLOT1, R_DELETELOT, RightEffect::Disable},
-           {GROUPDESC, R_DESCRIPTION, RightEffect::Disable},
-           {INSERT_5, R_INSERTREMARKS, RightEffect::Hide},
-           {CHANGE_5, R_CHANGEREMARKS, RightEffect::Hide},
-           {DELETE_5, R_DELETEREMARKS, RightEffect::Hide},
-           {CALCULATOR, R_CALCULATOR, RightEffect::Disable},
-           {TAB7, R_ADDITIONALREMARKS, RightEffect::Hide}},
-          LIST_6,
-          {rights::Bit(R_INSERTREMARKS), rights::Bit(R_CHANGEREMARKS),
-           rights::Bit(R_DELETEREMARKS)},
-          {{{INT2_STRING1, CALLLOOKUP_3, ZQS_DTL1NAME, ZQD1_DESCRIPTION, "String1", 4},
-            {INT2_NUMERIC1, 0, ZQS_DTL2NAME, 0, "Numeric1", 0},
-            {INT2_STRING2, CALLLOOKUP_4, ZQS_DTL3NAME, ZQD3_DESCRIPTION, "String2", 5},
-            {INT2_STRING3, CALLLOOKUP_5, ZQS_DTL4NAME, ZQD4_DESCRIPTION, "String3", 6},
-            {INT2_STRING4, CALLLOOKUP_6, ZQS_DTL5NAME, ZQD5_DESCRIPTION, "String4", 7}}}),
-      units_(LineUnitSetID),
+    : ReceiptLineFormBase(w, ReceiptKind(),
+                          ReceiptRightControls<Controls, RightPosition>(
+                              {{GROUPINSLOT, R_INSERTLOT, RightEffect::Disable},
+                               {GROUPINSLOT1, R_INSERTLOT, RightEffect::Disable},
+                               {GROUPCHGLOT, R_CHANGELOT, RightEffect::Disable},
+                               {GROUPCHGLOT1, R_CHANGELOT, RightEffect::Disable},
+                               {GROUPDELLOT, R_DELETELOT, RightEffect::Disable},
+                               {GROUPDELLOT1, R_DELETELOT, RightEffect::Disable},
+                               {CALCULATOR, R_CALCULATOR, RightEffect::Disable}}),
+                          LIST_6, ReceiptRemarkRights<RightPosition>(),
+                          ReceiptExtraFieldsOf<Controls>()),
       fifo_(link_, LIST_3),
       details_(link_, "SQL13", LIST_4, /*skipGuardInAcceptAll=*/true),
       newDetails_(link_, "SQL14", LIST_5),
@@ -258,6 +240,7 @@ int ResultForm::InitWindow() {
             PrepareShownLine();
             break;
     }
+    Win().Ctl(INT2_QT).SetProp(prop::Required, 1);
     ShowLineExtraFields();
     UserDefinedLabel = FENTU::GETCONFIG("", "G", "G", "IN_UserDefinedLabel");
     EvaluateUserDefinedDesc();
@@ -444,58 +427,6 @@ void ResultForm::ApplyLock() {
     }
 }
 
-void ResultForm::ShowLineExtraFields() {
-    window::Window& w = Win();
-    std::vector<KORVELANTI::LineExtraField> fields;
-    try {
-        fields = KORVELANTI::ReadLineExtraFields("Item Conversion");
-    } catch (const sql::SqlError& e) {
-        FileError(w, e);
-    }
-    bool any = false;
-    for (const auto& f : fields) any = any || !f.label.empty();
-    w.Ctl(TAB5).Hide(!any);
-    editExtraShown_ = any && INT4.Approved == 1 && INT4.Void_ == 0;
-    w.Ctl(EDITEXTRA).Hide(!editExtraShown_);
-    ZQS.ID = 1;
-    FENTU::Access(ZQS).TryFetch("KEY1");
-
-    // A code with a list is required only until the document's approval begins.
-    bool begun = false;
-    try {
-        begun = FENTU::GETDETAILAPPROVED("IN", INT2.Sys, INT2.SiteID.View()) == 1;
-    } catch (const sql::SqlError& e) {
-        FileError(w, e);
-    }
-    for (ReceiptExtraField& x : extra_) {
-        const KORVELANTI::LineExtraField* f = nullptr;
-        for (const auto& candidate : fields)
-            if (candidate.column == x.column) f = &candidate;
-        x.shown = f && f->shown;
-        x.lookupFlag = x.shown && f->lookup;
-        w.Ctl(x.label).Hide(!x.shown);
-        if (f) w.Ctl(x.label).SetText(f->label);
-        w.Ctl(x.entry).Hide(!x.shown);
-        w.Ctl(x.entry).SetProp(prop::Required, x.lookupFlag && !begun ? 1 : 0);
-        if (x.lookup) w.Ctl(x.lookup).Hide(!x.lookupFlag);
-        if (x.description) w.Ctl(x.description).Hide(!x.lookupFlag);
-    }
-    RefreshCodeDescriptions();
-    w.Ctl(INT2_QT).SetProp(prop::Required, 1);
-
-    if (barcodeMode_ == 2 || barcodeMode_ == 0 || barcodeMode_ == 1) {
-        const bool barcode = barcodeMode_ == 2;
-        for (int c : {PROMPT_ITEMID, INT2_ITEMID, CALLLOOKUP}) w.Ctl(c).Hide(barcode);
-        for (int c : {PROMPT_BARCODE, INT2_BARCODE, CALLLOOKUP_BARCODE, INT2_ITEMID_2})
-            w.Ctl(c).Hide(!barcode);
-    }
-    GLO.SITEID = INT2.SiteID;
-    GLO.SYS = INT2.Sys;
-    GLO.LINENO = INT2.LineNo;
-    GLO.APP = values::CString<3>("IN");
-    w.Redisplay();
-}
-
 // The six lists take the line's key now: again for each next line of a quick form.
 void ResultForm::SetupLists() {
     SetupFifoBrowse(fifo_);
@@ -662,6 +593,7 @@ void ResultForm::PrepareNextLine() {
     }
     SetupLists();
     PrimeResultLine();
+    Win().Ctl(INT2_QT).SetProp(prop::Required, 1);
     ShowLineExtraFields();
     INI26.Clear();
     INI26.ItemID = INT2.ItemID.View();

@@ -139,30 +139,7 @@ int ResultForm::ItemAccepted() {
     w.Ctl(TAB6).Hide(!(INI26.ValueMtd == "FIFO" || INI26.ValueMtd == "LIFO"));
     PreviousItemID = INT2.ItemID.View();
     ServiceItem = INI26.ItemType == 3 ? 1 : 0;
-    SecondaryUnitMode = SecondaryUnitModeOf(INI26.Unit2.View(), INI26.Inventory_Unit.View());
-    INT2.Description = INI26.Description.View();
-    w.Ctl(INT2_UNITID).Enable();
-    if (INI26.UnitSetID.View() != LineUnitSetID.View()) {
-        LineUnitSetID = INI26.UnitSetID.View();
-        ReloadUnits();
-    }
-    if (INI26.VolumeItem == 1) {
-        INT2.UnitID = INI26.VolumeUnit.View();
-        QTY_UNIT = INI26.VolumeUnit.View();
-        w.Ctl(INT2_UNITID).Disable();
-        w.Ctl(TAB_2).Unhide();
-    } else {
-        INT2.UnitID = INI26.Inventory_Unit.View();
-        QTY_UNIT = INI26.Inventory_Unit.View();
-        w.Ctl(TAB_2).Hide();
-    }
-    if (auto at = LocationForItem(GLO.LOCATIONID_IS_PROJECTID.Get() == 1, INT4.ProjectID.View(),
-                                  FENTU::GETCONFIG(0, "G", "G", "IN_Default_LocID_7"),
-                                  INI26.DefaultLocationID.View(), LastLocationID.Get().View()))
-        INT2.LocationID = *at;
-    // The location is validated again for the new item, which also resets the quantity.
-    PreviousLocationID.Clear();
-    PostRule(INT2_LOCATIONID);
+    TakeItemUnitsAndLocation();
     ItemFocusAndReset();
     ShowItemBarcode();
     return GoOn;
@@ -349,8 +326,6 @@ void ResultForm::DeleteLotsOfLine() {
 }
 
 // --- Quantities -------------------------------------------------------------------------------
-
-void ResultForm::ReloadUnits() { units_.Reset(true); }
 
 void ResultForm::ReadItem() {
     INI26.Clear();

@@ -188,7 +188,6 @@ class ResultForm final : public ReceiptLineFormBase {
     void PrepareShownLine();
     void SetLineItemState();
     void ApplyLock();
-    void ShowLineExtraFields();
     void SetupLists();
     void BindExpressionNames();
     void ApplyFormState();
@@ -220,11 +219,9 @@ class ResultForm final : public ReceiptLineFormBase {
     void SetCancelByDocument();
     bool ItemIsLotTracked() const;
     void HideLotControls();
-    void ReloadUnits();
 
     int ItemEntry() const { return barcodeMode_ == 2 ? INT2_BARCODE : INT2_ITEMID; }
 
-    LineUnitDropList units_;
     FifoLayerList fifo_;
     LotDetailList details_;     // of the existing lots
     LotDetailList newDetails_;  // of the new lots
