@@ -47,8 +47,6 @@ namespace prop = window::prop;
 
 namespace {
 
-constexpr int kHistoryKey = 734;
-
 // What belongs to one receipt line besides its row: its quotation links and remark lines.
 void DeleteLineChildren(sql::Connection& db, std::string_view site, std::int32_t sys,
                         std::int32_t lineNo) {
@@ -71,12 +69,30 @@ constexpr LineLookupButton kLookupButtons[] = {
     {CALLLOOKUP_2, 3, LineLookupField::Location, INT2_LOCATIONID},
 };
 
+constexpr std::pair<int, const char*> kHistoryFields[] = {
+    {INT2_ITEMID, "ItemID"},
+    {INT2_BARCODE, "Barcode"},
+    {INT2_LOCATIONID, "LocationID"},
+    {INT2_DESCRIPTION, "Description"},
+    {INT2_QT, "QT"},
+    {INT2_UNITID, "UnitID"},
+    {INT2_QTY, "QTY"},
+    {INT2_QTY2, "QTY2"},
+    {INT2_DISCPCT, "DiscPct"},
+    {INT2_UNITPRICE, "UnitPrice"},
+    {INT2_GROSSAMT, "GrossAmt"},
+};
+constexpr auto kHistoryTail = LineHistoryTail<Controls>();
+
 const ReceiptLineKind& ReceiptKind() {
     static const ReceiptLineKind kind{
         .procName = kProcName,
         .rightList = kRightList,
         .ids = ReceiptControlsOf<Controls>(),
         .lookupButtons = kLookupButtons,
+        .rereadHeader = true,
+        .historyFields = kHistoryFields,
+        .historyTail = kHistoryTail,
         .postBeforeLookup = false,
         .extraFieldsTransaction = "Cost Simulation",
         .refuseUnknownCode = true,
@@ -102,11 +118,6 @@ BudgetResultForm::BudgetResultForm(window::Window& w)
       quotations_(link_, LIST, INT2_QT) {
     lookups_.Add(1, [] { DUVEK::TINITEM(); });
     lookups_.Add(2, [] { KORVELANTI::SELECTITEM_BARCODE(); });
-    lookups_.Add(3, [] { IN_CHOOSE_LOCATIONPRDRESULT(); });
-    lookups_.Add(4, [] { KORVELANTI::TZQDETAIL1(); });
-    lookups_.Add(5, [] { FENTU::TZQDETAIL2P(); });
-    lookups_.Add(6, [] { FENTU::TZQDETAIL3P(); });
-    lookups_.Add(7, [] { FENTU::TZQDETAIL4P(); });
     // The item right guards a change only; the lock and the form's own states win afterwards.
     rights.AddTest([this](RightsGuard&, window::Window& win) {
         if (Request() != FENTU::ChangeRecord) win.Ctl(GROUPITEM).Enable();
@@ -118,30 +129,8 @@ BudgetResultForm::BudgetResultForm(window::Window& w)
 
 int BudgetResultForm::InitFiles() {
     // The stored header is what the line is priced and locked by.
-    if (FENTU::Access(INT4).TryFetch("KEY1") != FENTU::Level_Benign) {
-        Win().Message("The document of this line is no longer available.", "Warning",
-                      window::Icon::Exclamation);
-        return FENTU::RefuseOpen;
-    }
+    if (int rc = OpenLineFiles()) return rc;
     barcodeMode_ = GLO.PRODBUDGETBC.Get();
-    AddHistoryFile(data::Ref(INT2), kHistoryKey);
-    for (auto [control, field] : {
-             std::pair{INT2_ITEMID, "ItemID"},
-             {INT2_BARCODE, "Barcode"},
-             {INT2_LOCATIONID, "LocationID"},
-             {INT2_DESCRIPTION, "Description"},
-             {INT2_QT, "QT"},
-             {INT2_UNITID, "UnitID"},
-             {INT2_QTY, "QTY"},
-             {INT2_QTY2, "QTY2"},
-             {INT2_DISCPCT, "DiscPct"},
-             {INT2_UNITPRICE, "UnitPrice"},
-             {INT2_GROSSAMT, "GrossAmt"},
-         })
-        AddHistoryField(control, field);
-    for (auto [control, field] : LineHistoryTail<Controls>()) AddHistoryField(control, field);
-    AddUpdateFile(lineFile_);
-    SetCancelControl(CANCEL);
     // OK runs the form's own guards before the accept-all pass (OkAccepted).
     if (Viewing()) SetActions(false, false, false);
     for (FENTU::RELATIONMANAGER* t :

@@ -15,13 +15,16 @@
 #include "suite/fentu/GETDETAILAPPROVED.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
+#include "suite/fentu/TZQDETAILP.h"
 #include "suite/korvelanti/ExtraFields.h"
+#include "suite/korvelanti/Lookups.h"
 #include "suite/tables/CoreTables.h"
 #include "suite/tables/DocumentTables.h"
 #include "suite/tables/MasterTables.h"
 #include "zembralokut/documents/LineQuantities.h"
 #include "zembralokut/documents/ReceiptLineRules.h"
 #include "zembralokut/frame/ModuleValues.h"
+#include "zembralokut/lookups/LocationLookups.h"
 
 namespace ZEMBRALOKUT {
 
@@ -75,6 +78,28 @@ ReceiptLineFormBase::ReceiptLineFormBase(window::Window& w, const ReceiptLineKin
     // A new line is numbered within its document when it is primed, so that what belongs to it
     // can refer to it before the first save.
     lineFile_.SetAutoNumber("LineNo");
+    // The location and the extra texts are chosen alike; the kind numbers its item lookups.
+    lookups_.Add(3, [] { IN_CHOOSE_LOCATIONPRDRESULT(); });
+    lookups_.Add(4, [] { KORVELANTI::TZQDETAIL1(); });
+    lookups_.Add(5, [] { FENTU::TZQDETAIL2P(); });
+    lookups_.Add(6, [] { FENTU::TZQDETAIL3P(); });
+    lookups_.Add(7, [] { FENTU::TZQDETAIL4P(); });
+}
+
+int ReceiptLineFormBase::OpenLineFiles() {
+    if ((kind_.rereadHeader || INT4.TransCode == 0) &&
+        FENTU::Access(INT4).TryFetch("KEY1") != FENTU::Level_Benign) {
+        Win().Message("The document of this line is no longer available.", "Warning",
+                      window::Icon::Exclamation);
+        return FENTU::RefuseOpen;
+    }
+    // The class library's history key (Ctrl+H): recalls a field from the line saved last.
+    AddHistoryFile(data::Ref(INT2), 734);
+    for (auto [control, field] : kind_.historyFields) AddHistoryField(control, field);
+    for (auto [control, field] : kind_.historyTail) AddHistoryField(control, field);
+    AddUpdateFile(lineFile_);
+    SetCancelControl(kind_.ids.cancel);
+    return GoOn;
 }
 
 ReceiptLineFormBase::~ReceiptLineFormBase() {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/values/Decimal.h"
@@ -61,6 +62,7 @@ struct LineLookupButton {
 struct ReceiptLineControls {
     int itemId, barcode, locationId, qt, unitId, qty, qty2, length, width, height, editExtra;
     int extraTab, itemPrompt, itemLookup, barcodePrompt, barcodeLookup, barcodeItem, volumeTab;
+    int cancel;
 };
 // The same of a controls enum `C` that names them by their use names.
 template <class C>
@@ -69,7 +71,7 @@ constexpr ReceiptLineControls ReceiptControlsOf() {
             C::INT2_UNITID,   C::INT2_QTY,     C::INT2_QTY2,       C::INT2_LENGTH_,
             C::INT2_WIDTH_,   C::INT2_HEIGHT,  C::EDITEXTRA,       C::TAB5,
             C::PROMPT_ITEMID, C::CALLLOOKUP,   C::PROMPT_BARCODE,  C::CALLLOOKUP_BARCODE,
-            C::INT2_ITEMID_2, C::TAB_2};
+            C::INT2_ITEMID_2, C::TAB_2,        C::CANCEL};
 }
 
 // The extra fields of a controls enum `C`: both kinds lay them out alike.
@@ -114,6 +116,12 @@ struct ReceiptLineKind {
     std::string_view rightList;
     ReceiptLineControls ids;
     std::span<const LineLookupButton> lookupButtons;
+    // The stored header is read at opening whatever the buffer holds (else only when the
+    // caller handed over no more than the document's key).
+    bool rereadHeader;
+    // The history fields of the line (Ctrl+H): control and INTRANSDTL column.
+    std::span<const std::pair<int, const char*>> historyFields;
+    std::span<const std::pair<int, const char*>> historyTail;  // LineHistoryTail
     // The accepted event of a lookup button follows before the lookup runs, or after it.
     bool postBeforeLookup;
     std::string_view extraFieldsTransaction;  // "Item Conversion", "Cost Simulation"
@@ -170,6 +178,9 @@ class ReceiptLineFormBase : public GuardedWindow {
     virtual bool QuantityFixedByChildren() const = 0;
 
     // --- Shared steps ---
+    // The files of the opening: the header (refused when it is gone), the line's history
+    // fields, its update file and Cancel. The kind adds the tables it uses.
+    int OpenLineFiles();
     // The accepted event of a field both kinds treat alike (outside the accept-all pass); nothing
     // for another field.
     std::optional<int> TakeSharedField(int field);

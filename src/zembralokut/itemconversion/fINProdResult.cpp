@@ -47,9 +47,6 @@ namespace prop = window::prop;
 
 namespace {
 
-// The class library's history key (Ctrl+H): recalls a field from the line saved last.
-constexpr int kHistoryKey = 734;
-
 bool IsOneOf(std::string_view v, std::initializer_list<std::string_view> set) {
     for (auto s : set)
         if (values::ClipRight(v) == s) return true;
@@ -73,12 +70,32 @@ constexpr LineLookupButton kLookupButtons[] = {
     {CALLLOOKUP_2, 3, LineLookupField::Location, INT2_LOCATIONID},
 };
 
+constexpr std::pair<int, const char*> kHistoryFields[] = {
+    {INT2_ITEMID, "ItemID"},
+    {INT2_ITEMID_2, "ItemID"},
+    {INT2_BARCODE, "Barcode"},
+    {INT2_NEWLOT_, "NewLot_"},
+    {INT2_LOCATIONID, "LocationID"},
+    {INT2_DESCRIPTION, "Description"},
+    {INT2_QT, "QT"},
+    {INT2_UNITID, "UnitID"},
+    {INT2_QTY, "QTY"},
+    {INT2_QTY2, "QTY2"},
+    {INT2_DISCPCT, "DiscPct"},
+    {INT2_UNITPRICE, "UnitPrice"},
+    {INT2_GROSSAMT, "GrossAmt"},
+};
+constexpr auto kHistoryTail = LineHistoryTail<Controls>();
+
 const ReceiptLineKind& ReceiptKind() {
     static const ReceiptLineKind kind{
         .procName = kProcName,
         .rightList = kRightList,
         .ids = ReceiptControlsOf<Controls>(),
         .lookupButtons = kLookupButtons,
+        .rereadHeader = false,
+        .historyFields = kHistoryFields,
+        .historyTail = kHistoryTail,
         .postBeforeLookup = true,
         .extraFieldsTransaction = "Item Conversion",
         .refuseUnknownCode = false,
@@ -119,11 +136,6 @@ ResultForm::ResultForm(window::Window& w)
     }
     lookups_.Add(1, [] { SELECTPROCEDURE2(); });
     lookups_.Add(2, [] { SELECTPROCEDURE2(); });
-    lookups_.Add(3, [] { IN_CHOOSE_LOCATIONPRDRESULT(); });
-    lookups_.Add(4, [] { KORVELANTI::TZQDETAIL1(); });
-    lookups_.Add(5, [] { FENTU::TZQDETAIL2P(); });
-    lookups_.Add(6, [] { FENTU::TZQDETAIL3P(); });
-    lookups_.Add(7, [] { FENTU::TZQDETAIL4P(); });
     lookups_.Add(8, [] { FENTU::GLOBALRESPONSE = FENTU::RequestCancelled; });
     // Rules that the rights routines would undo: the form's own state wins after every pass.
     rights.AddTest([this](RightsGuard&, window::Window&) { ApplyFormState(); });
@@ -132,34 +144,9 @@ ResultForm::ResultForm(window::Window& w)
 int ResultForm::InitFiles() {
     // The header form's buffer holds the document as it is being edited and stays as it is; a
     // caller that hands over no more than the document's key gets the stored header read.
-    if (INT4.TransCode == 0 && FENTU::Access(INT4).TryFetch("KEY1") != FENTU::Level_Benign) {
-        Win().Message("The document of this line is no longer available.", "Warning",
-                      window::Icon::Exclamation);
-        return FENTU::RefuseOpen;
-    }
+    if (int rc = OpenLineFiles()) return rc;
     barcodeMode_ = GLO.PRODUCTIONBC.Get();
     manualCalc_ = INT4.ManualCalc_ == 1;
-
-    AddHistoryFile(data::Ref(INT2), kHistoryKey);
-    for (auto [control, field] : {
-             std::pair{INT2_ITEMID, "ItemID"},
-             {INT2_ITEMID_2, "ItemID"},
-             {INT2_BARCODE, "Barcode"},
-             {INT2_NEWLOT_, "NewLot_"},
-             {INT2_LOCATIONID, "LocationID"},
-             {INT2_DESCRIPTION, "Description"},
-             {INT2_QT, "QT"},
-             {INT2_UNITID, "UnitID"},
-             {INT2_QTY, "QTY"},
-             {INT2_QTY2, "QTY2"},
-             {INT2_DISCPCT, "DiscPct"},
-             {INT2_UNITPRICE, "UnitPrice"},
-             {INT2_GROSSAMT, "GrossAmt"},
-         })
-        AddHistoryField(control, field);
-    for (auto [control, field] : LineHistoryTail<Controls>()) AddHistoryField(control, field);
-    AddUpdateFile(lineFile_);
-    SetCancelControl(CANCEL);
     for (FENTU::RELATIONMANAGER* t :
          {&FENTU::Relate(DUM), &FENTU::Relate(INI26), &FENTU::Relate(INI27), &FENTU::Relate(INL),
           &FENTU::Relate(INT2), &FENTU::Relate(INT4), &FENTU::Relate(INTL), &FENTU::Relate(INTLD),
