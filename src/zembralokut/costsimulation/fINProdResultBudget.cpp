@@ -226,23 +226,9 @@ void BudgetResultForm::PrimeBudgetLine() {
     window::Window& w = Win();
     for (int c : {TAB_2, TAB_3}) w.Ctl(c).Hide();
     w.Ctl(INT2_DISCPCT).Disable(!manualCalc_);
-    PrimeFields();
-    SecondaryQtyTyped = 0;
-    QTY_UNIT.Clear();
-    PreviousItemID.Clear();
-    LineUnitSetID.Clear();
-    SecondaryUnitMode = 0;
+    PrimeLineState();
     OtherPercentTotal = OtherReceiptPercent();
-    const PrimedLocation at = PrimeLocation(
-        GLO.LOCATIONID_IS_PROJECTID.Get() == 1, INT4.ProjectID.View(),
-        FENTU::GETCONFIG(0, "G", "G", "IN_Default_LocID_7"), LastLocationID.Get().View());
-    INT2.LocationID = at.location;
-    PreviousLocationID = at.location;
-    w.Ctl(INT2_LOCATIONID).Disable(at.locked);
-    w.Ctl(CALLLOOKUP_2).Disable(at.locked);
-    INL.Clear();
-    INL.LocationID = INT2.LocationID.View();
-    FENTU::Access(INL).TryFetch("KEY1");
+    PrimeLineLocation();
 }
 
 // The item of a stored line sets the form's units and tabs.

@@ -117,17 +117,7 @@ int BudgetResultForm::LocationAccepted() {
             INT2.LocationID = PreviousLocationID.View();
             qualified = false;
         } else {
-            if (!INT2.ItemID.SqlText().empty()) {
-                INI27.ItemID = INT2.ItemID.View();
-                INI27.LocationID = INT2.LocationID.View();
-                INI27.PeriodID = INT2.PeriodID;
-                if (FENTU::Access(INI27).TryFetch("KEY1") != FENTU::Level_Benign)
-                    w.Message("Item Balance for ItemID=" + values::Clip(INT2.ItemID.View()) +
-                                  " LocationID=" + typed +
-                                  " PeriodID=" + std::to_string(INT2.PeriodID) +
-                                  " does not exist|It will be created now.",
-                              "Information", window::Icon::Information);
-            }
+            AnnounceNewItemBalance(typed);
             PreviousLocationID = INT2.LocationID.View();
             ComputeLineQuantities();
         }

@@ -173,6 +173,41 @@ void ReceiptLineFormBase::ShowLineExtraFields() {
     w.Redisplay();
 }
 
+void ReceiptLineFormBase::PrimeLineState() {
+    PrimeFields();
+    SecondaryQtyTyped = 0;
+    QTY_UNIT.Clear();
+    PreviousItemID.Clear();
+    LineUnitSetID.Clear();
+    SecondaryUnitMode = 0;
+}
+
+void ReceiptLineFormBase::PrimeLineLocation() {
+    window::Window& w = Win();
+    const PrimedLocation at = PrimeLocation(
+        GLO.LOCATIONID_IS_PROJECTID.Get() == 1, INT4.ProjectID.View(),
+        FENTU::GETCONFIG(0, "G", "G", "IN_Default_LocID_7"), LastLocationID.Get().View());
+    INT2.LocationID = at.location;
+    PreviousLocationID = at.location;
+    w.Ctl(kind_.ids.locationId).Disable(at.locked);
+    w.Ctl(kind_.ids.locationLookup).Disable(at.locked);
+    INL.Clear();
+    INL.LocationID = INT2.LocationID.View();
+    FENTU::Access(INL).TryFetch("KEY1");
+}
+
+void ReceiptLineFormBase::AnnounceNewItemBalance(const std::string& location) {
+    if (INT2.ItemID.SqlText().empty()) return;
+    INI27.ItemID = INT2.ItemID.View();
+    INI27.LocationID = INT2.LocationID.View();
+    INI27.PeriodID = INT2.PeriodID;
+    if (FENTU::Access(INI27).TryFetch("KEY1") != FENTU::Level_Benign)
+        Win().Message("Item Balance for ItemID=" + values::Clip(INT2.ItemID.View()) +
+                          " LocationID=" + location + " PeriodID=" + std::to_string(INT2.PeriodID) +
+                          " does not exist|It will be created now.",
+                      "Information", window::Icon::Information);
+}
+
 void ReceiptLineFormBase::TakeItemUnitsAndLocation() {
     window::Window& w = Win();
     const ReceiptLineControls& ids = kind_.ids;

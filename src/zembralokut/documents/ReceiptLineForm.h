@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -62,7 +63,7 @@ struct LineLookupButton {
 struct ReceiptLineControls {
     int itemId, barcode, locationId, qt, unitId, qty, qty2, length, width, height, editExtra;
     int extraTab, itemPrompt, itemLookup, barcodePrompt, barcodeLookup, barcodeItem, volumeTab;
-    int cancel;
+    int cancel, locationLookup;
 };
 // The same of a controls enum `C` that names them by their use names.
 template <class C>
@@ -71,7 +72,7 @@ constexpr ReceiptLineControls ReceiptControlsOf() {
             C::INT2_UNITID,   C::INT2_QTY,     C::INT2_QTY2,       C::INT2_LENGTH_,
             C::INT2_WIDTH_,   C::INT2_HEIGHT,  C::EDITEXTRA,       C::TAB5,
             C::PROMPT_ITEMID, C::CALLLOOKUP,   C::PROMPT_BARCODE,  C::CALLLOOKUP_BARCODE,
-            C::INT2_ITEMID_2, C::TAB_2,        C::CANCEL};
+            C::INT2_ITEMID_2, C::TAB_2,        C::CANCEL,          C::CALLLOOKUP_2};
 }
 
 // The extra fields of a controls enum `C`: both kinds lay them out alike.
@@ -193,6 +194,15 @@ class ReceiptLineFormBase : public GuardedWindow {
     void ShowLineExtraFields();
     void RefreshCodeDescriptions();
     void EvaluateUserDefinedDesc();
+    // A new line's fields primed and the form's item and unit state cleared.
+    void PrimeLineState();
+    // The location a new line starts with (the document's project when locations are projects,
+    // which locks the entry and its lookup; else the last one used when "IN_Default_LocID_7"
+    // asks for it), read into INL.
+    void PrimeLineLocation();
+    // An accepted location that has no balance row of the line's item and period yet: the user
+    // is told it will be created.
+    void AnnounceNewItemBalance(const std::string& location);
     // The accepted item's secondary-unit mode, description, units and volume tab, and the
     // location it proposes, whose rule follows.
     void TakeItemUnitsAndLocation();

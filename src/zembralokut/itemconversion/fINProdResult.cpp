@@ -278,28 +278,14 @@ void ResultForm::PrimeResultLine() {
     HideLotControls();
     for (int c : {TAB_2, TAB5, TAB6}) w.Ctl(c).Hide();
     ApplyCalculationMode();
-    PrimeFields();
+    PrimeLineState();
     INT2.ProjectID = INT4.ProjectID.View();
-    SecondaryQtyTyped = 0;
-    QTY_UNIT.Clear();
-    PreviousItemID.Clear();
-    LineUnitSetID.Clear();
     LotMode = 0;
     OtherResultPct =
         Sum(StopChecks, kOtherResultPct,
             {values::Clip(INT4.SiteID.View()), std::int64_t{INT4.Sys}, std::int64_t{INT2.LineNo}});
     BudgetProject = HeaderHasBudgetProject() ? 1 : 0;
-    SecondaryUnitMode = 0;
-    const PrimedLocation at = PrimeLocation(
-        GLO.LOCATIONID_IS_PROJECTID.Get() == 1, INT4.ProjectID.View(),
-        FENTU::GETCONFIG(0, "G", "G", "IN_Default_LocID_7"), LastLocationID.Get().View());
-    INT2.LocationID = at.location;
-    PreviousLocationID = at.location;
-    w.Ctl(INT2_LOCATIONID).Disable(at.locked);
-    w.Ctl(CALLLOOKUP_2).Disable(at.locked);
-    INL.Clear();
-    INL.LocationID = INT2.LocationID.View();
-    FENTU::Access(INL).TryFetch("KEY1");
+    PrimeLineLocation();
 }
 
 // The item of a stored line sets the form's units, lot mode and tabs.

@@ -213,16 +213,7 @@ int ResultForm::LocationAccepted() {
     };
     if (guardRefused) return refuse(false);
     if (!ReceiptLocationQualifies(typed, INT2.SiteID.View())) return refuse(true);
-    if (!INT2.ItemID.SqlText().empty()) {
-        INI27.ItemID = INT2.ItemID.View();
-        INI27.LocationID = INT2.LocationID.View();
-        INI27.PeriodID = INT2.PeriodID;
-        if (FENTU::Access(INI27).TryFetch("KEY1") != FENTU::Level_Benign)
-            w.Message("Item Balance for ItemID=" + values::Clip(INT2.ItemID.View()) +
-                          " LocationID=" + typed + " PeriodID=" + std::to_string(INT2.PeriodID) +
-                          " does not exist|It will be created now.",
-                      "Information", window::Icon::Information);
-    }
+    AnnounceNewItemBalance(typed);
     PreviousLocationID = INT2.LocationID.View();
     INT2.QT = 0;
     PostRule(INT2_QT);
