@@ -292,6 +292,24 @@ void ComponentLineFormBase::RefuseLocation() {
     INT2.LocationID = PreviousLocationID.View();
 }
 
+int ComponentLineFormBase::TakeAccepted() {
+    const int field = Field();
+    const bool pass = InAcceptAllPass();
+    // The lists serve their own buttons first; Cancel closes.
+    if (int rc = GuardedWindow::TakeAccepted()) return rc;
+    if (field == ids_.quantity) return pass ? GoOn : AcceptQuantity();
+    if (field == ids_.ok) return AcceptOk([this] { BeforeOkChecks(); });
+    if (auto rc = TakeFieldInPass(field)) return *rc;
+    if (pass) return GoOn;
+    // A measure of a volume item sets the quantity again.
+    if (field == ids_.length || field == ids_.width || field == ids_.height) {
+        Win().Post(ev::Accepted, ids_.quantity);
+        return GoOn;
+    }
+    if (auto rc = TakeSharedField(field)) return *rc;
+    return TakeOwnField(field);
+}
+
 int ComponentLineFormBase::AcceptOk(const std::function<void()>& beforeChecks) {
     if (auto rc = BeginLineOk(*this)) return *rc;
     window::Window& w = Win();

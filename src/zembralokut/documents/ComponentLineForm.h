@@ -35,6 +35,7 @@ struct ComponentLineControls {
     int itemId, itemLookup, barcode, barcodeLookup, locationId, locationLookup;
     int quantity, secondaryQuantity, unitId, ok, cancel;
     int remarksList, remarksInsert, remarksChange, remarksDelete;
+    int length, width, height;
 };
 
 // The same of a controls enum `C` that names them by their use names.
@@ -43,7 +44,8 @@ constexpr ComponentLineControls ComponentControlsOf() {
     return {C::INT2_ITEMID,     C::CALLLOOKUP,   C::INT2_BARCODE, C::CALLLOOKUP_BARCODE,
             C::INT2_LOCATIONID, C::CALLLOOKUP_2, C::INT2_QT,      C::INT2_QTY2,
             C::INT2_UNITID,     C::OK,           C::CANCEL,       C::LIST_4,
-            C::INSERT_3,        C::CHANGE_3,     C::DELETE_3};
+            C::INSERT_3,        C::CHANGE_3,     C::DELETE_3,     C::INT2_LENGTH_,
+            C::INT2_WIDTH_,     C::INT2_HEIGHT};
 }
 
 // The controls both kinds' rights govern alike, of a controls enum `C` and a right enum `R`,
@@ -106,6 +108,10 @@ class ComponentLineFormBase : public GuardedWindow {
     int PrimeUpdate() override;
     void PrimeFields() override;
     int Run(int number, int request) override;
+    // The accepted event: the lists' buttons and Cancel first, then the quantity and OK, then
+    // what the kind takes in the accept-all pass too, then (outside the pass) the volume
+    // measures, the fields both kinds treat alike and the kind's own.
+    int TakeAccepted() override;
     int TakeCompleted() override;
     int TakeWindowEvent() override;
 
@@ -124,6 +130,14 @@ class ComponentLineFormBase : public GuardedWindow {
     // The item and the location as the kind accepts them.
     virtual void AcceptItem() = 0;
     virtual int AcceptLocation() = 0;
+    // The typed quantity: the line's quantities and amounts follow.
+    virtual int AcceptQuantity() = 0;
+    // OK: what the kind notes before an item, location and unit are asked for.
+    virtual void BeforeOkChecks() {}
+    // A field the kind takes also in the accept-all pass; nothing for another.
+    virtual std::optional<int> TakeFieldInPass(int /*field*/) { return std::nullopt; }
+    // A field of the kind's own (outside the accept-all pass).
+    virtual int TakeOwnField(int field) = 0;
 
     // --- Shared steps ---
     int PrimeNewLineRow();
