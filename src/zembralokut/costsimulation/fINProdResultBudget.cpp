@@ -382,13 +382,6 @@ namespace {
 constexpr LineWindowIds kIds =
     SharedLineIds<Controls>(TAB1, GROUPITEM, 0, 0, {TAB7, LIST_6, INSERT_5, CHANGE_5, DELETE_5});
 
-constexpr ExtraTextIds kExtraTexts[4] = {
-    {ZQS_DTL1NAME, INT2_STRING1, CALLLOOKUP_3, ZQD1_DESCRIPTION},
-    {ZQS_DTL3NAME, INT2_STRING2, CALLLOOKUP_4, ZQD3_DESCRIPTION},
-    {ZQS_DTL4NAME, INT2_STRING3, CALLLOOKUP_5, ZQD4_DESCRIPTION},
-    {ZQS_DTL5NAME, INT2_STRING4, CALLLOOKUP_6, ZQD5_DESCRIPTION},
-};
-
 constexpr std::string_view kListButtonTexts[] = {"&Insert", "&Change", "&Delete"};
 
 // The unit cost before its currency, the gross amount shown only, and Change Price beside them.
@@ -457,20 +450,14 @@ LineControls WindowControls(BudgetResultForm& f) {
     AddRemarksRow(rows, kIds);
     AddVolumeTab(rows, kIds, kReceiptVolumePrompts, "n25.4");
     AddQuotationTab(rows);
-    rows.push_back({Kind::Tab, TAB5, "?TAB5", CURRENTTAB, "Extra Fields"});
-    rows.push_back({Kind::Group, GROUP4, "?GROUP4", TAB5});
-    AddReceiptExtraFields(rows, GROUP4, kExtraTexts, ZQS_DTL2NAME, INT2_NUMERIC1);
-    AddRemarksTab(rows, kIds, "?TAB7", "?LIST:6", {"?INSERT:5", "?CHANGE:5", "?DELETE:5"},
-                  kListButtonTexts);
+    AddReceiptExtraFieldsTab<Controls>(rows, {});
+    AddReceiptRemarksTab(rows, kIds, kListButtonTexts);
     AddClosingButtons(rows, kIds);
 
     // What the receipt line shows otherwise than the shared rows.
     for (int c : {PROMPT_BARCODE, INT2_BARCODE, CALLLOOKUP_BARCODE, INT2_ITEMID_2, TAB_2})
         RowOf(rows, c).flags |= kHidden;
-    for (int c : {INT2_QT, INT2_QTY, INT2_QTY2}) RowOf(rows, c).picture = "@n-25.2";
-    RowOf(rows, INT2_QTY).kind = Kind::Entry;
-    RowOf(rows, INT2_QTY).flags |= kReadOnly;
-    for (int c : {QTY_UNIT, INI26_UNIT2}) RowOf(rows, c).picture = "@s10";
+    SetReceiptQuantityRows<Controls>(rows, "@n-25.2");
     return rows;
 }
 
