@@ -63,36 +63,18 @@ void DeleteLineChildren(sql::Connection& db, std::string_view site, std::int32_t
 
 namespace {
 
-constexpr LineLookupButton kLookupButtons[] = {
-    {CALLLOOKUP, 1, LineLookupField::Item, INT2_ITEMID},
-    {CALLLOOKUP_BARCODE, 2, LineLookupField::Barcode, INT2_BARCODE},
-    {CALLLOOKUP_2, 3, LineLookupField::Location, INT2_LOCATIONID},
-};
-
-constexpr std::pair<int, const char*> kHistoryFields[] = {
-    {INT2_ITEMID, "ItemID"},
-    {INT2_BARCODE, "Barcode"},
-    {INT2_LOCATIONID, "LocationID"},
-    {INT2_DESCRIPTION, "Description"},
-    {INT2_QT, "QT"},
-    {INT2_UNITID, "UnitID"},
-    {INT2_QTY, "QTY"},
-    {INT2_QTY2, "QTY2"},
-    {INT2_DISCPCT, "DiscPct"},
-    {INT2_UNITPRICE, "UnitPrice"},
-    {INT2_GROSSAMT, "GrossAmt"},
-};
-constexpr auto kHistoryTail = LineHistoryTail<Controls>();
+constexpr auto kHistoryFields = ReceiptHistoryFields<Controls>();
 
 const ReceiptLineKind& ReceiptKind() {
     static const ReceiptLineKind kind{
         .procName = kProcName,
         .rightList = kRightList,
         .ids = ReceiptControlsOf<Controls>(),
-        .lookupButtons = kLookupButtons,
+        .barcodeLookupNumber = 2,
+        .barcodeLookupPostsItem = false,
         .rereadHeader = true,
         .historyFields = kHistoryFields,
-        .historyTail = kHistoryTail,
+        .ownHistoryFields = {},
         .postBeforeLookup = false,
         .extraFieldsTransaction = "Cost Simulation",
         .refuseUnknownCode = true,

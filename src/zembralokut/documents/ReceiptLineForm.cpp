@@ -64,6 +64,11 @@ ReceiptLineFormBase::ReceiptLineFormBase(window::Window& w, const ReceiptLineKin
     : GuardedWindow(w, kind.procName, kind.rightList, std::move(governed),
                     /*closeUnseenOnInsert=*/true),
       kind_(kind),
+      lookupButtons_{
+          {{kind.ids.itemLookup, 1, LineLookupField::Item, kind.ids.itemId},
+           {kind.ids.barcodeLookup, kind.barcodeLookupNumber, LineLookupField::Barcode,
+            kind.barcodeLookupPostsItem ? kind.ids.itemId : kind.ids.barcode},
+           {kind.ids.locationLookup, 3, LineLookupField::Location, kind.ids.locationId}}},
       lineFile_(data::Ref(INT2)),
       link_{*this, std::string(kind.procName), [this] { return rights.Mask(); },
             [this] { return std::string(QTY_UNIT.SqlText()); },
@@ -96,7 +101,7 @@ int ReceiptLineFormBase::OpenLineFiles() {
     // The class library's history key (Ctrl+H): recalls a field from the line saved last.
     AddHistoryFile(data::Ref(INT2), 734);
     for (auto [control, field] : kind_.historyFields) AddHistoryField(control, field);
-    for (auto [control, field] : kind_.historyTail) AddHistoryField(control, field);
+    for (auto [control, field] : kind_.ownHistoryFields) AddHistoryField(control, field);
     AddUpdateFile(lineFile_);
     SetCancelControl(kind_.ids.cancel);
     return GoOn;
@@ -303,7 +308,7 @@ std::optional<int> ReceiptLineFormBase::TakeSharedField(int field) {
         return GoOn;
     }
     if (field == c.editExtra) return EditExtraPressed();
-    for (const LineLookupButton& b : kind_.lookupButtons)
+    for (const LineLookupButton& b : lookupButtons_)
         if (b.button == field) return LookupButton(field);
     for (const ReceiptExtraField& x : extra_) {
         if (x.lookup != 0 && x.lookup == field) return LookupButton(field);
@@ -438,7 +443,7 @@ int ReceiptLineFormBase::LookupButton(int button) {
     int number = 0;
     int posted = 0;
     const LineLookupButton* row = nullptr;
-    for (const LineLookupButton& b : kind_.lookupButtons)
+    for (const LineLookupButton& b : lookupButtons_)
         if (b.button == button) row = &b;
     if (row) {
         number = row->number;

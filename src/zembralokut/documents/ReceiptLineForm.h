@@ -24,6 +24,7 @@
 #include "suite/rights/Rights.h"
 #include "zembralokut/documents/LineForm.h"
 #include "zembralokut/documents/LineLists.h"
+#include "zembralokut/documents/LineWindow.h"
 #include "zembralokut/frame/RightsGuard.h"
 #include "zembralokut/frame/WindowProtocol.h"
 
@@ -111,18 +112,43 @@ LineRemarksList::Rights ReceiptRemarkRights() {
             rights::Bit(R::R_DELETEREMARKS)};
 }
 
+// The history fields (Ctrl+H) both kinds' lines have, of a controls enum `C`: control and
+// INTRANSDTL column.
+template <class C>
+constexpr std::array<std::pair<int, const char*>, 21> ReceiptHistoryFields() {
+    const auto tail = LineHistoryTail<C>();
+    std::array<std::pair<int, const char*>, 21> fields = {{
+        {C::INT2_ITEMID, "ItemID"},
+        {C::INT2_BARCODE, "Barcode"},
+        {C::INT2_LOCATIONID, "LocationID"},
+        {C::INT2_DESCRIPTION, "Description"},
+        {C::INT2_QT, "QT"},
+        {C::INT2_UNITID, "UnitID"},
+        {C::INT2_QTY, "QTY"},
+        {C::INT2_QTY2, "QTY2"},
+        {C::INT2_DISCPCT, "DiscPct"},
+        {C::INT2_UNITPRICE, "UnitPrice"},
+        {C::INT2_GROSSAMT, "GrossAmt"},
+    }};
+    for (std::size_t i = 0; i < tail.size(); ++i) fields[11 + i] = tail[i];
+    return fields;
+}
+
 // What tells the two kinds apart, as data.
 struct ReceiptLineKind {
     std::string_view procName;
     std::string_view rightList;
     ReceiptLineControls ids;
-    std::span<const LineLookupButton> lookupButtons;
+    // The numbered lookup of the barcode button (the item's is 1, the location's 3), and the
+    // accepted event it posts: the item's (else the barcode's).
+    int barcodeLookupNumber;
+    bool barcodeLookupPostsItem;
     // The stored header is read at opening whatever the buffer holds (else only when the
     // caller handed over no more than the document's key).
     bool rereadHeader;
-    // The history fields of the line (Ctrl+H): control and INTRANSDTL column.
-    std::span<const std::pair<int, const char*>> historyFields;
-    std::span<const std::pair<int, const char*>> historyTail;  // LineHistoryTail
+    // The history fields of the line (Ctrl+H): ReceiptHistoryFields and the kind's own beyond
+    // them (control and INTRANSDTL column).
+    std::span<const std::pair<int, const char*>> historyFields, ownHistoryFields;
     // The accepted event of a lookup button follows before the lookup runs, or after it.
     bool postBeforeLookup;
     std::string_view extraFieldsTransaction;  // "Item Conversion", "Cost Simulation"
@@ -217,6 +243,7 @@ class ReceiptLineFormBase : public GuardedWindow {
     bool Viewing() const { return Request() == FENTU::ViewRecord; }
 
     const ReceiptLineKind& kind_;
+    std::array<LineLookupButton, 3> lookupButtons_;  // item, barcode, location
     FENTU::FILEMANAGER lineFile_;  // INTRANSDTL, numbering a new line within its document
     NumberedLookups lookups_;
     LineFormLink link_;

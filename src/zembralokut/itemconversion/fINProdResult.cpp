@@ -64,38 +64,22 @@ constexpr const char* kOtherResultPct =
 
 namespace {
 
-constexpr LineLookupButton kLookupButtons[] = {
-    {CALLLOOKUP, 1, LineLookupField::Item, INT2_ITEMID},
-    {CALLLOOKUP_BARCODE, 1, LineLookupField::Barcode, INT2_ITEMID},
-    {CALLLOOKUP_2, 3, LineLookupField::Location, INT2_LOCATIONID},
-};
-
-constexpr std::pair<int, const char*> kHistoryFields[] = {
-    {INT2_ITEMID, "ItemID"},
+constexpr auto kHistoryFields = ReceiptHistoryFields<Controls>();
+constexpr std::pair<int, const char*> kOwnHistoryFields[] = {
     {INT2_ITEMID_2, "ItemID"},
-    {INT2_BARCODE, "Barcode"},
     {INT2_NEWLOT_, "NewLot_"},
-    {INT2_LOCATIONID, "LocationID"},
-    {INT2_DESCRIPTION, "Description"},
-    {INT2_QT, "QT"},
-    {INT2_UNITID, "UnitID"},
-    {INT2_QTY, "QTY"},
-    {INT2_QTY2, "QTY2"},
-    {INT2_DISCPCT, "DiscPct"},
-    {INT2_UNITPRICE, "UnitPrice"},
-    {INT2_GROSSAMT, "GrossAmt"},
 };
-constexpr auto kHistoryTail = LineHistoryTail<Controls>();
 
 const ReceiptLineKind& ReceiptKind() {
     static const ReceiptLineKind kind{
         .procName = kProcName,
         .rightList = kRightList,
         .ids = ReceiptControlsOf<Controls>(),
-        .lookupButtons = kLookupButtons,
+        .barcodeLookupNumber = 1,
+        .barcodeLookupPostsItem = true,
         .rereadHeader = false,
         .historyFields = kHistoryFields,
-        .historyTail = kHistoryTail,
+        .ownHistoryFields = kOwnHistoryFields,
         .postBeforeLookup = true,
         .extraFieldsTransaction = "Item Conversion",
         .refuseUnknownCode = false,
