@@ -281,23 +281,17 @@ void ComponentBudgetForm::OpenStoredLine() {
     PreviousLocationID = INT2.LocationID.View();
     FetchLocation();
     w.Ctl(ALLOWMINUS).Hide(INL.AllowMinus_ != 1);
-    if (FetchItem()) {
-        v.ServiceItem = INI26.ItemType == 3 ? 1 : 0;
+    const bool itemRead = FetchItem();
+    if (itemRead) {
+        TakeStoredItem();
         ApplyPriceEditability(INT4.ManualCalc_ != 0 || v.ServiceItem == 1);
-        PreviousItemID = INT2.ItemID.View();
-        v.SecondaryUnitMode = SecondaryUnitModeOf(INI26.Unit2.View(), INI26.Inventory_Unit.View());
-        v.LineUnitSet = INI26.UnitSetID.View();
         unitLocked_ = INI26.VolumeItem == 1;
         QTY_UNIT = unitLocked_ ? INI26.VolumeUnit.View() : INI26.Inventory_Unit.View();
         w.Ctl(TAB_2).Hide(!unitLocked_);
-        const bool second =
-            !INI26.Unit2.Empty() && !SameUnit(INI26.Unit2.View(), INT2.UnitID.View()) &&
-            (!SameUnit(INI26.Unit2.View(), INI26.Inventory_Unit.View()) || INI26.Lot_ == 0);
-        w.Ctl(INT2_QTY2).Disable(!second);
     } else {
         ApplyPriceEditability(INT4.ManualCalc_ != 0);
-        w.Ctl(INT2_QTY2).Disable();
     }
+    OfferStoredSecondaryQty(itemRead);
     locationFixed_ = FENTU::GLO.LOCATIONID_IS_PROJECTID.Get() == 1;
     PreviousUnitID = INT2.UnitID.View();
     PriceQty = PricingQty();

@@ -292,6 +292,20 @@ void ComponentLineFormBase::RefuseLocation() {
     INT2.LocationID = PreviousLocationID.View();
 }
 
+void ComponentLineFormBase::TakeStoredItem() {
+    v.ServiceItem = INI26.ItemType == 3 ? 1 : 0;
+    PreviousItemID = INT2.ItemID.View();
+    v.SecondaryUnitMode = SecondaryUnitModeOf(INI26.Unit2.View(), INI26.Inventory_Unit.View());
+    v.LineUnitSet = INI26.UnitSetID.View();
+}
+
+void ComponentLineFormBase::OfferStoredSecondaryQty(bool itemRead) {
+    const bool second =
+        itemRead && !INI26.Unit2.Empty() && !SameUnit(INI26.Unit2.View(), INT2.UnitID.View()) &&
+        (!SameUnit(INI26.Unit2.View(), INI26.Inventory_Unit.View()) || INI26.Lot_ == 0);
+    Win().Ctl(ids_.secondaryQuantity).Disable(!second);
+}
+
 int ComponentLineFormBase::TakeAccepted() {
     const int field = Field();
     const bool pass = InAcceptAllPass();

@@ -148,6 +148,12 @@ class ComponentLineFormBase : public GuardedWindow {
     // The location an accepted item proposes, unless the project is the location.
     void ProposeItemLocation();
     void OpenUnitDropList();
+    // A stored line's item read into INI26: the form's item, whether it is a service, its
+    // secondary-unit mode and unit set.
+    void TakeStoredItem();
+    // A stored line's secondary quantity is typed only when its item has a second unit other
+    // than the line's unit, and, for a lot item, other than the inventory unit.
+    void OfferStoredSecondaryQty(bool itemRead);
     bool FetchItem();
     void FetchLocation();
     void RefillUnitList();

@@ -345,14 +345,12 @@ void ComponentLineForm::OpenStoredLine() {
     w.Ctl(ALLOWMINUS).Hide(v.LocationAllowsMinus != 1);
 
     v.StoredQty = INT2.QTY;
-    if (FetchItem()) {
+    const bool itemRead = FetchItem();
+    if (itemRead) {
+        TakeStoredItem();
         const std::string mtd = values::Clip(INI26.ValueMtd.View());
         w.Ctl(TAB5).Hide(mtd != "FIFO" && mtd != "LIFO");
-        v.ServiceItem = INI26.ItemType == 3 ? 1 : 0;
         w.Ctl(INT2_UNITPRICE).SetProp(prop::ReadOnly, v.ServiceItem == 1 ? 0 : 1);
-        PreviousItemID = INT2.ItemID.View();
-        v.SecondaryUnitMode = SecondaryUnitModeOf(INI26.Unit2.View(), INI26.Inventory_Unit.View());
-        v.LineUnitSet = INI26.UnitSetID.View();
         const bool lot = IsLotTrackedAt();
         ApplyLotLine(lot);
         unitLocked_ = lot;
@@ -366,13 +364,8 @@ void ComponentLineForm::OpenStoredLine() {
             w.Ctl(TAB_2).Hide();
         }
         LoadStockFigures(v, true);
-        const bool second =
-            !INI26.Unit2.Empty() && !SameUnit(INI26.Unit2.View(), INT2.UnitID.View()) &&
-            (!SameUnit(INI26.Unit2.View(), INI26.Inventory_Unit.View()) || INI26.Lot_ == 0);
-        w.Ctl(INT2_QTY2).Disable(!second);
-    } else {
-        w.Ctl(INT2_QTY2).Disable();
     }
+    OfferStoredSecondaryQty(itemRead);
 
     readOnly_ = DocumentReadOnly();
     remarksLocked_ = INT4.Posted == 1 || INT4.Void_ == 1 || ZQP.INStatus != 0;
