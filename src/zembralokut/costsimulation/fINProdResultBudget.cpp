@@ -129,10 +129,7 @@ int BudgetResultForm::PrimeUpdate() {
         case FENTU::InsertRecord:
             INT2.Clear();
             PrimeFields();
-            if (lineFile_.PrimeRecord(/*suppressClear=*/true) != FENTU::Level_Benign)
-                return Refused;
-            linePrimed_ = true;
-            return GoOn;
+            return StorePrimedLine() ? GoOn : Refused;
         case FENTU::DeleteRecord:
             if (int rc = WINDOWMANAGER::PrimeUpdate()) return rc;
             INT2.Changed_by = GLO.CURRENTLOGIN.Get().SqlText();
@@ -341,20 +338,12 @@ int BudgetResultForm::OkAccepted() {
 }
 
 void BudgetResultForm::PrepareNextLine() {
-    INT2.Clear();
-    PrimeFields();
-    if (lineFile_.PrimeRecord(/*suppressClear=*/true) != FENTU::Level_Benign) {
-        keepOpen_ = false;  // the window closes with the line just stored
-        return;
-    }
-    linePrimed_ = true;
+    if (!PrimeNextLineRow()) return;
     SetupLists();
     PrimeBudgetLine();
     ShowLineExtraFields();
     INI26.Clear();
-    UserDefinedDesc.Clear();
-    units_.Reset(true);
-    Win().Redisplay();
+    ShowNextLine();
 }
 
 // --- The window -------------------------------------------------------------------------------

@@ -178,6 +178,26 @@ void ReceiptLineFormBase::ShowLineExtraFields() {
     w.Redisplay();
 }
 
+bool ReceiptLineFormBase::StorePrimedLine() {
+    if (lineFile_.PrimeRecord(/*suppressClear=*/true) != FENTU::Level_Benign) return false;
+    linePrimed_ = true;
+    return true;
+}
+
+bool ReceiptLineFormBase::PrimeNextLineRow() {
+    INT2.Clear();
+    PrimeFields();
+    if (StorePrimedLine()) return true;
+    keepOpen_ = false;
+    return false;
+}
+
+void ReceiptLineFormBase::ShowNextLine() {
+    UserDefinedDesc.Clear();
+    units_.Reset(true);
+    Win().Redisplay();
+}
+
 void ReceiptLineFormBase::PrimeLineState() {
     PrimeFields();
     SecondaryQtyTyped = 0;

@@ -220,6 +220,13 @@ class ReceiptLineFormBase : public GuardedWindow {
     void ShowLineExtraFields();
     void RefreshCodeDescriptions();
     void EvaluateUserDefinedDesc();
+    // A new line's row stored, numbered within its document (false when it cannot be).
+    bool StorePrimedLine();
+    // The quick form's next line: its fields primed and its row stored; false (the window then
+    // closes with the line just stored) when the row cannot be.
+    bool PrimeNextLineRow();
+    // The next line shown without the last one's item, description and units.
+    void ShowNextLine();
     // A new line's fields primed and the form's item and unit state cleared.
     void PrimeLineState();
     // The location a new line starts with (the document's project when locations are projects,

@@ -141,12 +141,6 @@ int ResultForm::InitFiles() {
     return GoOn;
 }
 
-bool ResultForm::StorePrimedLine() {
-    if (lineFile_.PrimeRecord(/*suppressClear=*/true) != FENTU::Level_Benign) return false;
-    linePrimed_ = true;
-    return true;
-}
-
 int ResultForm::PrimeUpdate() {
     switch (Request()) {
         case FENTU::InsertRecord:
@@ -542,12 +536,7 @@ bool ResultForm::OverReceiptRefused() {
 }
 
 void ResultForm::PrepareNextLine() {
-    INT2.Clear();
-    PrimeFields();
-    if (!StorePrimedLine()) {
-        keepOpen_ = false;  // the window closes with the line just stored
-        return;
-    }
+    if (!PrimeNextLineRow()) return;
     SetupLists();
     PrimeResultLine();
     Win().Ctl(INT2_QT).SetProp(prop::Required, 1);
@@ -555,9 +544,7 @@ void ResultForm::PrepareNextLine() {
     INI26.Clear();
     INI26.ItemID = INT2.ItemID.View();
     FENTU::Access(INI26).TryFetch("KEY1");
-    UserDefinedDesc.Clear();
-    units_.Reset(true);
-    Win().Redisplay();
+    ShowNextLine();
 }
 
 }  // namespace ZEMBRALOKUT::receipt

@@ -192,7 +192,6 @@ class ResultForm final : public ReceiptLineFormBase {
     void BindExpressionNames();
     void ApplyFormState();
     void ApplyListRights();
-    bool StorePrimedLine();
     bool ReadDocumentLock();
     int OkAccepted();
     int CheckSave();
