@@ -219,17 +219,12 @@ void BudgetResultForm::SetLineItemState() {
         INI26.Clear();
         return;
     }
-    PreviousItemID = INT2.ItemID.View();
-    SecondaryUnitMode = SecondaryUnitModeOf(INI26.Unit2.View(), INI26.Inventory_Unit.View());
-    LineUnitSetID = INI26.UnitSetID.View();
+    TakeStoredItem();
     const bool lotLocation = (INI26.Lot_ == 1 || INI26.Lot_ == 2) && INL.UseLot_ == 1;
     w.Ctl(INT2_UNITID).Disable(lotLocation || INI26.VolumeItem == 1);
     QTY_UNIT = INI26.VolumeItem == 1 ? INI26.VolumeUnit.View() : INI26.Inventory_Unit.View();
     w.Ctl(TAB_2).Hide(INI26.VolumeItem != 1);
-    const bool second =
-        !INI26.Unit2.SqlText().empty() && !SameUnit(INI26.Unit2.View(), INT2.UnitID.View()) &&
-        (!SameUnit(INI26.Unit2.View(), INI26.Inventory_Unit.View()) || INI26.Lot_ == 0);
-    w.Ctl(INT2_QTY2).Disable(!second);
+    OfferStoredSecondaryQty();
 }
 
 bool DocumentLockedNow() {
@@ -244,10 +239,7 @@ bool DocumentLockedNow() {
 void BudgetResultForm::PrepareChange() {
     window::Window& w = Win();
     OtherPercentTotal = OtherReceiptPercent();
-    PreviousLocationID = INT2.LocationID.View();
-    INL.Clear();
-    INL.LocationID = INT2.LocationID.View();
-    FENTU::Access(INL).TryFetch("KEY1");
+    ReadStoredLocation();
     SetLineItemState();
     ShowQuotationTab();
     if (GLO.LOCATIONID_IS_PROJECTID.Get() == 1) {
@@ -263,10 +255,7 @@ void BudgetResultForm::PrepareChange() {
 // A deleted or viewed line is shown as stored, with nothing to edit.
 void BudgetResultForm::PrepareShownLine() {
     if (Viewing()) lineFile_.TryFetch("KEY1");
-    PreviousLocationID = INT2.LocationID.View();
-    INL.Clear();
-    INL.LocationID = INT2.LocationID.View();
-    FENTU::Access(INL).TryFetch("KEY1");
+    ReadStoredLocation();
     SetLineItemState();
     ShowQuotationTab();
     locked_ = true;

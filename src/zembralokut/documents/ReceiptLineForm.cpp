@@ -198,6 +198,26 @@ void ReceiptLineFormBase::ShowNextLine() {
     Win().Redisplay();
 }
 
+void ReceiptLineFormBase::ReadStoredLocation() {
+    PreviousLocationID = INT2.LocationID.View();
+    INL.Clear();
+    INL.LocationID = INT2.LocationID.View();
+    FENTU::Access(INL).TryFetch("KEY1");
+}
+
+void ReceiptLineFormBase::TakeStoredItem() {
+    PreviousItemID = INT2.ItemID.View();
+    SecondaryUnitMode = SecondaryUnitModeOf(INI26.Unit2.View(), INI26.Inventory_Unit.View());
+    LineUnitSetID = INI26.UnitSetID.View();
+}
+
+void ReceiptLineFormBase::OfferStoredSecondaryQty() {
+    const bool second =
+        !INI26.Unit2.SqlText().empty() && !SameUnit(INI26.Unit2.View(), INT2.UnitID.View()) &&
+        (!SameUnit(INI26.Unit2.View(), INI26.Inventory_Unit.View()) || INI26.Lot_ == 0);
+    Win().Ctl(kind_.ids.qty2).Disable(!second);
+}
+
 void ReceiptLineFormBase::PrimeLineState() {
     PrimeFields();
     SecondaryQtyTyped = 0;

@@ -227,6 +227,13 @@ class ReceiptLineFormBase : public GuardedWindow {
     bool PrimeNextLineRow();
     // The next line shown without the last one's item, description and units.
     void ShowNextLine();
+    // A stored line's location read into INL and taken as the one it had.
+    void ReadStoredLocation();
+    // A stored line's item read into INI26: the form's item, secondary-unit mode and unit set.
+    void TakeStoredItem();
+    // A stored line's secondary quantity is typed only when its item has a second unit other
+    // than the line's unit, and, for a lot item, other than the inventory unit.
+    void OfferStoredSecondaryQty();
     // A new line's fields primed and the form's item and unit state cleared.
     void PrimeLineState();
     // The location a new line starts with (the document's project when locations are projects,

@@ -273,10 +273,8 @@ void ResultForm::SetLineItemState() {
     INI26.ItemID = INT2.ItemID.View();
     if (FENTU::Access(INI26).TryFetch("KEY1") != FENTU::Level_Benign) return;
     w.Ctl(TAB6).Hide(!IsOneOf(INI26.ValueMtd.View(), {"FIFO", "LIFO"}));
-    PreviousItemID = INT2.ItemID.View();
+    TakeStoredItem();
     ServiceItem = INI26.ItemType == 3 ? 1 : 0;
-    SecondaryUnitMode = SecondaryUnitModeOf(INI26.Unit2.View(), INI26.Inventory_Unit.View());
-    LineUnitSetID = INI26.UnitSetID.View();
     if (ItemIsLotTracked() && INL.UseLot_ == 1) {
         w.Ctl(INT2_NEWLOT_).Unhide();
         w.Ctl(INT2_NEWLOT_)
@@ -300,10 +298,7 @@ void ResultForm::SetLineItemState() {
         QTY_UNIT = INI26.Inventory_Unit.View();
         w.Ctl(TAB_2).Hide();
     }
-    const bool second =
-        !INI26.Unit2.SqlText().empty() && !SameUnit(INI26.Unit2.View(), INT2.UnitID.View()) &&
-        (!SameUnit(INI26.Unit2.View(), INI26.Inventory_Unit.View()) || INI26.Lot_ == 0);
-    w.Ctl(INT2_QTY2).Disable(!second);
+    OfferStoredSecondaryQty();
 }
 
 void ResultForm::PrepareChange() {
@@ -315,10 +310,7 @@ void ResultForm::PrepareChange() {
     for (int c : {INT2_ITEMID, INT2_BARCODE})
         w.Ctl(c).SetProp(prop::ReadOnly, 1).SetProp(prop::Skip, 1);
     for (int c : {CALLLOOKUP, CALLLOOKUP_BARCODE}) w.Ctl(c).Disable();
-    PreviousLocationID = INT2.LocationID.View();
-    INL.Clear();
-    INL.LocationID = INT2.LocationID.View();
-    FENTU::Access(INL).TryFetch("KEY1");
+    ReadStoredLocation();
     BudgetProject = HeaderHasBudgetProject() ? 1 : 0;
     HideLotControls();
     SetLineItemState();
@@ -348,10 +340,7 @@ void ResultForm::PrepareChange() {
 void ResultForm::PrepareShownLine() {
     // A view reads the stored line itself; a delete's priming has read it already.
     if (Viewing()) lineFile_.TryFetch("KEY1");
-    PreviousLocationID = INT2.LocationID.View();
-    INL.Clear();
-    INL.LocationID = INT2.LocationID.View();
-    FENTU::Access(INL).TryFetch("KEY1");
+    ReadStoredLocation();
     HideLotControls();
     SetLineItemState();
     ApplyLock();
