@@ -51,23 +51,18 @@ enum Right : int {
     RightDescription = 7,
     RightDiscPct1 = 8,
     RightDiscAmt = 13,
+    RightInsertRemarks = 14,
+    RightChangeRemarks = 15,
+    RightDeleteRemarks = 16,
     RightAdditionalRemarks = 17,
 };
 
 std::vector<RightControl> GovernedControls() {
-    std::vector<RightControl> c = {
-        {GROUP1, RightPrice, RightEffect::Hide},
+    std::vector<RightControl> c = ComponentRightControls<Controls, Right>({
         {CHANGEPRICE, RightChgPrice, RightEffect::Disable},
-        {GROUP3, RightExtraField, RightEffect::Disable},
         {EDITEXTRA, RightExtraField, RightEffect::Disable},
-        {GROUPUNIT, RightUnitID, RightEffect::Disable},
-        {GROUPDESC, RightDescription, RightEffect::Disable},
         {INT2_DISCAMT, RightDiscAmt, RightEffect::Disable},
-        {INSERT_3, 14, RightEffect::Hide},
-        {CHANGE_3, 15, RightEffect::Hide},
-        {DELETE_3, 16, RightEffect::Hide},
-        {TAB6, RightAdditionalRemarks, RightEffect::Hide},
-    };
+    });
     const int pcts[] = {INT2_DISCPCT, INT2_DISCPCT2, INT2_DISCPCT3, INT2_DISCPCT4, INT2_DISCPCT5};
     for (int i = 0; i < 5; ++i) c.push_back({pcts[i], RightDiscPct1 + i, RightEffect::Disable});
     return c;
@@ -112,10 +107,8 @@ const ComponentLineKind& ComponentKind() {
     static const ComponentLineKind kind{
         .procName = kProcName,
         .rightList = kRightList,
-        .controls = {INT2_ITEMID, CALLLOOKUP, INT2_BARCODE, CALLLOOKUP_BARCODE, INT2_LOCATIONID,
-                     CALLLOOKUP_2, INT2_QT, INT2_QTY2, INT2_UNITID, OK, CANCEL, LIST_4, INSERT_3,
-                     CHANGE_3, DELETE_3},
-        .remarkRights = {8192, 16384, 32768},
+        .controls = ComponentControlsOf<Controls>(),
+        .remarkRights = ComponentRemarkRights<Right>(),
         .itemLookupNumber = 1,
         .barcodeLookupNumber = 2,
         .historyFields = kHistoryFields,
@@ -288,23 +281,17 @@ void ComponentBudgetForm::OpenStoredLine() {
     PreviousLocationID = INT2.LocationID.View();
     FetchLocation();
     w.Ctl(ALLOWMINUS).Hide(INL.AllowMinus_ != 1);
-    if (FetchItem()) {
-        v.ServiceItem = INI26.ItemType == 3 ? 1 : 0;
+    const bool itemRead = FetchItem();
+    if (itemRead) {
+        TakeStoredItem();
         ApplyPriceEditability(INT4.ManualCalc_ != 0 || v.ServiceItem == 1);
-        PreviousItemID = INT2.ItemID.View();
-        v.SecondaryUnitMode = SecondaryUnitModeOf(INI26.Unit2.View(), INI26.Inventory_Unit.View());
-        v.LineUnitSet = INI26.UnitSetID.View();
         unitLocked_ = INI26.VolumeItem == 1;
         QTY_UNIT = unitLocked_ ? INI26.VolumeUnit.View() : INI26.Inventory_Unit.View();
         w.Ctl(TAB_2).Hide(!unitLocked_);
-        const bool second =
-            !INI26.Unit2.Empty() && !SameUnit(INI26.Unit2.View(), INT2.UnitID.View()) &&
-            (!SameUnit(INI26.Unit2.View(), INI26.Inventory_Unit.View()) || INI26.Lot_ == 0);
-        w.Ctl(INT2_QTY2).Disable(!second);
     } else {
         ApplyPriceEditability(INT4.ManualCalc_ != 0);
-        w.Ctl(INT2_QTY2).Disable();
     }
+    OfferStoredSecondaryQty(itemRead);
     locationFixed_ = FENTU::GLO.LOCATIONID_IS_PROJECTID.Get() == 1;
     PreviousUnitID = INT2.UnitID.View();
     PriceQty = PricingQty();

@@ -37,16 +37,8 @@ void ApplySecondary(window::Window& w, const QuantityOutcome& o, bool locked) {
 
 }  // namespace
 
-int ComponentBudgetForm::TakeAccepted() {
-    const int field = Field();
-    const bool pass = InAcceptAllPass();
-    if (int rc = GuardedWindow::TakeAccepted()) return rc;
-    window::Window& w = Win();
+std::optional<int> ComponentBudgetForm::TakeFieldInPass(int field) {
     switch (field) {
-        case INT2_QT:
-            return pass ? GoOn : AcceptQuantity();
-        case OK:
-            return AcceptOk();
         case CHANGEPRICE:
             AcceptChangePrice();
             return GoOn;
@@ -54,10 +46,12 @@ int ComponentBudgetForm::TakeAccepted() {
             AcceptDiscountSwitch();
             return GoOn;
         default:
-            break;
+            return std::nullopt;
     }
-    if (pass) return GoOn;
-    if (auto rc = TakeSharedField(field)) return *rc;
+}
+
+int ComponentBudgetForm::TakeOwnField(int field) {
+    window::Window& w = Win();
     switch (field) {
         case INT2_UNITID:
             if (AcceptUnit()) {
@@ -66,9 +60,6 @@ int ComponentBudgetForm::TakeAccepted() {
                 w.Redisplay(INT2_QTY2);
             }
             break;
-        case INT2_LENGTH_:
-        case INT2_WIDTH_:
-        case INT2_HEIGHT:
         case INT2_UNITPRICE:
             w.Post(ev::Accepted, INT2_QT);
             break;

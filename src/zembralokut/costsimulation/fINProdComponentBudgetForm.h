@@ -24,8 +24,6 @@ class ComponentBudgetForm final : public ComponentLineFormBase {
     std::array<values::DecimalOf<4, 4>, 5> LastDiscPct;
     std::int32_t SavedPriceMark = 0;
 
-    int TakeAccepted() override;
-
   protected:
     int InitWindow() override;
     void ApplyFormState() override;
@@ -43,7 +41,9 @@ class ComponentBudgetForm final : public ComponentLineFormBase {
     // --- Accepted fields (fINProdComponentBudgetFields.cpp) ---
     void AcceptItem() override;
     int AcceptLocation() override;
-    int AcceptQuantity();
+    int AcceptQuantity() override;
+    std::optional<int> TakeFieldInPass(int field) override;
+    int TakeOwnField(int field) override;
     int RefuseUnpriced(bool warn);
     void AcceptDiscountPct(std::size_t i);
     void AcceptDiscountSwitch();

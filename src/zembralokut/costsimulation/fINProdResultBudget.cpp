@@ -47,13 +47,6 @@ namespace prop = window::prop;
 
 namespace {
 
-constexpr int kHistoryKey = 734;
-
-int FileError(window::Window& w, const std::exception& e) {
-    w.Message(e.what(), "File Error", window::Icon::Error);
-    return Refused;
-}
-
 // What belongs to one receipt line besides its row: its quotation links and remark lines.
 void DeleteLineChildren(sql::Connection& db, std::string_view site, std::int32_t sys,
                         std::int32_t lineNo) {
@@ -70,21 +63,24 @@ void DeleteLineChildren(sql::Connection& db, std::string_view site, std::int32_t
 
 namespace {
 
-constexpr LineLookupButton kLookupButtons[] = {
-    {CALLLOOKUP, 1, LineLookupField::Item, INT2_ITEMID},
-    {CALLLOOKUP_BARCODE, 2, LineLookupField::Barcode, INT2_BARCODE},
-    {CALLLOOKUP_2, 3, LineLookupField::Location, INT2_LOCATIONID},
-};
+constexpr auto kHistoryFields = ReceiptHistoryFields<Controls>();
 
 const ReceiptLineKind& ReceiptKind() {
     static const ReceiptLineKind kind{
         .procName = kProcName,
         .rightList = kRightList,
         .ids = ReceiptControlsOf<Controls>(),
-        .lookupButtons = kLookupButtons,
+        .barcodeLookupNumber = 2,
+        .barcodeLookupPostsItem = false,
+        .rereadHeader = true,
+        .historyFields = kHistoryFields,
+        .ownHistoryFields = {},
         .postBeforeLookup = false,
         .extraFieldsTransaction = "Cost Simulation",
         .refuseUnknownCode = true,
+        .editExtraWhenVoid = true,
+        .requiredUntilApprovalBegins = false,
+        .keepEntriesForOtherBarcodeModes = false,
         .primeProject = true,
         // The line goes with its quotation links and remark lines.
         .eraseChildren = DeleteLineChildren,
@@ -95,36 +91,15 @@ const ReceiptLineKind& ReceiptKind() {
 }  // namespace
 
 BudgetResultForm::BudgetResultForm(window::Window& w)
-    : ReceiptLineFormBase(
-          w, ReceiptKind(),
-          {{GROUP1, R_PRICE, RightEffect::Hide},
-           {CHANGEPRICE, R_CHPRICE, RightEffect::Disable},
-           {GROUPITEM, R_CHG_ITEM, RightEffect::Disable},
-           {GROUP4, R_EXTRAFIELD, RightEffect::Disable},
-           {EDITEXTRA, R_EXTRAFIELD, RightEffect::Disable},
-           {GROUPUNIT, R_UNITID, RightEffect::Disable},
-           {GROUPDESC, R_DESCRIPTION, RightEffect::Disable},
-           {INSERT_5, R_INSERTREMARKS, RightEffect::Hide},
-           {CHANGE_5, R_CHANGEREMARKS, RightEffect::Hide},
-           {DELETE_5, R_DELETEREMARKS, RightEffect::Hide},
-           {TAB7, R_ADDITIONALREMARKS, RightEffect::Hide}},
-          LIST_6,
-          {rights::Bit(R_INSERTREMARKS), rights::Bit(R_CHANGEREMARKS),
-           rights::Bit(R_DELETEREMARKS)},
-          {{{INT2_STRING1, CALLLOOKUP_3, ZQS_DTL1NAME, ZQD1_DESCRIPTION, "String1", 4},
-            {INT2_NUMERIC1, 0, ZQS_DTL2NAME, 0, "Numeric1", 0},
-            {INT2_STRING2, CALLLOOKUP_4, ZQS_DTL3NAME, ZQD3_DESCRIPTION, "String2", 5},
-            {INT2_STRING3, CALLLOOKUP_5, ZQS_DTL4NAME, ZQD4_DESCRIPTION, "String3", 6},
-            {INT2_STRING4, CALLLOOKUP_6, ZQS_DTL5NAME, ZQD5_DESCRIPTION, "String4", 7}}}),
-      units_(LineUnitSetID),
+    : ReceiptLineFormBase(w, ReceiptKind(),
+                          ReceiptRightControls<Controls, RightPosition>(
+                              {{CHANGEPRICE, R_CHPRICE, RightEffect::Disable},
+                               {GROUPITEM, R_CHG_ITEM, RightEffect::Disable}}),
+                          LIST_6, ReceiptRemarkRights<RightPosition>(),
+                          ReceiptExtraFieldsOf<Controls>()),
       quotations_(link_, LIST, INT2_QT) {
     lookups_.Add(1, [] { DUVEK::TINITEM(); });
     lookups_.Add(2, [] { KORVELANTI::SELECTITEM_BARCODE(); });
-    lookups_.Add(3, [] { IN_CHOOSE_LOCATIONPRDRESULT(); });
-    lookups_.Add(4, [] { KORVELANTI::TZQDETAIL1(); });
-    lookups_.Add(5, [] { FENTU::TZQDETAIL2P(); });
-    lookups_.Add(6, [] { FENTU::TZQDETAIL3P(); });
-    lookups_.Add(7, [] { FENTU::TZQDETAIL4P(); });
     // The item right guards a change only; the lock and the form's own states win afterwards.
     rights.AddTest([this](RightsGuard&, window::Window& win) {
         if (Request() != FENTU::ChangeRecord) win.Ctl(GROUPITEM).Enable();
@@ -136,30 +111,8 @@ BudgetResultForm::BudgetResultForm(window::Window& w)
 
 int BudgetResultForm::InitFiles() {
     // The stored header is what the line is priced and locked by.
-    if (FENTU::Access(INT4).TryFetch("KEY1") != FENTU::Level_Benign) {
-        Win().Message("The document of this line is no longer available.", "Warning",
-                      window::Icon::Exclamation);
-        return FENTU::RefuseOpen;
-    }
+    if (int rc = OpenLineFiles()) return rc;
     barcodeMode_ = GLO.PRODBUDGETBC.Get();
-    AddHistoryFile(data::Ref(INT2), kHistoryKey);
-    for (auto [control, field] : {
-             std::pair{INT2_ITEMID, "ItemID"},
-             {INT2_BARCODE, "Barcode"},
-             {INT2_LOCATIONID, "LocationID"},
-             {INT2_DESCRIPTION, "Description"},
-             {INT2_QT, "QT"},
-             {INT2_UNITID, "UnitID"},
-             {INT2_QTY, "QTY"},
-             {INT2_QTY2, "QTY2"},
-             {INT2_DISCPCT, "DiscPct"},
-             {INT2_UNITPRICE, "UnitPrice"},
-             {INT2_GROSSAMT, "GrossAmt"},
-         })
-        AddHistoryField(control, field);
-    for (auto [control, field] : LineHistoryTail<Controls>()) AddHistoryField(control, field);
-    AddUpdateFile(lineFile_);
-    SetCancelControl(CANCEL);
     // OK runs the form's own guards before the accept-all pass (OkAccepted).
     if (Viewing()) SetActions(false, false, false);
     for (FENTU::RELATIONMANAGER* t :
@@ -176,10 +129,7 @@ int BudgetResultForm::PrimeUpdate() {
         case FENTU::InsertRecord:
             INT2.Clear();
             PrimeFields();
-            if (lineFile_.PrimeRecord(/*suppressClear=*/true) != FENTU::Level_Benign)
-                return Refused;
-            linePrimed_ = true;
-            return GoOn;
+            return StorePrimedLine() ? GoOn : Refused;
         case FENTU::DeleteRecord:
             if (int rc = WINDOWMANAGER::PrimeUpdate()) return rc;
             INT2.Changed_by = GLO.CURRENTLOGIN.Get().SqlText();
@@ -255,23 +205,9 @@ void BudgetResultForm::PrimeBudgetLine() {
     window::Window& w = Win();
     for (int c : {TAB_2, TAB_3}) w.Ctl(c).Hide();
     w.Ctl(INT2_DISCPCT).Disable(!manualCalc_);
-    PrimeFields();
-    SecondaryQtyTyped = 0;
-    QTY_UNIT.Clear();
-    PreviousItemID.Clear();
-    LineUnitSetID.Clear();
-    SecondaryUnitMode = 0;
+    PrimeLineState();
     OtherPercentTotal = OtherReceiptPercent();
-    const PrimedLocation at = PrimeLocation(
-        GLO.LOCATIONID_IS_PROJECTID.Get() == 1, INT4.ProjectID.View(),
-        FENTU::GETCONFIG(0, "G", "G", "IN_Default_LocID_7"), LastLocationID.Get().View());
-    INT2.LocationID = at.location;
-    PreviousLocationID = at.location;
-    w.Ctl(INT2_LOCATIONID).Disable(at.locked);
-    w.Ctl(CALLLOOKUP_2).Disable(at.locked);
-    INL.Clear();
-    INL.LocationID = INT2.LocationID.View();
-    FENTU::Access(INL).TryFetch("KEY1");
+    PrimeLineLocation();
 }
 
 // The item of a stored line sets the form's units and tabs.
@@ -283,17 +219,12 @@ void BudgetResultForm::SetLineItemState() {
         INI26.Clear();
         return;
     }
-    PreviousItemID = INT2.ItemID.View();
-    SecondaryUnitMode = SecondaryUnitModeOf(INI26.Unit2.View(), INI26.Inventory_Unit.View());
-    LineUnitSetID = INI26.UnitSetID.View();
+    TakeStoredItem();
     const bool lotLocation = (INI26.Lot_ == 1 || INI26.Lot_ == 2) && INL.UseLot_ == 1;
     w.Ctl(INT2_UNITID).Disable(lotLocation || INI26.VolumeItem == 1);
     QTY_UNIT = INI26.VolumeItem == 1 ? INI26.VolumeUnit.View() : INI26.Inventory_Unit.View();
     w.Ctl(TAB_2).Hide(INI26.VolumeItem != 1);
-    const bool second =
-        !INI26.Unit2.SqlText().empty() && !SameUnit(INI26.Unit2.View(), INT2.UnitID.View()) &&
-        (!SameUnit(INI26.Unit2.View(), INI26.Inventory_Unit.View()) || INI26.Lot_ == 0);
-    w.Ctl(INT2_QTY2).Disable(!second);
+    OfferStoredSecondaryQty();
 }
 
 bool DocumentLockedNow() {
@@ -308,10 +239,7 @@ bool DocumentLockedNow() {
 void BudgetResultForm::PrepareChange() {
     window::Window& w = Win();
     OtherPercentTotal = OtherReceiptPercent();
-    PreviousLocationID = INT2.LocationID.View();
-    INL.Clear();
-    INL.LocationID = INT2.LocationID.View();
-    FENTU::Access(INL).TryFetch("KEY1");
+    ReadStoredLocation();
     SetLineItemState();
     ShowQuotationTab();
     if (GLO.LOCATIONID_IS_PROJECTID.Get() == 1) {
@@ -327,10 +255,7 @@ void BudgetResultForm::PrepareChange() {
 // A deleted or viewed line is shown as stored, with nothing to edit.
 void BudgetResultForm::PrepareShownLine() {
     if (Viewing()) lineFile_.TryFetch("KEY1");
-    PreviousLocationID = INT2.LocationID.View();
-    INL.Clear();
-    INL.LocationID = INT2.LocationID.View();
-    FENTU::Access(INL).TryFetch("KEY1");
+    ReadStoredLocation();
     SetLineItemState();
     ShowQuotationTab();
     locked_ = true;
@@ -352,43 +277,6 @@ void BudgetResultForm::ApplyLock() {
     if (!w.Ctl(CHANGEPRICE).Hidden()) w.Ctl(CHANGEPRICE).Hide();
     // A delete still completes; nothing else can be saved.
     if (Request() != FENTU::DeleteRecord && !w.Ctl(OK).Disabled()) w.Ctl(OK).Disable();
-}
-
-void BudgetResultForm::ShowLineExtraFields() {
-    window::Window& w = Win();
-    std::vector<KORVELANTI::LineExtraField> fields;
-    try {
-        fields = KORVELANTI::ReadLineExtraFields("Cost Simulation");
-    } catch (const sql::SqlError& e) {
-        FileError(w, e);
-    }
-    bool any = false;
-    for (const auto& f : fields) any = any || !f.label.empty();
-    w.Ctl(TAB5).Hide(!any);
-    editExtraShown_ = any && INT4.Approved == 1;
-    w.Ctl(EDITEXTRA).Hide(!editExtraShown_);
-    ZQS.ID = 1;
-    FENTU::Access(ZQS).TryFetch("KEY1");
-    for (ReceiptExtraField& x : extra_) {
-        const KORVELANTI::LineExtraField* f = nullptr;
-        for (const auto& candidate : fields)
-            if (candidate.column == x.column) f = &candidate;
-        x.shown = f && f->shown;
-        x.lookupFlag = x.shown && f->lookup;
-        w.Ctl(x.label).Hide(!x.shown);
-        if (f) w.Ctl(x.label).SetText(f->label);
-        w.Ctl(x.entry).Hide(!x.shown);
-        w.Ctl(x.entry).SetProp(prop::Required, x.lookupFlag ? 1 : 0);
-        if (x.lookup) w.Ctl(x.lookup).Hide(!x.lookupFlag);
-        if (x.description) w.Ctl(x.description).Hide(!x.lookupFlag);
-    }
-    RefreshCodeDescriptions();
-    const bool barcode = barcodeMode_ == 2;
-    for (int c : {PROMPT_ITEMID, INT2_ITEMID, CALLLOOKUP}) w.Ctl(c).Hide(barcode);
-    for (int c : {PROMPT_BARCODE, INT2_BARCODE, CALLLOOKUP_BARCODE, INT2_ITEMID_2})
-        w.Ctl(c).Hide(!barcode);
-    HandOverLineKey();
-    w.Redisplay();
 }
 
 // The lists take the line's key now: again for each next line of a quick form.
@@ -439,20 +327,12 @@ int BudgetResultForm::OkAccepted() {
 }
 
 void BudgetResultForm::PrepareNextLine() {
-    INT2.Clear();
-    PrimeFields();
-    if (lineFile_.PrimeRecord(/*suppressClear=*/true) != FENTU::Level_Benign) {
-        keepOpen_ = false;  // the window closes with the line just stored
-        return;
-    }
-    linePrimed_ = true;
+    if (!PrimeNextLineRow()) return;
     SetupLists();
     PrimeBudgetLine();
     ShowLineExtraFields();
     INI26.Clear();
-    UserDefinedDesc.Clear();
-    units_.Reset(true);
-    Win().Redisplay();
+    ShowNextLine();
 }
 
 // --- The window -------------------------------------------------------------------------------
@@ -461,13 +341,6 @@ namespace {
 
 constexpr LineWindowIds kIds =
     SharedLineIds<Controls>(TAB1, GROUPITEM, 0, 0, {TAB7, LIST_6, INSERT_5, CHANGE_5, DELETE_5});
-
-constexpr ExtraTextIds kExtraTexts[4] = {
-    {ZQS_DTL1NAME, INT2_STRING1, CALLLOOKUP_3, ZQD1_DESCRIPTION},
-    {ZQS_DTL3NAME, INT2_STRING2, CALLLOOKUP_4, ZQD3_DESCRIPTION},
-    {ZQS_DTL4NAME, INT2_STRING3, CALLLOOKUP_5, ZQD4_DESCRIPTION},
-    {ZQS_DTL5NAME, INT2_STRING4, CALLLOOKUP_6, ZQD5_DESCRIPTION},
-};
 
 constexpr std::string_view kListButtonTexts[] = {"&Insert", "&Change", "&Delete"};
 
@@ -537,20 +410,14 @@ LineControls WindowControls(BudgetResultForm& f) {
     AddRemarksRow(rows, kIds);
     AddVolumeTab(rows, kIds, kReceiptVolumePrompts, "n25.4");
     AddQuotationTab(rows);
-    rows.push_back({Kind::Tab, TAB5, "?TAB5", CURRENTTAB, "Extra Fields"});
-    rows.push_back({Kind::Group, GROUP4, "?GROUP4", TAB5});
-    AddReceiptExtraFields(rows, GROUP4, kExtraTexts, ZQS_DTL2NAME, INT2_NUMERIC1);
-    AddRemarksTab(rows, kIds, "?TAB7", "?LIST:6", {"?INSERT:5", "?CHANGE:5", "?DELETE:5"},
-                  kListButtonTexts);
+    AddReceiptExtraFieldsTab<Controls>(rows, {});
+    AddReceiptRemarksTab(rows, kIds, kListButtonTexts);
     AddClosingButtons(rows, kIds);
 
     // What the receipt line shows otherwise than the shared rows.
     for (int c : {PROMPT_BARCODE, INT2_BARCODE, CALLLOOKUP_BARCODE, INT2_ITEMID_2, TAB_2})
         RowOf(rows, c).flags |= kHidden;
-    for (int c : {INT2_QT, INT2_QTY, INT2_QTY2}) RowOf(rows, c).picture = "@n-25.2";
-    RowOf(rows, INT2_QTY).kind = Kind::Entry;
-    RowOf(rows, INT2_QTY).flags |= kReadOnly;
-    for (int c : {QTY_UNIT, INI26_UNIT2}) RowOf(rows, c).picture = "@s10";
+    SetReceiptQuantityRows<Controls>(rows, "@n-25.2");
     return rows;
 }
 

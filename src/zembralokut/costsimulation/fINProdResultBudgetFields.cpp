@@ -91,30 +91,7 @@ int BudgetResultForm::ItemAccepted() {
     }
     EvaluateUserDefinedDesc();
     PreviousItemID = INT2.ItemID.View();
-    SecondaryUnitMode = SecondaryUnitModeOf(INI26.Unit2.View(), INI26.Inventory_Unit.View());
-    INT2.Description = INI26.Description.View();
-    w.Ctl(INT2_UNITID).Enable();
-    if (INI26.UnitSetID.View() != LineUnitSetID.View()) {
-        LineUnitSetID = INI26.UnitSetID.View();
-        units_.Reset(true);
-    }
-    if (INI26.VolumeItem == 1) {
-        INT2.UnitID = INI26.VolumeUnit.View();
-        QTY_UNIT = INI26.VolumeUnit.View();
-        w.Ctl(INT2_UNITID).Disable();
-        w.Ctl(TAB_2).Unhide();
-    } else {
-        INT2.UnitID = INI26.Inventory_Unit.View();
-        QTY_UNIT = INI26.Inventory_Unit.View();
-        w.Ctl(TAB_2).Hide();
-    }
-    if (auto at = LocationForItem(GLO.LOCATIONID_IS_PROJECTID.Get() == 1, INT4.ProjectID.View(),
-                                  FENTU::GETCONFIG(0, "G", "G", "IN_Default_LocID_7"),
-                                  INI26.DefaultLocationID.View(), LastLocationID.Get().View()))
-        INT2.LocationID = *at;
-    // The location is tested again for the new item.
-    PreviousLocationID.Clear();
-    PostRule(INT2_LOCATIONID);
+    TakeItemUnitsAndLocation();
     if (usePriceList_) {
         const bool listed = CheckItemOnPriceList(ReceiptPriceList());
         if (!listed) Warn(w, ItemNotOnPriceListMessage());
@@ -140,17 +117,7 @@ int BudgetResultForm::LocationAccepted() {
             INT2.LocationID = PreviousLocationID.View();
             qualified = false;
         } else {
-            if (!INT2.ItemID.SqlText().empty()) {
-                INI27.ItemID = INT2.ItemID.View();
-                INI27.LocationID = INT2.LocationID.View();
-                INI27.PeriodID = INT2.PeriodID;
-                if (FENTU::Access(INI27).TryFetch("KEY1") != FENTU::Level_Benign)
-                    w.Message("Item Balance for ItemID=" + values::Clip(INT2.ItemID.View()) +
-                                  " LocationID=" + typed +
-                                  " PeriodID=" + std::to_string(INT2.PeriodID) +
-                                  " does not exist|It will be created now.",
-                              "Information", window::Icon::Information);
-            }
+            AnnounceNewItemBalance(typed);
             PreviousLocationID = INT2.LocationID.View();
             ComputeLineQuantities();
         }

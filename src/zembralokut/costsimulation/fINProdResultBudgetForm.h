@@ -150,7 +150,6 @@ class BudgetResultForm final : public ReceiptLineFormBase {
     void PrepareShownLine();
     void SetLineItemState();
     void ApplyLock();
-    void ShowLineExtraFields();
     void SetupLists();
     void ShowQuotationTab();
     values::Decimal OtherReceiptPercent();
@@ -168,7 +167,6 @@ class BudgetResultForm final : public ReceiptLineFormBase {
 
     int ItemEntry() const { return barcodeMode_ == 2 ? INT2_BARCODE : INT2_ITEMID; }
 
-    LineUnitDropList units_;
     ReceiptQuotationList quotations_;
 
     bool manualCalc_ = false;

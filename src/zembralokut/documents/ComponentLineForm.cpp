@@ -292,6 +292,38 @@ void ComponentLineFormBase::RefuseLocation() {
     INT2.LocationID = PreviousLocationID.View();
 }
 
+void ComponentLineFormBase::TakeStoredItem() {
+    v.ServiceItem = INI26.ItemType == 3 ? 1 : 0;
+    PreviousItemID = INT2.ItemID.View();
+    v.SecondaryUnitMode = SecondaryUnitModeOf(INI26.Unit2.View(), INI26.Inventory_Unit.View());
+    v.LineUnitSet = INI26.UnitSetID.View();
+}
+
+void ComponentLineFormBase::OfferStoredSecondaryQty(bool itemRead) {
+    const bool second =
+        itemRead && !INI26.Unit2.Empty() && !SameUnit(INI26.Unit2.View(), INT2.UnitID.View()) &&
+        (!SameUnit(INI26.Unit2.View(), INI26.Inventory_Unit.View()) || INI26.Lot_ == 0);
+    Win().Ctl(ids_.secondaryQuantity).Disable(!second);
+}
+
+int ComponentLineFormBase::TakeAccepted() {
+    const int field = Field();
+    const bool pass = InAcceptAllPass();
+    // The lists serve their own buttons first; Cancel closes.
+    if (int rc = GuardedWindow::TakeAccepted()) return rc;
+    if (field == ids_.quantity) return pass ? GoOn : AcceptQuantity();
+    if (field == ids_.ok) return AcceptOk([this] { BeforeOkChecks(); });
+    if (auto rc = TakeFieldInPass(field)) return *rc;
+    if (pass) return GoOn;
+    // A measure of a volume item sets the quantity again.
+    if (field == ids_.length || field == ids_.width || field == ids_.height) {
+        Win().Post(ev::Accepted, ids_.quantity);
+        return GoOn;
+    }
+    if (auto rc = TakeSharedField(field)) return *rc;
+    return TakeOwnField(field);
+}
+
 int ComponentLineFormBase::AcceptOk(const std::function<void()>& beforeChecks) {
     if (auto rc = BeginLineOk(*this)) return *rc;
     window::Window& w = Win();

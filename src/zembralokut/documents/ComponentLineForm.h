@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,6 +21,7 @@
 #include "suite/fentu/FILEMANAGER.h"
 #include "suite/fentu/TOOLBARCLASS.h"
 #include "suite/fentu/VIEWMANAGER.h"
+#include "suite/rights/Rights.h"
 #include "zembralokut/documents/LineForm.h"
 #include "zembralokut/documents/LineLists.h"
 #include "zembralokut/documents/LineQuantities.h"
@@ -33,7 +35,42 @@ struct ComponentLineControls {
     int itemId, itemLookup, barcode, barcodeLookup, locationId, locationLookup;
     int quantity, secondaryQuantity, unitId, ok, cancel;
     int remarksList, remarksInsert, remarksChange, remarksDelete;
+    int length, width, height;
 };
+
+// The same of a controls enum `C` that names them by their use names.
+template <class C>
+constexpr ComponentLineControls ComponentControlsOf() {
+    return {C::INT2_ITEMID,     C::CALLLOOKUP,   C::INT2_BARCODE, C::CALLLOOKUP_BARCODE,
+            C::INT2_LOCATIONID, C::CALLLOOKUP_2, C::INT2_QT,      C::INT2_QTY2,
+            C::INT2_UNITID,     C::OK,           C::CANCEL,       C::LIST_4,
+            C::INSERT_3,        C::CHANGE_3,     C::DELETE_3,     C::INT2_LENGTH_,
+            C::INT2_WIDTH_,     C::INT2_HEIGHT};
+}
+
+// The controls both kinds' rights govern alike, of a controls enum `C` and a right enum `R`,
+// followed by the kind's own.
+template <class C, class R>
+std::vector<RightControl> ComponentRightControls(std::initializer_list<RightControl> own) {
+    std::vector<RightControl> c = {
+        {C::GROUP1, R::RightPrice, RightEffect::Hide},
+        {C::GROUP3, R::RightExtraField, RightEffect::Disable},
+        {C::GROUPUNIT, R::RightUnitID, RightEffect::Disable},
+        {C::GROUPDESC, R::RightDescription, RightEffect::Disable},
+        {C::INSERT_3, R::RightInsertRemarks, RightEffect::Hide},
+        {C::CHANGE_3, R::RightChangeRemarks, RightEffect::Hide},
+        {C::DELETE_3, R::RightDeleteRemarks, RightEffect::Hide},
+        {C::TAB6, R::RightAdditionalRemarks, RightEffect::Hide},
+    };
+    c.insert(c.end(), own);
+    return c;
+}
+// The remark buttons' rights of a right enum `R`.
+template <class R>
+constexpr LineRemarksList::Rights ComponentRemarkRights() {
+    return {rights::Bit(R::RightInsertRemarks), rights::Bit(R::RightChangeRemarks),
+            rights::Bit(R::RightDeleteRemarks)};
+}
 
 // What tells the two kinds apart, as data.
 struct ComponentLineKind {
@@ -71,6 +108,10 @@ class ComponentLineFormBase : public GuardedWindow {
     int PrimeUpdate() override;
     void PrimeFields() override;
     int Run(int number, int request) override;
+    // The accepted event: the lists' buttons and Cancel first, then the quantity and OK, then
+    // what the kind takes in the accept-all pass too, then (outside the pass) the volume
+    // measures, the fields both kinds treat alike and the kind's own.
+    int TakeAccepted() override;
     int TakeCompleted() override;
     int TakeWindowEvent() override;
 
@@ -89,6 +130,14 @@ class ComponentLineFormBase : public GuardedWindow {
     // The item and the location as the kind accepts them.
     virtual void AcceptItem() = 0;
     virtual int AcceptLocation() = 0;
+    // The typed quantity: the line's quantities and amounts follow.
+    virtual int AcceptQuantity() = 0;
+    // OK: what the kind notes before an item, location and unit are asked for.
+    virtual void BeforeOkChecks() {}
+    // A field the kind takes also in the accept-all pass; nothing for another.
+    virtual std::optional<int> TakeFieldInPass(int /*field*/) { return std::nullopt; }
+    // A field of the kind's own (outside the accept-all pass).
+    virtual int TakeOwnField(int field) = 0;
 
     // --- Shared steps ---
     int PrimeNewLineRow();
@@ -99,6 +148,12 @@ class ComponentLineFormBase : public GuardedWindow {
     // The location an accepted item proposes, unless the project is the location.
     void ProposeItemLocation();
     void OpenUnitDropList();
+    // A stored line's item read into INI26: the form's item, whether it is a service, its
+    // secondary-unit mode and unit set.
+    void TakeStoredItem();
+    // A stored line's secondary quantity is typed only when its item has a second unit other
+    // than the line's unit, and, for a lot item, other than the inventory unit.
+    void OfferStoredSecondaryQty(bool itemRead);
     bool FetchItem();
     void FetchLocation();
     void RefillUnitList();

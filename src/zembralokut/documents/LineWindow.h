@@ -49,6 +49,9 @@ struct LineControl {
 
 using LineControls = std::vector<LineControl>;
 
+// The row of a control, for a form that changes a row a block added.
+LineControl& RowOf(LineControls& rows, int id);
+
 // The controls every line form has, in its own numbering (0: the form has none). The blocks
 // below add them in the windows' order; a form puts its own rows between them.
 struct LineWindowIds {
@@ -186,11 +189,40 @@ struct ExtraTextIds {
 };
 void AddReceiptExtraFields(LineControls& rows, int group, const ExtraTextIds (&texts)[4],
                            int numberLabel, int number);
+// The same of a receipt form whose controls enum `C` names them by their use names.
+template <class C>
+inline constexpr ExtraTextIds kReceiptExtraTexts[4] = {
+    {C::ZQS_DTL1NAME, C::INT2_STRING1, C::CALLLOOKUP_3, C::ZQD1_DESCRIPTION},
+    {C::ZQS_DTL3NAME, C::INT2_STRING2, C::CALLLOOKUP_4, C::ZQD3_DESCRIPTION},
+    {C::ZQS_DTL4NAME, C::INT2_STRING3, C::CALLLOOKUP_5, C::ZQD4_DESCRIPTION},
+    {C::ZQS_DTL5NAME, C::INT2_STRING4, C::CALLLOOKUP_6, C::ZQD5_DESCRIPTION},
+};
+// The receipt forms' "Extra Fields" tab, its group (shown as `groupText`) and the fields in it.
+template <class C>
+void AddReceiptExtraFieldsTab(LineControls& rows, std::string_view groupText) {
+    rows.push_back({window::Kind::Tab, C::TAB5, "?TAB5", C::CURRENTTAB, "Extra Fields"});
+    rows.push_back({window::Kind::Group, C::GROUP4, "?GROUP4", C::TAB5, groupText});
+    AddReceiptExtraFields(rows, C::GROUP4, kReceiptExtraTexts<C>, C::ZQS_DTL2NAME,
+                          C::INT2_NUMERIC1);
+}
+// The receipt forms' additional-remarks tab.
+inline void AddReceiptRemarksTab(LineControls& rows, const LineWindowIds& ids,
+                                 std::span<const std::string_view> buttonTexts) {
+    AddRemarksTab(rows, ids, "?TAB7", "?LIST:6", {"?INSERT:5", "?CHANGE:5", "?DELETE:5"},
+                  buttonTexts);
+}
+// The receipt forms' quantities in `picture`, the inventory quantity shown only, and the units
+// beside them.
+template <class C>
+void SetReceiptQuantityRows(LineControls& rows, std::string_view picture) {
+    for (int c : {C::INT2_QT, C::INT2_QTY, C::INT2_QTY2}) RowOf(rows, c).picture = picture;
+    RowOf(rows, C::INT2_QTY).kind = window::Kind::Entry;
+    RowOf(rows, C::INT2_QTY).flags |= kReadOnly;
+    for (int c : {C::QTY_UNIT, C::INI26_UNIT2}) RowOf(rows, c).picture = "@s10";
+}
+
 // The extra-field editor (hidden) and OK and Cancel.
 void AddClosingButtons(LineControls& rows, const LineWindowIds& ids);
-
-// The row of a control, for a form that changes a row a block added.
-LineControl& RowOf(LineControls& rows, int id);
 
 // Adds the rows in order, each with its text, picture or format, icon, tip, flags and binding.
 void BuildLineWindow(window::Window& w, std::span<const LineControl> rows);

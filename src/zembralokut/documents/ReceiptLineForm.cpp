@@ -7,19 +7,24 @@
 #include <string>
 
 #include "platform/expr/Expression.h"
+#include "platform/sql/Connection.h"
 #include "platform/values/Text.h"
 #include "platform/window/Window.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/GETCONFIG.h"
+#include "suite/fentu/GETDETAILAPPROVED.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
+#include "suite/fentu/TZQDETAILP.h"
 #include "suite/korvelanti/ExtraFields.h"
+#include "suite/korvelanti/Lookups.h"
 #include "suite/tables/CoreTables.h"
 #include "suite/tables/DocumentTables.h"
 #include "suite/tables/MasterTables.h"
 #include "zembralokut/documents/LineQuantities.h"
 #include "zembralokut/documents/ReceiptLineRules.h"
 #include "zembralokut/frame/ModuleValues.h"
+#include "zembralokut/lookups/LocationLookups.h"
 
 namespace ZEMBRALOKUT {
 
@@ -59,6 +64,11 @@ ReceiptLineFormBase::ReceiptLineFormBase(window::Window& w, const ReceiptLineKin
     : GuardedWindow(w, kind.procName, kind.rightList, std::move(governed),
                     /*closeUnseenOnInsert=*/true),
       kind_(kind),
+      lookupButtons_{
+          {{kind.ids.itemLookup, 1, LineLookupField::Item, kind.ids.itemId},
+           {kind.ids.barcodeLookup, kind.barcodeLookupNumber, LineLookupField::Barcode,
+            kind.barcodeLookupPostsItem ? kind.ids.itemId : kind.ids.barcode},
+           {kind.ids.locationLookup, 3, LineLookupField::Location, kind.ids.locationId}}},
       lineFile_(data::Ref(INT2)),
       link_{*this, std::string(kind.procName), [this] { return rights.Mask(); },
             [this] { return std::string(QTY_UNIT.SqlText()); },
@@ -67,11 +77,34 @@ ReceiptLineFormBase::ReceiptLineFormBase(window::Window& w, const ReceiptLineKin
             // The form's own file manager: it holds this line's key, whatever else the thread's
             // INTRANSDTL manager read meanwhile.
             [this] { lineFile_.Update(); }},
+      units_(LineUnitSetID),
       remarks_(link_, "SQL15", remarksList, remarkRights),
       extra_(extraFields) {
     // A new line is numbered within its document when it is primed, so that what belongs to it
     // can refer to it before the first save.
     lineFile_.SetAutoNumber("LineNo");
+    // The location and the extra texts are chosen alike; the kind numbers its item lookups.
+    lookups_.Add(3, [] { IN_CHOOSE_LOCATIONPRDRESULT(); });
+    lookups_.Add(4, [] { KORVELANTI::TZQDETAIL1(); });
+    lookups_.Add(5, [] { FENTU::TZQDETAIL2P(); });
+    lookups_.Add(6, [] { FENTU::TZQDETAIL3P(); });
+    lookups_.Add(7, [] { FENTU::TZQDETAIL4P(); });
+}
+
+int ReceiptLineFormBase::OpenLineFiles() {
+    if ((kind_.rereadHeader || INT4.TransCode == 0) &&
+        FENTU::Access(INT4).TryFetch("KEY1") != FENTU::Level_Benign) {
+        Win().Message("The document of this line is no longer available.", "Warning",
+                      window::Icon::Exclamation);
+        return FENTU::RefuseOpen;
+    }
+    // The class library's history key (Ctrl+H): recalls a field from the line saved last.
+    AddHistoryFile(data::Ref(INT2), 734);
+    for (auto [control, field] : kind_.historyFields) AddHistoryField(control, field);
+    for (auto [control, field] : kind_.ownHistoryFields) AddHistoryField(control, field);
+    AddUpdateFile(lineFile_);
+    SetCancelControl(kind_.ids.cancel);
+    return GoOn;
 }
 
 ReceiptLineFormBase::~ReceiptLineFormBase() {
@@ -95,6 +128,161 @@ int ReceiptLineFormBase::Run(int number, int request) {
 }
 
 // KORVELANTI's remark form and extra-field editor take the line's key from here.
+void ReceiptLineFormBase::ShowLineExtraFields() {
+    window::Window& w = Win();
+    const ReceiptLineControls& ids = kind_.ids;
+    std::vector<KORVELANTI::LineExtraField> fields;
+    try {
+        fields = KORVELANTI::ReadLineExtraFields(kind_.extraFieldsTransaction);
+    } catch (const sql::SqlError& e) {
+        w.Message(e.what(), "File Error", window::Icon::Error);
+    }
+    bool any = false;
+    for (const auto& f : fields) any = any || !f.label.empty();
+    w.Ctl(ids.extraTab).Hide(!any);
+    editExtraShown_ = any && INT4.Approved == 1 && (kind_.editExtraWhenVoid || INT4.Void_ == 0);
+    w.Ctl(ids.editExtra).Hide(!editExtraShown_);
+    ZQS.ID = 1;
+    FENTU::Access(ZQS).TryFetch("KEY1");
+
+    bool begun = false;
+    if (kind_.requiredUntilApprovalBegins) {
+        try {
+            begun = FENTU::GETDETAILAPPROVED("IN", INT2.Sys, INT2.SiteID.View()) == 1;
+        } catch (const sql::SqlError& e) {
+            w.Message(e.what(), "File Error", window::Icon::Error);
+        }
+    }
+    for (ReceiptExtraField& x : extra_) {
+        const KORVELANTI::LineExtraField* f = nullptr;
+        for (const auto& candidate : fields)
+            if (candidate.column == x.column) f = &candidate;
+        x.shown = f && f->shown;
+        x.lookupFlag = x.shown && f->lookup;
+        w.Ctl(x.label).Hide(!x.shown);
+        if (f) w.Ctl(x.label).SetText(f->label);
+        w.Ctl(x.entry).Hide(!x.shown);
+        w.Ctl(x.entry).SetProp(window::prop::Required, x.lookupFlag && !begun ? 1 : 0);
+        if (x.lookup) w.Ctl(x.lookup).Hide(!x.lookupFlag);
+        if (x.description) w.Ctl(x.description).Hide(!x.lookupFlag);
+    }
+    RefreshCodeDescriptions();
+
+    if (!kind_.keepEntriesForOtherBarcodeModes || (barcodeMode_ >= 0 && barcodeMode_ <= 2)) {
+        const bool barcode = barcodeMode_ == 2;
+        for (int c : {ids.itemPrompt, ids.itemId, ids.itemLookup}) w.Ctl(c).Hide(barcode);
+        for (int c : {ids.barcodePrompt, ids.barcode, ids.barcodeLookup, ids.barcodeItem})
+            w.Ctl(c).Hide(!barcode);
+    }
+    HandOverLineKey();
+    w.Redisplay();
+}
+
+bool ReceiptLineFormBase::StorePrimedLine() {
+    if (lineFile_.PrimeRecord(/*suppressClear=*/true) != FENTU::Level_Benign) return false;
+    linePrimed_ = true;
+    return true;
+}
+
+bool ReceiptLineFormBase::PrimeNextLineRow() {
+    INT2.Clear();
+    PrimeFields();
+    if (StorePrimedLine()) return true;
+    keepOpen_ = false;
+    return false;
+}
+
+void ReceiptLineFormBase::ShowNextLine() {
+    UserDefinedDesc.Clear();
+    units_.Reset(true);
+    Win().Redisplay();
+}
+
+void ReceiptLineFormBase::ReadStoredLocation() {
+    PreviousLocationID = INT2.LocationID.View();
+    INL.Clear();
+    INL.LocationID = INT2.LocationID.View();
+    FENTU::Access(INL).TryFetch("KEY1");
+}
+
+void ReceiptLineFormBase::TakeStoredItem() {
+    PreviousItemID = INT2.ItemID.View();
+    SecondaryUnitMode = SecondaryUnitModeOf(INI26.Unit2.View(), INI26.Inventory_Unit.View());
+    LineUnitSetID = INI26.UnitSetID.View();
+}
+
+void ReceiptLineFormBase::OfferStoredSecondaryQty() {
+    const bool second =
+        !INI26.Unit2.SqlText().empty() && !SameUnit(INI26.Unit2.View(), INT2.UnitID.View()) &&
+        (!SameUnit(INI26.Unit2.View(), INI26.Inventory_Unit.View()) || INI26.Lot_ == 0);
+    Win().Ctl(kind_.ids.qty2).Disable(!second);
+}
+
+void ReceiptLineFormBase::PrimeLineState() {
+    PrimeFields();
+    SecondaryQtyTyped = 0;
+    QTY_UNIT.Clear();
+    PreviousItemID.Clear();
+    LineUnitSetID.Clear();
+    SecondaryUnitMode = 0;
+}
+
+void ReceiptLineFormBase::PrimeLineLocation() {
+    window::Window& w = Win();
+    const PrimedLocation at = PrimeLocation(
+        GLO.LOCATIONID_IS_PROJECTID.Get() == 1, INT4.ProjectID.View(),
+        FENTU::GETCONFIG(0, "G", "G", "IN_Default_LocID_7"), LastLocationID.Get().View());
+    INT2.LocationID = at.location;
+    PreviousLocationID = at.location;
+    w.Ctl(kind_.ids.locationId).Disable(at.locked);
+    w.Ctl(kind_.ids.locationLookup).Disable(at.locked);
+    INL.Clear();
+    INL.LocationID = INT2.LocationID.View();
+    FENTU::Access(INL).TryFetch("KEY1");
+}
+
+void ReceiptLineFormBase::AnnounceNewItemBalance(const std::string& location) {
+    if (INT2.ItemID.SqlText().empty()) return;
+    INI27.ItemID = INT2.ItemID.View();
+    INI27.LocationID = INT2.LocationID.View();
+    INI27.PeriodID = INT2.PeriodID;
+    if (FENTU::Access(INI27).TryFetch("KEY1") != FENTU::Level_Benign)
+        Win().Message("Item Balance for ItemID=" + values::Clip(INT2.ItemID.View()) +
+                          " LocationID=" + location + " PeriodID=" + std::to_string(INT2.PeriodID) +
+                          " does not exist|It will be created now.",
+                      "Information", window::Icon::Information);
+}
+
+void ReceiptLineFormBase::TakeItemUnitsAndLocation() {
+    window::Window& w = Win();
+    const ReceiptLineControls& ids = kind_.ids;
+    SecondaryUnitMode = SecondaryUnitModeOf(INI26.Unit2.View(), INI26.Inventory_Unit.View());
+    INT2.Description = INI26.Description.View();
+    w.Ctl(ids.unitId).Enable();
+    if (INI26.UnitSetID.View() != LineUnitSetID.View()) {
+        LineUnitSetID = INI26.UnitSetID.View();
+        units_.Reset(true);
+    }
+    if (INI26.VolumeItem == 1) {
+        INT2.UnitID = INI26.VolumeUnit.View();
+        QTY_UNIT = INI26.VolumeUnit.View();
+        w.Ctl(ids.unitId).Disable();
+        w.Ctl(ids.volumeTab).Unhide();
+    } else {
+        INT2.UnitID = INI26.Inventory_Unit.View();
+        QTY_UNIT = INI26.Inventory_Unit.View();
+        w.Ctl(ids.volumeTab).Hide();
+    }
+    if (auto at = LocationForItem(GLO.LOCATIONID_IS_PROJECTID.Get() == 1, INT4.ProjectID.View(),
+                                  FENTU::GETCONFIG(0, "G", "G", "IN_Default_LocID_7"),
+                                  INI26.DefaultLocationID.View(), LastLocationID.Get().View()))
+        INT2.LocationID = *at;
+    // The location is tested again for the new item (for item conversion this also resets the
+    // quantity).
+    PreviousLocationID.Clear();
+    PostRule(ids.locationId);
+}
+
 void ReceiptLineFormBase::HandOverLineKey() {
     GLO.SITEID = INT2.SiteID;
     GLO.SYS = INT2.Sys;
@@ -160,7 +348,7 @@ std::optional<int> ReceiptLineFormBase::TakeSharedField(int field) {
         return GoOn;
     }
     if (field == c.editExtra) return EditExtraPressed();
-    for (const LineLookupButton& b : kind_.lookupButtons)
+    for (const LineLookupButton& b : lookupButtons_)
         if (b.button == field) return LookupButton(field);
     for (const ReceiptExtraField& x : extra_) {
         if (x.lookup != 0 && x.lookup == field) return LookupButton(field);
@@ -295,7 +483,7 @@ int ReceiptLineFormBase::LookupButton(int button) {
     int number = 0;
     int posted = 0;
     const LineLookupButton* row = nullptr;
-    for (const LineLookupButton& b : kind_.lookupButtons)
+    for (const LineLookupButton& b : lookupButtons_)
         if (b.button == button) row = &b;
     if (row) {
         number = row->number;

@@ -66,19 +66,11 @@ enum Right : int {
 // (Change QT, Edit Extra Fields) are tested in ApplyRights' own step instead, so that giving a
 // right back never shows a button the line does not offer.
 std::vector<RightControl> GovernedControls() {
-    return {
-        {GROUP1, RightPrice, RightEffect::Hide},
-        {GROUP3, RightExtraField, RightEffect::Disable},
-        {GROUPUNIT, RightUnitID, RightEffect::Disable},
+    return ComponentRightControls<Controls, Right>({
         {GROUPINSLOT, RightInsertLot, RightEffect::Disable},
         {GROUPCHGLOT, RightChangeLot, RightEffect::Disable},
         {GROUPDELLOT, RightDeleteLot, RightEffect::Disable},
-        {GROUPDESC, RightDescription, RightEffect::Disable},
-        {INSERT_3, RightInsertRemarks, RightEffect::Hide},
-        {CHANGE_3, RightChangeRemarks, RightEffect::Hide},
-        {DELETE_3, RightDeleteRemarks, RightEffect::Hide},
-        {TAB6, RightAdditionalRemarks, RightEffect::Hide},
-    };
+    });
 }
 
 // An expression of the configuration reads the line and its item by their field labels.
@@ -130,10 +122,8 @@ const ComponentLineKind& ComponentKind() {
     static const ComponentLineKind kind{
         .procName = "fINProdComponent",
         .rightList = kRightList,
-        .controls = {INT2_ITEMID, CALLLOOKUP, INT2_BARCODE, CALLLOOKUP_BARCODE, INT2_LOCATIONID,
-                     CALLLOOKUP_2, INT2_QT, INT2_QTY2, INT2_UNITID, OK, CANCEL, LIST_4, INSERT_3,
-                     CHANGE_3, DELETE_3},
-        .remarkRights = {512, 1024, 2048},
+        .controls = ComponentControlsOf<Controls>(),
+        .remarkRights = ComponentRemarkRights<Right>(),
         .itemLookupNumber = 1,
         .barcodeLookupNumber = 1,
         .historyFields = kHistoryFields,
@@ -355,14 +345,12 @@ void ComponentLineForm::OpenStoredLine() {
     w.Ctl(ALLOWMINUS).Hide(v.LocationAllowsMinus != 1);
 
     v.StoredQty = INT2.QTY;
-    if (FetchItem()) {
+    const bool itemRead = FetchItem();
+    if (itemRead) {
+        TakeStoredItem();
         const std::string mtd = values::Clip(INI26.ValueMtd.View());
         w.Ctl(TAB5).Hide(mtd != "FIFO" && mtd != "LIFO");
-        v.ServiceItem = INI26.ItemType == 3 ? 1 : 0;
         w.Ctl(INT2_UNITPRICE).SetProp(prop::ReadOnly, v.ServiceItem == 1 ? 0 : 1);
-        PreviousItemID = INT2.ItemID.View();
-        v.SecondaryUnitMode = SecondaryUnitModeOf(INI26.Unit2.View(), INI26.Inventory_Unit.View());
-        v.LineUnitSet = INI26.UnitSetID.View();
         const bool lot = IsLotTrackedAt();
         ApplyLotLine(lot);
         unitLocked_ = lot;
@@ -376,13 +364,8 @@ void ComponentLineForm::OpenStoredLine() {
             w.Ctl(TAB_2).Hide();
         }
         LoadStockFigures(v, true);
-        const bool second =
-            !INI26.Unit2.Empty() && !SameUnit(INI26.Unit2.View(), INT2.UnitID.View()) &&
-            (!SameUnit(INI26.Unit2.View(), INI26.Inventory_Unit.View()) || INI26.Lot_ == 0);
-        w.Ctl(INT2_QTY2).Disable(!second);
-    } else {
-        w.Ctl(INT2_QTY2).Disable();
     }
+    OfferStoredSecondaryQty(itemRead);
 
     readOnly_ = DocumentReadOnly();
     remarksLocked_ = INT4.Posted == 1 || INT4.Void_ == 1 || ZQP.INStatus != 0;

@@ -79,33 +79,16 @@ CodeList CodeListOf(int field) {
 
 }  // namespace
 
-int ComponentLineForm::TakeAccepted() {
-    const int field = Field();
-    const bool pass = InAcceptAllPass();
-    // The lists serve their own buttons first; Cancel closes.
-    if (int rc = GuardedWindow::TakeAccepted()) return rc;
+// The budget overrun of a line above its budget but within the stock is recorded at OK.
+void ComponentLineForm::BeforeOkChecks() {
+    if (v.BudgetProject == 1 && INT2.QTY > v.BUDGETOS && INT2.QTY <= v.STOCK_ &&
+        INT2.QTY != v.StoredQty)
+        BudgetExceeded = 1;
+    if (BudgetExceeded == 1) SendBudgetOverrunEntry();
+}
+
+int ComponentLineForm::TakeOwnField(int field) {
     window::Window& w = Win();
-    switch (field) {
-        case INT2_QT:
-            if (!pass) AcceptQuantity();
-            return GoOn;
-        case INT2_LENGTH_:
-        case INT2_WIDTH_:
-        case INT2_HEIGHT:
-            if (!pass) w.Post(ev::Accepted, INT2_QT);
-            return GoOn;
-        case OK:
-            return AcceptOk([this] {
-                if (v.BudgetProject == 1 && INT2.QTY > v.BUDGETOS && INT2.QTY <= v.STOCK_ &&
-                    INT2.QTY != v.StoredQty)
-                    BudgetExceeded = 1;
-                if (BudgetExceeded == 1) SendBudgetOverrunEntry();
-            });
-        default:
-            break;
-    }
-    if (pass) return GoOn;
-    if (auto rc = TakeSharedField(field)) return *rc;
     switch (field) {
         case INT2_UNITID:
             AcceptUnitChange();
@@ -349,10 +332,11 @@ void ComponentLineForm::AcceptUnitChange() {
     Win().Redisplay(INT2_QTY2);
 }
 
-void ComponentLineForm::AcceptQuantity() {
+int ComponentLineForm::AcceptQuantity() {
     ApplyQuantityOutcome(ComputeLineQuantities(v));
     ComputeLineAmount();
     Win().Redisplay();
+    return GoOn;
 }
 
 void ComponentLineForm::ApplyQuantityOutcome(const QuantityOutcome& o) {

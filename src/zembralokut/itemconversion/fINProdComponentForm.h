@@ -28,7 +28,6 @@ class ComponentLineForm final : public ComponentLineFormBase {
     std::int16_t LotLine = 0;
     std::int16_t BudgetExceeded = 0;
 
-    int TakeAccepted() override;
     int TakeFieldEvent() override;
 
   protected:
@@ -58,7 +57,9 @@ class ComponentLineForm final : public ComponentLineFormBase {
     void AcceptChangeQt();
     int AcceptExtraText(int field);
     void AcceptEditExtra();
-    void AcceptQuantity();
+    int AcceptQuantity() override;
+    void BeforeOkChecks() override;
+    int TakeOwnField(int field) override;
     void ApplyQuantityOutcome(const QuantityOutcome& o);
     void SendBudgetOverrunEntry();
     void RemoveLineLots();

@@ -47,9 +47,6 @@ namespace prop = window::prop;
 
 namespace {
 
-// The class library's history key (Ctrl+H): recalls a field from the line saved last.
-constexpr int kHistoryKey = 734;
-
 bool IsOneOf(std::string_view v, std::initializer_list<std::string_view> set) {
     for (auto s : set)
         if (values::ClipRight(v) == s) return true;
@@ -61,21 +58,16 @@ constexpr const char* kOtherResultPct =
     "select sum(isnull(DiscPct, 0)) from DBA.INTransDtl where SiteID = ? and Sys = ? and "
     "TransCode = 7 and LineNo <> ?";
 
-int FileError(window::Window& w, const std::exception& e) {
-    w.Message(e.what(), "File Error", window::Icon::Error);
-    return Refused;
-}
-
 }  // namespace
 
 // --- The form ---------------------------------------------------------------------------------
 
 namespace {
 
-constexpr LineLookupButton kLookupButtons[] = {
-    {CALLLOOKUP, 1, LineLookupField::Item, INT2_ITEMID},
-    {CALLLOOKUP_BARCODE, 1, LineLookupField::Barcode, INT2_ITEMID},
-    {CALLLOOKUP_2, 3, LineLookupField::Location, INT2_LOCATIONID},
+constexpr auto kHistoryFields = ReceiptHistoryFields<Controls>();
+constexpr std::pair<int, const char*> kOwnHistoryFields[] = {
+    {INT2_ITEMID_2, "ItemID"},
+    {INT2_NEWLOT_, "NewLot_"},
 };
 
 const ReceiptLineKind& ReceiptKind() {
@@ -83,10 +75,17 @@ const ReceiptLineKind& ReceiptKind() {
         .procName = kProcName,
         .rightList = kRightList,
         .ids = ReceiptControlsOf<Controls>(),
-        .lookupButtons = kLookupButtons,
+        .barcodeLookupNumber = 1,
+        .barcodeLookupPostsItem = true,
+        .rereadHeader = false,
+        .historyFields = kHistoryFields,
+        .ownHistoryFields = kOwnHistoryFields,
         .postBeforeLookup = true,
         .extraFieldsTransaction = "Item Conversion",
         .refuseUnknownCode = false,
+        .editExtraWhenVoid = false,
+        .requiredUntilApprovalBegins = true,
+        .keepEntriesForOtherBarcodeModes = true,
         .primeProject = false,
         // The line goes with its lots, lot details and remark lines.
         .eraseChildren = DeleteLotLineChildren,
@@ -97,33 +96,17 @@ const ReceiptLineKind& ReceiptKind() {
 }  // namespace
 
 ResultForm::ResultForm(window::Window& w)
-    : ReceiptLineFormBase(
-          w, ReceiptKind(),
-          {{GROUP1, R_PRICE, RightEffect::Hide},
-           {GROUP4, R_EXTRAFIELD, RightEffect::Disable},
-           {EDITEXTRA, R_EXTRAFIELD, RightEffect::Disable},
-           {GROUPUNIT, R_UNITID, RightEffect::Disable},
-           {GROUPINSLOT, R_INSERTLOT, RightEffect::Disable},
-           {GROUPINSLOT1, R_INSERTLOT, RightEffect::Disable},
-           {GROUPCHGLOT, R_CHANGELOT, RightEffect::Disable},
-           {GROUPCHGLOT1, R_CHANGELOT, RightEffect::Disable},
-           {GROUPDELLOT, R_DELETELOT, RightEffect::Disable},
-           {GROUPDELLOT1, R_DELETELOT, RightEffect::Disable},
-           {GROUPDESC, R_DESCRIPTION, RightEffect::Disable},
-           {INSERT_5, R_INSERTREMARKS, RightEffect::Hide},
-           {CHANGE_5, R_CHANGEREMARKS, RightEffect::Hide},
-           {DELETE_5, R_DELETEREMARKS, RightEffect::Hide},
-           {CALCULATOR, R_CALCULATOR, RightEffect::Disable},
-           {TAB7, R_ADDITIONALREMARKS, RightEffect::Hide}},
-          LIST_6,
-          {rights::Bit(R_INSERTREMARKS), rights::Bit(R_CHANGEREMARKS),
-           rights::Bit(R_DELETEREMARKS)},
-          {{{INT2_STRING1, CALLLOOKUP_3, ZQS_DTL1NAME, ZQD1_DESCRIPTION, "String1", 4},
-            {INT2_NUMERIC1, 0, ZQS_DTL2NAME, 0, "Numeric1", 0},
-            {INT2_STRING2, CALLLOOKUP_4, ZQS_DTL3NAME, ZQD3_DESCRIPTION, "String2", 5},
-            {INT2_STRING3, CALLLOOKUP_5, ZQS_DTL4NAME, ZQD4_DESCRIPTION, "String3", 6},
-            {INT2_STRING4, CALLLOOKUP_6, ZQS_DTL5NAME, ZQD5_DESCRIPTION, "String4", 7}}}),
-      units_(LineUnitSetID),
+    : ReceiptLineFormBase(w, ReceiptKind(),
+                          ReceiptRightControls<Controls, RightPosition>(
+                              {{GROUPINSLOT, R_INSERTLOT, RightEffect::Disable},
+                               {GROUPINSLOT1, R_INSERTLOT, RightEffect::Disable},
+                               {GROUPCHGLOT, R_CHANGELOT, RightEffect::Disable},
+                               {GROUPCHGLOT1, R_CHANGELOT, RightEffect::Disable},
+                               {GROUPDELLOT, R_DELETELOT, RightEffect::Disable},
+                               {GROUPDELLOT1, R_DELETELOT, RightEffect::Disable},
+                               {CALCULATOR, R_CALCULATOR, RightEffect::Disable}}),
+                          LIST_6, ReceiptRemarkRights<RightPosition>(),
+                          ReceiptExtraFieldsOf<Controls>()),
       fifo_(link_, LIST_3),
       details_(link_, "SQL13", LIST_4, /*skipGuardInAcceptAll=*/true),
       newDetails_(link_, "SQL14", LIST_5),
@@ -137,11 +120,6 @@ ResultForm::ResultForm(window::Window& w)
     }
     lookups_.Add(1, [] { SELECTPROCEDURE2(); });
     lookups_.Add(2, [] { SELECTPROCEDURE2(); });
-    lookups_.Add(3, [] { IN_CHOOSE_LOCATIONPRDRESULT(); });
-    lookups_.Add(4, [] { KORVELANTI::TZQDETAIL1(); });
-    lookups_.Add(5, [] { FENTU::TZQDETAIL2P(); });
-    lookups_.Add(6, [] { FENTU::TZQDETAIL3P(); });
-    lookups_.Add(7, [] { FENTU::TZQDETAIL4P(); });
     lookups_.Add(8, [] { FENTU::GLOBALRESPONSE = FENTU::RequestCancelled; });
     // Rules that the rights routines would undo: the form's own state wins after every pass.
     rights.AddTest([this](RightsGuard&, window::Window&) { ApplyFormState(); });
@@ -150,34 +128,9 @@ ResultForm::ResultForm(window::Window& w)
 int ResultForm::InitFiles() {
     // The header form's buffer holds the document as it is being edited and stays as it is; a
     // caller that hands over no more than the document's key gets the stored header read.
-    if (INT4.TransCode == 0 && FENTU::Access(INT4).TryFetch("KEY1") != FENTU::Level_Benign) {
-        Win().Message("The document of this line is no longer available.", "Warning",
-                      window::Icon::Exclamation);
-        return FENTU::RefuseOpen;
-    }
+    if (int rc = OpenLineFiles()) return rc;
     barcodeMode_ = GLO.PRODUCTIONBC.Get();
     manualCalc_ = INT4.ManualCalc_ == 1;
-
-    AddHistoryFile(data::Ref(INT2), kHistoryKey);
-    for (auto [control, field] : {
-             std::pair{INT2_ITEMID, "ItemID"},
-             {INT2_ITEMID_2, "ItemID"},
-             {INT2_BARCODE, "Barcode"},
-             {INT2_NEWLOT_, "NewLot_"},
-             {INT2_LOCATIONID, "LocationID"},
-             {INT2_DESCRIPTION, "Description"},
-             {INT2_QT, "QT"},
-             {INT2_UNITID, "UnitID"},
-             {INT2_QTY, "QTY"},
-             {INT2_QTY2, "QTY2"},
-             {INT2_DISCPCT, "DiscPct"},
-             {INT2_UNITPRICE, "UnitPrice"},
-             {INT2_GROSSAMT, "GrossAmt"},
-         })
-        AddHistoryField(control, field);
-    for (auto [control, field] : LineHistoryTail<Controls>()) AddHistoryField(control, field);
-    AddUpdateFile(lineFile_);
-    SetCancelControl(CANCEL);
     for (FENTU::RELATIONMANAGER* t :
          {&FENTU::Relate(DUM), &FENTU::Relate(INI26), &FENTU::Relate(INI27), &FENTU::Relate(INL),
           &FENTU::Relate(INT2), &FENTU::Relate(INT4), &FENTU::Relate(INTL), &FENTU::Relate(INTLD),
@@ -186,12 +139,6 @@ int ResultForm::InitFiles() {
           &FENTU::Relate(ZQP2), &FENTU::Relate(ZQS), &FENTU::Relate(vSOC)})
         UseTable(*t);
     return GoOn;
-}
-
-bool ResultForm::StorePrimedLine() {
-    if (lineFile_.PrimeRecord(/*suppressClear=*/true) != FENTU::Level_Benign) return false;
-    linePrimed_ = true;
-    return true;
 }
 
 int ResultForm::PrimeUpdate() {
@@ -258,6 +205,7 @@ int ResultForm::InitWindow() {
             PrepareShownLine();
             break;
     }
+    Win().Ctl(INT2_QT).SetProp(prop::Required, 1);
     ShowLineExtraFields();
     UserDefinedLabel = FENTU::GETCONFIG("", "G", "G", "IN_UserDefinedLabel");
     EvaluateUserDefinedDesc();
@@ -308,28 +256,14 @@ void ResultForm::PrimeResultLine() {
     HideLotControls();
     for (int c : {TAB_2, TAB5, TAB6}) w.Ctl(c).Hide();
     ApplyCalculationMode();
-    PrimeFields();
+    PrimeLineState();
     INT2.ProjectID = INT4.ProjectID.View();
-    SecondaryQtyTyped = 0;
-    QTY_UNIT.Clear();
-    PreviousItemID.Clear();
-    LineUnitSetID.Clear();
     LotMode = 0;
     OtherResultPct =
         Sum(StopChecks, kOtherResultPct,
             {values::Clip(INT4.SiteID.View()), std::int64_t{INT4.Sys}, std::int64_t{INT2.LineNo}});
     BudgetProject = HeaderHasBudgetProject() ? 1 : 0;
-    SecondaryUnitMode = 0;
-    const PrimedLocation at = PrimeLocation(
-        GLO.LOCATIONID_IS_PROJECTID.Get() == 1, INT4.ProjectID.View(),
-        FENTU::GETCONFIG(0, "G", "G", "IN_Default_LocID_7"), LastLocationID.Get().View());
-    INT2.LocationID = at.location;
-    PreviousLocationID = at.location;
-    w.Ctl(INT2_LOCATIONID).Disable(at.locked);
-    w.Ctl(CALLLOOKUP_2).Disable(at.locked);
-    INL.Clear();
-    INL.LocationID = INT2.LocationID.View();
-    FENTU::Access(INL).TryFetch("KEY1");
+    PrimeLineLocation();
 }
 
 // The item of a stored line sets the form's units, lot mode and tabs.
@@ -339,10 +273,8 @@ void ResultForm::SetLineItemState() {
     INI26.ItemID = INT2.ItemID.View();
     if (FENTU::Access(INI26).TryFetch("KEY1") != FENTU::Level_Benign) return;
     w.Ctl(TAB6).Hide(!IsOneOf(INI26.ValueMtd.View(), {"FIFO", "LIFO"}));
-    PreviousItemID = INT2.ItemID.View();
+    TakeStoredItem();
     ServiceItem = INI26.ItemType == 3 ? 1 : 0;
-    SecondaryUnitMode = SecondaryUnitModeOf(INI26.Unit2.View(), INI26.Inventory_Unit.View());
-    LineUnitSetID = INI26.UnitSetID.View();
     if (ItemIsLotTracked() && INL.UseLot_ == 1) {
         w.Ctl(INT2_NEWLOT_).Unhide();
         w.Ctl(INT2_NEWLOT_)
@@ -366,10 +298,7 @@ void ResultForm::SetLineItemState() {
         QTY_UNIT = INI26.Inventory_Unit.View();
         w.Ctl(TAB_2).Hide();
     }
-    const bool second =
-        !INI26.Unit2.SqlText().empty() && !SameUnit(INI26.Unit2.View(), INT2.UnitID.View()) &&
-        (!SameUnit(INI26.Unit2.View(), INI26.Inventory_Unit.View()) || INI26.Lot_ == 0);
-    w.Ctl(INT2_QTY2).Disable(!second);
+    OfferStoredSecondaryQty();
 }
 
 void ResultForm::PrepareChange() {
@@ -381,10 +310,7 @@ void ResultForm::PrepareChange() {
     for (int c : {INT2_ITEMID, INT2_BARCODE})
         w.Ctl(c).SetProp(prop::ReadOnly, 1).SetProp(prop::Skip, 1);
     for (int c : {CALLLOOKUP, CALLLOOKUP_BARCODE}) w.Ctl(c).Disable();
-    PreviousLocationID = INT2.LocationID.View();
-    INL.Clear();
-    INL.LocationID = INT2.LocationID.View();
-    FENTU::Access(INL).TryFetch("KEY1");
+    ReadStoredLocation();
     BudgetProject = HeaderHasBudgetProject() ? 1 : 0;
     HideLotControls();
     SetLineItemState();
@@ -414,10 +340,7 @@ void ResultForm::PrepareChange() {
 void ResultForm::PrepareShownLine() {
     // A view reads the stored line itself; a delete's priming has read it already.
     if (Viewing()) lineFile_.TryFetch("KEY1");
-    PreviousLocationID = INT2.LocationID.View();
-    INL.Clear();
-    INL.LocationID = INT2.LocationID.View();
-    FENTU::Access(INL).TryFetch("KEY1");
+    ReadStoredLocation();
     HideLotControls();
     SetLineItemState();
     ApplyLock();
@@ -442,58 +365,6 @@ void ResultForm::ApplyLock() {
         w.Ctl(CANCEL).Enable();
         SetActions(false, false, DeleteAllowed());
     }
-}
-
-void ResultForm::ShowLineExtraFields() {
-    window::Window& w = Win();
-    std::vector<KORVELANTI::LineExtraField> fields;
-    try {
-        fields = KORVELANTI::ReadLineExtraFields("Item Conversion");
-    } catch (const sql::SqlError& e) {
-        FileError(w, e);
-    }
-    bool any = false;
-    for (const auto& f : fields) any = any || !f.label.empty();
-    w.Ctl(TAB5).Hide(!any);
-    editExtraShown_ = any && INT4.Approved == 1 && INT4.Void_ == 0;
-    w.Ctl(EDITEXTRA).Hide(!editExtraShown_);
-    ZQS.ID = 1;
-    FENTU::Access(ZQS).TryFetch("KEY1");
-
-    // A code with a list is required only until the document's approval begins.
-    bool begun = false;
-    try {
-        begun = FENTU::GETDETAILAPPROVED("IN", INT2.Sys, INT2.SiteID.View()) == 1;
-    } catch (const sql::SqlError& e) {
-        FileError(w, e);
-    }
-    for (ReceiptExtraField& x : extra_) {
-        const KORVELANTI::LineExtraField* f = nullptr;
-        for (const auto& candidate : fields)
-            if (candidate.column == x.column) f = &candidate;
-        x.shown = f && f->shown;
-        x.lookupFlag = x.shown && f->lookup;
-        w.Ctl(x.label).Hide(!x.shown);
-        if (f) w.Ctl(x.label).SetText(f->label);
-        w.Ctl(x.entry).Hide(!x.shown);
-        w.Ctl(x.entry).SetProp(prop::Required, x.lookupFlag && !begun ? 1 : 0);
-        if (x.lookup) w.Ctl(x.lookup).Hide(!x.lookupFlag);
-        if (x.description) w.Ctl(x.description).Hide(!x.lookupFlag);
-    }
-    RefreshCodeDescriptions();
-    w.Ctl(INT2_QT).SetProp(prop::Required, 1);
-
-    if (barcodeMode_ == 2 || barcodeMode_ == 0 || barcodeMode_ == 1) {
-        const bool barcode = barcodeMode_ == 2;
-        for (int c : {PROMPT_ITEMID, INT2_ITEMID, CALLLOOKUP}) w.Ctl(c).Hide(barcode);
-        for (int c : {PROMPT_BARCODE, INT2_BARCODE, CALLLOOKUP_BARCODE, INT2_ITEMID_2})
-            w.Ctl(c).Hide(!barcode);
-    }
-    GLO.SITEID = INT2.SiteID;
-    GLO.SYS = INT2.Sys;
-    GLO.LINENO = INT2.LineNo;
-    GLO.APP = values::CString<3>("IN");
-    w.Redisplay();
 }
 
 // The six lists take the line's key now: again for each next line of a quick form.
@@ -654,21 +525,15 @@ bool ResultForm::OverReceiptRefused() {
 }
 
 void ResultForm::PrepareNextLine() {
-    INT2.Clear();
-    PrimeFields();
-    if (!StorePrimedLine()) {
-        keepOpen_ = false;  // the window closes with the line just stored
-        return;
-    }
+    if (!PrimeNextLineRow()) return;
     SetupLists();
     PrimeResultLine();
+    Win().Ctl(INT2_QT).SetProp(prop::Required, 1);
     ShowLineExtraFields();
     INI26.Clear();
     INI26.ItemID = INT2.ItemID.View();
     FENTU::Access(INI26).TryFetch("KEY1");
-    UserDefinedDesc.Clear();
-    units_.Reset(true);
-    Win().Redisplay();
+    ShowNextLine();
 }
 
 }  // namespace ZEMBRALOKUT::receipt

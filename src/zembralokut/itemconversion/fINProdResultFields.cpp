@@ -139,30 +139,7 @@ int ResultForm::ItemAccepted() {
     w.Ctl(TAB6).Hide(!(INI26.ValueMtd == "FIFO" || INI26.ValueMtd == "LIFO"));
     PreviousItemID = INT2.ItemID.View();
     ServiceItem = INI26.ItemType == 3 ? 1 : 0;
-    SecondaryUnitMode = SecondaryUnitModeOf(INI26.Unit2.View(), INI26.Inventory_Unit.View());
-    INT2.Description = INI26.Description.View();
-    w.Ctl(INT2_UNITID).Enable();
-    if (INI26.UnitSetID.View() != LineUnitSetID.View()) {
-        LineUnitSetID = INI26.UnitSetID.View();
-        ReloadUnits();
-    }
-    if (INI26.VolumeItem == 1) {
-        INT2.UnitID = INI26.VolumeUnit.View();
-        QTY_UNIT = INI26.VolumeUnit.View();
-        w.Ctl(INT2_UNITID).Disable();
-        w.Ctl(TAB_2).Unhide();
-    } else {
-        INT2.UnitID = INI26.Inventory_Unit.View();
-        QTY_UNIT = INI26.Inventory_Unit.View();
-        w.Ctl(TAB_2).Hide();
-    }
-    if (auto at = LocationForItem(GLO.LOCATIONID_IS_PROJECTID.Get() == 1, INT4.ProjectID.View(),
-                                  FENTU::GETCONFIG(0, "G", "G", "IN_Default_LocID_7"),
-                                  INI26.DefaultLocationID.View(), LastLocationID.Get().View()))
-        INT2.LocationID = *at;
-    // The location is validated again for the new item, which also resets the quantity.
-    PreviousLocationID.Clear();
-    PostRule(INT2_LOCATIONID);
+    TakeItemUnitsAndLocation();
     ItemFocusAndReset();
     ShowItemBarcode();
     return GoOn;
@@ -236,16 +213,7 @@ int ResultForm::LocationAccepted() {
     };
     if (guardRefused) return refuse(false);
     if (!ReceiptLocationQualifies(typed, INT2.SiteID.View())) return refuse(true);
-    if (!INT2.ItemID.SqlText().empty()) {
-        INI27.ItemID = INT2.ItemID.View();
-        INI27.LocationID = INT2.LocationID.View();
-        INI27.PeriodID = INT2.PeriodID;
-        if (FENTU::Access(INI27).TryFetch("KEY1") != FENTU::Level_Benign)
-            w.Message("Item Balance for ItemID=" + values::Clip(INT2.ItemID.View()) +
-                          " LocationID=" + typed + " PeriodID=" + std::to_string(INT2.PeriodID) +
-                          " does not exist|It will be created now.",
-                      "Information", window::Icon::Information);
-    }
+    AnnounceNewItemBalance(typed);
     PreviousLocationID = INT2.LocationID.View();
     INT2.QT = 0;
     PostRule(INT2_QT);
@@ -349,8 +317,6 @@ void ResultForm::DeleteLotsOfLine() {
 }
 
 // --- Quantities -------------------------------------------------------------------------------
-
-void ResultForm::ReloadUnits() { units_.Reset(true); }
 
 void ResultForm::ReadItem() {
     INI26.Clear();

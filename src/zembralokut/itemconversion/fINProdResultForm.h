@@ -188,12 +188,10 @@ class ResultForm final : public ReceiptLineFormBase {
     void PrepareShownLine();
     void SetLineItemState();
     void ApplyLock();
-    void ShowLineExtraFields();
     void SetupLists();
     void BindExpressionNames();
     void ApplyFormState();
     void ApplyListRights();
-    bool StorePrimedLine();
     bool ReadDocumentLock();
     int OkAccepted();
     int CheckSave();
@@ -220,11 +218,9 @@ class ResultForm final : public ReceiptLineFormBase {
     void SetCancelByDocument();
     bool ItemIsLotTracked() const;
     void HideLotControls();
-    void ReloadUnits();
 
     int ItemEntry() const { return barcodeMode_ == 2 ? INT2_BARCODE : INT2_ITEMID; }
 
-    LineUnitDropList units_;
     FifoLayerList fifo_;
     LotDetailList details_;     // of the existing lots
     LotDetailList newDetails_;  // of the new lots

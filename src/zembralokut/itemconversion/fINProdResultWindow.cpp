@@ -17,13 +17,6 @@ namespace {
 constexpr LineWindowIds kIds =
     SharedLineIds<Controls>(TAB1, TAB1, 0, 0, {TAB7, LIST_6, INSERT_5, CHANGE_5, DELETE_5});
 
-constexpr ExtraTextIds kExtraTexts[4] = {
-    {ZQS_DTL1NAME, INT2_STRING1, CALLLOOKUP_3, ZQD1_DESCRIPTION},
-    {ZQS_DTL3NAME, INT2_STRING2, CALLLOOKUP_4, ZQD3_DESCRIPTION},
-    {ZQS_DTL4NAME, INT2_STRING3, CALLLOOKUP_5, ZQD4_DESCRIPTION},
-    {ZQS_DTL5NAME, INT2_STRING4, CALLLOOKUP_6, ZQD5_DESCRIPTION},
-};
-
 constexpr std::string_view kRemarkButtonTexts[] = {"&ADD", "&Edit", "&Delete"};
 
 // The two lot tabs, existing and new lot numbers, each with its lots and the selected lot's
@@ -103,24 +96,19 @@ LineControls WindowControls(ResultForm& f) {
     AddRemarksRow(rows, kIds);
     AddVolumeTab(rows, kIds, kReceiptVolumePrompts);
     AddLotTabs(rows);
-    rows.push_back({Kind::Tab, TAB5, "?TAB5", CURRENTTAB, "Extra Fields"});
-    rows.push_back({Kind::Group, GROUP4, "?GROUP4", TAB5, "Group 4"});
-    AddReceiptExtraFields(rows, GROUP4, kExtraTexts, ZQS_DTL2NAME, INT2_NUMERIC1);
+    AddReceiptExtraFieldsTab<Controls>(rows, "Group 4");
     rows.push_back({Kind::Tab, TAB6, "?TAB6", CURRENTTAB, "FIFO/LIFO Details", {}, {}, kHidden});
     rows.push_back({Kind::List, LIST_3, "?LIST:3", TAB6, {}, FifoListFormat(true)});
-    AddRemarksTab(rows, kIds, "?TAB7", "?LIST:6", {"?INSERT:5", "?CHANGE:5", "?DELETE:5"},
-                  kRemarkButtonTexts);
+    AddReceiptRemarksTab(rows, kIds, kRemarkButtonTexts);
     AddClosingButtons(rows, kIds);
 
     // What the receipt line shows otherwise than the shared rows.
     for (int c : {PROMPT_BARCODE, INT2_BARCODE, CALLLOOKUP_BARCODE, INT2_ITEMID_2, TAB_2,
                   PROMPT_DIAMETER, INT2_DIAMETER})
         RowOf(rows, c).flags |= kHidden;
-    for (const ExtraTextIds& x : kExtraTexts) RowOf(rows, x.entry).flags |= kHidden;
-    for (int c : {INT2_QT, INT2_QTY, INT2_QTY2}) RowOf(rows, c).picture = "@n25.2";
-    RowOf(rows, INT2_QTY).kind = Kind::Entry;
-    RowOf(rows, INT2_QTY).flags |= kReadOnly;
-    for (int c : {QTY_UNIT, INI26_UNIT2}) RowOf(rows, c).picture = "@s10";
+    for (const ExtraTextIds& x : kReceiptExtraTexts<Controls>)
+        RowOf(rows, x.entry).flags |= kHidden;
+    SetReceiptQuantityRows<Controls>(rows, "@n25.2");
     for (int c : {INT4_CURRENCYID, INT4_CURRENCYID_2}) RowOf(rows, c).picture = "@s3";
     RowOf(rows, INT2_UNITPRICE).picture = "@n-25.2";
     RowOf(rows, INT2_GROSSAMT).kind = Kind::Entry;
