@@ -111,14 +111,18 @@ void Routine(sql::Connection& c) {
         "'', '2026-01-15', '1', '0', 'z', 0)");
 }
 
-// The same rows without the routine's ranges, checks, tags and second units.
+// The same rows, every column as the routine writes it, without its ranges and checks: the tags
+// numbered in key order, the second quantities 0 as the items have no second unit.
 void Bare(sql::Connection& c) {
     c.Begin();
     c.Execute("DELETE FROM INCountResult WHERE OrderNo = 'ST1'");
     c.Execute(
         "INSERT INTO INCountResult (OrderNo, ItemID, LocationID, CountQty, BalanceQty, TagNo, "
-        "DiscreQty) SELECT 'ST1', b.ItemID, b.LocationID, 0, b.EndQty, '', -b.EndQty FROM "
-        "INItemBalance b WHERE b.PeriodID = 202601");
+        "CountQty2, BalanceQty2, DiscreQty, DiscreQty2) SELECT 'ST1', ItemID, LocationID, 0, q, " +
+        Padded("r", 10) +
+        ", 0, 0, -q, 0 FROM (SELECT b.ItemID, b.LocationID, b.EndQty AS q, row_number() OVER "
+        "(ORDER BY b.ItemID, b.LocationID) AS r FROM INItemBalance b WHERE b.PeriodID = 202601) "
+        "n");
     c.Commit();
 }
 
