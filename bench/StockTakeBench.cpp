@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -48,8 +49,16 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-constexpr int kItems = 100'000;
-constexpr int kLocations = 10;  // kItems x kLocations balances
+// Items() x kLocations balances; ZK_BENCH_COUNT_ITEMS makes the list smaller (a PostgreSQL run of
+// the full size takes about 20 minutes).
+int Items() {
+    static const int n = [] {
+        const char* v = std::getenv("ZK_BENCH_COUNT_ITEMS");
+        return v && std::atoi(v) > 0 ? std::atoi(v) : 100'000;
+    }();
+    return n;
+}
+constexpr int kLocations = 10;
 
 class CountDatabase {
   public:
@@ -76,7 +85,7 @@ class CountDatabase {
                                                   {"Inventory_Unit", "'PCS'"},
                                                   {"ItemType", "1"},
                                                   {"ItemGroupID", "n % 5"}},
-                                                 "FROM seq", seq + std::to_string(kItems) + ")"));
+                                                 "FROM seq", seq + std::to_string(Items()) + ")"));
         c.Execute(database::detail::InsertSelect("INITEMBALANCE",
                                                  {{"ItemID", "i.ItemID"},
                                                   {"LocationID", "l.LocationID"},
@@ -111,8 +120,24 @@ void Routine(sql::Connection& c) {
         "'', '2026-01-15', '1', '0', 'z', 0)");
 }
 
-// The same rows without the routine's ranges, checks, tags and second units.
+// The same rows, every column as the routine writes it, without its ranges and checks: the tags
+// numbered in key order, the second quantities 0 as the items have no second unit.
 void Bare(sql::Connection& c) {
+    c.Begin();
+    c.Execute("DELETE FROM INCountResult WHERE OrderNo = 'ST1'");
+    c.Execute(
+        "INSERT INTO INCountResult (OrderNo, ItemID, LocationID, CountQty, BalanceQty, TagNo, "
+        "CountQty2, BalanceQty2, DiscreQty, DiscreQty2) SELECT 'ST1', ItemID, LocationID, 0, q, " +
+        Padded("r", 10) +
+        ", 0, 0, -q, 0 FROM (SELECT b.ItemID, b.LocationID, b.EndQty AS q, row_number() OVER "
+        "(ORDER BY b.ItemID, b.LocationID) AS r FROM INItemBalance b WHERE b.PeriodID = 202601) "
+        "n");
+    c.Commit();
+}
+
+// The same rows with only the columns a bare copy of the balances needs: no tags, no second
+// quantities. Its ratio shows what numbering and the second unit cost.
+void BareUntagged(sql::Connection& c) {
     c.Begin();
     c.Execute("DELETE FROM INCountResult WHERE OrderNo = 'ST1'");
     c.Execute(
@@ -126,7 +151,7 @@ void Bare(sql::Connection& c) {
 // that of the medians.
 void BM_PrepareCountList(benchmark::State& state) {
     sql::Connection& c = Db().Conn();
-    std::vector<double> routine, bare;
+    std::vector<double> routine, bare, untagged;
     bool routineFirst = true;
     for (auto _ : state) {
         if (routineFirst) {
@@ -136,13 +161,16 @@ void BM_PrepareCountList(benchmark::State& state) {
             bare.push_back(Millis([&] { Bare(c); }));
             routine.push_back(Millis([&] { Routine(c); }));
         }
+        untagged.push_back(Millis([&] { BareUntagged(c); }));
         routineFirst = !routineFirst;
     }
-    const double r = Median(routine), b = Median(bare);
+    const double r = Median(routine), b = Median(bare), u = Median(untagged);
     state.counters["routine_ms"] = r;
     state.counters["bare_ms"] = b;
     state.counters["ratio"] = b > 0 ? r / b : 0;
-    state.counters["rows"] = static_cast<double>(kItems * kLocations);
+    state.counters["untagged_ms"] = u;
+    state.counters["ratio_untagged"] = u > 0 ? r / u : 0;
+    state.counters["rows"] = static_cast<double>(Items() * kLocations);
 }
 BENCHMARK(BM_PrepareCountList)->Unit(benchmark::kMillisecond)->Iterations(7);
 

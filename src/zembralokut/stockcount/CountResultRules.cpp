@@ -47,8 +47,8 @@ std::optional<Decimal> SecondCount(const ItemUnits& units, const Decimal& count)
 }
 
 Decimal LotSecondCount(const ItemUnits& units, const Decimal& count) {
-    return Decimal::FromDouble(KORVELANTI::INGETCONVUNIT(units.unit2, units.inventoryUnit,
-                                                         units.unitSet, count.ToDouble()));
+    return KORVELANTI::INGETCONVUNIT(units.unit2, units.inventoryUnit, units.unitSet, count)
+        .Rounded(4);
 }
 
 namespace {

@@ -201,7 +201,7 @@ class PrepareDialog final : public FENTU::WINDOWMANAGER {
                     StopChecks, sql);
             if (g.numeric) {
                 g.lowN = DUM.LongResult;
-                g.highN = static_cast<std::int32_t>(values::Decimal(DUM.DecimalResult).ToDouble());
+                g.highN = static_cast<std::int32_t>(values::Decimal(DUM.DecimalResult).ToInt());
             } else {
                 g.lowT = values::Clip(DUM.ShortTextResult.View());
                 g.highT = values::Clip(DUM.TextResult.View()).substr(0, 10);
