@@ -49,12 +49,14 @@ std::string Fallback(const std::string& line) {
            line + ".ItemID), 0)";
 }
 
-// Every line of the document being valued (alias `d`, item `i`).
-// The one-row document comes first (a cross join keeps that order) so that its lines are found
-// by key, not by a scan of every document's lines.
+// Every line of the document being valued (alias `d`, item `i`), its key bound (site, Sys), so
+// that every planner finds the lines by key, not by a scan of every document's lines.
 const std::string kAllDocLines =
     "FROM ValuationDoc v CROSS JOIN INTransDtl d LEFT JOIN INItem i ON i.ItemID = d.ItemID "
-    "WHERE d.SiteID = v.SiteID AND d.Sys = v.Sys";
+    "WHERE d.SiteID = ? AND d.Sys = ?";
+
+// The document's key (site, Sys), bound where a statement reads its lines.
+using Key = std::vector<sql::Value>;
 
 // Which lines are valued: after one line changed, those of its item (listed in ValuationLine,
 // found by key); else all. Lines of other items keep their values, since a line's value depends
@@ -456,15 +458,16 @@ const std::string kOtherPosted =
 // one, as balances are, so that its takes and later postings of the period see them. One trace
 // row per place (its highest carried FIFO_ID) tells unposting which layers to remove; the places
 // are found once, into ValuationCarry.
-void CarryLayers(sql::Connection& c) {
+void CarryLayers(sql::Connection& c, const Key& key) {
     c.Execute(
         "INSERT INTO ValuationCarry (ItemID, LocationID, PeriodID) SELECT m.ItemID, m.LocationID, "
         "(SELECT max(e.PeriodID) FROM INFIFOBalance e WHERE e.ItemID = m.ItemID AND e.LocationID "
         "= m.LocationID AND e.PeriodID < v.PeriodID) FROM (SELECT DISTINCT d.ItemID, "
         "d.LocationID " +
-        kMoving + kLayered +
-        ") m CROSS JOIN ValuationDoc v WHERE NOT EXISTS (SELECT 1 FROM INFIFOBalance x WHERE "
-        "x.ItemID = m.ItemID AND x.LocationID = m.LocationID AND x.PeriodID = v.PeriodID)");
+            kMoving + kLayered +
+            ") m CROSS JOIN ValuationDoc v WHERE NOT EXISTS (SELECT 1 FROM INFIFOBalance x WHERE "
+            "x.ItemID = m.ItemID AND x.LocationID = m.LocationID AND x.PeriodID = v.PeriodID)",
+        key);
     const std::string source =
         "FROM ValuationCarry p CROSS JOIN ValuationDoc v CROSS JOIN INFIFOBalance f WHERE "
         "f.ItemID = p.ItemID AND f.PeriodID = p.PeriodID AND f.LocationID = p.LocationID AND "
@@ -502,7 +505,7 @@ void ConsumeLayers(sql::Connection& c) {
 
 // A period's balance is its closing quantity, so the movement reaches the document's period and
 // every later one; a place new in the period starts from its latest earlier balance.
-void MoveBalances(sql::Connection& c) {
+void MoveBalances(sql::Connection& c, const Key& key) {
     const std::string fresh =
         "FROM (" + kMoves +
         ") m CROSS JOIN ValuationDoc v WHERE NOT EXISTS (SELECT 1 FROM INItemBalance x WHERE "
@@ -510,25 +513,28 @@ void MoveBalances(sql::Connection& c) {
     c.Execute(
         "INSERT INTO INPostedRow (SiteID, Sys, Kind, ItemID, LocationID, PeriodID, LotID, FIFO_ID) "
         "SELECT v.SiteID, v.Sys, 'B', m.ItemID, m.LocationID, v.PeriodID, '', 0 " +
-        fresh);
+            fresh,
+        key);
     c.Execute(
         "INSERT INTO INItemBalance (ItemID, LocationID, PeriodID, EndQty) "
         "SELECT m.ItemID, m.LocationID, v.PeriodID, coalesce((SELECT b.EndQty FROM INItemBalance "
         "b WHERE b.ItemID = m.ItemID AND b.LocationID = m.LocationID AND b.PeriodID = "
         "(SELECT max(e.PeriodID) FROM INItemBalance e WHERE e.ItemID = m.ItemID "
         "AND e.LocationID = m.LocationID AND e.PeriodID < v.PeriodID)), 0) " +
-        fresh);
+            fresh,
+        key);
     c.Execute(
         "UPDATE INItemBalance SET EndQty = round(coalesce(INItemBalance.EndQty, 0) + m.Qty, 4) "
         "FROM (" +
-        kMoves +
-        ") m WHERE m.ItemID = INItemBalance.ItemID AND m.LocationID = INItemBalance.LocationID "
-        "AND INItemBalance.PeriodID >= (SELECT PeriodID FROM ValuationDoc)");
+            kMoves +
+            ") m WHERE m.ItemID = INItemBalance.ItemID AND m.LocationID = INItemBalance.LocationID "
+            "AND INItemBalance.PeriodID >= (SELECT PeriodID FROM ValuationDoc)",
+        key);
 }
 
 // Receipts of FIFO and LIFO items open a layer each, dated with the document, in the period and
 // every later one the place has a balance in.
-void OpenLayers(sql::Connection& c) {
+void OpenLayers(sql::Connection& c, const Key& key) {
     c.Execute(
         "INSERT INTO INFIFOBalance (ItemID, PeriodID, LocationID, FIFO_ID, FIFO_Date, Qty, "
         "COGSUnit, COGSUnit2, SiteID, Sys, LineNo) "
@@ -536,21 +542,23 @@ void OpenLayers(sql::Connection& c) {
         "(SELECT coalesce(max(f.FIFO_ID), 0) FROM INFIFOBalance f WHERE f.ItemID = d.ItemID AND "
         "f.LocationID = d.LocationID) + row_number() OVER (PARTITION BY d.ItemID, d.LocationID "
         "ORDER BY d.LineNo) AS FIFO_ID " +
-        kMoving + kLayered + " AND d.TransCode IN (" + KindLiteral({kDebit, kProductReceipt}) +
-        ") AND d.QTY > 0) "
-        "SELECT r.ItemID, b.PeriodID, r.LocationID, r.FIFO_ID, v.TrDate, r.QTY, "
-        "coalesce(r.COGSUnit, 0), coalesce(r.COGSUnit2, 0), v.SiteID, v.Sys, r.LineNo FROM r "
-        "CROSS JOIN ValuationDoc v JOIN INItemBalance b ON b.ItemID = r.ItemID AND b.LocationID "
-        "= r.LocationID AND b.PeriodID >= v.PeriodID");
+            kMoving + kLayered + " AND d.TransCode IN (" + KindLiteral({kDebit, kProductReceipt}) +
+            ") AND d.QTY > 0) "
+            "SELECT r.ItemID, b.PeriodID, r.LocationID, r.FIFO_ID, v.TrDate, r.QTY, "
+            "coalesce(r.COGSUnit, 0), coalesce(r.COGSUnit2, 0), v.SiteID, v.Sys, r.LineNo FROM r "
+            "CROSS JOIN ValuationDoc v JOIN INItemBalance b ON b.ItemID = r.ItemID AND "
+            "b.LocationID "
+            "= r.LocationID AND b.PeriodID >= v.PeriodID",
+        key);
 }
 
 // The lot master of the period, taking expiry and ids from the lot's latest earlier master.
-void RegisterLots(sql::Connection& c) {
+void RegisterLots(sql::Connection& c, const Key& key) {
     const std::string fresh =
         "FROM (SELECT d.ItemID, d.LocationID, l.LotID, max(l.Expired) AS Expired, "
         "max(l.ManualRef) AS ManualRef FROM ValuationDoc v CROSS JOIN INTransDtl d JOIN "
         "INTransLot l ON l.SiteID = d.SiteID AND l.Sys = d.Sys AND l.LineNo = d.LineNo LEFT "
-        "JOIN INItem i ON i.ItemID = d.ItemID WHERE d.SiteID = v.SiteID AND d.Sys = v.Sys AND "
+        "JOIN INItem i ON i.ItemID = d.ItemID WHERE d.SiteID = ? AND d.Sys = ? AND "
         "d.TransCode IN (" +
         KindLiteral({kDebit, kCredit, kProductReceipt, kIssuedComponent}) +
         ") AND coalesce(i.ItemType, 0) <> 3 "
@@ -565,13 +573,15 @@ void RegisterLots(sql::Connection& c) {
     c.Execute(
         "INSERT INTO INPostedRow (SiteID, Sys, Kind, ItemID, LocationID, PeriodID, LotID, FIFO_ID) "
         "SELECT v.SiteID, v.Sys, 'L', k.ItemID, k.LocationID, v.PeriodID, k.LotID, 0 " +
-        fresh);
+            fresh,
+        key);
     c.Execute(
         "INSERT INTO INLot (ItemID, PeriodID, LocationID, LotID, Expired, UniqueID1, UniqueID2, "
         "ManualRef) SELECT k.ItemID, v.PeriodID, k.LocationID, k.LotID, coalesce(p.Expired, "
         "k.Expired), coalesce(p.UniqueID1, ''), coalesce(p.UniqueID2, ''), coalesce(p.ManualRef, "
         "k.ManualRef, '') " +
-        fresh);
+            fresh,
+        key);
 }
 
 // --- Unposting ------------------------------------------------------------------------------
@@ -606,13 +616,14 @@ void GiveBackLayers(sql::Connection& c) {
         "(SELECT Sys FROM ValuationDoc)");
 }
 
-void GiveBackBalances(sql::Connection& c) {
+void GiveBackBalances(sql::Connection& c, const Key& key) {
     c.Execute(
         "UPDATE INItemBalance SET EndQty = round(coalesce(INItemBalance.EndQty, 0) - m.Qty, 4) "
         "FROM (" +
-        kMoves +
-        ") m WHERE m.ItemID = INItemBalance.ItemID AND m.LocationID = INItemBalance.LocationID "
-        "AND INItemBalance.PeriodID >= (SELECT PeriodID FROM ValuationDoc)");
+            kMoves +
+            ") m WHERE m.ItemID = INItemBalance.ItemID AND m.LocationID = INItemBalance.LocationID "
+            "AND INItemBalance.PeriodID >= (SELECT PeriodID FROM ValuationDoc)",
+        key);
 }
 
 // Rows the posting created go again, unless another posted document of the period moves the
@@ -676,12 +687,12 @@ void FollowDocumentAmount(sql::Connection& c, const std::string& site, std::int6
 void PostDocumentValues(sql::Connection& c, const std::string& site, std::int64_t sys) {
     const auto k = LoadDocument(c, site, sys);
     if (!k) throw sql::SqlError("The document does not exist.");
-    CarryLayers(c);
+    CarryLayers(c, {site, sys});
     ValueLoadedDocument(c, *k, site, sys);
     ConsumeLayers(c);
-    MoveBalances(c);
-    RegisterLots(c);
-    OpenLayers(c);
+    MoveBalances(c, {site, sys});
+    RegisterLots(c, {site, sys});
+    OpenLayers(c, {site, sys});
     WritePostingJournal(c, site, sys);
 }
 
@@ -691,7 +702,7 @@ void UnpostDocumentValues(sql::Connection& c, const std::string& site, std::int6
     RefuseIssuedReceipts(c, site, sys);
     RemovePostingJournal(c, site, sys);
     GiveBackLayers(c);
-    GiveBackBalances(c);
+    GiveBackBalances(c, {site, sys});
     RemoveCreatedRows(c);
     // Unposted again, the lines carry provisional values as before the posting.
     ValueLoadedDocument(c, *k, site, sys);
