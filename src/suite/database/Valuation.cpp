@@ -390,7 +390,7 @@ void ValueBudgetLines(sql::Connection& c, Mode w) {
 // ValuationSum with the number of its receipt lines, and written only when it changed.
 // Returns that number.
 std::int64_t FollowHeaderAmount(sql::Connection& c, const std::string& site, std::int64_t sys) {
-    c.Execute(
+    const sql::Result sum = c.Execute(
         "INSERT INTO ValuationSum (Amount, Receipts) SELECT round(coalesce(sum(CASE WHEN "
         "v.Budget = 1 THEN CASE WHEN d.TransCode = " +
             KindLiteral(kIssuedComponent) +
@@ -403,13 +403,13 @@ std::int64_t FollowHeaderAmount(sql::Connection& c, const std::string& site, std
             KindLiteral(kProductReceipt) +
             " THEN 1 "
             "ELSE 0 END), 0) " +
-            DocLines(Lines::All),
+            DocLines(Lines::All) + " RETURNING Receipts",
         {site, sys});
     c.Execute(
         "UPDATE INTransHdr SET NetAmt = (SELECT Amount FROM ValuationSum) WHERE SiteID = ? AND "
         "Sys = ? AND (NetAmt IS NULL OR NetAmt <> (SELECT Amount FROM ValuationSum))",
         {site, sys});
-    return sql::AsInt(c.Scalar("SELECT Receipts FROM ValuationSum"));
+    return sql::AsInt(sum.rows.at(0).at(0));
 }
 
 // Values the lines of the loaded document (all, or its item's), issues first so that receipts
