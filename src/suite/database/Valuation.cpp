@@ -5,6 +5,7 @@
 #include "suite/database/Valuation.h"
 
 #include <cassert>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,12 +49,14 @@ std::string Fallback(const std::string& line) {
            line + ".ItemID), 0)";
 }
 
-// Every line of the document being valued (alias `d`, item `i`).
-// The one-row document comes first (a cross join keeps that order) so that its lines are found
-// by key, not by a scan of every document's lines.
+// Every line of the document being valued (alias `d`, item `i`), its key bound (site, Sys), so
+// that every planner finds the lines by key, not by a scan of every document's lines.
 const std::string kAllDocLines =
     "FROM ValuationDoc v CROSS JOIN INTransDtl d LEFT JOIN INItem i ON i.ItemID = d.ItemID "
-    "WHERE d.SiteID = v.SiteID AND d.Sys = v.Sys";
+    "WHERE d.SiteID = ? AND d.Sys = ?";
+
+// The document's key (site, Sys), bound where a statement reads its lines.
+using Key = std::vector<sql::Value>;
 
 // Which lines are valued: after one line changed, those of its item (listed in ValuationLine,
 // found by key); else all. Lines of other items keep their values, since a line's value depends
@@ -127,52 +130,89 @@ std::string IsStd() {
     return "upper(trim(coalesce(" + ItemColumn("ix.ValueMtd") + ", ''))) = 'STD'";
 }
 
+// The work tables, each the columns it is loaded from where it meets stored keys, so that it
+// compares with them by key on every backend (text against a case-blind key would not); its
+// quantities and costs are exact numbers without a width, as sums of them may be wider.
+struct WorkTable {
+    const char* name;
+    const char* columns;  // after "CREATE TEMP TABLE <name> "
+    const char* index;    // the index's columns, or empty
+};
+const WorkTable kWorkTables[] = {
+    // The document; its rate is exact, so that values divided by it round as decimals.
+    {"ValuationDoc",
+     "AS SELECT h.SiteID, h.Sys, h.PeriodID, h.TrDate, h.TransCode, t.Budget_ AS Budget, "
+     "CAST(x.Rate AS NUMERIC) AS Rate FROM INTransHdr h CROSS JOIN ZQTRType t CROSS JOIN ZQXRate "
+     "x WHERE 1 = 0",
+     ""},
+    {"ValuationLine", "(LineNo INTEGER PRIMARY KEY)", ""},
+    {"ValuationSum", "(Amount NUMERIC, Receipts INTEGER)", ""},
+    {"ValuationTake",
+     "AS SELECT LineNo, ItemID, LocationID, PeriodID, FIFO_ID, CAST(Qty AS NUMERIC) AS Qty, "
+     "CAST(COGSUnit AS NUMERIC) AS COGSUnit, CAST(COGSUnit2 AS NUMERIC) AS COGSUnit2 FROM "
+     "INFIFOBalance WHERE 1 = 0",
+     "LineNo"},
+    {"ValuationLayer",
+     "AS SELECT ItemID, LocationID, PeriodID, FIFO_ID, CAST(Qty AS NUMERIC) AS Qty, "
+     "CAST(COGSUnit AS NUMERIC) AS COGSUnit, CAST(COGSUnit2 AS NUMERIC) AS COGSUnit2, CAST(Qty AS "
+     "NUMERIC) AS c0 FROM INFIFOBalance WHERE 1 = 0",
+     "ItemID, LocationID, c0"},
+    {"ValuationShare",
+     "(LineNo INTEGER, Qty NUMERIC, COGSUnit NUMERIC, Target NUMERIC, FromLast INTEGER, Rounding "
+     "NUMERIC)",
+     ""},
+    // The places whose layers posting carries into the document's period.
+    {"ValuationCarry",
+     "AS SELECT ItemID, LocationID, PeriodID, FIFO_ID AS TopID FROM INFIFOBalance WHERE 1 = 0", ""},
+};
+
+// The work tables, emptied. They live with the connection; PostgreSQL creates the missing ones
+// and empties them in one round trip, as a save must not pay one per table.
 void Work(sql::Connection& c) {
-    // Typed as the columns it is loaded from, so that its date compares with dates on every
-    // backend; the rate is exact, so that values divided by it round as decimals.
-    c.Execute(
-        "CREATE TEMP TABLE IF NOT EXISTS ValuationDoc AS SELECT h.SiteID, h.Sys, h.PeriodID, "
-        "h.TrDate, h.TransCode, t.Budget_ AS Budget, CAST(x.Rate AS NUMERIC) AS Rate FROM "
-        "INTransHdr h CROSS JOIN ZQTRType t CROSS JOIN ZQXRate x WHERE 1 = 0");
-    c.Execute("CREATE TEMP TABLE IF NOT EXISTS ValuationLine (LineNo INTEGER PRIMARY KEY)");
-    c.Execute("CREATE TEMP TABLE IF NOT EXISTS ValuationSum (Amount NUMERIC, Receipts INTEGER)");
-    c.Execute(
-        "CREATE TEMP TABLE IF NOT EXISTS ValuationTake (LineNo INTEGER, ItemID TEXT, LocationID "
-        "TEXT, PeriodID INTEGER, FIFO_ID INTEGER, Qty NUMERIC, COGSUnit NUMERIC, COGSUnit2 "
-        "NUMERIC)");
-    c.Execute("CREATE INDEX IF NOT EXISTS ValuationTakeLine ON ValuationTake (LineNo)");
-    c.Execute(
-        "CREATE INDEX IF NOT EXISTS ValuationTakeLayer ON ValuationTake (ItemID, LocationID, "
-        "FIFO_ID)");
-    c.Execute(
-        "CREATE TEMP TABLE IF NOT EXISTS ValuationLayer (ItemID TEXT, LocationID TEXT, PeriodID "
-        "INTEGER, FIFO_ID INTEGER, Qty NUMERIC, COGSUnit NUMERIC, COGSUnit2 NUMERIC, c0 NUMERIC)");
-    c.Execute(
-        "CREATE INDEX IF NOT EXISTS ValuationLayerPlace ON ValuationLayer (ItemID, LocationID, "
-        "c0)");
-    c.Execute(
-        "CREATE TEMP TABLE IF NOT EXISTS ValuationShare (LineNo INTEGER, Qty NUMERIC, COGSUnit "
-        "NUMERIC, Target NUMERIC, FromLast INTEGER, Rounding NUMERIC)");
-    c.Execute("DELETE FROM ValuationDoc");
-    c.Execute("DELETE FROM ValuationTake");
-    c.Execute("DELETE FROM ValuationLayer");
-    c.Execute("DELETE FROM ValuationShare");
-    c.Execute("DELETE FROM ValuationSum");
-    c.Execute("DELETE FROM ValuationLine");
+    std::string create, clear;
+    for (const WorkTable& t : kWorkTables) {
+        const std::string name = t.name;
+        create += "CREATE TEMP TABLE IF NOT EXISTS " + name + " " + t.columns + "; ";
+        if (*t.index)
+            create +=
+                "CREATE INDEX IF NOT EXISTS " + name + "Index ON " + name + " (" + t.index + "); ";
+        clear += "DELETE FROM " + name + "; ";
+    }
+    if (c.Backend() == "postgresql") {
+        // A table created in a transaction that was rolled back is gone again, so the test is
+        // made on every call, not remembered. The block is one quoted text, so that it reaches
+        // the server as one statement; its statements hold no quotes of their own.
+        assert(create.find('\'') == std::string::npos && clear.find('\'') == std::string::npos);
+        c.Execute("DO 'BEGIN IF to_regclass(''pg_temp.valuationcarry'') IS NULL THEN " + create +
+                  "END IF; " + clear + "END'");
+        return;
+    }
+    // SQLite runs in the process: one statement at a time costs no round trip.
+    for (const std::string& all : {create, clear})
+        for (std::size_t at = 0, end; (end = all.find("; ", at)) != std::string::npos; at = end + 2)
+            c.Execute(std::string_view(all).substr(at, end - at));
 }
 
-// Loads ValuationDoc; false when the document does not exist.
-bool LoadDocument(sql::Connection& c, const std::string& site, std::int64_t sys) {
+struct DocKind {
+    std::int64_t transCode = 0, budget = 0, period = 0;
+};
+
+// Loads ValuationDoc and answers its kind; nothing when the document does not exist.
+// With `unposted`, a posted document counts as missing.
+std::optional<DocKind> LoadDocument(sql::Connection& c, const std::string& site, std::int64_t sys,
+                                    bool unposted = false) {
     Work(c);
-    c.Execute(
+    const sql::Result r = c.Execute(
         "INSERT INTO ValuationDoc (SiteID, Sys, PeriodID, TrDate, TransCode, Budget, Rate) "
         "SELECT h.SiteID, h.Sys, h.PeriodID, h.TrDate, h.TransCode, coalesce(t.Budget_, 0), "
         "(SELECT x.Rate FROM ZQEntity e JOIN ZQXRate x ON x.XRPeriod = h.XRPeriod AND x.Ccy1 = "
         "e.Ccy1 AND x.Ccy2 = e.Ccy2 WHERE e.EntityID = h.EntityID AND coalesce(e.Ccy2, '') <> '' "
         "AND x.Rate > 0) FROM INTransHdr h LEFT JOIN ZQTRType t ON t.TrType = h.TRType "
-        "WHERE h.SiteID = ? AND h.Sys = ?",
-        {site, sys});
-    return c.Changes() == 1;
+        "WHERE h.SiteID = ? AND h.Sys = ? AND (? = 0 OR coalesce(h.Posted, 0) = 0) RETURNING "
+        "TransCode, Budget, PeriodID",
+        {site, sys, std::int64_t{unposted ? 1 : 0}});
+    if (r.rows.size() != 1) return std::nullopt;
+    return DocKind{sql::AsInt(r.rows[0][0]), sql::AsInt(r.rows[0][1]), sql::AsInt(r.rows[0][2])};
 }
 
 // The layers that the document's issues of FIFO and LIFO items take, into ValuationTake: the
@@ -255,31 +295,31 @@ void ValueStandardLines(sql::Connection& c, Mode w) {
     const std::string std = " AND INTransDtl.TransCode IN (" +
                             KindLiteral({kDebit, kCredit, kIssuedComponent}) + ") AND NOT " +
                             IsService() + " AND " + IsStd();
+    // The second currency from the new cost, in the same statement.
+    const std::string cost = "CASE WHEN v.TransCode IN (" + KindLiteral({kDebit, kCredit}) +
+                             ") AND coalesce(INTransDtl.COGSUnit, 0) <> 0 THEN "
+                             "INTransDtl.COGSUnit ELSE round(" +
+                             StdCost("INTransDtl.ItemID", "v.TrDate") + ", 4) END";
     UpdateLines(c, w,
-                {{"COGSUnit",
-                  "(SELECT CASE WHEN v.TransCode IN (" + KindLiteral({kDebit, kCredit}) +
-                      ") AND coalesce(INTransDtl.COGSUnit, 0) "
-                      "<> 0 THEN INTransDtl.COGSUnit ELSE round(" +
-                      StdCost("INTransDtl.ItemID", "v.TrDate") + ", 4) END FROM ValuationDoc v)"}},
+                {{"COGSUnit", "(SELECT " + cost + " FROM ValuationDoc v)"},
+                 {"COGSUnit2", "(SELECT " + Second(cost) + " FROM ValuationDoc v)"}},
                 std);
-    UpdateLines(
-        c, w, {{"COGSUnit2", "(SELECT " + Second("INTransDtl.COGSUnit") + " FROM ValuationDoc v)"}},
-        std);
 }
 
 // Debits of other items keep a cost they carry, else take the place's latest layer cost.
 void ValueDebits(sql::Connection& c, Mode w) {
+    // A line lacking either value gets it, the second currency from the cost it ends with.
+    const std::string cost = "CASE WHEN coalesce(INTransDtl.COGSUnit, 0) = 0 THEN round(" +
+                             Fallback("INTransDtl") + ", 4) ELSE INTransDtl.COGSUnit END";
     UpdateLines(
         c, w,
-        {{"COGSUnit", "(SELECT round(" + Fallback("INTransDtl") + ", 4) FROM ValuationDoc v)"}},
+        {{"COGSUnit", "(SELECT " + cost + " FROM ValuationDoc v)"},
+         {"COGSUnit2", "(SELECT CASE WHEN coalesce(INTransDtl.COGSUnit2, 0) = 0 THEN " +
+                           Second(cost) + " ELSE INTransDtl.COGSUnit2 END FROM ValuationDoc v)"}},
         " AND INTransDtl.TransCode = " + KindLiteral(kDebit) +
-            " AND coalesce(INTransDtl.COGSUnit, 0) = 0 AND NOT " + IsService() + " AND NOT " +
-            IsStd());
-    UpdateLines(
-        c, w, {{"COGSUnit2", "(SELECT " + Second("INTransDtl.COGSUnit") + " FROM ValuationDoc v)"}},
-        " AND INTransDtl.TransCode = " + KindLiteral(kDebit) +
-            " AND coalesce(INTransDtl.COGSUnit2, 0) = 0 AND NOT " + IsService() + " AND NOT " +
-            IsStd());
+            " AND (coalesce(INTransDtl.COGSUnit, 0) = 0 OR coalesce(INTransDtl.COGSUnit2, "
+            "0) = 0) AND NOT " +
+            IsService() + " AND NOT " + IsStd());
 }
 
 // The receipts' values (quantity x unit cost, to the 4th decimal) and the last one's residue
@@ -324,17 +364,15 @@ void ShareReceipts(sql::Connection& c, Mode w) {
     assert(ReceiptsCarryTheirShare(c) && "a document's receipts add up to its issue value");
     const std::string receipts =
         " AND INTransDtl.TransCode = " + KindLiteral(kProductReceipt) + " AND NOT " + IsService();
+    const std::string share =
+        "coalesce((SELECT s.COGSUnit FROM ValuationShare s WHERE s.LineNo = INTransDtl.LineNo), 0)";
     UpdateLines(c, w,
-                {{"COGSUnit",
-                  "coalesce((SELECT s.COGSUnit FROM ValuationShare s WHERE s.LineNo = "
-                  "INTransDtl.LineNo), 0)"},
+                {{"COGSUnit", share},
                  {"Rounding",
                   "coalesce((SELECT s.Rounding FROM ValuationShare s WHERE s.LineNo = "
-                  "INTransDtl.LineNo), 0)"}},
+                  "INTransDtl.LineNo), 0)"},
+                 {"COGSUnit2", "(SELECT " + Second(share) + " FROM ValuationDoc v)"}},
                 receipts);
-    UpdateLines(
-        c, w, {{"COGSUnit2", "(SELECT " + Second("INTransDtl.COGSUnit") + " FROM ValuationDoc v)"}},
-        receipts);
 }
 
 // A budget line counts at its net amount per inventory unit, in the document's currency.
@@ -352,7 +390,7 @@ void ValueBudgetLines(sql::Connection& c, Mode w) {
 // ValuationSum with the number of its receipt lines, and written only when it changed.
 // Returns that number.
 std::int64_t FollowHeaderAmount(sql::Connection& c, const std::string& site, std::int64_t sys) {
-    c.Execute(
+    const sql::Result sum = c.Execute(
         "INSERT INTO ValuationSum (Amount, Receipts) SELECT round(coalesce(sum(CASE WHEN "
         "v.Budget = 1 THEN CASE WHEN d.TransCode = " +
             KindLiteral(kIssuedComponent) +
@@ -365,31 +403,21 @@ std::int64_t FollowHeaderAmount(sql::Connection& c, const std::string& site, std
             KindLiteral(kProductReceipt) +
             " THEN 1 "
             "ELSE 0 END), 0) " +
-            DocLines(Lines::All),
+            DocLines(Lines::All) + " RETURNING Receipts",
         {site, sys});
     c.Execute(
         "UPDATE INTransHdr SET NetAmt = (SELECT Amount FROM ValuationSum) WHERE SiteID = ? AND "
         "Sys = ? AND (NetAmt IS NULL OR NetAmt <> (SELECT Amount FROM ValuationSum))",
         {site, sys});
-    return sql::AsInt(c.Scalar("SELECT Receipts FROM ValuationSum"));
-}
-
-struct DocKind {
-    std::int64_t transCode = 0, budget = 0, period = 0;
-};
-
-DocKind ReadKind(sql::Connection& c) {
-    const sql::Result r = c.Execute("SELECT TransCode, Budget, PeriodID FROM ValuationDoc");
-    return {sql::AsInt(r.rows[0][0]), sql::AsInt(r.rows[0][1]), sql::AsInt(r.rows[0][2])};
+    return sql::AsInt(sum.rows.at(0).at(0));
 }
 
 // Values the lines of the loaded document (all, or its item's), issues first so that receipts
 // share their value; then the header's amount and the receipts' shares from the whole document.
-void ValueLoadedDocument(sql::Connection& c, const std::string& site, std::int64_t sys,
-                         const sql::Value& item = sql::Value{}) {
+void ValueLoadedDocument(sql::Connection& c, const DocKind& k, const std::string& site,
+                         std::int64_t sys, const sql::Value& item = sql::Value{}) {
     const Lines l = sql::IsNull(item) ? Lines::All : Lines::Item;
     const Mode w{l, l == Lines::Item ? Write::Changed : Write::All, site, sys, item};
-    const DocKind k = ReadKind(c);
     if (k.budget == 1) {
         ValueBudgetLines(c, w);
     } else {
@@ -430,20 +458,16 @@ const std::string kOtherPosted =
 // one, as balances are, so that its takes and later postings of the period see them. One trace
 // row per place (its highest carried FIFO_ID) tells unposting which layers to remove; the places
 // are found once, into ValuationCarry.
-void CarryLayers(sql::Connection& c) {
-    c.Execute(
-        // Typed as the layers' own columns, so that they compare by key on every backend.
-        "CREATE TEMP TABLE IF NOT EXISTS ValuationCarry AS SELECT ItemID, LocationID, PeriodID, "
-        "FIFO_ID AS TopID FROM INFIFOBalance WHERE 1 = 0");
-    c.Execute("DELETE FROM ValuationCarry");
+void CarryLayers(sql::Connection& c, const Key& key) {
     c.Execute(
         "INSERT INTO ValuationCarry (ItemID, LocationID, PeriodID) SELECT m.ItemID, m.LocationID, "
         "(SELECT max(e.PeriodID) FROM INFIFOBalance e WHERE e.ItemID = m.ItemID AND e.LocationID "
         "= m.LocationID AND e.PeriodID < v.PeriodID) FROM (SELECT DISTINCT d.ItemID, "
         "d.LocationID " +
-        kMoving + kLayered +
-        ") m CROSS JOIN ValuationDoc v WHERE NOT EXISTS (SELECT 1 FROM INFIFOBalance x WHERE "
-        "x.ItemID = m.ItemID AND x.LocationID = m.LocationID AND x.PeriodID = v.PeriodID)");
+            kMoving + kLayered +
+            ") m CROSS JOIN ValuationDoc v WHERE NOT EXISTS (SELECT 1 FROM INFIFOBalance x WHERE "
+            "x.ItemID = m.ItemID AND x.LocationID = m.LocationID AND x.PeriodID = v.PeriodID)",
+        key);
     const std::string source =
         "FROM ValuationCarry p CROSS JOIN ValuationDoc v CROSS JOIN INFIFOBalance f WHERE "
         "f.ItemID = p.ItemID AND f.PeriodID = p.PeriodID AND f.LocationID = p.LocationID AND "
@@ -481,7 +505,7 @@ void ConsumeLayers(sql::Connection& c) {
 
 // A period's balance is its closing quantity, so the movement reaches the document's period and
 // every later one; a place new in the period starts from its latest earlier balance.
-void MoveBalances(sql::Connection& c) {
+void MoveBalances(sql::Connection& c, const Key& key) {
     const std::string fresh =
         "FROM (" + kMoves +
         ") m CROSS JOIN ValuationDoc v WHERE NOT EXISTS (SELECT 1 FROM INItemBalance x WHERE "
@@ -489,25 +513,28 @@ void MoveBalances(sql::Connection& c) {
     c.Execute(
         "INSERT INTO INPostedRow (SiteID, Sys, Kind, ItemID, LocationID, PeriodID, LotID, FIFO_ID) "
         "SELECT v.SiteID, v.Sys, 'B', m.ItemID, m.LocationID, v.PeriodID, '', 0 " +
-        fresh);
+            fresh,
+        key);
     c.Execute(
         "INSERT INTO INItemBalance (ItemID, LocationID, PeriodID, EndQty) "
         "SELECT m.ItemID, m.LocationID, v.PeriodID, coalesce((SELECT b.EndQty FROM INItemBalance "
         "b WHERE b.ItemID = m.ItemID AND b.LocationID = m.LocationID AND b.PeriodID = "
         "(SELECT max(e.PeriodID) FROM INItemBalance e WHERE e.ItemID = m.ItemID "
         "AND e.LocationID = m.LocationID AND e.PeriodID < v.PeriodID)), 0) " +
-        fresh);
+            fresh,
+        key);
     c.Execute(
         "UPDATE INItemBalance SET EndQty = round(coalesce(INItemBalance.EndQty, 0) + m.Qty, 4) "
         "FROM (" +
-        kMoves +
-        ") m WHERE m.ItemID = INItemBalance.ItemID AND m.LocationID = INItemBalance.LocationID "
-        "AND INItemBalance.PeriodID >= (SELECT PeriodID FROM ValuationDoc)");
+            kMoves +
+            ") m WHERE m.ItemID = INItemBalance.ItemID AND m.LocationID = INItemBalance.LocationID "
+            "AND INItemBalance.PeriodID >= (SELECT PeriodID FROM ValuationDoc)",
+        key);
 }
 
 // Receipts of FIFO and LIFO items open a layer each, dated with the document, in the period and
 // every later one the place has a balance in.
-void OpenLayers(sql::Connection& c) {
+void OpenLayers(sql::Connection& c, const Key& key) {
     c.Execute(
         "INSERT INTO INFIFOBalance (ItemID, PeriodID, LocationID, FIFO_ID, FIFO_Date, Qty, "
         "COGSUnit, COGSUnit2, SiteID, Sys, LineNo) "
@@ -515,21 +542,23 @@ void OpenLayers(sql::Connection& c) {
         "(SELECT coalesce(max(f.FIFO_ID), 0) FROM INFIFOBalance f WHERE f.ItemID = d.ItemID AND "
         "f.LocationID = d.LocationID) + row_number() OVER (PARTITION BY d.ItemID, d.LocationID "
         "ORDER BY d.LineNo) AS FIFO_ID " +
-        kMoving + kLayered + " AND d.TransCode IN (" + KindLiteral({kDebit, kProductReceipt}) +
-        ") AND d.QTY > 0) "
-        "SELECT r.ItemID, b.PeriodID, r.LocationID, r.FIFO_ID, v.TrDate, r.QTY, "
-        "coalesce(r.COGSUnit, 0), coalesce(r.COGSUnit2, 0), v.SiteID, v.Sys, r.LineNo FROM r "
-        "CROSS JOIN ValuationDoc v JOIN INItemBalance b ON b.ItemID = r.ItemID AND b.LocationID "
-        "= r.LocationID AND b.PeriodID >= v.PeriodID");
+            kMoving + kLayered + " AND d.TransCode IN (" + KindLiteral({kDebit, kProductReceipt}) +
+            ") AND d.QTY > 0) "
+            "SELECT r.ItemID, b.PeriodID, r.LocationID, r.FIFO_ID, v.TrDate, r.QTY, "
+            "coalesce(r.COGSUnit, 0), coalesce(r.COGSUnit2, 0), v.SiteID, v.Sys, r.LineNo FROM r "
+            "CROSS JOIN ValuationDoc v JOIN INItemBalance b ON b.ItemID = r.ItemID AND "
+            "b.LocationID "
+            "= r.LocationID AND b.PeriodID >= v.PeriodID",
+        key);
 }
 
 // The lot master of the period, taking expiry and ids from the lot's latest earlier master.
-void RegisterLots(sql::Connection& c) {
+void RegisterLots(sql::Connection& c, const Key& key) {
     const std::string fresh =
         "FROM (SELECT d.ItemID, d.LocationID, l.LotID, max(l.Expired) AS Expired, "
         "max(l.ManualRef) AS ManualRef FROM ValuationDoc v CROSS JOIN INTransDtl d JOIN "
         "INTransLot l ON l.SiteID = d.SiteID AND l.Sys = d.Sys AND l.LineNo = d.LineNo LEFT "
-        "JOIN INItem i ON i.ItemID = d.ItemID WHERE d.SiteID = v.SiteID AND d.Sys = v.Sys AND "
+        "JOIN INItem i ON i.ItemID = d.ItemID WHERE d.SiteID = ? AND d.Sys = ? AND "
         "d.TransCode IN (" +
         KindLiteral({kDebit, kCredit, kProductReceipt, kIssuedComponent}) +
         ") AND coalesce(i.ItemType, 0) <> 3 "
@@ -544,13 +573,15 @@ void RegisterLots(sql::Connection& c) {
     c.Execute(
         "INSERT INTO INPostedRow (SiteID, Sys, Kind, ItemID, LocationID, PeriodID, LotID, FIFO_ID) "
         "SELECT v.SiteID, v.Sys, 'L', k.ItemID, k.LocationID, v.PeriodID, k.LotID, 0 " +
-        fresh);
+            fresh,
+        key);
     c.Execute(
         "INSERT INTO INLot (ItemID, PeriodID, LocationID, LotID, Expired, UniqueID1, UniqueID2, "
         "ManualRef) SELECT k.ItemID, v.PeriodID, k.LocationID, k.LotID, coalesce(p.Expired, "
         "k.Expired), coalesce(p.UniqueID1, ''), coalesce(p.UniqueID2, ''), coalesce(p.ManualRef, "
         "k.ManualRef, '') " +
-        fresh);
+            fresh,
+        key);
 }
 
 // --- Unposting ------------------------------------------------------------------------------
@@ -585,13 +616,14 @@ void GiveBackLayers(sql::Connection& c) {
         "(SELECT Sys FROM ValuationDoc)");
 }
 
-void GiveBackBalances(sql::Connection& c) {
+void GiveBackBalances(sql::Connection& c, const Key& key) {
     c.Execute(
         "UPDATE INItemBalance SET EndQty = round(coalesce(INItemBalance.EndQty, 0) - m.Qty, 4) "
         "FROM (" +
-        kMoves +
-        ") m WHERE m.ItemID = INItemBalance.ItemID AND m.LocationID = INItemBalance.LocationID "
-        "AND INItemBalance.PeriodID >= (SELECT PeriodID FROM ValuationDoc)");
+            kMoves +
+            ") m WHERE m.ItemID = INItemBalance.ItemID AND m.LocationID = INItemBalance.LocationID "
+            "AND INItemBalance.PeriodID >= (SELECT PeriodID FROM ValuationDoc)",
+        key);
 }
 
 // Rows the posting created go again, unless another posted document of the period moves the
@@ -622,11 +654,7 @@ void RemoveCreatedRows(sql::Connection& c) {
 }  // namespace
 
 void ValueDocumentLines(sql::Connection& c, const std::string& site, std::int64_t sys) {
-    const sql::Value posted = c.Scalar(
-        "SELECT coalesce(Posted, 0) FROM INTransHdr WHERE SiteID = ? AND Sys = ?", {site, sys});
-    if (sql::IsNull(posted) || sql::AsInt(posted) != 0) return;
-    LoadDocument(c, site, sys);
-    ValueLoadedDocument(c, site, sys);
+    if (const auto k = LoadDocument(c, site, sys, true)) ValueLoadedDocument(c, *k, site, sys);
 }
 
 void ValueDocumentLine(sql::Connection& c, const std::string& site, std::int64_t sys,
@@ -637,18 +665,19 @@ void ValueDocumentLine(sql::Connection& c, const std::string& site, std::int64_t
         "ZQTRType t ON t.TrType = h.TRType WHERE h.SiteID = ? AND h.Sys = ?",
         {lineNo, site, sys});
     if (r.Empty() || sql::AsInt(r.rows[0][0]) != 0) return;
-    LoadDocument(c, site, sys);
+    const auto k = LoadDocument(c, site, sys);
+    if (!k) return;
     // A line gone (deleted, or a new one given up) or of a cost simulation: every line, since
     // what moved is not known or each line is only a read of its own amounts anyway.
     if (sql::IsNull(r.rows[0][1]) || sql::AsInt(r.rows[0][2]) == 1) {
-        ValueLoadedDocument(c, site, sys);
+        ValueLoadedDocument(c, *k, site, sys);
         return;
     }
     c.Execute(
         "INSERT INTO ValuationLine (LineNo) SELECT LineNo FROM INTransDtl WHERE SiteID = ? AND "
         "Sys = ? AND ItemID = ?",
         {site, sys, r.rows[0][1]});
-    ValueLoadedDocument(c, site, sys, r.rows[0][1]);
+    ValueLoadedDocument(c, *k, site, sys, r.rows[0][1]);
 }
 
 void FollowDocumentAmount(sql::Connection& c, const std::string& site, std::int64_t sys) {
@@ -656,25 +685,27 @@ void FollowDocumentAmount(sql::Connection& c, const std::string& site, std::int6
 }
 
 void PostDocumentValues(sql::Connection& c, const std::string& site, std::int64_t sys) {
-    if (!LoadDocument(c, site, sys)) throw sql::SqlError("The document does not exist.");
-    CarryLayers(c);
-    ValueLoadedDocument(c, site, sys);
+    const auto k = LoadDocument(c, site, sys);
+    if (!k) throw sql::SqlError("The document does not exist.");
+    CarryLayers(c, {site, sys});
+    ValueLoadedDocument(c, *k, site, sys);
     ConsumeLayers(c);
-    MoveBalances(c);
-    RegisterLots(c);
-    OpenLayers(c);
+    MoveBalances(c, {site, sys});
+    RegisterLots(c, {site, sys});
+    OpenLayers(c, {site, sys});
     WritePostingJournal(c, site, sys);
 }
 
 void UnpostDocumentValues(sql::Connection& c, const std::string& site, std::int64_t sys) {
-    if (!LoadDocument(c, site, sys)) throw sql::SqlError("The document does not exist.");
+    const auto k = LoadDocument(c, site, sys);
+    if (!k) throw sql::SqlError("The document does not exist.");
     RefuseIssuedReceipts(c, site, sys);
     RemovePostingJournal(c, site, sys);
     GiveBackLayers(c);
-    GiveBackBalances(c);
+    GiveBackBalances(c, {site, sys});
     RemoveCreatedRows(c);
     // Unposted again, the lines carry provisional values as before the posting.
-    ValueLoadedDocument(c, site, sys);
+    ValueLoadedDocument(c, *k, site, sys);
 }
 
 Decimal StdCostAt(sql::Connection& c, const std::string& item, values::Date date) {

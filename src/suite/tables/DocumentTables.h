@@ -222,8 +222,9 @@ ZK_RECORD(INTRANSAPPROVALSET, INTRANSAPPROVALSET_FIELDS)
 ZK_RECORD(INTRANSFIFODTL, INTRANSFIFODTL_FIELDS)
 
 // --- INPOSTEDROW: rows that a posting created (balances, lots, carried layers) ----------------
-// Kind "B" a balance, "L" a lot master, "F" a layer carried into the period; unposting removes
-// them again, so that posting and unposting leave the tables as they were.
+// Kind "B" a balance, "L" a lot master, "F" one row per place whose layers were carried into the
+// period, with the highest carried `FIFO_ID` (the carried layers are those up to it); unposting
+// removes them again, so that posting and unposting leave the tables as they were.
 #define INPOSTEDROW_FIELDS(F)  \
     F(SiteID, CSTRING, 11)     \
     F(Sys, LONG)               \
