@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "ItemLookupWindow.h"
 #include "platform/sql/Connection.h"
 #include "platform/sql/ScratchDatabase.h"
 #include "platform/window/Window.h"
@@ -31,7 +32,6 @@
 namespace {
 
 constexpr int kItems = 1'000'000;
-constexpr int kPage = 20;
 
 // The last `width` digits of the whole number `n`, zero-padded, in SQL both backends read alike.
 std::string Padded(const std::string& n, int width) {
@@ -93,24 +93,13 @@ void Items() {
     if (!items) items = std::make_unique<ItemDatabase>();
 }
 
-enum { LOCATOR = 1, CLEAR, LIST, SELECT, EXIT };
-
-// What the lookup procedure creates before its window manager, and frees after it.
-struct LookupParts {
-    LookupParts() {
-        window = std::make_unique<window::Window>("Select Item", "SelectItem_Bench");
-        window->Add(window::Kind::Entry, LOCATOR, "?LOCATOR").SetPicture("@s25");
-        window->Add(window::Kind::Button, CLEAR, "?BUTTONLOCATORCLEAR");
-        window->Add(window::Kind::List, LIST, "?LIST")
-            .SetFormat("60L(2)|M~Item ID~@s30@120L(2)|M~Description~@s50@80L(2)|M~Group~@s30@");
-        window->Add(window::Kind::Button, SELECT, "?SELECT").SetText("&Select");
-        window->Add(window::Kind::Button, EXIT, "?EXIT").SetText("E&xit");
-    }
-    std::unique_ptr<window::Window> window;
-    values::String<200> locatorText;
-    FENTU::VLBLOCMANAGER locator;
-    FENTU::VLBSQL1 browse;
-};
+using bench::CLEAR;
+using bench::EXIT;
+using bench::kPage;
+using bench::LIST;
+using bench::LOCATOR;
+using bench::SELECT;
+using LookupParts = bench::ItemLookupParts;
 
 // An item lookup as the lookup windows set one up: items with their group (left outer join),
 // unblocked ones only, sorted by a list column.
@@ -123,35 +112,7 @@ class ItemLookup : private LookupParts, public FENTU::WINDOWMANAGER {
     const window::Control& List() const { return window->Ctl(LIST); }
 
   protected:
-    int InitWindow() override {
-        using FENTU::BrowseView;
-        browse.Init(*this, "SelectItem_Bench", "SQL1");
-        browse.SetActiveInvisible(true);
-        browse.SetVisibleRows(kPage);
-        browse.SetView(BrowseView(INITEM_Record::Desc())
-                           .Join(INITEMGROUP_Record::Desc(), "INI24:KEY1", "INI26:ItemGroupID"));
-        browse.SetList(LIST);
-        browse.SetAlert(true);
-        browse.ResetRows();
-        browse.AddSelectField("INI26:ItemID", "INI26:KEY1");
-        browse.AddSelectField("INI26:Description", "INI26:KEY2");
-        browse.AddSelectField("INI24:Description");
-        browse.AddSelectField("INI26:Blocked");
-        browse.AddQueueField("INI26:ItemID", 1);
-        browse.AddQueueField("INI26:Description", 2);
-        browse.AddQueueField("INI24:Description", 3);
-        browse.AddQueueField("INI26:Blocked", 0);
-        browse.SetFilterScope(2);
-        browse.SetGlobalFilter(R"(INI26."Blocked" = ?)", {std::int64_t{0}});
-        browse.SetJoinType(3);
-        browse.SetOrder(7);
-        browse.InitSelect(SELECT);
-        browse.InitClose(EXIT);
-        browse.InitLocator(locatorText, LOCATOR, CLEAR, 0, 6, "@D10-", 0, locator);
-        browse.ApplyOrder(sortColumn_);
-        browse.SelectBrowse(1);
-        return FENTU::GoOn;
-    }
+    int InitWindow() override { return bench::SetUpItemLookup(*this, *this, sortColumn_); }
 
   private:
     int sortColumn_;

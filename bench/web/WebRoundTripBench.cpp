@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "ItemLookupWindow.h"
 #include "host/web/Serve.h"
 #include "host/web/WebServer.h"
 #include "host/web/Workers.h"
@@ -43,7 +44,6 @@ namespace {
 using nlohmann::json;
 
 constexpr int kItems = 200'000;
-constexpr int kPage = 20;
 constexpr const char* kLogin = "CLERK";
 constexpr const char* kPassword = "clerk-pass";
 
@@ -85,23 +85,9 @@ std::int32_t BuildDatabase(const std::string& address) {
 
 // --- The window: an item list sorted by description, as the lookups set one up ---------------
 
-enum { LOCATOR = 1, CLEAR, LIST, SELECT, EXIT };
-
-struct ListParts {
-    ListParts() {
-        window = std::make_unique<window::Window>("Select Item", "SelectItem_Bench");
-        window->Add(window::Kind::Entry, LOCATOR, "?LOCATOR").SetPicture("@s25");
-        window->Add(window::Kind::Button, CLEAR, "?BUTTONLOCATORCLEAR");
-        window->Add(window::Kind::List, LIST, "?LIST")
-            .SetFormat("60L(2)|M~Item ID~@s30@120L(2)|M~Description~@s50@80L(2)|M~Group~@s30@");
-        window->Add(window::Kind::Button, SELECT, "?SELECT").SetText("&Select");
-        window->Add(window::Kind::Button, EXIT, "?EXIT").SetText("E&xit");
-    }
-    std::unique_ptr<window::Window> window;
-    values::String<200> locatorText;
-    FENTU::VLBLOCMANAGER locator;
-    FENTU::VLBSQL1 browse;
-};
+using bench::kPage;
+using bench::LIST;
+using ListParts = bench::ItemLookupParts;
 
 class ItemList : private ListParts, public FENTU::WINDOWMANAGER {
   public:
@@ -110,35 +96,7 @@ class ItemList : private ListParts, public FENTU::WINDOWMANAGER {
     FENTU::VLBSQL1& Browse() { return browse; }
 
   protected:
-    int InitWindow() override {
-        using FENTU::BrowseView;
-        browse.Init(*this, "SelectItem_Bench", "SQL1");
-        browse.SetActiveInvisible(true);
-        browse.SetVisibleRows(kPage);
-        browse.SetView(BrowseView(INITEM_Record::Desc())
-                           .Join(INITEMGROUP_Record::Desc(), "INI24:KEY1", "INI26:ItemGroupID"));
-        browse.SetList(LIST);
-        browse.SetAlert(true);
-        browse.ResetRows();
-        browse.AddSelectField("INI26:ItemID", "INI26:KEY1");
-        browse.AddSelectField("INI26:Description", "INI26:KEY2");
-        browse.AddSelectField("INI24:Description");
-        browse.AddSelectField("INI26:Blocked");
-        browse.AddQueueField("INI26:ItemID", 1);
-        browse.AddQueueField("INI26:Description", 2);
-        browse.AddQueueField("INI24:Description", 3);
-        browse.AddQueueField("INI26:Blocked", 0);
-        browse.SetFilterScope(2);
-        browse.SetGlobalFilter(R"(INI26."Blocked" = ?)", {std::int64_t{0}});
-        browse.SetJoinType(3);
-        browse.SetOrder(7);
-        browse.InitSelect(SELECT);
-        browse.InitClose(EXIT);
-        browse.InitLocator(locatorText, LOCATOR, CLEAR, 0, 6, "@D10-", 0, locator);
-        browse.ApplyOrder(2);
-        browse.SelectBrowse(1);
-        return FENTU::GoOn;
-    }
+    int InitWindow() override { return bench::SetUpItemLookup(*this, *this, 2); }
 };
 
 // The menu's stocktake entry opens the list in the worker.
