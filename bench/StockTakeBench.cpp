@@ -60,18 +60,35 @@ int Items() {
 }
 constexpr int kLocations = 10;
 
-class CountDatabase {
+// A scratch database (a temporary file, or a schema of the ZK_TEST_DB server) with the routines,
+// site S1, period 202601 and the unit set PCS that both benchmarks' data start from.
+class BenchDatabase {
   public:
-    CountDatabase() : scratch_(ScratchPath("zk_stocktake_bench_")) {
-        std::filesystem::remove(ScratchPath("zk_stocktake_bench_"));
+    explicit BenchDatabase(const char* prefix) : scratch_(ScratchPath(prefix)) {
+        std::filesystem::remove(ScratchPath(prefix));
         fx_ = std::make_unique<database::Fixture>(scratch_.Address());
-        sql::Connection& c = fx_->Conn();
-        database::RegisterRoutines(c);
+        database::RegisterRoutines(fx_->Conn());
         fx_->Site("S1");
         fx_->Period(202601, 0,
                     {{"StartDate", *values::Date::FromIso("2026-01-01")},
                      {"EndDate", *values::Date::FromIso("2026-01-31")}});
         fx_->UnitSet("PCS", {{"PCS", "1"}});
+    }
+    ~BenchDatabase() {
+        fx_.reset();
+        if (!scratch_.OnServer()) std::filesystem::remove(scratch_.Address());
+    }
+    sql::Connection& Conn() { return fx_->Conn(); }
+
+  protected:
+    sql::ScratchDatabase scratch_;
+    std::unique_ptr<database::Fixture> fx_;
+};
+
+class CountDatabase : public BenchDatabase {
+  public:
+    CountDatabase() : BenchDatabase("zk_stocktake_bench_") {
+        sql::Connection& c = fx_->Conn();
         const std::string seq =
             "WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM "
             "seq WHERE n < ";
@@ -98,15 +115,6 @@ class CountDatabase {
                                      {"SiteID", "S1"},
                                      {"EntityID", "E1"}});
     }
-    ~CountDatabase() {
-        fx_.reset();
-        if (!scratch_.OnServer()) std::filesystem::remove(scratch_.Address());
-    }
-    sql::Connection& Conn() { return fx_->Conn(); }
-
-  private:
-    sql::ScratchDatabase scratch_;
-    std::unique_ptr<database::Fixture> fx_;
 };
 
 CountDatabase& Db() {
@@ -181,18 +189,10 @@ BENCHMARK(BM_PrepareCountList)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 constexpr int kDifferences = 100'000;
 
-class AdjustmentDatabase {
+class AdjustmentDatabase : public BenchDatabase {
   public:
-    AdjustmentDatabase() : scratch_(ScratchPath("zk_adjust_bench_")) {
-        std::filesystem::remove(ScratchPath("zk_adjust_bench_"));
-        fx_ = std::make_unique<database::Fixture>(scratch_.Address());
+    AdjustmentDatabase() : BenchDatabase("zk_adjust_bench_") {
         sql::Connection& c = fx_->Conn();
-        database::RegisterRoutines(c);
-        fx_->Site("S1");
-        fx_->Period(202601, 0,
-                    {{"StartDate", *values::Date::FromIso("2026-01-01")},
-                     {"EndDate", *values::Date::FromIso("2026-01-31")}});
-        fx_->UnitSet("PCS", {{"PCS", "1"}});
         fx_->Location("L1", "S1");
         fx_->Insert("ZQTRTYPE", {{"TrType", "ADJ+"}, {"SiteID", "S1"}, {"TransCode", 5}});
         fx_->Insert("ZQTRTYPE", {{"TrType", "ADJ-"}, {"SiteID", "S1"}, {"TransCode", 6}});
@@ -226,15 +226,6 @@ class AdjustmentDatabase {
                                             {"TagNo", "''"}},
                                            "FROM INItem"));
     }
-    ~AdjustmentDatabase() {
-        fx_.reset();
-        if (!scratch_.OnServer()) std::filesystem::remove(scratch_.Address());
-    }
-    sql::Connection& Conn() { return fx_->Conn(); }
-
-  private:
-    sql::ScratchDatabase scratch_;
-    std::unique_ptr<database::Fixture> fx_;
 };
 
 AdjustmentDatabase& Adjustments() {
