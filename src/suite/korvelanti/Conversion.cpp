@@ -1,12 +1,14 @@
-// Unit and currency conversion over the master data. Factors are exact decimals, so a unit
-// conversion is computed exactly, and the decimal form never leaves decimals; rates are REAL in
-// the table and stay in floating point.
+// Unit and currency conversion over the master data, computed on decimals only: factors are
+// exact decimals, and a rate (a REAL in the table) is taken at the decimal digits it was typed
+// with, so no quantity or amount passes through floating point.
 #include "suite/korvelanti/Conversion.h"
 
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "platform/sql/Connection.h"
 #include "platform/values/Decimal.h"
@@ -44,9 +46,7 @@ Factors ReadFactors(const std::string& set, const std::string& source, const std
     return f;
 }
 
-// Exact: the answer is computed on decimals and only then becomes a REAL for the callers that
-// speak REAL. A quantity no decimal column could hold is refused, never converted in floating
-// point.
+// A quantity no decimal column could hold is refused, never converted approximately.
 values::Decimal Scale(const values::Decimal& qty, const values::Decimal& from,
                       const values::Decimal& to) {
     try {
@@ -56,20 +56,10 @@ values::Decimal Scale(const values::Decimal& qty, const values::Decimal& from,
     }
 }
 
-double Scale(double qty, const values::Decimal& from, const values::Decimal& to) {
-    try {
-        return Scale(values::Decimal::FromDoubleAt(qty, 8), from, to).ToDouble();
-    } catch (const values::DecimalOverflow&) {
-        throw ConversionError("The quantity is too large to convert");
-    } catch (const std::invalid_argument&) {
-        throw ConversionError("The quantity is not a number");
-    }
-}
-
 // nullopt when the set lacks either unit; `missing` names the first one that is missing.
-template <class Qty>
-std::optional<Qty> TryConvertUnit(std::string_view targetUnit, std::string_view sourceUnit,
-                                  std::string_view unitSet, const Qty& qty, std::string* missing) {
+std::optional<values::Decimal> TryConvertUnit(std::string_view targetUnit,
+                                              std::string_view sourceUnit, std::string_view unitSet,
+                                              const values::Decimal& qty, std::string* missing) {
     const std::string target = Code(targetUnit), source = Code(sourceUnit);
     if (target == source) return qty;
     Factors f = ReadFactors(Code(unitSet), source, target);
@@ -82,12 +72,22 @@ std::optional<Qty> TryConvertUnit(std::string_view targetUnit, std::string_view 
 
 std::string Trimmed(std::string_view s) { return std::string(values::ClipRight(s)); }
 
-}  // namespace
+constexpr int kRateScale = 12;
 
-double INGETCONVUNIT(std::string_view targetUnit, std::string_view sourceUnit,
-                     std::string_view unitSet, double qty) {
-    return TryConvertUnit(targetUnit, sourceUnit, unitSet, qty, nullptr).value_or(0.0);
+// A REAL rate at its shortest text (the digits it was typed with), with no more decimals than
+// those digits need, so that a product leaves room for large amounts.
+// A rate that is no number counts as no rate (0).
+values::Decimal RateOf(const sql::Value& v) {
+    const double* real = std::get_if<double>(&v);
+    if (real && !std::isfinite(*real)) return values::Decimal::Wide(0);
+    values::Decimal rate =
+        real ? values::Decimal::FromDoubleAt(*real, kRateScale) : sql::AsDecimal(v, 16, kRateScale);
+    for (int scale = 0; scale < kRateScale; ++scale)
+        if (rate.Rounded(scale) == rate) return rate.Rounded(scale);
+    return rate;
 }
+
+}  // namespace
 
 values::Decimal INGETCONVUNIT(std::string_view targetUnit, std::string_view sourceUnit,
                               std::string_view unitSet, const values::Decimal& qty) {
@@ -95,16 +95,16 @@ values::Decimal INGETCONVUNIT(std::string_view targetUnit, std::string_view sour
         .value_or(values::Decimal::Wide(4));
 }
 
-double ConvertUnit(std::string_view targetUnit, std::string_view sourceUnit,
-                   std::string_view unitSet, double qty) {
+values::Decimal ConvertUnit(std::string_view targetUnit, std::string_view sourceUnit,
+                            std::string_view unitSet, const values::Decimal& qty) {
     std::string missing;
     if (auto r = TryConvertUnit(targetUnit, sourceUnit, unitSet, qty, &missing)) return *r;
     throw ConversionError("Unit " + (missing.empty() ? std::string("(none)") : missing) +
                           " is not in unit set " + Trimmed(unitSet));
 }
 
-double INGETCONVCURR(std::int32_t xrPeriod, std::string_view targetCurrency,
-                     std::string_view sourceCurrency, double amount) {
+values::Decimal INGETCONVCURR(std::int32_t xrPeriod, std::string_view targetCurrency,
+                              std::string_view sourceCurrency, const values::Decimal& amount) {
     const std::string target = Code(targetCurrency), source = Code(sourceCurrency);
     if (target == source) return amount;
 
@@ -112,24 +112,29 @@ double INGETCONVCURR(std::int32_t xrPeriod, std::string_view targetCurrency,
         "SELECT upper(rtrim(Ccy1)), upper(rtrim(Ccy2)), Rate FROM ZQXRate WHERE XRPeriod = ? "
         "AND (upper(rtrim(Ccy2)) IN (?, ?) OR upper(rtrim(Ccy1)) IN (?, ?))",
         {std::int64_t{xrPeriod}, source, target, source, target});
-    std::optional<double> direct, inverse;
+    using Rate = std::optional<values::Decimal>;
+    Rate direct, inverse;
     bool sourceKnown = false;  // rated, or a base that others are rated in
-    std::map<std::string, std::pair<std::optional<double>, std::optional<double>>> byBase;
-    for (const sql::Row& row : r.rows) {
-        if (sql::IsNull(row[2])) continue;
-        const double rate = sql::AsDouble(row[2]);
-        if (!(rate > 0)) continue;  // a zero rate is a rate nobody has set
-        const std::string c1 = sql::AsText(row[0]), c2 = sql::AsText(row[1]);
-        sourceKnown = sourceKnown || c1 == source || c2 == source;
-        if (c1 == target && c2 == source) direct = rate;
-        if (c1 == source && c2 == target) inverse = rate;
-        if (c2 == source) byBase[c1].first = rate;
-        if (c2 == target) byBase[c1].second = rate;
+    std::map<std::string, std::pair<Rate, Rate>> byBase;
+    try {
+        for (const sql::Row& row : r.rows) {
+            if (sql::IsNull(row[2])) continue;
+            const values::Decimal rate = RateOf(row[2]);
+            if (rate.Sign() <= 0) continue;  // a zero rate is a rate nobody has set
+            const std::string c1 = sql::AsText(row[0]), c2 = sql::AsText(row[1]);
+            sourceKnown = sourceKnown || c1 == source || c2 == source;
+            if (c1 == target && c2 == source) direct = rate;
+            if (c1 == source && c2 == target) inverse = rate;
+            if (c2 == source) byBase[c1].first = rate;
+            if (c2 == target) byBase[c1].second = rate;
+        }
+        if (direct) return amount * *direct;
+        if (inverse) return amount / *inverse;
+        for (const auto& [base, rates] : byBase)
+            if (rates.first && rates.second) return amount * *rates.first / *rates.second;
+    } catch (const values::DecimalOverflow&) {
+        throw ConversionError("The amount is too large to convert");
     }
-    if (direct) return amount * *direct;
-    if (inverse) return amount / *inverse;
-    for (const auto& [base, rates] : byBase)
-        if (rates.first && rates.second) return amount * *rates.first / *rates.second;
 
     // Name the currency the user has to rate.
     const std::string unrated = sourceKnown ? Trimmed(targetCurrency) : Trimmed(sourceCurrency);

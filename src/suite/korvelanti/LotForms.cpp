@@ -316,11 +316,9 @@ class LotForm final : public WINDOWMANAGER {
         if (SameUnit(unit, item_.inventoryUnit)) {
             INTL.Qty = INTL.QT;
         } else if (strict) {
-            INTL.Qty = Decimal::FromDouble(
-                ConvertUnit(item_.inventoryUnit, unit, item_.unitSet, INTL.QT.ToDouble()));
+            INTL.Qty = ConvertUnit(item_.inventoryUnit, unit, item_.unitSet, INTL.QT);
         } else {
-            INTL.Qty = Decimal::FromDouble(
-                INGETCONVUNIT(item_.inventoryUnit, unit, item_.unitSet, INTL.QT.ToDouble()));
+            INTL.Qty = INGETCONVUNIT(item_.inventoryUnit, unit, item_.unitSet, INTL.QT);
         }
         Win().Redisplay(LOT_INTL_QTY);
     }
@@ -577,38 +575,48 @@ class LotDetailForm final : public WINDOWMANAGER {
     std::string unit_;
 };
 
+// A limit the caller hands over, kept as the inventory quantities are: four decimals.
+Decimal Limit(const Decimal& qty) {
+    Decimal out(10, 4);
+    out.Assign(qty);
+    return out;
+}
+
 }  // namespace
 
 // --- The procedures ----------------------------------------------------------------------------
 
-void FINTRANSLOT_OUT(std::int16_t, std::int16_t, std::int16_t, double availableQty, std::int16_t) {
-    RunLotForm(LotKind::Issue, LotLimit{Decimal::FromDouble(availableQty),
+void FINTRANSLOT_OUT(std::int16_t, std::int16_t, std::int16_t, const Decimal& availableQty,
+                     std::int16_t) {
+    RunLotForm(LotKind::Issue, LotLimit{Limit(availableQty),
                                         "Total lot quantity cannot exceed the available quantity.",
                                         "Maximum available quantity"});
 }
 
 namespace {
 
-std::optional<LotLimit> OrderLimit(std::int16_t orderLinked, double orderLimitQty) {
+std::optional<LotLimit> OrderLimit(std::int16_t orderLinked, const Decimal& orderLimitQty) {
     if (orderLinked != 1) return std::nullopt;
-    return LotLimit{Decimal::FromDouble(orderLimitQty),
+    return LotLimit{Limit(orderLimitQty),
                     "Total lot quantity cannot exceed the order's outstanding quantity.",
                     "Maximum quantity"};
 }
 
 }  // namespace
 
-void FINTRANSLOT2(std::int16_t, std::int16_t, std::int16_t orderLinked, double orderLimitQty) {
+void FINTRANSLOT2(std::int16_t, std::int16_t, std::int16_t orderLinked,
+                  const Decimal& orderLimitQty) {
     RunLotForm(LotKind::NewLot, OrderLimit(orderLinked, orderLimitQty));
 }
 
-void FINTRANSLOTALL(std::int16_t, std::int16_t, std::int16_t orderLinked, double orderLimitQty) {
+void FINTRANSLOTALL(std::int16_t, std::int16_t, std::int16_t orderLinked,
+                    const Decimal& orderLimitQty) {
     RunLotForm(LotKind::ExistingLot, OrderLimit(orderLinked, orderLimitQty));
 }
 
-void FINTRANSLOTDTL(double lotQty, std::string_view unit2, std::string_view qtyUnit) {
+void FINTRANSLOTDTL(const Decimal& lotQty, std::string_view unit2, std::string_view qtyUnit) {
     window::Window w("Lot Detail", "FINTRANSLOTDTL");
-    LotDetailForm form(w, Decimal::FromDouble(lotQty), values::Clip(unit2), values::Clip(qtyUnit));
+    LotDetailForm form(w, Limit(lotQty), values::Clip(unit2), values::Clip(qtyUnit));
     int prompt = DTL_PROMPTS;
     w.Add(Kind::Prompt, prompt++).SetText("&Detail ID:");
     w.Add(Kind::Entry, DTL_INTLD_DTLID, "?INTLD:DTLID")

@@ -68,18 +68,22 @@ std::optional<std::string> RefuseDetailQuantity(const values::Decimal& qty,
 // with, 2 changes and 3 deletes the lot the caller left in the INTL buffer; on an approved or
 // void document insert and delete are refused with their message and change only shows the
 // lot. GLOBALRESPONSE: 1 saved, 2 not. The SHORT arguments are the callers' fixed zeros.
-void FINTRANSLOT_OUT(std::int16_t, std::int16_t, std::int16_t, double availableQty, std::int16_t);
+void FINTRANSLOT_OUT(std::int16_t, std::int16_t, std::int16_t, const values::Decimal& availableQty,
+                     std::int16_t);
 // New-lot form of a receipt line: the lot number must be new for the item. With `orderLinked`
 // 1 the line's lots may total at most `orderLimitQty`.
-void FINTRANSLOT2(std::int16_t, std::int16_t, std::int16_t orderLinked, double orderLimitQty);
+void FINTRANSLOT2(std::int16_t, std::int16_t, std::int16_t orderLinked,
+                  const values::Decimal& orderLimitQty);
 // Existing-lot form of a receipt line: the lot is chosen as for an issue; the same order limit.
-void FINTRANSLOTALL(std::int16_t, std::int16_t, std::int16_t orderLinked, double orderLimitQty);
+void FINTRANSLOTALL(std::int16_t, std::int16_t, std::int16_t orderLinked,
+                    const values::Decimal& orderLimitQty);
 
 // Lot-detail form of the lot in the INTL buffer: one detail id (INTRANSLOTDTL) with its
 // quantity; the lot's details may total at most `lotQty`, shown in `qtyUnit`. `unit2`, the
 // item's second unit, is shown beside it when the item has one. Requests, guard and response
 // as the lot forms', with the lot-detail messages.
-void FINTRANSLOTDTL(double lotQty, std::string_view unit2, std::string_view qtyUnit);
+void FINTRANSLOTDTL(const values::Decimal& lotQty, std::string_view unit2,
+                    std::string_view qtyUnit);
 
 // Use names of the lot forms' controls, for scripts.
 enum LotFormControls {

@@ -19,11 +19,12 @@
 ZK_RECORD(DUMMYTOTALS, DUMMYTOTALS_FIELDS)
 
 // One explosion's rows share `SessionID`, a random run key; they are deleted when the run ends.
-// `LineNo` (the bill's line) keeps a run's rows in bill order under KEY2.
+// `LineNo` (the bill's line) keeps a run's rows in bill order under KEY2. `Qty` is the bill's
+// quantity times the explosion's, exact to the four decimals of a document line's quantity.
 #define BOMLIST_FIELDS(F)      \
     F(ItemID, CSTRING, 31)     \
     F(LocationID, CSTRING, 11) \
-    F(Qty, REAL)               \
+    F(Qty, DECIMAL, 10, 4)     \
     F(UnitID, CSTRING, 6)      \
     F(SessionID, LONG)         \
     F(LineNo, LONG)

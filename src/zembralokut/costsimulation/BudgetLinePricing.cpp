@@ -26,9 +26,10 @@ const Decimal& Hundred() {
 
 // An amount of the list row in the document's currency, rounded into a 4-place column.
 Decimal ToDocumentCurrency(const Decimal& amount) {
-    return Decimal::FromDouble(
-        KORVELANTI::INGETCONVCURR(INT4.XRPeriod, values::Clip(INT4.CurrencyID.View()),
-                                  values::Clip(INP2.CurrencyID.View()), amount.ToDouble()));
+    Decimal out(10, 4);
+    out.Assign(KORVELANTI::INGETCONVCURR(INT4.XRPeriod, values::Clip(INT4.CurrencyID.View()),
+                                         values::Clip(INP2.CurrencyID.View()), amount));
+    return out;
 }
 
 void ClearLineQuantities() {

@@ -188,15 +188,17 @@ void BuildWindow(window::Window& w, PriceDialog& d) {
 
 }  // namespace
 
-void ChangePriceComponent_CS(double price, std::int16_t mode, double d1, double d2, double d3,
-                             double d4, double d5, double d6) {
+void ChangePriceComponent_CS(const Decimal& price, std::int16_t mode, const Decimal& d1,
+                             const Decimal& d2, const Decimal& d3, const Decimal& d4,
+                             const Decimal& d5, const Decimal& d6) {
     window::Window w("Change Price", std::string(kProcName));
     PriceDialog dialog(w);
-    dialog.Price = Decimal::FromDouble(price);
+    // The defaults are shown in their columns: rounded to four decimals.
+    dialog.Price = price;
     dialog.Pct_ = mode;
-    const double pcts[] = {d1, d2, d3, d4, d5};
-    for (std::size_t i = 0; i < 5; ++i) dialog.Pct[i] = Decimal::FromDouble(pcts[i]);
-    dialog.PctAmt = Decimal::FromDouble(d6);
+    const Decimal* pcts[] = {&d1, &d2, &d3, &d4, &d5};
+    for (std::size_t i = 0; i < 5; ++i) dialog.Pct[i] = *pcts[i];
+    dialog.PctAmt = d6;
     BuildWindow(w, dialog);
     RunWindow(kProcName, dialog);
 }

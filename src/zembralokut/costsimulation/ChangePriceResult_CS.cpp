@@ -69,7 +69,9 @@ class PriceDialog final : public GuardedWindow {
 }  // namespace
 
 // The parameters are part of the exported signature only: the dialog works on the line buffer.
-void ChangePriceResult_CS(double, std::int16_t, double, double, double, double, double, double) {
+void ChangePriceResult_CS(const values::Decimal&, std::int16_t, const values::Decimal&,
+                          const values::Decimal&, const values::Decimal&, const values::Decimal&,
+                          const values::Decimal&, const values::Decimal&) {
     window::Window w("Change Price", std::string(kProcName));
     PriceDialog dialog(w);
     w.Add(Kind::Prompt, PROMPT_UNITPRICE, {}).SetText("Unit Price:");

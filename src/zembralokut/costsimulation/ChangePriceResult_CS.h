@@ -4,9 +4,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/values/Decimal.h"
+
 namespace ZEMBRALOKUT {
 
-void ChangePriceResult_CS(double price, std::int16_t mode, double d1, double d2, double d3,
-                          double d4, double d5, double d6);
+void ChangePriceResult_CS(const values::Decimal& price, std::int16_t mode,
+                          const values::Decimal& d1, const values::Decimal& d2,
+                          const values::Decimal& d3, const values::Decimal& d4,
+                          const values::Decimal& d5, const values::Decimal& d6);
 
 }  // namespace ZEMBRALOKUT

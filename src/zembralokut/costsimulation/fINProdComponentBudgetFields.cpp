@@ -252,9 +252,8 @@ void ComponentBudgetForm::AcceptChangePrice() {
     Update();
     // The dialog shows the line's price as it stands as the default.
     const auto header = HeaderDiscountPcts();
-    ChangePriceComponent_CS(Decimal(INT2.UnitPrice).ToDouble(), INT4.DiscPct_, header[0].ToDouble(),
-                            header[1].ToDouble(), header[2].ToDouble(), header[3].ToDouble(),
-                            header[4].ToDouble(), Decimal(INT4.DiscAmt).ToDouble());
+    ChangePriceComponent_CS(INT2.UnitPrice, INT4.DiscPct_, header[0], header[1], header[2],
+                            header[3], header[4], INT4.DiscAmt);
     Reset(true);
     if (InAcceptAllPass()) return;
     // Back to the list: the quantity's handling fetches the list price again.

@@ -190,7 +190,8 @@ int BudgetResultForm::ChangePricePressed() {
     SavedPriceMark = static_cast<std::int16_t>(INT2.OrderLineNo);
     Update();
     // The dialog does not read its parameters; the line's own values are passed for the record.
-    ChangePriceResult_CS(Decimal(INT2.UnitPrice).ToDouble(), 0, 0, 0, 0, 0, 0, 0);
+    const Decimal none;
+    ChangePriceResult_CS(INT2.UnitPrice, 0, none, none, none, none, none, none);
     Reset(false);
     if (INT2.OrderLineNo != 0 || INT2.OrderLineNo == SavedPriceMark) {
         CalcLineGross();

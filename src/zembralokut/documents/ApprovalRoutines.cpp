@@ -5,7 +5,6 @@
 #include "zembralokut/documents/ApprovalRoutines.h"
 
 #include <cctype>
-#include <cmath>
 #include <functional>
 #include <string>
 
@@ -413,19 +412,21 @@ Decimal DocumentLineSum(std::string_view siteId, std::int32_t sys) {
 }
 
 void RebuildApproverLines(const Decimal& lineSum, int amountDivisor) {
-    double amount = 0;
+    Decimal amount;
     try {
-        amount =
-            KORVELANTI::INGETCONVCURR(INT4.XRPeriod, GLO.CCY1.Get().SqlText(),
-                                      INT4.CurrencyID.SqlText(), std::stod(lineSum.ToString()));
+        amount = KORVELANTI::INGETCONVCURR(INT4.XRPeriod, GLO.CCY1.Get().SqlText(),
+                                           INT4.CurrencyID.SqlText(), lineSum);
     } catch (const std::exception& e) {
         // Without a rate the amount band cannot be chosen: the lines stay as they are.
         window::CurrentPrompter().Message(e.what(), "File Error", window::Icon::Error,
                                           window::BUTTON_OK, window::BUTTON_OK);
         return;
     }
-    if (amountDivisor != 1)
-        amount = std::round(amount / amountDivisor * 10000.0) / 10000.0;  // DECIMAL(10,4)
+    if (amountDivisor != 1) {
+        Decimal kept(10, 4);
+        kept.Assign(amount / Decimal::FromInt(amountDivisor));
+        amount = kept;
+    }
     Execute(NumberCarrier(), FileErrorChecks,
             "NoResultCall DBA.INCreate_INTransHdr_Approval(?, ?, ?, ?)",
             {Site(), Sys(), std::string(INT4.TRType.SqlText()), amount});

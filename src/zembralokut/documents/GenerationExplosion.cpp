@@ -54,10 +54,13 @@ Decimal Available(const std::string& itemId, const std::string& locationId) {
     return vIN.EndQty;
 }
 
-Decimal ToInventoryUnit(const ItemFacts& item, const std::string& unit, double qty) {
-    if (values::SameNoCase(values::Clip(unit), item.inventoryUnit)) return Decimal::FromDouble(qty);
-    return Decimal::FromDouble(
-        KORVELANTI::INGETCONVUNIT(item.inventoryUnit, unit, item.unitSet, qty));
+// Kept as a line's inventory quantity: four decimals.
+Decimal ToInventoryUnit(const ItemFacts& item, const std::string& unit, const Decimal& qty) {
+    Decimal out(10, 4);
+    out.Assign(values::SameNoCase(values::Clip(unit), item.inventoryUnit)
+                   ? qty
+                   : KORVELANTI::INGETCONVUNIT(item.inventoryUnit, unit, item.unitSet, qty));
+    return out;
 }
 
 std::string StockMessage(const std::string& item, const std::string& location,

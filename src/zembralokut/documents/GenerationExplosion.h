@@ -76,7 +76,8 @@ ItemFacts ReadItem(const std::string& itemId);
 std::optional<std::int16_t> LocationUseLot(const std::string& locationId);
 // On hand at the end of the document's period; no balance row counts 0.
 values::Decimal Available(const std::string& itemId, const std::string& locationId);
-values::Decimal ToInventoryUnit(const ItemFacts& item, const std::string& unit, double qty);
+values::Decimal ToInventoryUnit(const ItemFacts& item, const std::string& unit,
+                                const values::Decimal& qty);
 std::string StockMessage(const std::string& item, const std::string& location,
                          const values::Decimal& available, const std::string& unit);
 // Automatic lot numbering is on but its setup cannot number a lot.
@@ -95,7 +96,7 @@ std::int32_t Count(std::string_view statement, std::initializer_list<sql::Value>
 
 struct RunRow {
     std::string item, location, unit;
-    double qty = 0;
+    values::Decimal qty;
     values::Decimal invQty;
     ItemFacts facts;
 };
@@ -115,7 +116,7 @@ class BomExplosion {
             return false;
         }
         item_ = ReadItem(values::Clip(in_.bom));
-        invQty_ = ToInventoryUnit(item_, in_.unitId, in_.quantity.ToDouble());
+        invQty_ = ToInventoryUnit(item_, in_.unitId, in_.quantity);
         DeleteRows();
         Execute(NumberCarrier(), FileErrorChecks, "NoResultCall DBA.ListBOM(?, ?, ?, ?, ?, ?)",
                 {values::Clip(in_.bom), invQty_, std::int64_t{0}, std::int64_t{key_},
@@ -170,8 +171,7 @@ class BomExplosion {
         if (!assembling) itemLine();
         for (const RunRow& r : rows_)
             InsertLine(++line, assembling ? tables::kIssuedComponent : tables::kProductReceipt,
-                       r.item, r.unit, values::Decimal::FromDouble(r.qty), r.invQty, r.location, 0,
-                       budget);
+                       r.item, r.unit, r.qty, r.invQty, r.location, 0, budget);
         if (assembling) itemLine();
     }
 

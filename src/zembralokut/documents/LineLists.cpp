@@ -204,7 +204,7 @@ int LotDetailList::Delete() {
 
 std::uint8_t LotDetailList::CallUpdate(std::uint8_t action) {
     FENTU::GLOBALREQUEST = action;
-    KORVELANTI::FINTRANSLOTDTL(INTL.Qty.ToDouble(), values::Clip(INI26.Unit2.View()),
+    KORVELANTI::FINTRANSLOTDTL(INTL.Qty, values::Clip(INI26.Unit2.View()),
                                values::Clip(link_.qtyUnit()));
     if (action == FENTU::ChangeRecord && FENTU::GLOBALRESPONSE == FENTU::RequestCompleted)
         RefillKeepingPosition();
@@ -327,15 +327,16 @@ std::uint8_t LotList::CallUpdate(std::uint8_t action) {
     FENTU::GLOBALREQUEST = action;
     switch (kind_) {
         case LotListKind::Issue:
-            KORVELANTI::FINTRANSLOT_OUT(0, 0, 0, availableQty ? availableQty().ToDouble() : 0.0, 0);
+            KORVELANTI::FINTRANSLOT_OUT(0, 0, 0, availableQty ? availableQty() : values::Decimal(),
+                                        0);
             break;
         case LotListKind::NewLot:
             KORVELANTI::FINTRANSLOT2(0, 0, orderLinked ? orderLinked() : 0,
-                                     orderLimitQty ? orderLimitQty().ToDouble() : 0.0);
+                                     orderLimitQty ? orderLimitQty() : values::Decimal());
             break;
         case LotListKind::ExistingLot:
             KORVELANTI::FINTRANSLOTALL(0, 0, orderLinked ? orderLinked() : 0,
-                                       orderLimitQty ? orderLimitQty().ToDouble() : 0.0);
+                                       orderLimitQty ? orderLimitQty() : values::Decimal());
             break;
     }
     const std::uint8_t response = FENTU::GLOBALRESPONSE;

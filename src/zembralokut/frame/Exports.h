@@ -4,6 +4,7 @@
 // subsystem that lists its rows; loading the library and running a window are not here.
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "platform/values/Date.h"
+#include "platform/values/Decimal.h"
 
 namespace ZEMBRALOKUT {
 
@@ -40,8 +42,8 @@ struct ExportedProcedure {
 
 namespace detail {
 
-// How a text argument becomes a parameter: whole numbers in decimal, reals, texts as given,
-// dates as YYYY-MM-DD.
+// How a text argument becomes a parameter: whole numbers in decimal, reals, decimals exactly as
+// written (at most 12 decimals), texts as given, dates as YYYY-MM-DD.
 template <class U>
 U FromText(const char* procedure, std::size_t index, const std::string& text) {
     auto bad = [&](const char* what) -> std::invalid_argument {
@@ -61,6 +63,17 @@ U FromText(const char* procedure, std::size_t index, const std::string& text) {
         if (text.empty() || ec != std::errc() || end != text.data() + text.size())
             throw bad("a whole number in range");
         return v;
+    } else if constexpr (std::is_same_v<U, values::Decimal>) {
+        constexpr std::size_t kMaxDecimals = 12;
+        if (text.find_first_not_of("+-.0123456789") != std::string::npos) throw bad("a number");
+        const std::size_t point = text.find('.');
+        const std::size_t decimals = point == std::string::npos ? 0 : text.size() - point - 1;
+        try {
+            return values::Decimal::Parse(text, 16,
+                                          static_cast<int>(std::min(decimals, kMaxDecimals)));
+        } catch (const std::exception&) {
+            throw bad("a number");
+        }
     } else if constexpr (std::is_floating_point_v<U>) {
         std::size_t used = 0;
         U v{};

@@ -145,24 +145,24 @@ class ChangeQtDialog final : public FENTU::WINDOWMANAGER {
 
 }  // namespace
 
-void ChangeQT(double budgetOS, double stock, std::string_view qtyUnit, std::string_view unitID,
-              std::string_view unitSet, double length, double width, double height,
-              std::int16_t volumeItem, std::int16_t allowMinus, std::int16_t secondaryUnitMode) {
+void ChangeQT(const Decimal& budgetOS, const Decimal& stock, std::string_view qtyUnit,
+              std::string_view unitID, std::string_view unitSet, const Decimal& length,
+              const Decimal& width, const Decimal& height, std::int16_t volumeItem,
+              std::int16_t allowMinus, std::int16_t secondaryUnitMode) {
     const auto clip = [](std::string_view s) { return std::string(values::ClipRight(s)); };
-    ChangeQtyTerms terms{Decimal::FromDouble(stock),
-                         clip(qtyUnit),
-                         clip(unitID),
-                         clip(unitSet),
-                         Decimal::FromDouble(length),
-                         Decimal::FromDouble(width),
-                         Decimal::FromDouble(height),
-                         volumeItem == 1,
-                         allowMinus == 1,
-                         secondaryUnitMode};
+    // The caller's quantities as its columns hold them: four decimals.
+    const auto column = [](const Decimal& v) {
+        Decimal out(10, 4);
+        out.Assign(v);
+        return out;
+    };
+    ChangeQtyTerms terms{column(stock),   clip(qtyUnit),    clip(unitID),   clip(unitSet),
+                         column(length),  column(width),    column(height), volumeItem == 1,
+                         allowMinus == 1, secondaryUnitMode};
     window::Window w("Change QT", "ChangeQT");
     w.SetProp(window::prop::Icon, "quz-gear.ico");
     w.SetProp(window::prop::FontName, "MS Sans Serif");
-    ChangeQtDialog dialog(w, std::move(terms), Decimal::FromDouble(budgetOS));
+    ChangeQtDialog dialog(w, std::move(terms), budgetOS);
     w.Add(Kind::Prompt, CQ_PROMPT_QT).SetText("Quantity:");
     w.Add(Kind::Prompt, CQ_PROMPT_QTY).SetText("Inventory Qty:");
     w.Add(Kind::Prompt, CQ_PROMPT_QTY2).SetText("Secondary Qty:");

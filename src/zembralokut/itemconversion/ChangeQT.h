@@ -14,9 +14,11 @@ namespace ZEMBRALOKUT {
 
 // Opens "Change QT" over the line in the INT2 buffer. The quantities typed stay in the buffer
 // when the window closes; there is no cancel that restores them.
-void ChangeQT(double budgetOS, double stock, std::string_view qtyUnit, std::string_view unitID,
-              std::string_view unitSet, double length, double width, double height,
-              std::int16_t volumeItem, std::int16_t allowMinus, std::int16_t secondaryUnitMode);
+void ChangeQT(const values::Decimal& budgetOS, const values::Decimal& stock,
+              std::string_view qtyUnit, std::string_view unitID, std::string_view unitSet,
+              const values::Decimal& length, const values::Decimal& width,
+              const values::Decimal& height, std::int16_t volumeItem, std::int16_t allowMinus,
+              std::int16_t secondaryUnitMode);
 
 // What the dialog works with for the life of one call.
 struct ChangeQtyTerms {

@@ -213,9 +213,10 @@ GenerationOutcome DownloadConversionOrder(const LineGenerationInputs& in, window
                 Warn(owner, std::to_string(n) + kUncoveredText, Icon::Information);
         run.DeleteRows();
     } else {
-        const Decimal qty = Decimal::FromDouble(
+        const Decimal qty =
             KORVELANTI::INGETCONVUNIT(values::Clip(in.orderInventoryUnit), values::Clip(in.unitId),
-                                      values::Clip(in.unitSetId), in.quantity.ToDouble()));
+                                      values::Clip(in.unitSetId), in.quantity)
+                .Rounded(4);
         InsertLine(1, tables::kProductReceipt, values::Clip(in.bom), values::Clip(in.unitId),
                    in.quantity, qty, values::Clip(in.locationId), pct);
     }

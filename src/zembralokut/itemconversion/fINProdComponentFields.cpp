@@ -351,9 +351,9 @@ void ComponentLineForm::ApplyQuantityOutcome(const QuantityOutcome& o) {
 
 void ComponentLineForm::AcceptChangeQt() {
     Update();
-    ChangeQT(v.BUDGETOS.ToDouble(), v.STOCK_.ToDouble(), QTY_UNIT.View(), INT2.UnitID.View(),
-             v.LineUnitSet.View(), INT2.Length_.ToDouble(), INT2.Width_.ToDouble(),
-             INT2.Height.ToDouble(), INI26.VolumeItem, v.LocationAllowsMinus, v.SecondaryUnitMode);
+    ChangeQT(v.BUDGETOS, v.STOCK_, QTY_UNIT.View(), INT2.UnitID.View(), v.LineUnitSet.View(),
+             INT2.Length_, INT2.Width_, INT2.Height, INI26.VolumeItem, v.LocationAllowsMinus,
+             v.SecondaryUnitMode);
     Reset(false);
     if (InAcceptAllPass()) return;
     v.QtyDialogUsed = 1;

@@ -501,8 +501,9 @@ bool ResultForm::OverReceiptRefused() {
             ConvertQty(toUnit, INT2.UnitID.View(), INI26.UnitSetID.View(), INI26.Purchase_Price);
         std::string currency(INI26.PurchaseCurrency.SqlText());
         if (currency.empty()) currency = GLO.CCY1.Get().SqlText();
-        const Decimal unitValue = Decimal::FromDouble(KORVELANTI::INGETCONVCURR(
-            INT4.XRPeriod, GLO.CCY1.Get().SqlText(), currency, perLineUnit.ToDouble()));
+        const Decimal unitValue = KORVELANTI::INGETCONVCURR(INT4.XRPeriod, GLO.CCY1.Get().SqlText(),
+                                                            currency, perLineUnit)
+                                      .Rounded(4);
         // The value is priced per entry unit, so it multiplies the entered quantity (the
         // inventory quantity of a volume item, which is in the priced unit).
         const Decimal quantity = INI26.VolumeItem == 1 ? Decimal(INT2.QTY) : Decimal(INT2.QT);

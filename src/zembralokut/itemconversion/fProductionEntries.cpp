@@ -606,13 +606,11 @@ int ProductionForm::EntriesAfter(int field) {
             return GoOn;
         case LOC_QUANTITY_2: {
             if (pass) return GoOn;
-            const double qty = KORVELANTI::INGETCONVUNIT(
-                values::Clip(vSOC.Inventory_Unit.View()), LOC.UNITID.SqlText(),
-                values::Clip(LOC.UnitSetID.View()), LOC.QUANTITY.ToDouble());
-            LOC.QTY = qty;
+            LOC.QTY = KORVELANTI::INGETCONVUNIT(values::Clip(vSOC.Inventory_Unit.View()),
+                                                LOC.UNITID.SqlText(),
+                                                values::Clip(LOC.UnitSetID.View()), LOC.QUANTITY);
             w.Redisplay(LOC_QTY);
-            if (!LOC.UNITID.Empty() && !LOC.QUANTITY.IsZero() &&
-                vSOC.QtyOutstanding < values::Decimal::FromDouble(qty)) {
+            if (!LOC.UNITID.Empty() && !LOC.QUANTITY.IsZero() && vSOC.QtyOutstanding < LOC.QTY) {
                 const std::string unit = values::Clip(vSOC.Inventory_Unit.View());
                 w.Message("Warning! Production qty (" + PlainNumber(LOC.QTY) + " " + unit +
                               ") exceeds outstanding ordered qty (" +

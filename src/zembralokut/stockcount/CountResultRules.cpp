@@ -39,8 +39,10 @@ std::optional<Decimal> SecondCount(const ItemUnits& units, const Decimal& count)
     if (values::ClipRight(units.unit2).empty()) return std::nullopt;
     if (SameUnit(units.unit2, units.inventoryUnit)) return count;
     try {
-        return Decimal::FromDouble(KORVELANTI::ConvertUnit(units.unit2, units.inventoryUnit,
-                                                           units.unitSet, count.ToDouble()));
+        Decimal second(10, 4);
+        second.Assign(
+            KORVELANTI::ConvertUnit(units.unit2, units.inventoryUnit, units.unitSet, count));
+        return second;
     } catch (const KORVELANTI::ConversionError&) {
         return std::nullopt;  // the unit set lacks the second unit: the second count stays
     }

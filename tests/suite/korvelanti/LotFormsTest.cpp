@@ -113,7 +113,7 @@ class LotForms : public ::testing::Test {
         form();
         return FENTU::GLOBALRESPONSE;
     }
-    static void Issue() { FINTRANSLOT_OUT(0, 0, 0, 10.0, 0); }
+    static void Issue() { FINTRANSLOT_OUT(0, 0, 0, D("10"), 0); }
 
     korvelanti_test::ServiceDatabase db;
 };
@@ -166,7 +166,7 @@ answer Yes
 
 TEST_F(LotForms, ASerialNumberHoldsOnePieceAndANewLotMustBeNew) {
     UseLine(1, 2);
-    const auto newLot = [] { FINTRANSLOT2(0, 0, 0, 0); };
+    const auto newLot = [] { FINTRANSLOT2(0, 0, 0, D("0")); };
     Play(R"(window "New Lot"
 expect hidden LOTS
 expect hidden LIMIT
@@ -205,7 +205,7 @@ press OK
 
 TEST_F(LotForms, ExistingLotsKeepTheOrderLimitOnlyWhenLinked) {
     UseLine(1, 1);
-    const auto linked = [] { FINTRANSLOTALL(0, 0, 1, 5.0); };
+    const auto linked = [] { FINTRANSLOTALL(0, 0, 1, D("5")); };
     Play(R"(window "Receive into Existing Lot"
 expect LIMIT "Maximum quantity = 5 PCS"
 type INTL:LOTID "ZZ"
@@ -229,8 +229,52 @@ select LOTS 2
 type INTL:QT "6"
 press OK
 )",
-         [&] { EXPECT_EQ(Call(FENTU::InsertRecord, [] { FINTRANSLOTALL(0, 0, 0, 5.0); }), 1); });
+         [&] { EXPECT_EQ(Call(FENTU::InsertRecord, [] { FINTRANSLOTALL(0, 0, 0, D("5")); }), 1); });
     EXPECT_EQ(LotQty(1, 1, "LB"), D("6")) << "not linked: the limit is not one";
+}
+
+// A limit keeps every digit of its column, more than a floating-point number holds: one
+// ten-thousandth above it is refused, the refusal names it exactly, and nothing is stored.
+TEST_F(LotForms, ALimitKeepsEveryDigitOfItsColumn) {
+    static const Decimal limit = D("12345678901234.5678");
+    const std::string order =
+        "Total lot quantity cannot exceed the order's outstanding quantity.|Maximum quantity = "
+        "12345678901234.5678 PCS";
+    struct Case {
+        const char* lot;
+        void (*form)();
+        std::string message;
+    } cases[] = {
+        {"LB", [] { FINTRANSLOT_OUT(0, 0, 0, limit, 0); },
+         "Total lot quantity cannot exceed the available quantity.|Maximum available quantity = "
+         "12345678901234.5678 PCS"},
+        {"NEW1", [] { FINTRANSLOT2(0, 0, 1, limit); }, order},
+        {"LB", [] { FINTRANSLOTALL(0, 0, 1, limit); }, order},
+    };
+    UseLine(1, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        INTL.Clear();
+        Play(std::string("type INTL:LOTID \"") + c.lot +
+                 "\"\ntype INTL:QT \"12345678901234.5679\"\n" + "press OK\nexpect message \"" +
+                 c.message + "\"\nanswer OK\nclose\n",
+             [&] { EXPECT_EQ(Call(FENTU::InsertRecord, c.form), 2); });
+    }
+    EXPECT_EQ(Count("INTransLot"), 0);
+
+    StoreLot(1, 1, "LA", "10");
+    UseLot(1, 1, "LA");
+    INTLD.Clear();
+    Play(
+        R"(type INTLD:DTLID "D1"
+type INTLD:QTY "12345678901234.5679"
+press OK
+expect message "Total detail quantity cannot exceed the lot's quantity.|Lot quantity = 12345678901234.5678 PCS"
+answer OK
+close
+)",
+        [&] { EXPECT_EQ(Call(FENTU::InsertRecord, [] { FINTRANSLOTDTL(limit, "", "PCS"); }), 2); });
+    EXPECT_EQ(Count("INTransLotDtl"), 0);
 }
 
 TEST_F(LotForms, ALockedDocumentRefusesLotInsertsAndDeletesAndOnlyShowsAChange) {
@@ -279,7 +323,7 @@ close
 TEST_F(LotForms, ALotsDetailsMayTotalAtMostTheLotsQuantity) {
     StoreLot(1, 1, "LA", "10");
     UseLot(1, 1, "LA");
-    const auto detail = [] { FINTRANSLOTDTL(10.0, "BOX", "PCS"); };
+    const auto detail = [] { FINTRANSLOTDTL(D("10"), "BOX", "PCS"); };
     Play(R"(window "Lot Detail"
 expect INTLD:QTY 10
 expect LOTQTY 10
@@ -336,7 +380,9 @@ TEST_F(LotForms, ALockedDocumentRefusesLotDetails) {
         R"(expect message "Cannot insert lot detail to voided transaction detail"
 answer OK
 )",
-        [&] { EXPECT_EQ(Call(FENTU::InsertRecord, [] { FINTRANSLOTDTL(10.0, "", "PCS"); }), 2); });
+        [&] {
+            EXPECT_EQ(Call(FENTU::InsertRecord, [] { FINTRANSLOTDTL(D("10"), "", "PCS"); }), 2);
+        });
     EXPECT_FALSE(Opened(t));
     EXPECT_EQ(Count("INTransLotDtl"), 0);
 }

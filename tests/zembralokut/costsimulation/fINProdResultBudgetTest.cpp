@@ -99,7 +99,7 @@ TEST_F(ReceiptLineFormTest, OpeningThePriceDialogMarksTheCostAsTyped) {
         INT2.UnitPrice = Decimal::Parse("12.3456");
         INT2.OrderLineNo = 0;
         Run(
-            0, [] { ChangePriceResult_CS(0, 0, 0, 0, 0, 0, 0, 0); },
+            0, [] { ChangePriceResult_CS({}, 0, {}, {}, {}, {}, {}, {}); },
             std::string("window \"Change Price\"\n") + "expect INT2:UNITPRICE " +
                 (picture == 4 ? "12.3456" : "12.35") + "\npress EXIT\n");
         EXPECT_EQ(INT2.OrderLineNo, 1);
@@ -109,7 +109,7 @@ TEST_F(ReceiptLineFormTest, OpeningThePriceDialogMarksTheCostAsTyped) {
     Mask("ChangePricePrd_Bgt", 0);
     INT2.OrderLineNo = 0;
     const std::string t = Run(
-        0, [] { ChangePriceResult_CS(0, 0, 0, 0, 0, 0, 0, 0); }, "answer OK\n");
+        0, [] { ChangePriceResult_CS({}, 0, {}, {}, {}, {}, {}, {}); }, "answer OK\n");
     EXPECT_NE(t.find("Access Restricted"), std::string::npos) << t;
     EXPECT_EQ(INT2.OrderLineNo, 0);  // refused: the mark stays
 }

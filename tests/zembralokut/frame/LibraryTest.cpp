@@ -450,12 +450,13 @@ struct Called {
     int enteredAtCall = -1;
     std::int32_t number = 0;
     std::string text;
-    double real = 0;
+    values::Decimal real;
     values::Date day;
 } called;
 
 void Enter() { ++called.entered; }
-void Sample(std::int32_t number, std::string_view text, double real, values::Date day) {
+void Sample(std::int32_t number, std::string_view text, const values::Decimal& real,
+            values::Date day) {
     ++called.calls;
     called.enteredAtCall = called.entered;
     called.number = number;
@@ -468,12 +469,13 @@ TEST(ExportedProcedures, ArgumentsAreConvertedToTheParameterTypesBeforeTheCall) 
     called = {};
     const ExportedProcedure p = Export<&Sample, &Enter>("Sample", "N TEXT REAL DATE");
     EXPECT_EQ(p.arity, 4u);
-    p.Call({"-42", "S1 ", "2.5", "2026-03-01"});
+    p.Call({"-42", "S1 ", "12345678901234.5678", "2026-03-01"});
     EXPECT_EQ(called.calls, 1);
     EXPECT_EQ(called.enteredAtCall, 1) << "the thread enters before the call";
     EXPECT_EQ(called.number, -42);
     EXPECT_EQ(called.text, "S1 ");
-    EXPECT_EQ(called.real, 2.5);
+    EXPECT_EQ(called.real, values::Decimal::Parse("12345678901234.5678"))
+        << "a real keeps every digit it was given";
     EXPECT_EQ(called.day, values::Date::FromYmd(2026, 3, 1));
 }
 
@@ -507,6 +509,8 @@ TEST(ExportedProcedures, BadArgumentsAreRefusedBeforeAnythingRuns) {
         {{"99999999999", "a", "2", "2026-01-01"}, "argument 1 \"99999999999\" is not a whole"},
         {{"", "a", "2", "2026-01-01"}, "argument 1 \"\" is not a whole number"},
         {{"1", "a", "2,5", "2026-01-01"}, "argument 3 \"2,5\" is not a number"},
+        {{"1", "a", "2,500", "2026-01-01"}, "argument 3 \"2,500\" is not a number"},
+        {{"1", "a", "1e3", "2026-01-01"}, "argument 3 \"1e3\" is not a number"},
         {{"1", "a", "2", "1.3.2026"}, "argument 4 \"1.3.2026\" is not a date"},
     };
     for (const auto& [args, message] : cases) {

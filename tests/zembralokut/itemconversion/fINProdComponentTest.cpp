@@ -209,7 +209,7 @@ TEST_F(ComponentForm, TheChangeQuantityDialogStillRefusesMoreThanTheStock) {
         transcript = Joined(Play(std::string("window \"Change QT\"\ntype INT2:QT \"") + c.typed +
                                      "\"\n" + c.script + "press EXIT\n",
                                  [&] {
-                                     ChangeQT(12, 100, "PCS", "BOX", "PCS", 0, 0, 0, 0,
+                                     ChangeQT(D("12"), D("100"), "PCS", "BOX", "PCS", {}, {}, {}, 0,
                                               std::string(c.location) == "LMINUS" ? 1 : 0, 1);
                                  }));
         EXPECT_EQ(INT2.Minus_, 7) << "a typed quantity does not touch Minus_";
@@ -236,14 +236,16 @@ TEST_F(ComponentForm, TheChangeQuantityDialogsSecondaryQuantityIsCutOrFlagged) {
             "window \"Change QT\"\nexpect visible INT2:QTY2\ntype INT2:QTY2 \"130\"\n";
         if (c.message) script += std::string("expect message \"") + c.message + "\"\nanswer OK\n";
         script += "press EXIT\n";
-        Play(script, [&] { ChangeQT(12, 100, "PCS", "BOX", "PCS", 0, 0, 0, 0, c.allowMinus, 2); });
+        Play(script, [&] {
+            ChangeQT(D("12"), D("100"), "PCS", "BOX", "PCS", {}, {}, {}, 0, c.allowMinus, 2);
+        });
         EXPECT_EQ(values::Decimal(INT2.QTY2), D(c.qty));
         EXPECT_EQ(values::Decimal(INT2.QTY), D(c.qty));
         EXPECT_EQ(INT2.Minus_, c.minus);
     }
     // The entry unit is the inventory unit: the secondary quantity cannot be typed.
     Play("window \"Change QT\"\nexpect disabled INT2:QTY2\nexpect QT:BUDGETOS 12\npress EXIT\n",
-         [] { ChangeQT(12, 100, "PCS", "PCS", "PCS", 0, 0, 0, 0, 0, 2); });
+         [] { ChangeQT(D("12"), D("100"), "PCS", "PCS", "PCS", {}, {}, {}, 0, 0, 2); });
     // A volume item's budget in its entry unit divides by the dimensions; without them it is 0.
     ChangeQtyTerms t{D("100"), "M3", "M3", "M3", D("2"), D("0.5"), D("1"), true, false, 0};
     EXPECT_EQ(BudgetInEntryUnit(t, D("3")), D("3"));
