@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/expr/Value.h"
 #include "platform/values/Picture.h"
 #include "platform/window/Display.h"
 #include "suite/fentu/Database.h"
@@ -290,7 +291,7 @@ std::string ReportParameter::DisplayText() const {
         case Type::Date:
             return date.IsNull() ? std::string() : values::Picture("@d6-").Format(date);
         case Type::Number:
-            return fmt::format("{}", number);
+            return expr::PlainText(number);
         case Type::Text:
             return text;
     }
@@ -403,7 +404,7 @@ void CRYSTALRPT::SetDateParameter(std::string_view name, std::int32_t day) {
     Put(std::move(p));
 }
 
-void CRYSTALRPT::SetNumberParameter(std::string_view name, double value) {
+void CRYSTALRPT::SetNumberParameter(std::string_view name, const values::Decimal& value) {
     ReportParameter p;
     p.name = std::string(Trim(name));
     p.type = ReportParameter::Type::Number;

@@ -33,6 +33,7 @@
 
 #include "platform/sql/Connection.h"
 #include "platform/values/Date.h"
+#include "platform/values/Decimal.h"
 
 namespace FENTU {
 
@@ -97,7 +98,7 @@ struct ReportParameter {
     std::string name;
     Type type = Type::Text;
     values::Date date;
-    double number = 0;
+    values::Decimal number;
     std::string text;
 
     std::string DisplayText() const;  // dates day-month-year, numbers in their shortest form
@@ -125,7 +126,7 @@ class CRYSTALRPT {
     bool LogOn(std::string_view dsn, std::string_view uid, std::string_view pwd);
     // Setting a name again replaces its value (names compare in any case).
     void SetDateParameter(std::string_view name, std::int32_t day);
-    void SetNumberParameter(std::string_view name, double value);
+    void SetNumberParameter(std::string_view name, const values::Decimal& value);
     void SetTextParameter(std::string_view name, std::string_view text);
 
     bool Loaded() const { return loaded_; }

@@ -65,7 +65,7 @@ void SetExpression(std::string_view name, std::string_view type, std::string_vie
         else if (type == "String")
             report.SetTextParameter(name, v.AsText());
         else
-            report.SetNumberParameter(name, v.AsDouble());
+            report.SetNumberParameter(name, v.AsNumber());
     } catch (const std::exception& e) {
         // A parameter row that does not evaluate would print the report with a wrong value.
         window::CurrentPrompter().Message(

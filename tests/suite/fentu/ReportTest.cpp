@@ -246,7 +246,7 @@ class ReportObjectTest : public ::testing::Test {
     void LoadItems(std::string_view who = "nobody") {
         ASSERT_TRUE(CRYSTALREPORT.LoadReport("items.rpt")) << CRYSTALREPORT.LastError();
         ASSERT_TRUE(CRYSTALREPORT.LogOn("dsn", "uid", "pwd")) << CRYSTALREPORT.LastError();
-        CRYSTALREPORT.SetNumberParameter("Group", 7);
+        CRYSTALREPORT.SetNumberParameter("Group", values::Decimal::FromInt(7));
         CRYSTALREPORT.SetTextParameter("Who", who);
         CRYSTALREPORT.SetDateParameter("From", values::Date::FromYmd(2024, 3, 5).Day());
     }
@@ -655,7 +655,7 @@ TEST_F(ReportFilesTest, EveryIdentifierHasAReportThatRunsOverTheSchema) {
         ASSERT_TRUE(CRYSTALREPORT.LoadReport(c.file)) << CRYSTALREPORT.LastError();
         ASSERT_TRUE(CRYSTALREPORT.LogOn("", "", ""));
         CRYSTALREPORT.SetTextParameter("SiteID_", "S1");
-        CRYSTALREPORT.SetNumberParameter("Sys_", 1);
+        CRYSTALREPORT.SetNumberParameter("Sys_", values::Decimal::FromInt(1));
         CRYSTALREPORT.SetTextParameter("OrderNo_", "CO-1");
         ReportRows rows;
         ASSERT_NO_THROW(rows = CRYSTALREPORT.RunQuery());

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "zembralokut/costsimulation/ChangePriceComponent_CS.h"
 #include "zembralokut/costsimulation/fINProdComponentBudget.h"
 #include "zembralokut/frame/ModuleValues.h"
 #include "zembralokut/itemconversion/fINProdComponentTestSupport.h"
@@ -198,6 +199,22 @@ press OK
 )");
     EXPECT_EQ(Line("OrderLineNo"), "0") << transcript;
     EXPECT_EQ(D(Line("UnitPrice")), D("8"));
+}
+
+// The defaults the form hands to the price dialog arrive with every digit of their columns.
+TEST_F(ComponentBudgetForm, ThePriceDialogShowsItsDefaultsWithEveryDigit) {
+    FENTU::GLO.PICTUREPRICE = std::int16_t{4};
+    INT2.Clear();
+    transcript = Joined(Play(R"(window "Change Price"
+expect BASE:PRICE 123,456,789,012,345.6789
+expect BASE:PCT1 12.35
+press EXIT
+)",
+                             [] {
+                                 ChangePriceComponent_CS(D("123456789012345.6789"), 1, D("12.3456"),
+                                                         {}, {}, {}, {}, {});
+                             }));
+    FENTU::GLO.PICTUREPRICE = std::int16_t{0};
 }
 
 TEST_F(ComponentBudgetForm, WithoutFlagDiscThePriceDialogKeepsTheDiscountMode) {

@@ -172,6 +172,7 @@ TEST_F(PrintingTest, EachKindOfParameterRowSetsItsValue) {
     Parameter(id, "Lower", "String", "S", "currentsite");
     Parameter(id, "TrDate", "Date", "E", "INT4:TrDate");
     Parameter(id, "Double", "Number", "E", "INT4:Sys * 2.5");
+    Parameter(id, "Long", "Number", "E", "123456789012345.6789 + INT4:Sys");
     Parameter(id, "Label", "String", "E", "'No. ' & INT4:Sys");
     Parameter(id, "Typed", "Date", "U", std::to_string(values::Date::FromYmd(2024, 2, 29).Day()));
     Parameter(id, "NotDay", "Date", "U", "abc");
@@ -188,12 +189,18 @@ TEST_F(PrintingTest, EachKindOfParameterRowSetsItsValue) {
         std::string shown;
     };
     const Case cases[] = {
-        {"Site", Type::Text, "S1"},           {"Login", Type::Text, "ANA"},
+        {"Site", Type::Text, "S1"},
+        {"Login", Type::Text, "ANA"},
         {"Period", Type::Text, "202405"},  // the period as text, whatever the row's type
-        {"Entity", Type::Text, "E1"},         {"From", Type::Date, "01-05-2024"},
-        {"To", Type::Date, "31-05-2024"},     {"Now", Type::Date, "20-05-2024"},
-        {"TrDate", Type::Date, "17-05-2024"}, {"Double", Type::Number, "12.5"},
-        {"Label", Type::Text, "No. 5"},       {"Typed", Type::Date, "29-02-2024"},
+        {"Entity", Type::Text, "E1"},
+        {"From", Type::Date, "01-05-2024"},
+        {"To", Type::Date, "31-05-2024"},
+        {"Now", Type::Date, "20-05-2024"},
+        {"TrDate", Type::Date, "17-05-2024"},
+        {"Double", Type::Number, "12.5"},
+        {"Long", Type::Number, "123456789012350.6789"},  // more digits than a REAL holds
+        {"Label", Type::Text, "No. 5"},
+        {"Typed", Type::Date, "29-02-2024"},
         {"Note", Type::Text, "  as typed "},
     };
     for (const Case& c : cases) {

@@ -16,6 +16,7 @@
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
 #include "suite/tables/DocumentTables.h"
+#include "zembralokut/documents/GenerationExplosion.h"
 #include "zembralokut/itemconversion/ProductionLineGeneration.h"
 
 namespace ZEMBRALOKUT {
@@ -157,6 +158,24 @@ TEST_F(ProductionLineGenerationTest, TheItemsQuantityIsConvertedIntoItsInventory
     EXPECT_EQ(
         testing_db::Joined(Db(), "select QT, UnitID from INTransDtl where ItemID = 'CHAIR'", " "),
         "2 BOX");
+}
+
+// A row's quantity reaches the inventory unit with every digit of a line's quantity, more than a
+// floating-point number holds, rounded half away from zero to its four decimals.
+TEST_F(ProductionLineGenerationTest, ARowsQuantityIsConvertedExactly) {
+    const generation::ItemFacts chair = generation::ReadItem("CHAIR");
+    struct Case {
+        const char *unit, *qty, *expected;
+    } cases[] = {
+        {"BOX", "12345678901234.5678", "148148146814814.8136"},
+        {"pcs", "123456789012345.6789", "123456789012345.6789"},
+        {"PCS", "0.00005", "0.0001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.qty) + " " + c.unit);
+        EXPECT_EQ(generation::ToInventoryUnit(chair, c.unit, Decimal::Parse(c.qty, 16, 5)),
+                  D(c.expected));
+    }
 }
 
 TEST_F(ProductionLineGenerationTest, TwoShortComponentsAreEachReportedOrOnlyTheFirst) {

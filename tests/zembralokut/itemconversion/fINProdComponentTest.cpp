@@ -253,6 +253,38 @@ TEST_F(ComponentForm, TheChangeQuantityDialogsSecondaryQuantityIsCutOrFlagged) {
     EXPECT_EQ(BudgetInEntryUnit(t, D("3")), D("0"));
 }
 
+// The dialog's figures keep every digit of their columns, more than a floating-point number
+// holds: the stock ceiling is exact to its last decimal.
+TEST_F(ComponentForm, TheChangeQuantityDialogComparesWithEveryDigitOfTheStock) {
+    struct Case {
+        const char* typed;
+        const char* qty;
+        bool refused;
+    } cases[] = {
+        {"12345678901234.5679", "0", true},
+        {"12345678901234.5678", "12345678901234.5678", false},
+    };
+    doc.Conn().Execute(
+        "insert into ZQConfig (Scope1, Scope2, ConfigKey, ConfigValue) values ('G', 'G', "
+        "'IN_QtyFormat7', '4')");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        INT2.Clear();
+        INT2.UnitID = "PCS";
+        std::string script =
+            std::string("window \"Change QT\"\ntype INT2:QT \"") + c.typed + "\"\n";
+        if (c.refused)
+            script +=
+                "expect message \"Item's quantity in this location is not enough.|Maximum "
+                "available quantity = 12345678901234.5678 PCS\"\nanswer OK\n";
+        Play(script + "press EXIT\n", [] {
+            ChangeQT(D("12345678901234.5678"), D("12345678901234.5678"), "PCS", "PCS", "PCS", {},
+                     {}, {}, 0, 0, 1);
+        });
+        EXPECT_EQ(values::Decimal(INT2.QTY), D(c.qty));
+    }
+}
+
 TEST_F(ComponentForm, LinesOfLockedDocumentsCannotBeChanged) {
     doc.Fx().Line("S1", 1, 1, "NUT",
                   {{"LocationID", "L1"},

@@ -211,9 +211,10 @@ TEST_F(CountResultTest, QuickUpdateComputesTheDifferencesInBothUnits) {
 
 // A count typed in the list is stored as typed, or refused with a sentence when the database
 // cannot hold it exactly; it is never stored changed.
-// A lot's second count is converted in decimals: beyond 15 digits a double would change it.
-TEST_F(CountResultTest, ALotsSecondCountIsConvertedExactly) {
+// A second count is converted in decimals: beyond 15 digits a double would change it.
+TEST_F(CountResultTest, SecondCountsAreConvertedExactly) {
     const ItemUnits boxed{"PBC", "PCS", "BOX"};
+    EXPECT_EQ(SecondCount(boxed, D("123456789012345.6789")), D("10288065751028.8066"));
     EXPECT_EQ(LotSecondCount(boxed, D("123456789012345.6789")), D("10288065751028.8066"));
     EXPECT_EQ(LotSecondCount(boxed, D("5")), D("0.4167"));
     EXPECT_EQ(LotSecondCount({"PBC", "PCS", "CTN"}, D("5")), D("0"));  // CTN is not in the set
