@@ -19,14 +19,24 @@ void WebDisplay::Opened(window::Window&) {}
 void WebDisplay::Closed(window::Window&) {}
 void WebDisplay::Changed(window::Window&, int) {}
 
-std::string WebDisplay::Snapshot(const json* box) const {
-    json out = {{"windows", StackJson(translate_)}};
-    out["message"] = box ? *box : json(nullptr);
-    out["refused"] = refused_ ? *refused_ : json(nullptr);
-    out["notes"] = notes_;
-    out["reports"] = offered_;
-    // Written once here, on the window thread: a state request only adds its few fields.
-    return out.dump(-1, ' ', false, json::error_handler_t::replace);
+std::string WebDisplay::Snapshot(const std::string* box) {
+    // Written once here, on the window thread, straight to text: a state request only adds its
+    // few fields.
+    std::string out;
+    out.reserve(snapshotSize_);
+    out += "{\"message\":";
+    out += box ? *box : "null";
+    out += ",\"notes\":";
+    out += notes_.dump(-1, ' ', false, json::error_handler_t::replace);
+    out += ",\"refused\":";
+    out += refused_ ? refused_->dump(-1, ' ', false, json::error_handler_t::replace) : "null";
+    out += ",\"reports\":";
+    out += offered_.dump(-1, ' ', false, json::error_handler_t::replace);
+    out += ",\"windows\":";
+    AppendStack(out, translate_);
+    out += '}';
+    snapshotSize_ = std::max(snapshotSize_, out.size());
+    return out;
 }
 
 void WebDisplay::Note(std::string_view line) { notes_.push_back(std::string(line)); }
@@ -97,7 +107,8 @@ int WebDisplay::Message(const window::MessageBox& box, window::Window*) {
         // What the user typed ahead was meant for the window, not for this box.
         actions_.clear();
     }
-    const json shown = MessageJson(box, translate_);
+    std::string shown;
+    AppendMessage(shown, box, translate_);
     std::string snapshot = Snapshot(&shown);
     Shown();
     std::unique_lock lock(mutex_);
@@ -113,10 +124,10 @@ void WebDisplay::Stop(std::string_view text, window::Window*) {
         if (ended_) throw SessionEnded{};
         actions_.clear();
     }
-    json shown = MessageJson(
-        window::MessageBox{std::string(text), "", window::Icon::Error, window::BUTTON_OK, 0},
-        translate_);
-    shown["stop"] = true;
+    std::string shown;
+    AppendMessage(
+        shown, window::MessageBox{std::string(text), "", window::Icon::Error, window::BUTTON_OK, 0},
+        translate_, true);
     std::string snapshot = Snapshot(&shown);
     Shown();
     std::unique_lock lock(mutex_);

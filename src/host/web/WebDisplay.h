@@ -76,9 +76,9 @@ class WebDisplay final : public window::Display {
   private:
     enum class Waiting { Nothing, Action, Message, Stop };
 
-    // Window thread: the snapshot of the stack (and box) it is about to wait on.
-    // Its JSON text, an object.
-    std::string Snapshot(const nlohmann::json* box) const;
+    // Window thread: the JSON text (an object) of the stack, and of the box's text, that it is
+    // about to wait on.
+    std::string Snapshot(const std::string* box);
     // Forgets what a snapshot has shown once (refusal, notes, reports).
     void Shown();
     void Publish(Waiting what, std::string snapshot, int buttons);
@@ -90,8 +90,9 @@ class WebDisplay final : public window::Display {
     mutable std::condition_variable changed_;
     Waiting waiting_ = Waiting::Nothing;
     std::uint64_t seq_ = 0;
-    std::string snapshot_;  // the JSON text of the last snapshot; empty before the first
-    int boxButtons_ = 0;    // the set of the box shown
+    std::string snapshot_;          // the JSON text of the last snapshot; empty before the first
+    std::size_t snapshotSize_ = 0;  // window thread: the largest snapshot written
+    int boxButtons_ = 0;            // the set of the box shown
     std::deque<window::Action> actions_;
     std::optional<int> answer_;
     bool ended_ = false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AllKinds.h"
+#include "WindowJsonOld.h"
 #include "host/web/WindowJson.h"
 
 namespace host::web {
@@ -26,6 +27,13 @@ std::string Indonesian(std::string_view english) {
     return it == pairs.end() ? std::string(english) : it->second;
 }
 
+template <class Write>
+json Parsed(Write&& write) {
+    std::string text;
+    write(text);
+    return json::parse(text);
+}
+
 json ById(const json& window, int id) {
     for (const auto& c : window["controls"])
         if (c["id"] == id) return c;
@@ -36,7 +44,9 @@ json ById(const json& window, int id) {
 class WindowJsonTest : public ::testing::Test {
   protected:
     void SetUp() override { form.w.Open(); }
-    json Shown() { return WindowJson(form.w, true, Indonesian); }
+    json Shown() {
+        return Parsed([&](std::string& out) { AppendWindow(out, form.w, true, Indonesian); });
+    }
     AllKinds form;
 };
 
@@ -160,7 +170,7 @@ TEST_F(WindowJsonTest, ListsCarryColumnsRowsThroughPicturesAndTheCurrentRow) {
 TEST_F(WindowJsonTest, StackMarksOnlyTheTopWindowActive) {
     window::Window lookup("Select Item", "SelectItem");
     lookup.Open();
-    const json stack = StackJson({});
+    const json stack = Parsed([](std::string& out) { AppendStack(out, {}); });
     ASSERT_EQ(stack.size(), 2u);
     EXPECT_EQ(stack[0]["procedure"], "fAllKinds");
     EXPECT_FALSE(stack[0]["active"]);
@@ -172,7 +182,7 @@ TEST(MessageJson, SplitsLinesAndListsTheSetsButtonsWithTheDefault) {
     const window::MessageBox box{
         "Item's quantity is not enough.|Maximum = 10 PCS", "Warning", window::Icon::Exclamation,
         window::BUTTON_YES | window::BUTTON_NO | window::BUTTON_CANCEL, window::BUTTON_NO};
-    const json j = MessageJson(box, Indonesian);
+    const json j = Parsed([&](std::string& out) { AppendMessage(out, box, Indonesian); });
     EXPECT_EQ(j["caption"], "Warning");
     EXPECT_EQ(j["lines"], json::array({"Item's quantity is not enough.", "Maximum = 10 PCS"}));
     EXPECT_EQ(j["icon"], "exclamation");
@@ -182,8 +192,56 @@ TEST(MessageJson, SplitsLinesAndListsTheSetsButtonsWithTheDefault) {
     EXPECT_EQ(j["default"], window::BUTTON_NO);
 
     // A default outside the set falls back to the set's first button.
-    const json k = MessageJson({"x", "", window::Icon::None, window::BUTTON_OK, 64}, {});
+    const json k = Parsed([](std::string& out) {
+        AppendMessage(out, {"x", "", window::Icon::None, window::BUTTON_OK, 64}, {});
+    });
     EXPECT_EQ(k["default"], window::BUTTON_OK);
+}
+
+std::string Dumped(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+TEST_F(WindowJsonTest, TextIsTheOldTreesDumpByteForByte) {
+    auto compare = [&](const char* what) {
+        SCOPED_TRACE(what);
+        std::string text;
+        AppendWindow(text, form.w, true, Indonesian);
+        EXPECT_EQ(text, Dumped(old::WindowJson(form.w, true, Indonesian)));
+        text.clear();
+        AppendWindow(text, form.w, false, {});
+        EXPECT_EQ(text, Dumped(old::WindowJson(form.w, false, {})));
+        text.clear();
+        AppendStack(text, Indonesian);
+        EXPECT_EQ(text, Dumped(old::StackJson(Indonesian)));
+    };
+    compare("as built");
+    form.useLot = false;
+    form.method = 1;
+    form.unitID = "KG";
+    form.w.Ctl(SHEET).SetCurrentTab(TAB_VOLUME);
+    form.w.Ctl(LIST).SetCurrentRow(3);
+    form.remark = "quote \" back\\slash \x01\b\f\n\r\t\x1f\x7f tab";
+    form.w.Ctl(QTY_PROMPT).SetText("Jumlah \xc3\xa9 \xe2\x82\xac");
+    form.w.Ctl(CANCEL).SetText("bad \xff\xc3 utf8 \xed\xa0\x80 \xc0\xaf");
+    form.w.Ctl(LIST).SetRows(
+        {{{"1", "L\"1\n", "10", "2026-01-04"}, {}}, {{"2", "\xe2\x82", "x", ""}, {}}});
+    compare("changed");
+    form.w.Ctl(LIST).ClearRows();
+    compare("no rows");
+    for (const window::MessageBox& box :
+         {window::MessageBox{"a|b||c \"q\"", "Cap\xc3\xa9", window::Icon::Question,
+                             window::BUTTON_YES | window::BUTTON_NO | window::BUTTON_CANCEL,
+                             window::BUTTON_NO},
+          window::MessageBox{"", "", window::Icon::None, 0, 0},
+          window::MessageBox{"one", "", window::Icon::Error, window::BUTTON_OK, 0}}) {
+        std::string text;
+        AppendMessage(text, box, Indonesian);
+        EXPECT_EQ(text, Dumped(old::MessageJson(box, Indonesian)));
+        text.clear();
+        AppendMessage(text, box, {}, true);
+        json stop = old::MessageJson(box, {});
+        stop["stop"] = true;
+        EXPECT_EQ(text, Dumped(stop));
+    }
 }
 
 TEST(ReadAction, ReadsEveryActionTheWindowKnows) {
