@@ -1,6 +1,7 @@
 #pragma once
 #include <time.h>
 #include <unistd.h>
+
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -15,5 +16,8 @@ inline void TmpTrace(const char* label) {
                             (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec);
     std::lock_guard l(m);
     buf.append(line, len);
-    if (++n % 50 == 0) { std::fputs(buf.c_str(), stderr); buf.clear(); }
+    if (++n % 50 == 0) {
+        std::fputs(buf.c_str(), stderr);
+        buf.clear();
+    }
 }

@@ -4,6 +4,8 @@
 #include "host/web/WebDisplay.h"
 
 #include <algorithm>
+#include <cassert>
+#include <utility>
 
 #include "platform/window/Window.h"
 
@@ -73,6 +75,18 @@ void WebDisplay::Publish(Waiting what, std::string snapshot, int buttons) {
     changed_.notify_all();
 }
 
+void WebDisplay::SendToWaiting(std::unique_lock<std::mutex>& lock) {
+    Pending* p = std::exchange(pending_, nullptr);
+    if (!p) return;
+    p->claimed = true;
+    std::string text = StateTextLocked(std::move(p->fields));
+    lock.unlock();
+    (*p->send)(std::move(text));
+    lock.lock();
+    p->sent = true;
+    changed_.notify_all();
+}
+
 void WebDisplay::AwaitInput(std::unique_lock<std::mutex>& lock) {
     // Post() sets waiting_ back to Nothing when it hands input over.
     changed_.wait(lock, [&] { return ended_ || waiting_ == Waiting::Nothing; });
@@ -94,6 +108,7 @@ window::Action WebDisplay::NextAction(window::Window&) {
     std::unique_lock lock(mutex_);
     if (ended_) throw SessionEnded{};
     Publish(Waiting::Action, std::move(snapshot), 0);
+    SendToWaiting(lock);
     AwaitInput(lock);
     window::Action a = std::move(actions_.front());
     actions_.pop_front();
@@ -114,6 +129,7 @@ int WebDisplay::Message(const window::MessageBox& box, window::Window*) {
     std::unique_lock lock(mutex_);
     if (ended_) throw SessionEnded{};
     Publish(Waiting::Message, std::move(snapshot), box.buttons);
+    SendToWaiting(lock);
     AwaitInput(lock);
     return *answer_;
 }
@@ -133,6 +149,7 @@ void WebDisplay::Stop(std::string_view text, window::Window*) {
     std::unique_lock lock(mutex_);
     if (ended_) throw SessionEnded{};
     Publish(Waiting::Stop, std::move(snapshot), window::BUTTON_OK);
+    SendToWaiting(lock);
     AwaitInput(lock);
 }
 
@@ -147,6 +164,10 @@ void WebDisplay::Refused(window::Window& w, int control, std::string_view reason
 
 std::string WebDisplay::StateText(json fields) const {
     std::lock_guard lock(mutex_);
+    return StateTextLocked(std::move(fields));
+}
+
+std::string WebDisplay::StateTextLocked(json fields) const {
     fields["seq"] = seq_;
     switch (waiting_) {
         case Waiting::Nothing:
@@ -180,15 +201,33 @@ std::string WebDisplay::StateText(json fields) const {
 
 json WebDisplay::State() const { return json::parse(StateText(json::object())); }
 
-std::string WebDisplay::WaitForInputText(std::chrono::milliseconds timeout, json fields) const {
-    {
-        std::unique_lock lock(mutex_);
-        changed_.wait_for(lock, timeout, [&] { return ended_ || waiting_ != Waiting::Nothing; });
-    }
-    return StateText(std::move(fields));
+std::string WebDisplay::WaitForInputText(std::chrono::milliseconds timeout, json fields) {
+    std::string out;
+    SendAtWait(timeout, std::move(fields), [&](std::string text) { out = std::move(text); });
+    return out;
 }
 
-json WebDisplay::WaitForInput(std::chrono::milliseconds timeout) const {
+void WebDisplay::SendAtWait(std::chrono::milliseconds timeout, json fields,
+                            const std::function<void(std::string)>& send) {
+    std::unique_lock lock(mutex_);
+    // Requests come one at a time (the worker reads them in order): none waits already.
+    assert(!pending_);
+    Pending p{std::move(fields), &send};
+    if (!ended_ && waiting_ == Waiting::Nothing) {
+        pending_ = &p;
+        changed_.wait_for(lock, timeout, [&] { return p.claimed || ended_; });
+        if (p.claimed) {
+            changed_.wait(lock, [&] { return p.sent; });
+            return;
+        }
+        pending_ = nullptr;
+    }
+    std::string text = StateTextLocked(std::move(p.fields));
+    lock.unlock();
+    send(std::move(text));
+}
+
+json WebDisplay::WaitForInput(std::chrono::milliseconds timeout) {
     return json::parse(WaitForInputText(timeout, json::object()));
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -52,11 +53,16 @@ class WebDisplay final : public window::Display {
     nlohmann::json State() const;
     // State() once the window thread waits for input or the session ended, or after `timeout`
     // (busy is then true).
-    nlohmann::json WaitForInput(std::chrono::milliseconds timeout) const;
+    nlohmann::json WaitForInput(std::chrono::milliseconds timeout);
     // The same as JSON text, with `fields` (an object of other names) added: what the page
     // receives, written without copying the snapshot.
     std::string StateText(nlohmann::json fields) const;
-    std::string WaitForInputText(std::chrono::milliseconds timeout, nlohmann::json fields) const;
+    std::string WaitForInputText(std::chrono::milliseconds timeout, nlohmann::json fields);
+    // WaitForInputText's text handed to `send`, once, before this returns. When the window
+    // thread starts to wait within `timeout`, it is that thread that sends the text, as soon as
+    // it has written its snapshot: a key's answer does not wait for this thread to wake.
+    void SendAtWait(std::chrono::milliseconds timeout, nlohmann::json fields,
+                    const std::function<void(std::string)>& send);
     // The page's input for the wait `seq`: {"seq": N, "actions": [...]} while an action is
     // awaited (each action as ReadAction reads it; the later ones are dropped when the window
     // refuses one or shows a box), or {"seq": N, "answer": BUTTON} while a box shows (a stop
@@ -82,8 +88,19 @@ class WebDisplay final : public window::Display {
     // Forgets what a snapshot has shown once (refusal, notes, reports).
     void Shown();
     void Publish(Waiting what, std::string snapshot, int buttons);
+    // Window thread, right after Publish: sends the state a request waits for, if one does.
+    void SendToWaiting(std::unique_lock<std::mutex>& lock);
     // Blocks until input for the current wait arrives; the lock is the display's.
     void AwaitInput(std::unique_lock<std::mutex>& lock);
+    std::string StateTextLocked(nlohmann::json fields) const;
+
+    // A request's answer that the next wait sends (SendAtWait).
+    struct Pending {
+        nlohmann::json fields;
+        const std::function<void(std::string)>* send = nullptr;
+        bool claimed = false;  // by the window thread, which sends it
+        bool sent = false;
+    };
 
     Translator translate_;
     mutable std::mutex mutex_;
@@ -97,6 +114,7 @@ class WebDisplay final : public window::Display {
     std::optional<int> answer_;
     bool ended_ = false;
     std::map<std::int64_t, ReportOutput> reports_;
+    Pending* pending_ = nullptr;  // the request waiting for the next wait, if any
     // Window thread only: the last refusal, the notes and the new reports, shown with the next
     // snapshot.
     std::optional<nlohmann::json> refused_;
