@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "AllKinds.h"
-#include "WindowJsonOld.h"
 #include "host/web/WindowJson.h"
 
 namespace host::web {
@@ -200,18 +199,20 @@ TEST(MessageJson, SplitsLinesAndListsTheSetsButtonsWithTheDefault) {
 
 std::string Dumped(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
 
-TEST_F(WindowJsonTest, TextIsTheOldTreesDumpByteForByte) {
+// The text is written without a tree; it must be the library's own dump of the object it
+// parses to (keys in order, strings escaped alike, numbers alike), whatever the texts hold.
+TEST_F(WindowJsonTest, TextIsWhatTheLibraryWouldWriteForTheSameObject) {
+    auto same = [](const std::string& text) { EXPECT_EQ(text, Dumped(json::parse(text))); };
     auto compare = [&](const char* what) {
         SCOPED_TRACE(what);
-        std::string text;
-        AppendWindow(text, form.w, true, Indonesian);
-        EXPECT_EQ(text, Dumped(old::WindowJson(form.w, true, Indonesian)));
-        text.clear();
-        AppendWindow(text, form.w, false, {});
-        EXPECT_EQ(text, Dumped(old::WindowJson(form.w, false, {})));
-        text.clear();
-        AppendStack(text, Indonesian);
-        EXPECT_EQ(text, Dumped(old::StackJson(Indonesian)));
+        for (const bool active : {true, false}) {
+            std::string text;
+            AppendWindow(text, form.w, active, active ? Translator(Indonesian) : Translator());
+            same(text);
+        }
+        std::string stack;
+        AppendStack(stack, Indonesian);
+        same(stack);
     };
     compare("as built");
     form.useLot = false;
@@ -219,7 +220,7 @@ TEST_F(WindowJsonTest, TextIsTheOldTreesDumpByteForByte) {
     form.unitID = "KG";
     form.w.Ctl(SHEET).SetCurrentTab(TAB_VOLUME);
     form.w.Ctl(LIST).SetCurrentRow(3);
-    form.remark = "quote \" back\\slash \x01\b\f\n\r\t\x1f\x7f tab";
+    form.remark = "quote \" back\\slash \x01\b\f\n\r\t\x1f\x7f end";
     form.w.Ctl(QTY_PROMPT).SetText("Jumlah \xc3\xa9 \xe2\x82\xac");
     form.w.Ctl(CANCEL).SetText("bad \xff\xc3 utf8 \xed\xa0\x80 \xc0\xaf");
     form.w.Ctl(LIST).SetRows(
@@ -231,16 +232,25 @@ TEST_F(WindowJsonTest, TextIsTheOldTreesDumpByteForByte) {
          {window::MessageBox{"a|b||c \"q\"", "Cap\xc3\xa9", window::Icon::Question,
                              window::BUTTON_YES | window::BUTTON_NO | window::BUTTON_CANCEL,
                              window::BUTTON_NO},
-          window::MessageBox{"", "", window::Icon::None, 0, 0},
-          window::MessageBox{"one", "", window::Icon::Error, window::BUTTON_OK, 0}}) {
-        std::string text;
-        AppendMessage(text, box, Indonesian);
-        EXPECT_EQ(text, Dumped(old::MessageJson(box, Indonesian)));
-        text.clear();
-        AppendMessage(text, box, {}, true);
-        json stop = old::MessageJson(box, {});
-        stop["stop"] = true;
-        EXPECT_EQ(text, Dumped(stop));
+          window::MessageBox{"", "", window::Icon::None, 0, 0}}) {
+        for (const bool stop : {false, true}) {
+            std::string text;
+            AppendMessage(text, box, Indonesian, stop);
+            same(text);
+            EXPECT_EQ(json::parse(text).contains("stop"), stop);
+        }
+    }
+}
+
+TEST(AppendJsonString, EscapesAsTheLibraryAndReplacesWhatIsNotUtf8) {
+    for (const std::string& text : std::vector<std::string>{
+             "", "plain", "\"\\/", std::string("nul \0 in", 8), "\x01\x08\x09\x0a\x0c\x0d\x1f\x7f",
+             "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x99\x82", "\xff", "cut \xe2\x82",
+             "\xc0\xaf overlong", "\xed\xa0\x80 surrogate", "\xc3\xa9\xff\xc3\xa9"}) {
+        SCOPED_TRACE(text);
+        std::string out = "x";
+        AppendJsonString(out, text);
+        EXPECT_EQ(out, "x" + Dumped(json(text)));
     }
 }
 
