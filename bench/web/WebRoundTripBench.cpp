@@ -181,7 +181,7 @@ class Page {
     std::string cookie_, csrf_;
 };
 
-json ControlOf(const json& state, const std::string& kind) {
+const json& ControlOf(const json& state, const std::string& kind) {
     for (const json& c : state["windows"].back()["controls"])
         if (c["kind"] == kind) return c;
     std::fprintf(stderr, "no %s in the window\n", kind.c_str());
@@ -238,24 +238,28 @@ void BM_Turns_KeyPress(benchmark::State& state) {
     const int list = ControlOf(s, "list")["id"];
     std::string lastDescription = "Item 000000", lastId = "I0000000";
     std::vector<double> keyParses, bareParses;
+    // The answers each side replaces: freed after its turn is timed, as a browser collects the
+    // page's old objects later.
+    json oldState, bareRows;
     auto keyPress = [&] {
-        const json l = ControlOf(s, "list");
-        s = page.Post("/api/input",
-                      {{"seq", s["seq"]},
-                       {"actions",
-                        json::array({{{"type", "select"}, {"control", list}, {"row", l["current"]}},
-                                     {{"type", "key"}, {"key", "PgDn"}}})},
-                       {"wait", 5000}});
+        const json& l = ControlOf(s, "list");
+        const json seq = s["seq"], current = l["current"];
+        oldState = std::move(s);
+        s = page.Post(
+            "/api/input",
+            {{"seq", seq},
+             {"actions", json::array({{{"type", "select"}, {"control", list}, {"row", current}},
+                                      {{"type", "key"}, {"key", "PgDn"}}})},
+             {"wait", 5000}});
         keyParses.push_back(page.lastParseUs);
     };
     auto bareFetch = [&] {
         auto r = bare.Get("/page", {{"d", lastDescription}, {"id", lastId}}, httplib::Headers{});
         if (!r || r->status != 200) std::abort();
-        json rows;
-        bareParses.push_back(Micros([&] { rows = json::parse(r->body); }));
-        if (rows.size() != kPage) std::abort();
-        lastId = rows.back()[0];
-        lastDescription = rows.back()[1];
+        bareParses.push_back(Micros([&] { bareRows = json::parse(r->body); }));
+        if (bareRows.size() != kPage) std::abort();
+        lastId = bareRows.back()[0];
+        lastDescription = bareRows.back()[1];
     };
     std::vector<double> keys, bares;
     bool keyFirst = true;
@@ -268,6 +272,8 @@ void BM_Turns_KeyPress(benchmark::State& state) {
             keys.push_back(Micros(keyPress));
         }
         keyFirst = !keyFirst;
+        oldState = json();
+        bareRows = json();
     }
     if (ControlOf(s, "list")["rows"].size() != kPage) std::abort();
     bareServer.stop();
@@ -278,6 +284,9 @@ void BM_Turns_KeyPress(benchmark::State& state) {
     state.counters["ratio"] = b > 0 ? k / b : 0;
     state.counters["key_parse_us"] = Median(keyParses);
     state.counters["bare_parse_us"] = Median(bareParses);
+    // The same without what the benchmark's client spends parsing: the server's side alone.
+    const double kp = k - Median(keyParses), bp = b - Median(bareParses);
+    state.counters["ratio_unparsed"] = bp > 0 ? kp / bp : 0;
 }
 BENCHMARK(BM_Turns_KeyPress)->Unit(benchmark::kMicrosecond)->Iterations(400);
 
