@@ -66,24 +66,23 @@ void WebDisplay::Shown() {
     offered_ = json::array();
 }
 
-void WebDisplay::Publish(Waiting what, std::string snapshot, int buttons) {
+void WebDisplay::Publish(Waiting what, std::string snapshot, int buttons,
+                         std::unique_lock<std::mutex>& lock) {
     waiting_ = what;
     ++seq_;
     snapshot_ = std::move(snapshot);
     boxButtons_ = buttons;
     answer_.reset();
-    changed_.notify_all();
-}
-
-void WebDisplay::SendToWaiting(std::unique_lock<std::mutex>& lock) {
-    Pending* p = std::exchange(pending_, nullptr);
-    if (!p) return;
-    p->claimed = true;
-    std::string text = StateTextLocked(std::move(p->fields));
-    lock.unlock();
-    (*p->send)(std::move(text));
-    lock.lock();
-    p->sent = true;
+    // The request waiting for this wait is answered from here; its thread needs waking only
+    // once the answer has gone.
+    if (Pending* p = std::exchange(pending_, nullptr)) {
+        p->claimed = true;
+        std::string text = StateTextLocked(std::move(p->fields));
+        lock.unlock();
+        (*p->send)(std::move(text));
+        lock.lock();
+        p->sent = true;
+    }
     changed_.notify_all();
 }
 
@@ -107,8 +106,7 @@ window::Action WebDisplay::NextAction(window::Window&) {
     Shown();
     std::unique_lock lock(mutex_);
     if (ended_) throw SessionEnded{};
-    Publish(Waiting::Action, std::move(snapshot), 0);
-    SendToWaiting(lock);
+    Publish(Waiting::Action, std::move(snapshot), 0, lock);
     AwaitInput(lock);
     window::Action a = std::move(actions_.front());
     actions_.pop_front();
@@ -128,8 +126,7 @@ int WebDisplay::Message(const window::MessageBox& box, window::Window*) {
     Shown();
     std::unique_lock lock(mutex_);
     if (ended_) throw SessionEnded{};
-    Publish(Waiting::Message, std::move(snapshot), box.buttons);
-    SendToWaiting(lock);
+    Publish(Waiting::Message, std::move(snapshot), box.buttons, lock);
     AwaitInput(lock);
     return *answer_;
 }
@@ -148,8 +145,7 @@ void WebDisplay::Stop(std::string_view text, window::Window*) {
     Shown();
     std::unique_lock lock(mutex_);
     if (ended_) throw SessionEnded{};
-    Publish(Waiting::Stop, std::move(snapshot), window::BUTTON_OK);
-    SendToWaiting(lock);
+    Publish(Waiting::Stop, std::move(snapshot), window::BUTTON_OK, lock);
     AwaitInput(lock);
 }
 
@@ -232,7 +228,7 @@ json WebDisplay::WaitForInput(std::chrono::milliseconds timeout) {
 }
 
 std::optional<std::string> WebDisplay::Post(const json& input) {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     if (ended_) return "the session has ended";
     if (!input.is_object()) return "input is an object";
     const auto seq = input.find("seq");
@@ -269,6 +265,8 @@ std::optional<std::string> WebDisplay::Post(const json& input) {
         }
     }
     waiting_ = Waiting::Nothing;
+    // The window thread, woken, takes the lock at once: it is not to find it still held.
+    lock.unlock();
     changed_.notify_all();
     return std::nullopt;
 }

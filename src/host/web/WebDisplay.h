@@ -87,9 +87,10 @@ class WebDisplay final : public window::Display {
     std::string Snapshot(const std::string* box);
     // Forgets what a snapshot has shown once (refusal, notes, reports).
     void Shown();
-    void Publish(Waiting what, std::string snapshot, int buttons);
-    // Window thread, right after Publish: sends the state a request waits for, if one does.
-    void SendToWaiting(std::unique_lock<std::mutex>& lock);
+    // Makes the snapshot the state the page sees, and sends it to the request waiting for it, if
+    // one does. The lock is the display's; it is let go while sending.
+    void Publish(Waiting what, std::string snapshot, int buttons,
+                 std::unique_lock<std::mutex>& lock);
     // Blocks until input for the current wait arrives; the lock is the display's.
     void AwaitInput(std::unique_lock<std::mutex>& lock);
     std::string StateTextLocked(nlohmann::json fields) const;
