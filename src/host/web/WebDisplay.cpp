@@ -4,7 +4,6 @@
 #include "host/web/WebDisplay.h"
 
 #include <algorithm>
-#include <cassert>
 #include <utility>
 
 #include "platform/window/Window.h"
@@ -206,10 +205,12 @@ std::string WebDisplay::WaitForInputText(std::chrono::milliseconds timeout, json
 void WebDisplay::SendAtWait(std::chrono::milliseconds timeout, json fields,
                             const std::function<void(std::string)>& send) {
     std::unique_lock lock(mutex_);
-    // Requests come one at a time (the worker reads them in order): none waits already.
-    assert(!pending_);
     Pending p{std::move(fields), &send};
-    if (!ended_ && waiting_ == Waiting::Nothing) {
+    if (pending_) {
+        // A worker reads its requests one at a time, so this is another caller's: wait beside
+        // it and answer from here.
+        changed_.wait_for(lock, timeout, [&] { return ended_ || waiting_ != Waiting::Nothing; });
+    } else if (!ended_ && waiting_ == Waiting::Nothing) {
         pending_ = &p;
         changed_.wait_for(lock, timeout, [&] { return p.claimed || ended_; });
         if (p.claimed) {
