@@ -124,6 +124,18 @@ std::string NextPageStatement() {
     return next.text;
 }
 
+template <class Step>
+double Micros(Step&& step) {
+    const auto t0 = std::chrono::steady_clock::now();
+    step();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double Median(std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
 // --- A browser's session ----------------------------------------------------------------------
 
 class Page {
@@ -140,6 +152,9 @@ class Page {
     json Get(const std::string& path) {
         return Take(client_.Get(path.c_str(), httplib::Headers{{"Cookie", cookie_}}));
     }
+    // How long the last answer took to parse: the part of a key that is the stand-in for the
+    // browser's JSON.parse rather than the server's.
+    double lastParseUs = 0;
     void SignIn() {
         auto r =
             client_.Post("/api/signin", json{{"login", kLogin}, {"password", kPassword}}.dump(),
@@ -158,13 +173,15 @@ class Page {
     json Take(const httplib::Result& r) {
         if (!r) Fail("no answer: " + httplib::to_string(r.error()));
         if (r->status != 200) Fail("status " + std::to_string(r->status) + ": " + r->body);
-        return json::parse(r->body);
+        json body;
+        lastParseUs = Micros([&] { body = json::parse(r->body); });
+        return body;
     }
     httplib::Client client_;
     std::string cookie_, csrf_;
 };
 
-json ControlOf(const json& state, const std::string& kind) {
+const json& ControlOf(const json& state, const std::string& kind) {
     for (const json& c : state["windows"].back()["controls"])
         if (c["kind"] == kind) return c;
     std::fprintf(stderr, "no %s in the window\n", kind.c_str());
@@ -182,18 +199,6 @@ struct Setup {
     int port = 0;
 };
 Setup* setup = nullptr;
-
-template <class Step>
-double Micros(Step&& step) {
-    const auto t0 = std::chrono::steady_clock::now();
-    step();
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double Median(std::vector<double> v) {
-    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
 
 void BM_Turns_KeyPress(benchmark::State& state) {
     // The bare server: the list's statement, the values of the row the page ended on.
@@ -232,22 +237,29 @@ void BM_Turns_KeyPress(benchmark::State& state) {
                    {"wait", 5000}});
     const int list = ControlOf(s, "list")["id"];
     std::string lastDescription = "Item 000000", lastId = "I0000000";
+    std::vector<double> keyParses, bareParses;
+    // The answers each side replaces: freed after its turn is timed, as a browser collects the
+    // page's old objects later.
+    json oldState, bareRows;
     auto keyPress = [&] {
-        const json l = ControlOf(s, "list");
-        s = page.Post("/api/input",
-                      {{"seq", s["seq"]},
-                       {"actions",
-                        json::array({{{"type", "select"}, {"control", list}, {"row", l["current"]}},
-                                     {{"type", "key"}, {"key", "PgDn"}}})},
-                       {"wait", 5000}});
+        const json& l = ControlOf(s, "list");
+        const json seq = s["seq"], current = l["current"];
+        oldState = std::move(s);
+        s = page.Post(
+            "/api/input",
+            {{"seq", seq},
+             {"actions", json::array({{{"type", "select"}, {"control", list}, {"row", current}},
+                                      {{"type", "key"}, {"key", "PgDn"}}})},
+             {"wait", 5000}});
+        keyParses.push_back(page.lastParseUs);
     };
     auto bareFetch = [&] {
         auto r = bare.Get("/page", {{"d", lastDescription}, {"id", lastId}}, httplib::Headers{});
         if (!r || r->status != 200) std::abort();
-        const json rows = json::parse(r->body);
-        if (rows.size() != kPage) std::abort();
-        lastId = rows.back()[0];
-        lastDescription = rows.back()[1];
+        bareParses.push_back(Micros([&] { bareRows = json::parse(r->body); }));
+        if (bareRows.size() != kPage) std::abort();
+        lastId = bareRows.back()[0];
+        lastDescription = bareRows.back()[1];
     };
     std::vector<double> keys, bares;
     bool keyFirst = true;
@@ -260,6 +272,8 @@ void BM_Turns_KeyPress(benchmark::State& state) {
             keys.push_back(Micros(keyPress));
         }
         keyFirst = !keyFirst;
+        oldState = json();
+        bareRows = json();
     }
     if (ControlOf(s, "list")["rows"].size() != kPage) std::abort();
     bareServer.stop();
@@ -268,6 +282,11 @@ void BM_Turns_KeyPress(benchmark::State& state) {
     state.counters["key_us"] = k;
     state.counters["bare_us"] = b;
     state.counters["ratio"] = b > 0 ? k / b : 0;
+    state.counters["key_parse_us"] = Median(keyParses);
+    state.counters["bare_parse_us"] = Median(bareParses);
+    // The same without what the benchmark's client spends parsing: the server's side alone.
+    const double kp = k - Median(keyParses), bp = b - Median(bareParses);
+    state.counters["ratio_unparsed"] = bp > 0 ? kp / bp : 0;
 }
 BENCHMARK(BM_Turns_KeyPress)->Unit(benchmark::kMicrosecond)->Iterations(400);
 

@@ -4,6 +4,7 @@
 #include "host/web/WebDisplay.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/window/Window.h"
 
@@ -19,14 +20,24 @@ void WebDisplay::Opened(window::Window&) {}
 void WebDisplay::Closed(window::Window&) {}
 void WebDisplay::Changed(window::Window&, int) {}
 
-std::string WebDisplay::Snapshot(const json* box) const {
-    json out = {{"windows", StackJson(translate_)}};
-    out["message"] = box ? *box : json(nullptr);
-    out["refused"] = refused_ ? *refused_ : json(nullptr);
-    out["notes"] = notes_;
-    out["reports"] = offered_;
-    // Written once here, on the window thread: a state request only adds its few fields.
-    return out.dump(-1, ' ', false, json::error_handler_t::replace);
+std::string WebDisplay::Snapshot(const std::string* box) {
+    // Written once here, on the window thread, straight to text: a state request only adds its
+    // few fields.
+    std::string out;
+    out.reserve(snapshotSize_);
+    out += "{\"message\":";
+    out += box ? *box : "null";
+    out += ",\"notes\":";
+    out += notes_.dump(-1, ' ', false, json::error_handler_t::replace);
+    out += ",\"refused\":";
+    out += refused_ ? refused_->dump(-1, ' ', false, json::error_handler_t::replace) : "null";
+    out += ",\"reports\":";
+    out += offered_.dump(-1, ' ', false, json::error_handler_t::replace);
+    out += ",\"windows\":";
+    AppendStack(out, translate_);
+    out += '}';
+    snapshotSize_ = std::max(snapshotSize_, out.size());
+    return out;
 }
 
 void WebDisplay::Note(std::string_view line) { notes_.push_back(std::string(line)); }
@@ -54,12 +65,23 @@ void WebDisplay::Shown() {
     offered_ = json::array();
 }
 
-void WebDisplay::Publish(Waiting what, std::string snapshot, int buttons) {
+void WebDisplay::Publish(Waiting what, std::string snapshot, int buttons,
+                         std::unique_lock<std::mutex>& lock) {
     waiting_ = what;
     ++seq_;
     snapshot_ = std::move(snapshot);
     boxButtons_ = buttons;
     answer_.reset();
+    // The request waiting for this wait is answered from here; its thread needs waking only
+    // once the answer has gone.
+    if (Pending* p = std::exchange(pending_, nullptr)) {
+        p->claimed = true;
+        std::string text = StateTextLocked(std::move(p->fields));
+        lock.unlock();
+        (*p->send)(std::move(text));
+        lock.lock();
+        p->sent = true;
+    }
     changed_.notify_all();
 }
 
@@ -83,7 +105,7 @@ window::Action WebDisplay::NextAction(window::Window&) {
     Shown();
     std::unique_lock lock(mutex_);
     if (ended_) throw SessionEnded{};
-    Publish(Waiting::Action, std::move(snapshot), 0);
+    Publish(Waiting::Action, std::move(snapshot), 0, lock);
     AwaitInput(lock);
     window::Action a = std::move(actions_.front());
     actions_.pop_front();
@@ -97,12 +119,13 @@ int WebDisplay::Message(const window::MessageBox& box, window::Window*) {
         // What the user typed ahead was meant for the window, not for this box.
         actions_.clear();
     }
-    const json shown = MessageJson(box, translate_);
+    std::string shown;
+    AppendMessage(shown, box, translate_);
     std::string snapshot = Snapshot(&shown);
     Shown();
     std::unique_lock lock(mutex_);
     if (ended_) throw SessionEnded{};
-    Publish(Waiting::Message, std::move(snapshot), box.buttons);
+    Publish(Waiting::Message, std::move(snapshot), box.buttons, lock);
     AwaitInput(lock);
     return *answer_;
 }
@@ -113,15 +136,15 @@ void WebDisplay::Stop(std::string_view text, window::Window*) {
         if (ended_) throw SessionEnded{};
         actions_.clear();
     }
-    json shown = MessageJson(
-        window::MessageBox{std::string(text), "", window::Icon::Error, window::BUTTON_OK, 0},
-        translate_);
-    shown["stop"] = true;
+    std::string shown;
+    AppendMessage(
+        shown, window::MessageBox{std::string(text), "", window::Icon::Error, window::BUTTON_OK, 0},
+        translate_, true);
     std::string snapshot = Snapshot(&shown);
     Shown();
     std::unique_lock lock(mutex_);
     if (ended_) throw SessionEnded{};
-    Publish(Waiting::Stop, std::move(snapshot), window::BUTTON_OK);
+    Publish(Waiting::Stop, std::move(snapshot), window::BUTTON_OK, lock);
     AwaitInput(lock);
 }
 
@@ -136,6 +159,10 @@ void WebDisplay::Refused(window::Window& w, int control, std::string_view reason
 
 std::string WebDisplay::StateText(json fields) const {
     std::lock_guard lock(mutex_);
+    return StateTextLocked(std::move(fields));
+}
+
+std::string WebDisplay::StateTextLocked(json fields) const {
     fields["seq"] = seq_;
     switch (waiting_) {
         case Waiting::Nothing:
@@ -169,20 +196,40 @@ std::string WebDisplay::StateText(json fields) const {
 
 json WebDisplay::State() const { return json::parse(StateText(json::object())); }
 
-std::string WebDisplay::WaitForInputText(std::chrono::milliseconds timeout, json fields) const {
-    {
-        std::unique_lock lock(mutex_);
-        changed_.wait_for(lock, timeout, [&] { return ended_ || waiting_ != Waiting::Nothing; });
-    }
-    return StateText(std::move(fields));
+std::string WebDisplay::WaitForInputText(std::chrono::milliseconds timeout, json fields) {
+    std::string out;
+    SendAtWait(timeout, std::move(fields), [&](std::string text) { out = std::move(text); });
+    return out;
 }
 
-json WebDisplay::WaitForInput(std::chrono::milliseconds timeout) const {
+void WebDisplay::SendAtWait(std::chrono::milliseconds timeout, json fields,
+                            const std::function<void(std::string)>& send) {
+    std::unique_lock lock(mutex_);
+    Pending p{std::move(fields), &send};
+    if (pending_) {
+        // A worker reads its requests one at a time, so this is another caller's: wait beside
+        // it and answer from here.
+        changed_.wait_for(lock, timeout, [&] { return ended_ || waiting_ != Waiting::Nothing; });
+    } else if (!ended_ && waiting_ == Waiting::Nothing) {
+        pending_ = &p;
+        changed_.wait_for(lock, timeout, [&] { return p.claimed || ended_; });
+        if (p.claimed) {
+            changed_.wait(lock, [&] { return p.sent; });
+            return;
+        }
+        pending_ = nullptr;
+    }
+    std::string text = StateTextLocked(std::move(p.fields));
+    lock.unlock();
+    send(std::move(text));
+}
+
+json WebDisplay::WaitForInput(std::chrono::milliseconds timeout) {
     return json::parse(WaitForInputText(timeout, json::object()));
 }
 
 std::optional<std::string> WebDisplay::Post(const json& input) {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     if (ended_) return "the session has ended";
     if (!input.is_object()) return "input is an object";
     const auto seq = input.find("seq");
@@ -219,6 +266,8 @@ std::optional<std::string> WebDisplay::Post(const json& input) {
         }
     }
     waiting_ = Waiting::Nothing;
+    // The window thread, woken, takes the lock at once: it is not to find it still held.
+    lock.unlock();
     changed_.notify_all();
     return std::nullopt;
 }

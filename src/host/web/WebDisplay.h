@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -52,11 +53,16 @@ class WebDisplay final : public window::Display {
     nlohmann::json State() const;
     // State() once the window thread waits for input or the session ended, or after `timeout`
     // (busy is then true).
-    nlohmann::json WaitForInput(std::chrono::milliseconds timeout) const;
+    nlohmann::json WaitForInput(std::chrono::milliseconds timeout);
     // The same as JSON text, with `fields` (an object of other names) added: what the page
     // receives, written without copying the snapshot.
     std::string StateText(nlohmann::json fields) const;
-    std::string WaitForInputText(std::chrono::milliseconds timeout, nlohmann::json fields) const;
+    std::string WaitForInputText(std::chrono::milliseconds timeout, nlohmann::json fields);
+    // WaitForInputText's text handed to `send`, once, before this returns. When the window
+    // thread starts to wait within `timeout`, it is that thread that sends the text, as soon as
+    // it has written its snapshot: a key's answer does not wait for this thread to wake.
+    void SendAtWait(std::chrono::milliseconds timeout, nlohmann::json fields,
+                    const std::function<void(std::string)>& send);
     // The page's input for the wait `seq`: {"seq": N, "actions": [...]} while an action is
     // awaited (each action as ReadAction reads it; the later ones are dropped when the window
     // refuses one or shows a box), or {"seq": N, "answer": BUTTON} while a box shows (a stop
@@ -76,26 +82,40 @@ class WebDisplay final : public window::Display {
   private:
     enum class Waiting { Nothing, Action, Message, Stop };
 
-    // Window thread: the snapshot of the stack (and box) it is about to wait on.
-    // Its JSON text, an object.
-    std::string Snapshot(const nlohmann::json* box) const;
+    // Window thread: the JSON text (an object) of the stack, and of the box's text, that it is
+    // about to wait on.
+    std::string Snapshot(const std::string* box);
     // Forgets what a snapshot has shown once (refusal, notes, reports).
     void Shown();
-    void Publish(Waiting what, std::string snapshot, int buttons);
+    // Makes the snapshot the state the page sees, and sends it to the request waiting for it, if
+    // one does. The lock is the display's; it is let go while sending.
+    void Publish(Waiting what, std::string snapshot, int buttons,
+                 std::unique_lock<std::mutex>& lock);
     // Blocks until input for the current wait arrives; the lock is the display's.
     void AwaitInput(std::unique_lock<std::mutex>& lock);
+    std::string StateTextLocked(nlohmann::json fields) const;
+
+    // A request's answer that the next wait sends (SendAtWait).
+    struct Pending {
+        nlohmann::json fields;
+        const std::function<void(std::string)>* send = nullptr;
+        bool claimed = false;  // by the window thread, which sends it
+        bool sent = false;
+    };
 
     Translator translate_;
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     Waiting waiting_ = Waiting::Nothing;
     std::uint64_t seq_ = 0;
-    std::string snapshot_;  // the JSON text of the last snapshot; empty before the first
-    int boxButtons_ = 0;    // the set of the box shown
+    std::string snapshot_;          // the JSON text of the last snapshot; empty before the first
+    std::size_t snapshotSize_ = 0;  // window thread: the largest snapshot written
+    int boxButtons_ = 0;            // the set of the box shown
     std::deque<window::Action> actions_;
     std::optional<int> answer_;
     bool ended_ = false;
     std::map<std::int64_t, ReportOutput> reports_;
+    Pending* pending_ = nullptr;  // the request waiting for the next wait, if any
     // Window thread only: the last refusal, the notes and the new reports, shown with the next
     // snapshot.
     std::optional<nlohmann::json> refused_;

@@ -1,9 +1,11 @@
-// Windows, controls and message boxes as the JSON the page renders, and the page's actions read
-// back. Values go out as the control shows them (through its picture); texts through the
+// Windows, controls and message boxes as the JSON text the page renders, and the page's actions
+// read back. Values go out as the control shows them (through its picture); texts through the
 // translator. What the window then does with an action is Window's.
 #include "host/web/WindowJson.h"
 
 #include <algorithm>
+#include <cassert>
+#include <charconv>
 
 #include "platform/values/Text.h"
 #include "platform/window/Events.h"
@@ -109,127 +111,224 @@ std::string TrimmedRight(std::string s) {
     return s;
 }
 
-void AddList(json& out, const Control& c, const Translator& translate) {
-    json columns = json::array();
-    for (const auto& col : c.Columns()) {
-        columns.push_back({
-            {"header", Tr(translate, col.header)},
-            {"width", col.width},
-            {"align", AlignId(col.align)},
-            {"headerAlign", AlignId(col.headerAlign)},
-            {"picture", col.picture ? col.picture->Text() : std::string()},
-            {"icon", col.icon},
-            {"resizable", col.resizable},
-            {"group", Tr(translate, col.group)},
-            {"sort", SortId(col.sort)},
-        });
+// An object being written: its keys in name order, as the library's dump orders them.
+class Object {
+  public:
+    explicit Object(std::string& out) : out_(out) { out_ += '{'; }
+    // Starts the value of `key`; the value follows.
+    std::string& Key(std::string_view key) {
+        assert(last_ < key);
+        out_ += last_.empty() ? "\"" : ",\"";
+        out_ += key;
+        out_ += "\":";
+        last_ = key;
+        return out_;
     }
+    void String(std::string_view key, std::string_view value) { AppendJsonString(Key(key), value); }
+    void Int(std::string_view key, std::int64_t value) { AppendInt(Key(key), value); }
+    void Bool(std::string_view key, bool value) { Key(key) += value ? "true" : "false"; }
+    void Close() { out_ += '}'; }
+
+    static void AppendInt(std::string& out, std::int64_t value) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        out.append(digits, end);
+    }
+
+  private:
+    std::string& out_;
+    std::string_view last_;
+};
+
+void AppendColumns(Object& o, const Control& c, const Translator& translate) {
+    std::string& columns = o.Key("columns");
+    columns += '[';
+    bool first = true;
+    for (const auto& col : c.Columns()) {
+        if (!first) columns += ',';
+        first = false;
+        Object column(columns);
+        column.String("align", AlignId(col.align));
+        column.String("group", Tr(translate, col.group));
+        column.String("header", Tr(translate, col.header));
+        column.String("headerAlign", AlignId(col.headerAlign));
+        column.Bool("icon", col.icon);
+        column.String("picture", col.picture ? col.picture->Text() : std::string());
+        column.Bool("resizable", col.resizable);
+        column.String("sort", SortId(col.sort));
+        column.Int("width", col.width);
+        column.Close();
+    }
+    columns += ']';
+}
+
+void AppendRows(Object& o, const Control& c) {
     // Rows may carry more cells than the format names; the page shows the named columns only.
     const int shown = static_cast<int>(c.Columns().size());
-    json rows = json::array();
+    std::string& out = o.Key("rows");
+    out += '[';
     for (int r = 1; r <= c.RowCount(); ++r) {
-        json cells = json::array();
+        if (r > 1) out += ',';
+        out += '[';
         const int n = shown > 0 ? shown : static_cast<int>(c.Row(r).cells.size());
-        for (int col = 1; col <= n; ++col) cells.push_back(TrimmedRight(c.CellText(r, col)));
-        rows.push_back(std::move(cells));
+        for (int col = 1; col <= n; ++col) {
+            if (col > 1) out += ',';
+            AppendJsonString(out, TrimmedRight(c.CellText(r, col)));
+        }
+        out += ']';
     }
-    out["columns"] = std::move(columns);
-    out["rows"] = std::move(rows);
-    out["current"] = c.CurrentRow();
+    out += ']';
 }
 
 }  // namespace
 
-json ControlJson(const Control& c, const Translator& translate) {
+void AppendJsonString(std::string& out, std::string_view text) {
+    // Plain ASCII is written here; text with other bytes goes through the library, which checks
+    // its UTF-8 and replaces what is not, so that both ways write the same bytes.
+    for (const char ch : text) {
+        if (static_cast<unsigned char>(ch) >= 0x80) {
+            out += json(std::string(text)).dump(-1, ' ', false, json::error_handler_t::replace);
+            return;
+        }
+    }
+    out += '"';
+    std::size_t plain = 0;  // start of the run not yet written
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto ch = static_cast<unsigned char>(text[i]);
+        if (ch >= 0x20 && ch != '"' && ch != '\\') continue;
+        out.append(text, plain, i - plain);
+        plain = i + 1;
+        switch (ch) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default: {
+                static constexpr char kHex[] = "0123456789abcdef";
+                out += "\\u00";
+                out += kHex[ch >> 4];
+                out += kHex[ch & 0xf];
+            }
+        }
+    }
+    out.append(text, plain, std::string::npos);
+    out += '"';
+}
+
+void AppendControl(std::string& out, const Control& c, const Translator& translate) {
     const window::Window& w = c.Owner();
     const Kind k = c.GetKind();
-    json out = {
-        {"id", c.Id()},
-        {"kind", KindId(k)},
-        {"use", c.UseName()},
-        {"parent", c.Parent()},
-        {"hidden", c.Hidden()},
-        {"disabled", c.Disabled()},
-        {"readonly", c.ReadOnly()},
-        {"skip", c.Skip()},
-        {"required", c.Required()},
-        {"visible", w.IsVisible(c.Id())},
-        {"enabled", w.IsEnabled(c.Id())},
-        {"picture", c.Picture() ? c.Picture()->Text() : std::string()},
-        {"tip", Tr(translate, c.Prop(window::prop::Tip))},
-        {"width", c.PropInt(window::prop::Width)},
-        {"height", c.PropInt(window::prop::Height)},
-        {"icon", c.Prop(window::prop::Icon)},
-    };
-    if (HasOwnText(k))
-        out["text"] = Tr(translate, c.Text());
-    else if (k == Kind::String && !c.GetBinding())
-        out["text"] = Tr(translate, c.Text());
-    else
-        out["text"] = c.Text();
-
+    const bool ownText = HasOwnText(k) || (k == Kind::String && !c.GetBinding());
+    const std::string text = ownText ? Tr(translate, c.Text()) : c.Text();
+    Object o(out);
+    if (k == Kind::Check) {
+        o.Bool("checked", !c.IsEmpty());
+    } else if (k == Kind::Radio) {
+        // The option group holds the chosen radio's value.
+        const Control* option = w.Find(c.Parent());
+        const window::Binding* held = option ? option->GetBinding() : nullptr;
+        o.Bool("checked",
+               held && Trimmed(held->Text(option->Picture())) == Trimmed(c.RadioValue()));
+    }
+    if (k == Kind::List) {
+        AppendColumns(o, c, translate);
+        o.Int("current", c.CurrentRow());
+    }
+    if (k == Kind::DropList) o.Int("current", c.CurrentEntry());
+    if (k == Kind::Sheet) o.Int("current", c.CurrentTab());
+    if (k == Kind::Button) o.Bool("default", c.PropInt(window::prop::Default) != 0);
+    o.Bool("disabled", c.Disabled());
+    o.Bool("enabled", w.IsEnabled(c.Id()));
+    if (k == Kind::DropList) {
+        std::string& entries = o.Key("entries");
+        entries += '[';
+        bool first = true;
+        for (const auto& e : c.Entries()) {
+            if (!first) entries += ',';
+            first = false;
+            AppendJsonString(entries, e.text);
+        }
+        entries += ']';
+    }
+    o.Int("height", c.PropInt(window::prop::Height));
+    o.Bool("hidden", c.Hidden());
+    o.String("icon", c.Prop(window::prop::Icon));
+    o.Int("id", c.Id());
+    o.String("kind", KindId(k));
+    o.Int("parent", c.Parent());
+    o.String("picture", c.Picture() ? c.Picture()->Text() : std::string());
+    o.Bool("readonly", c.ReadOnly());
+    o.Bool("required", c.Required());
+    if (k == Kind::List) AppendRows(o, c);
+    o.Bool("skip", c.Skip());
+    o.String("text", text);
+    o.String("tip", Tr(translate, c.Prop(window::prop::Tip)));
+    o.String("use", c.UseName());
     switch (k) {
         case Kind::Entry:
         case Kind::Text:
         case Kind::Option:
-            out["value"] = c.DisplayText();
+        case Kind::DropList:
+            o.String("value", c.DisplayText());
             break;
         case Kind::String:
-            out["value"] = c.GetBinding() ? c.DisplayText() : out["text"].get<std::string>();
+            o.String("value", c.GetBinding() ? c.DisplayText() : text);
             break;
-        case Kind::Check:
-            out["checked"] = !c.IsEmpty();
-            break;
-        case Kind::Radio: {
-            out["value"] = c.RadioValue();
-            // The option group holds the chosen radio's value.
-            const Control* option = w.Find(c.Parent());
-            const window::Binding* held = option ? option->GetBinding() : nullptr;
-            out["checked"] =
-                held && Trimmed(held->Text(option->Picture())) == Trimmed(c.RadioValue());
-            break;
-        }
-        case Kind::DropList: {
-            json entries = json::array();
-            for (const auto& e : c.Entries()) entries.push_back(e.text);
-            out["entries"] = std::move(entries);
-            out["current"] = c.CurrentEntry();
-            out["value"] = c.DisplayText();
-            break;
-        }
-        case Kind::List:
-            AddList(out, c, translate);
-            break;
-        case Kind::Sheet:
-            out["current"] = c.CurrentTab();
-            break;
-        case Kind::Button:
-            out["default"] = c.PropInt(window::prop::Default) != 0;
+        case Kind::Radio:
+            o.String("value", c.RadioValue());
             break;
         default:
             break;
     }
-    return out;
+    o.Bool("visible", w.IsVisible(c.Id()));
+    o.Int("width", c.PropInt(window::prop::Width));
+    o.Close();
 }
 
-json WindowJson(const window::Window& w, bool active, const Translator& translate) {
-    json controls = json::array();
-    for (const auto& c : w.Controls()) controls.push_back(ControlJson(*c, translate));
-    return {
-        {"caption", Tr(translate, w.Caption())},
-        {"procedure", w.ProcedureName()},
-        {"active", active},
-        {"focus", w.Focus()},
-        {"controls", std::move(controls)},
-    };
+void AppendWindow(std::string& out, const window::Window& w, bool active,
+                  const Translator& translate) {
+    Object o(out);
+    o.Bool("active", active);
+    o.String("caption", Tr(translate, w.Caption()));
+    std::string& controls = o.Key("controls");
+    controls += '[';
+    bool first = true;
+    for (const auto& c : w.Controls()) {
+        if (!first) controls += ',';
+        first = false;
+        AppendControl(controls, *c, translate);
+    }
+    controls += ']';
+    o.Int("focus", w.Focus());
+    o.String("procedure", w.ProcedureName());
+    o.Close();
 }
 
-json StackJson(const Translator& translate) {
-    json out = json::array();
+void AppendStack(std::string& out, const Translator& translate) {
     const auto& open = window::OpenWindows();
-    for (std::size_t i = 0; i < open.size(); ++i)
-        out.push_back(WindowJson(*open[i], i + 1 == open.size(), translate));
-    return out;
+    out += '[';
+    for (std::size_t i = 0; i < open.size(); ++i) {
+        if (i > 0) out += ',';
+        AppendWindow(out, *open[i], i + 1 == open.size(), translate);
+    }
+    out += ']';
 }
 
 std::vector<int> BoxButtons(window::Buttons buttons) {
@@ -266,25 +365,37 @@ std::string_view ButtonLabel(int button) {
     return "?";
 }
 
-json MessageJson(const window::MessageBox& box, const Translator& translate) {
-    json lines = json::array();
+void AppendMessage(std::string& out, const window::MessageBox& box, const Translator& translate,
+                   bool stop) {
+    Object o(out);
+    std::string& buttons = o.Key("buttons");
+    buttons += '[';
+    bool first = true;
+    for (int b : BoxButtons(box.buttons)) {
+        if (!first) buttons += ',';
+        first = false;
+        Object button(buttons);
+        button.Int("button", b);
+        button.String("text", Tr(translate, std::string(ButtonLabel(b))));
+        button.Close();
+    }
+    buttons += ']';
+    o.String("caption", box.caption);
+    o.Int("default", window::DefaultAnswer(box.buttons, box.defaultButton));
+    o.String("icon", IconId(box.icon));
+    std::string& lines = o.Key("lines");
+    lines += '[';
     std::string_view text = box.text;
     for (;;) {
         const std::size_t bar = text.find('|');
-        lines.push_back(std::string(text.substr(0, bar)));
+        AppendJsonString(lines, text.substr(0, bar));
         if (bar == std::string_view::npos) break;
+        lines += ',';
         text.remove_prefix(bar + 1);
     }
-    json buttons = json::array();
-    for (int b : BoxButtons(box.buttons))
-        buttons.push_back({{"button", b}, {"text", Tr(translate, std::string(ButtonLabel(b)))}});
-    return {
-        {"caption", box.caption},
-        {"lines", std::move(lines)},
-        {"icon", IconId(box.icon)},
-        {"buttons", std::move(buttons)},
-        {"default", window::DefaultAnswer(box.buttons, box.defaultButton)},
-    };
+    lines += ']';
+    if (stop) o.Bool("stop", true);
+    o.Close();
 }
 
 std::optional<std::string> ReadAction(const json& in, window::Action& out) {

@@ -1,6 +1,6 @@
-// The web display's wire format: a thread's window stack and a message box as JSON for the page,
-// and the page's actions read back into window::Action. Only the window thread may call the
-// serialisers (windows are not shared); rendering the JSON is the page's (web/app.js).
+// The web display's wire format: a thread's window stack and a message box as JSON text for the
+// page, and the page's actions read back into window::Action. Only the window thread may call the
+// writers (windows are not shared); rendering the JSON is the page's (web/app.js).
 #pragma once
 
 #include <functional>
@@ -18,20 +18,31 @@ namespace host::web {
 // The text a window shows for an English text (the suite's translator); empty: shown as given.
 using Translator = std::function<std::string(std::string_view)>;
 
+// The state goes out as JSON text written straight into the caller's buffer: a key press
+// answers a whole window, and a tree built first would cost more than the page it shows. Keys
+// come in name order, strings escaped as nlohmann's dump escapes them (text that is not UTF-8
+// replaced), so the bytes are those of the library's dump of the same object.
+
+// Appends `text` as a JSON string.
+void AppendJsonString(std::string& out, std::string_view text);
+
 // One control: {id, kind, use, parent, text, value, picture, hidden, disabled, readonly, skip,
 // required, visible, enabled, tip, width, height, icon, ...} plus the kind's own data: a check's
 // "checked"; a radio's "value" and "checked"; a drop list's "entries" and "current"; a list's
 // "columns", "rows", "current"; a sheet's "current" tab; a button's "default".
-nlohmann::json ControlJson(const window::Control& c, const Translator& translate);
+void AppendControl(std::string& out, const window::Control& c, const Translator& translate);
 
 // One window: {caption, procedure, active, focus, controls}.
-nlohmann::json WindowJson(const window::Window& w, bool active, const Translator& translate);
+void AppendWindow(std::string& out, const window::Window& w, bool active,
+                  const Translator& translate);
 
-// The open windows of the calling thread, bottom first; the last one is active.
-nlohmann::json StackJson(const Translator& translate);
+// The open windows of the calling thread as an array, bottom first; the last one is active.
+void AppendStack(std::string& out, const Translator& translate);
 
-// {caption, lines, icon, buttons: [{button, text}], default}; "|" in the text starts a line.
-nlohmann::json MessageJson(const window::MessageBox& box, const Translator& translate);
+// {caption, lines, icon, buttons: [{button, text}], default}, and "stop": true for a stop
+// prompt; "|" in the text starts a line.
+void AppendMessage(std::string& out, const window::MessageBox& box, const Translator& translate,
+                   bool stop = false);
 
 // The buttons of a box's set in the order a box shows them, and each one's label.
 std::vector<int> BoxButtons(window::Buttons buttons);

@@ -49,18 +49,31 @@ WorkerSession::~WorkerSession() {
 }
 
 WorkerReply WorkerSession::Handle(const json& request) {
+    WorkerReply out;
+    Handle(request, [&](WorkerReply reply) { out = std::move(reply); });
+    return out;
+}
+
+void WorkerSession::Handle(const json& request, const ReplySender& send) {
+    bool sent = false;
     try {
         const auto op = request.is_object() ? request.find("op") : request.end();
-        if (op == request.end() || !op->is_string()) return Error(400, "a request names its op");
+        if (op == request.end() || !op->is_string())
+            return send(Error(400, "a request names its op"));
         const std::string name = op->get<std::string>();
-        if (name == "choices") return Choices();
-        if (name == "context") return Context(request);
-        if (name == "state") return State(request);
-        if (name == "input") return Input(request);
-        if (name == "report") return ReportOf(request);
-        return Error(404, "no request " + name);
+        // Only the ops that may wait for the window thread send for themselves.
+        auto once = [&](WorkerReply reply) {
+            sent = true;
+            send(std::move(reply));
+        };
+        if (name == "state") return State(request, once);
+        if (name == "input") return Input(request, once);
+        if (name == "context") return Context(request, once);
+        if (name == "choices") return send(Choices());
+        if (name == "report") return send(ReportOf(request));
+        return send(Error(404, "no request " + name));
     } catch (const std::exception& e) {
-        return Error(500, e.what());
+        if (!sent) send(Error(500, e.what()));
     }
 }
 
@@ -71,15 +84,15 @@ WorkerReply WorkerSession::Choices() {
     return Reply(200, std::move(body));
 }
 
-WorkerReply WorkerSession::Context(const json& request) {
+void WorkerSession::Context(const json& request, const ReplySender& send) {
     // The login globals are the process's: once windows run on them they stay as they are.
-    if (context_) return Error(409, "The session's site, entity and period are set already.");
+    if (context_) return send(Error(409, "The session's site, entity and period are set already."));
     if (!choices_) choices_ = ChoicesFor(FENTU::Connection(), login_);
     LoginContext context;
     context.login = login_;
-    if (auto why = ReadContext(request, *choices_, context)) return Error(400, *why);
+    if (auto why = ReadContext(request, *choices_, context)) return send(Error(400, *why));
     const auto user = rights::FindUser(FENTU::Connection(), login_);
-    if (!user || !user->active) return Error(403, "The login is not an active user.");
+    if (!user || !user->active) return send(Error(403, "The login is not an active user."));
     context.group = user->group;
 
     FENTU::SetUserLanguage(user->language == rights::Language::Indonesian
@@ -92,7 +105,7 @@ WorkerReply WorkerSession::Context(const json& request) {
         else
             ApplyLoginGlobals(context);
     } catch (const std::invalid_argument& e) {
-        return Error(400, e.what());  // a choice the host's login rules refuse
+        return send(Error(400, e.what()));  // a choice the host's login rules refuse
     }
     context_ = context;
     // The reports this session's windows write reach its page.
@@ -114,10 +127,10 @@ WorkerReply WorkerSession::Context(const json& request) {
         display_.End();
         FENTU::CloseConnection();
     });
-    return DisplayState(request);
+    DisplayState(request, send);
 }
 
-WorkerReply WorkerSession::DisplayState(const json& request) {
+void WorkerSession::DisplayState(const json& request, const ReplySender& send) {
     json body = json::object();
     body["stage"] = "windows";
     body["login"] = login_;
@@ -127,12 +140,14 @@ WorkerReply WorkerSession::DisplayState(const json& request) {
     }
     body["language"] =
         FENTU::UserLanguage() == FENTU::Language::Indonesian ? "indonesian" : "english";
-    return {200, display_.WaitForInputText(WaitOf(request, 2000), std::move(body))};
+    display_.SendAtWait(WaitOf(request, 2000), std::move(body), [&](std::string text) {
+        send(WorkerReply{200, std::move(text)});
+    });
 }
 
-WorkerReply WorkerSession::State(const json& request) {
-    if (!context_) return Reply(200, {{"stage", "context"}, {"login", login_}});
-    return DisplayState(request);
+void WorkerSession::State(const json& request, const ReplySender& send) {
+    if (!context_) return send(Reply(200, {{"stage", "context"}, {"login", login_}}));
+    DisplayState(request, send);
 }
 
 WorkerReply WorkerSession::ReportOf(const json& request) {
@@ -157,10 +172,10 @@ WorkerReply WorkerSession::ReportOf(const json& request) {
                        {"pdf", std::move(base64)}});
 }
 
-WorkerReply WorkerSession::Input(const json& request) {
-    if (!context_) return Error(409, "Choose the site, entity and period first.");
-    if (auto why = display_.Post(request)) return Error(409, *why);
-    return DisplayState(request);
+void WorkerSession::Input(const json& request, const ReplySender& send) {
+    if (!context_) return send(Error(409, "Choose the site, entity and period first."));
+    if (auto why = display_.Post(request)) return send(Error(409, *why));
+    DisplayState(request, send);
 }
 
 }  // namespace host::web

@@ -51,16 +51,20 @@ class WorkerSession {
     //                                   pdf (base64)}
     // Requests arrive one at a time (the worker reads them in order).
     WorkerReply Handle(const nlohmann::json& request);
+    // The same answer handed to `send`, once, before this returns; a state that waits for the
+    // window thread is sent by that thread the moment it waits.
+    using ReplySender = std::function<void(WorkerReply)>;
+    void Handle(const nlohmann::json& request, const ReplySender& send);
 
     WebDisplay& Display() { return display_; }
 
   private:
     WorkerReply Choices();
-    WorkerReply Context(const nlohmann::json& request);
-    WorkerReply State(const nlohmann::json& request);
-    WorkerReply Input(const nlohmann::json& request);
+    void Context(const nlohmann::json& request, const ReplySender& send);
+    void State(const nlohmann::json& request, const ReplySender& send);
+    void Input(const nlohmann::json& request, const ReplySender& send);
     WorkerReply ReportOf(const nlohmann::json& request);
-    WorkerReply DisplayState(const nlohmann::json& request);
+    void DisplayState(const nlohmann::json& request, const ReplySender& send);
 
     std::string login_;
     SessionHooks hooks_;

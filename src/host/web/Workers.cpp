@@ -87,15 +87,16 @@ class LineReader {
     LineReader in(fd);
     std::string line;
     while (in.Next(line, -1) == LineReader::Result::Line) {
-        WorkerReply reply;
+        bool written = true;
+        auto send = [&](WorkerReply reply) { written = WriteAll(fd, ReplyLine(reply)); };
         const json request = json::parse(line, nullptr, false);
         if (!failure.empty())
-            reply = {500, Text({{"error", failure}})};
+            send({500, Text({{"error", failure}})});
         else if (request.is_discarded())
-            reply = {400, Text({{"error", "a request is one JSON object"}})};
+            send({400, Text({{"error", "a request is one JSON object"}})});
         else
-            reply = session->Handle(request);
-        if (!WriteAll(fd, ReplyLine(reply))) break;
+            session->Handle(request, send);  // the window thread may be the one that writes
+        if (!written) break;
     }
     // The session's windows unwind first, so a new document still half-entered goes as its
     // Cancel would take it (sign-out, idle timeout, the server gone). A window thread that does

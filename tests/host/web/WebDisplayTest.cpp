@@ -255,6 +255,25 @@ TEST(WebDisplay, LongWorkShowsAsBusyUntilTheWindowWaitsAgain) {
     EXPECT_GT(done["seq"], working["seq"]);
 }
 
+// The window thread answers a waiting request itself; a second caller waiting beside it is
+// answered too, with the same state.
+TEST(WebDisplay, EveryoneWaitingThroughLongWorkSeesTheNextWait) {
+    Running r;
+    const std::uint64_t before = r.Wait()["seq"];
+    EXPECT_EQ(r.Post({{"actions", json::array({{{"type", "press"}, {"control", CANCEL}}})}}),
+              std::nullopt);
+    json other;
+    std::thread beside([&] { other = r.display.WaitForInput(5s); });
+    const json done = r.Wait();
+    beside.join();
+    for (const json& seen : {done, other}) {
+        EXPECT_FALSE(seen["busy"]);
+        EXPECT_EQ(seen["waiting"], "action");
+        EXPECT_EQ(seen["seq"], before + 1);
+        EXPECT_EQ(seen["windows"].size(), 1u);
+    }
+}
+
 TEST(WebDisplay, CloseEndsTheWindowsLoop) {
     Running r;
     EXPECT_EQ(r.Post({{"actions", json::array({{{"type", "close"}}})}}), std::nullopt);

@@ -26,6 +26,13 @@ std::string Indonesian(std::string_view english) {
     return it == pairs.end() ? std::string(english) : it->second;
 }
 
+template <class Write>
+json Parsed(Write&& write) {
+    std::string text;
+    write(text);
+    return json::parse(text);
+}
+
 json ById(const json& window, int id) {
     for (const auto& c : window["controls"])
         if (c["id"] == id) return c;
@@ -36,7 +43,9 @@ json ById(const json& window, int id) {
 class WindowJsonTest : public ::testing::Test {
   protected:
     void SetUp() override { form.w.Open(); }
-    json Shown() { return WindowJson(form.w, true, Indonesian); }
+    json Shown() {
+        return Parsed([&](std::string& out) { AppendWindow(out, form.w, true, Indonesian); });
+    }
     AllKinds form;
 };
 
@@ -160,7 +169,7 @@ TEST_F(WindowJsonTest, ListsCarryColumnsRowsThroughPicturesAndTheCurrentRow) {
 TEST_F(WindowJsonTest, StackMarksOnlyTheTopWindowActive) {
     window::Window lookup("Select Item", "SelectItem");
     lookup.Open();
-    const json stack = StackJson({});
+    const json stack = Parsed([](std::string& out) { AppendStack(out, {}); });
     ASSERT_EQ(stack.size(), 2u);
     EXPECT_EQ(stack[0]["procedure"], "fAllKinds");
     EXPECT_FALSE(stack[0]["active"]);
@@ -172,7 +181,7 @@ TEST(MessageJson, SplitsLinesAndListsTheSetsButtonsWithTheDefault) {
     const window::MessageBox box{
         "Item's quantity is not enough.|Maximum = 10 PCS", "Warning", window::Icon::Exclamation,
         window::BUTTON_YES | window::BUTTON_NO | window::BUTTON_CANCEL, window::BUTTON_NO};
-    const json j = MessageJson(box, Indonesian);
+    const json j = Parsed([&](std::string& out) { AppendMessage(out, box, Indonesian); });
     EXPECT_EQ(j["caption"], "Warning");
     EXPECT_EQ(j["lines"], json::array({"Item's quantity is not enough.", "Maximum = 10 PCS"}));
     EXPECT_EQ(j["icon"], "exclamation");
@@ -182,8 +191,67 @@ TEST(MessageJson, SplitsLinesAndListsTheSetsButtonsWithTheDefault) {
     EXPECT_EQ(j["default"], window::BUTTON_NO);
 
     // A default outside the set falls back to the set's first button.
-    const json k = MessageJson({"x", "", window::Icon::None, window::BUTTON_OK, 64}, {});
+    const json k = Parsed([](std::string& out) {
+        AppendMessage(out, {"x", "", window::Icon::None, window::BUTTON_OK, 64}, {});
+    });
     EXPECT_EQ(k["default"], window::BUTTON_OK);
+}
+
+std::string Dumped(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+// The text is written without a tree; it must be the library's own dump of the object it
+// parses to (keys in order, strings escaped alike, numbers alike), whatever the texts hold.
+TEST_F(WindowJsonTest, TextIsWhatTheLibraryWouldWriteForTheSameObject) {
+    auto same = [](const std::string& text) { EXPECT_EQ(text, Dumped(json::parse(text))); };
+    auto compare = [&](const char* what) {
+        SCOPED_TRACE(what);
+        for (const bool active : {true, false}) {
+            std::string text;
+            AppendWindow(text, form.w, active, active ? Translator(Indonesian) : Translator());
+            same(text);
+        }
+        std::string stack;
+        AppendStack(stack, Indonesian);
+        same(stack);
+    };
+    compare("as built");
+    form.useLot = false;
+    form.method = 1;
+    form.unitID = "KG";
+    form.w.Ctl(SHEET).SetCurrentTab(TAB_VOLUME);
+    form.w.Ctl(LIST).SetCurrentRow(3);
+    form.remark = "quote \" back\\slash \x01\b\f\n\r\t\x1f\x7f end";
+    form.w.Ctl(QTY_PROMPT).SetText("Jumlah \xc3\xa9 \xe2\x82\xac");
+    form.w.Ctl(CANCEL).SetText("bad \xff\xc3 utf8 \xed\xa0\x80 \xc0\xaf");
+    form.w.Ctl(LIST).SetRows(
+        {{{"1", "L\"1\n", "10", "2026-01-04"}, {}}, {{"2", "\xe2\x82", "x", ""}, {}}});
+    compare("changed");
+    form.w.Ctl(LIST).ClearRows();
+    compare("no rows");
+    for (const window::MessageBox& box :
+         {window::MessageBox{"a|b||c \"q\"", "Cap\xc3\xa9", window::Icon::Question,
+                             window::BUTTON_YES | window::BUTTON_NO | window::BUTTON_CANCEL,
+                             window::BUTTON_NO},
+          window::MessageBox{"", "", window::Icon::None, 0, 0}}) {
+        for (const bool stop : {false, true}) {
+            std::string text;
+            AppendMessage(text, box, Indonesian, stop);
+            same(text);
+            EXPECT_EQ(json::parse(text).contains("stop"), stop);
+        }
+    }
+}
+
+TEST(AppendJsonString, EscapesAsTheLibraryAndReplacesWhatIsNotUtf8) {
+    for (const std::string& text : std::vector<std::string>{
+             "", "plain", "\"\\/", std::string("nul \0 in", 8), "\x01\x08\x09\x0a\x0c\x0d\x1f\x7f",
+             "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x99\x82", "\xff", "cut \xe2\x82",
+             "\xc0\xaf overlong", "\xed\xa0\x80 surrogate", "\xc3\xa9\xff\xc3\xa9"}) {
+        SCOPED_TRACE(text);
+        std::string out = "x";
+        AppendJsonString(out, text);
+        EXPECT_EQ(out, "x" + Dumped(json(text)));
+    }
 }
 
 TEST(ReadAction, ReadsEveryActionTheWindowKnows) {
