@@ -698,9 +698,17 @@ void PostgresConnection::CallProcedure(const TranslatedStatement& t,
     if (it == procedures_.end()) throw SqlError("Procedure '" + t.procedure + "' not found");
     Row args;
     if (!t.sql.empty()) {
-        Result r = Run({t.sql, {}, t.paramCount}, params);
-        assert(r.rows.size() == 1);
-        args = std::move(r.rows.front());
+        // Arguments that are only the caller's values, in order, need no round trip.
+        std::string plain = "SELECT";
+        for (std::size_t i = 1; i <= params.size(); ++i)
+            plain += (i > 1 ? ", $" : " $") + std::to_string(i);
+        if (t.paramCount == params.size() && t.sql == plain) {
+            args.assign(params.begin(), params.end());
+        } else {
+            Result r = Run({t.sql, {}, t.paramCount}, params);
+            assert(r.rows.size() == 1);
+            args = std::move(r.rows.front());
+        }
     }
     Procedure body = it->second;  // the body may register routines and so rehash the map
     AsOneTransaction([&] { body(*this, args); });

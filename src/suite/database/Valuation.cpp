@@ -192,8 +192,13 @@ void Work(sql::Connection& c) {
                   "END IF; " + clear + "END'");
         return;
     }
-    // SQLite runs in the process: one statement at a time costs no round trip.
-    for (const std::string& all : {create, clear})
+    // SQLite runs in the process: one statement at a time costs no round trip. The tables are
+    // made once per connection (the last one made answers for all), tested on every call.
+    const bool made = !c.Execute(
+                            "SELECT 1 FROM sqlite_temp_master WHERE type = 'table' AND "
+                            "name = 'ValuationCarry'")
+                           .Empty();
+    for (const std::string& all : {made ? std::string() : create, clear})
         for (std::size_t at = 0, end; (end = all.find("; ", at)) != std::string::npos; at = end + 2)
             c.Execute(std::string_view(all).substr(at, end - at));
 }
@@ -398,7 +403,8 @@ void ValueBudgetLines(sql::Connection& c, Mode w) {
 // summed as the form would sum them: their number, the value of every line (TotalValue), and the
 // value and quantity of the issued components and of the product receipts.
 std::int64_t FollowHeaderAmount(sql::Connection& c, const std::string& site, std::int64_t sys) {
-    const std::string issued = KindLiteral(kIssuedComponent), receipt = KindLiteral(kProductReceipt);
+    const std::string issued = KindLiteral(kIssuedComponent),
+                      receipt = KindLiteral(kProductReceipt);
     // A line's value for the form's sums: a service its taxable amount and rounding, a stock item
     // its quantity at cost; a line whose item is missing has none.
     const std::string value =
@@ -420,7 +426,8 @@ std::int64_t FollowHeaderAmount(sql::Connection& c, const std::string& site, std
             "round(sum(CASE WHEN i.ItemType = 3 THEN coalesce(d.Taxable, 0) + "
             "coalesce(d.Rounding, 0) ELSE coalesce(d.QTY, 0) * coalesce(d.COGSUnit, 0) + CASE "
             "WHEN d.TransCode = " +
-            receipt + " THEN coalesce(d.Rounding, 0) ELSE 0 END END), 4), sum(CASE WHEN d.TransCode = " +
+            receipt +
+            " THEN coalesce(d.Rounding, 0) ELSE 0 END END), 4), sum(CASE WHEN d.TransCode = " +
             issued + " THEN " + value + " END END), sum(CASE WHEN d.TransCode = " + issued +
             " THEN coalesce(d.QT, 0) END), sum(CASE WHEN d.TransCode = " + receipt + " THEN " +
             value + " + coalesce(d.Rounding, 0) END END), sum(CASE WHEN d.TransCode = " + receipt +
@@ -683,9 +690,9 @@ void ValueDocumentLine(sql::Connection& c, const std::string& site, std::int64_t
     // Loaded first, so that the work tables are emptied by every call, a posted document's too.
     const auto k = LoadDocument(c, site, sys, true);
     if (!k) return;
-    const sql::Value item = c.Scalar(
-        "SELECT ItemID FROM INTransDtl WHERE SiteID = ? AND Sys = ? AND LineNo = ?",
-        {site, sys, lineNo});
+    const sql::Value item =
+        c.Scalar("SELECT ItemID FROM INTransDtl WHERE SiteID = ? AND Sys = ? AND LineNo = ?",
+                 {site, sys, lineNo});
     // A line gone (deleted, or a new one given up) or of a cost simulation: every line, since
     // what moved is not known or each line is only a read of its own amounts anyway.
     if (sql::IsNull(item) || k->budget == 1) {
