@@ -176,21 +176,19 @@ std::uint8_t ProductionLineList::CallUpdate(std::uint8_t action) {
     FDPROD(f.LOC.ComponentTab, f.LOC.FormRequest);
     const std::uint8_t response = FENTU::GLOBALRESPONSE;
     const std::optional<DocumentSums> sums = FollowDocumentValue();
-    // The reset below reads the list again, from the same first row and as many rows.
-    if (action == FENTU::ChangeRecord && response == FENTU::RequestCompleted)
-        SetRows(Queue().Records());
+    // The list is read again by the reset below: its page from the same first row, once.
+    // The line sums as their view gives them, from the valuation's pass over the lines.
+    if (sums && sums->lines > 0 && !sums->receiptsShared) {
+        VSUMDTL2.SiteID = INT4.SiteID.View();
+        VSUMDTL2.Sys = INT4.Sys;
+        VSUMDTL2.TotalValue.AssignStored(
+            sql::AsDecimal(sums->totalValue, 16, VSUMDTL2.TotalValue.Scale()));
+        f.lineSumsRead_ = true;
+    }
     // While a stored document is changed and no approval has begun, its approvers follow its
     // value; a new document gets them at OK.
     if (INT4.Approved != 1 && f.ReadPeriodStatus() == 0 && INT4.Void_ == 0 && !DetailApproved()) {
-        if (sums && sums->lines > 0 && !sums->receiptsShared) {
-            // The line sums as their view gives them, from the valuation's pass over the lines.
-            VSUMDTL2.SiteID = INT4.SiteID.View();
-            VSUMDTL2.Sys = INT4.Sys;
-            VSUMDTL2.TotalValue.AssignStored(
-                sql::AsDecimal(sums->totalValue, 16, VSUMDTL2.TotalValue.Scale()));
-        } else {
-            f.ReadLineSums();
-        }
+        if (!f.lineSumsRead_) f.ReadLineSums();
         f.lineSumsRead_ = true;
         if (f.LOC.FormRequest == FENTU::ChangeRecord) RebuildApproverLines(VSUMDTL2.TotalValue);
         f.approverList_.ResetRows();  // read from its first row by the reset below
