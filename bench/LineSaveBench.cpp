@@ -216,7 +216,8 @@ class TimedDisplay final : public window::Display {
             saves.push_back(Ms(Clock::now() - start_));
             saving_ = false;
             const auto bareStart = Clock::now();
-            Bare(FENTU::Connection(), 2 + static_cast<int>(bares.size() % 2));
+            // Quantities the script never types, so that every save changes the line.
+            Bare(FENTU::Connection(), 5 + static_cast<int>(bares.size() % 2));
             bares.push_back(Ms(Clock::now() - bareStart));
         }
         window::Action a = inner_.NextAction(w);

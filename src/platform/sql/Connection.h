@@ -105,6 +105,15 @@ class Connection {
     // empty where the backend has none (a file).
     virtual std::string DatabaseName() const { return {}; }
     virtual std::string UserName() const { return {}; }
+    // Inside a transaction a failing statement leaves the transaction as it was. A routine that
+    // rolls its whole transaction back on any failure does not need that: with `on` a failing
+    // statement may leave the transaction only to be rolled back, so that the backend need not
+    // mark each statement (PostgreSQL's savepoint pair, two round trips). Answers the setting
+    // before; see AllOrNothing.
+    virtual bool SetFailureUndoesAll(bool on) {
+        (void)on;
+        return false;
+    }
 
     // Convenience: first column of the first row, or a null when there is no row.
     Value Scalar(std::string_view statement, std::span<const Value> params = {});
@@ -145,6 +154,20 @@ auto InTransaction(Connection& c, F&& body) -> decltype(body()) {
         return r;
     }
 }
+
+// For its scope, the statements of a transaction that is rolled back whole on any failure (a
+// routine run as one level) run without a mark each: a failure ends the transaction.
+class AllOrNothing {
+  public:
+    explicit AllOrNothing(Connection& c) : c_(c), was_(c.SetFailureUndoesAll(true)) {}
+    ~AllOrNothing() { c_.SetFailureUndoesAll(was_); }
+    AllOrNothing(const AllOrNothing&) = delete;
+    AllOrNothing& operator=(const AllOrNothing&) = delete;
+
+  private:
+    Connection& c_;
+    bool was_;
+};
 
 // Opens an SQLite database file (":memory:" for tests). Throws SqlError.
 std::unique_ptr<Connection> OpenSqlite(const std::string& path);

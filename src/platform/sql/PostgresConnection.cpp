@@ -277,6 +277,11 @@ class PostgresConnection final : public NestedTransactions {
     }
     std::string DatabaseName() const override { return PQdb(conn_); }
     std::string UserName() const override { return PQuser(conn_); }
+    bool SetFailureUndoesAll(bool on) override {
+        const bool was = failureUndoesAll_;
+        failureUndoesAll_ = on;
+        return was;
+    }
 
   protected:
     void DriverBegin() override { Simple("BEGIN"); }
@@ -316,6 +321,7 @@ class PostgresConnection final : public NestedTransactions {
     PGconn* conn_ = nullptr;
     PostgresCursor* stream_ = nullptr;  // the cursor whose rows the server is sending
     std::int64_t changes_ = 0;
+    bool failureUndoesAll_ = false;  // see SetFailureUndoesAll
     std::size_t nextName_ = 0;
     std::string statement_;      // the caller's text of the statement running, for messages
     std::optional<Oid> citext_;  // unknown until asked; 0 while the extension is missing
@@ -519,6 +525,16 @@ Result PostgresConnection::RunOnServer(const std::string& sql, std::span<const V
             }
         }
     }
+    if (failureUndoesAll_) {
+        // No savepoint: a failure leaves the server's transaction aborted, and so the
+        // transaction is doomed here too, to be rolled back by the level that runs it.
+        try {
+            return Send(sql, params);
+        } catch (const SqlError&) {
+            Doom();
+            throw;
+        }
+    }
     Simple("SAVEPOINT zk_statement");
     try {
         Result r = Send(sql, params);
@@ -682,9 +698,17 @@ void PostgresConnection::CallProcedure(const TranslatedStatement& t,
     if (it == procedures_.end()) throw SqlError("Procedure '" + t.procedure + "' not found");
     Row args;
     if (!t.sql.empty()) {
-        Result r = Run({t.sql, {}, t.paramCount}, params);
-        assert(r.rows.size() == 1);
-        args = std::move(r.rows.front());
+        // Arguments that are only the caller's values, in order, need no round trip.
+        std::string plain = "SELECT";
+        for (std::size_t i = 1; i <= params.size(); ++i)
+            plain += (i > 1 ? ", $" : " $") + std::to_string(i);
+        if (t.paramCount == params.size() && t.sql == plain) {
+            args.assign(params.begin(), params.end());
+        } else {
+            Result r = Run({t.sql, {}, t.paramCount}, params);
+            assert(r.rows.size() == 1);
+            args = std::move(r.rows.front());
+        }
     }
     Procedure body = it->second;  // the body may register routines and so rehash the map
     AsOneTransaction([&] { body(*this, args); });
@@ -729,7 +753,9 @@ void PostgresConnection::DriverCommit() {
 std::unique_ptr<Cursor> PostgresConnection::Query(std::string_view statement,
                                                   std::span<const Value> params) {
     const TranslatedText text = Translated(statement);  // a copy: routines may translate too
-    if (text.batch || text.statements.size() != 1 || !text.statements.front().procedure.empty())
+    // A routine's reads (all or nothing) come whole too, without the savepoint of a stream.
+    if (text.batch || text.statements.size() != 1 || !text.statements.front().procedure.empty() ||
+        (failureUndoesAll_ && InTransaction()))
         return CursorOver(Execute(statement, params));
     const TranslatedStatement& t = text.statements.front();
     if (!(StartsWithCi(t.sql, "SELECT") || StartsWithCi(t.sql, "WITH")))

@@ -216,7 +216,11 @@ sql::Procedure InOneTransaction(std::string name, std::size_t count, Body body) 
     return [name = std::move(name), count, body](sql::Connection& c,
                                                  std::span<const sql::Value> values) {
         const Args a(name, values, count);
-        sql::InTransaction(c, [&] { body(c, a); });
+        sql::InTransaction(c, [&] {
+            // Any failure rolls the routine back whole: its statements need no mark each.
+            const sql::AllOrNothing whole(c);
+            body(c, a);
+        });
     };
 }
 

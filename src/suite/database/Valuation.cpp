@@ -146,7 +146,12 @@ const WorkTable kWorkTables[] = {
      "x WHERE 1 = 0",
      ""},
     {"ValuationLine", "(LineNo INTEGER PRIMARY KEY)", ""},
-    {"ValuationSum", "(Amount NUMERIC, Receipts INTEGER)", ""},
+    // The header amount and the document's sums, for the valuation and for its caller (see
+    // FollowHeaderAmount).
+    {"ValuationSum",
+     "(Amount NUMERIC, Receipts INTEGER, Lines INTEGER, TotalValue NUMERIC, IssuedValue NUMERIC, "
+     "IssuedQty NUMERIC, ReceiptValue NUMERIC, ReceiptQty NUMERIC, Shared INTEGER)",
+     ""},
     {"ValuationTake",
      "AS SELECT LineNo, ItemID, LocationID, PeriodID, FIFO_ID, CAST(Qty AS NUMERIC) AS Qty, "
      "CAST(COGSUnit AS NUMERIC) AS COGSUnit, CAST(COGSUnit2 AS NUMERIC) AS COGSUnit2 FROM "
@@ -187,8 +192,13 @@ void Work(sql::Connection& c) {
                   "END IF; " + clear + "END'");
         return;
     }
-    // SQLite runs in the process: one statement at a time costs no round trip.
-    for (const std::string& all : {create, clear})
+    // SQLite runs in the process: one statement at a time costs no round trip. The tables are
+    // made once per connection (the last one made answers for all), tested on every call.
+    const bool made = !c.Execute(
+                            "SELECT 1 FROM sqlite_temp_master WHERE type = 'table' AND "
+                            "name = 'ValuationCarry'")
+                           .Empty();
+    for (const std::string& all : {made ? std::string() : create, clear})
         for (std::size_t at = 0, end; (end = all.find("; ", at)) != std::string::npos; at = end + 2)
             c.Execute(std::string_view(all).substr(at, end - at));
 }
@@ -324,44 +334,44 @@ void ValueDebits(sql::Connection& c, Mode w) {
 
 // The receipts' values (quantity x unit cost, to the 4th decimal) and the last one's residue
 // make up exactly the share of the issued value they were given. Summed as decimals here, not by
-// the database.
-[[maybe_unused]] bool ReceiptsCarryTheirShare(sql::Connection& c) {
+// the database, over the rows the share's insert returned (Qty, COGSUnit, Target, FromLast,
+// Rounding), so that the check costs no statement.
+[[maybe_unused]] bool ReceiptsCarryTheirShare(const sql::Result& shares) {
     values::Decimal received = values::Decimal::Wide(8), target = values::Decimal::Wide(4),
                     residue = values::Decimal::Wide(4);
-    const sql::Result r =
-        c.Execute("SELECT Qty, COGSUnit, Target, Rounding, FromLast FROM ValuationShare");
-    if (r.rows.empty()) return true;
-    for (const sql::Row& row : r.rows) {
+    if (shares.rows.empty()) return true;
+    for (const sql::Row& row : shares.rows) {
         received += sql::AsDecimal(row[0]) * sql::AsDecimal(row[1]);
         target = sql::AsDecimal(row[2]);
-        if (sql::AsInt(row[4]) == 1) residue = sql::AsDecimal(row[3]);
+        if (sql::AsInt(row[3]) == 1) residue = sql::AsDecimal(row[4]);
     }
     return received.Rounded(4) + residue == target;
 }
 
 // Product receipts share the issued value (ValuationSum's, which for a conversion is its
 // header amount); the last one carries the rounding residue. Every receipt is shared again,
-// since a change of any line can move the issued value or the shares.
+// since a change of any line can move the issued value or the shares. ValuationSum's TotalValue
+// and receipts' sums are then no longer those of the stored lines: Shared says so.
 void ShareReceipts(sql::Connection& c, Mode w) {
     w.lines = Lines::All;  // every receipt, whatever item's line changed
-    c.Execute(
+    [[maybe_unused]] const sql::Result shares = c.Execute(
         "INSERT INTO ValuationShare (LineNo, Qty, COGSUnit, Target, FromLast, Rounding) "
         "WITH iv AS (SELECT Amount AS val FROM ValuationSum), "
         "rc AS (SELECT d.LineNo, d.QTY, coalesce(d.DiscPct, 0) AS pct, sum(coalesce(d.DiscPct, "
         "0)) OVER () AS tp, sum(d.QTY) OVER () AS tq, row_number() OVER (ORDER BY d.LineNo "
         "DESC) AS fromLast " +
             DocLines(Lines::All) + " AND d.TransCode = " + KindLiteral(kProductReceipt) +
-            " AND coalesce(i.ItemType, 0) <> 3 AND d.QTY > 0) "
-            "SELECT rc.LineNo, rc.QTY, round(1.0 * CASE WHEN rc.tp > 0 THEN round(1.0 * iv.val * "
-            "rc.pct "
-            "/ 100, 4) ELSE round(1.0 * iv.val * rc.QTY / rc.tq, 4) END / rc.QTY, 4), CASE WHEN "
-            "rc.tp > 0 THEN round(1.0 * iv.val * rc.tp / 100, 4) ELSE iv.val END, rc.fromLast, 0 "
-            "FROM rc CROSS JOIN iv",
+            " AND coalesce(i.ItemType, 0) <> 3 AND d.QTY > 0), "
+            "sh AS (SELECT rc.LineNo, rc.QTY, round(1.0 * CASE WHEN rc.tp > 0 THEN round(1.0 * "
+            "iv.val * rc.pct / 100, 4) ELSE round(1.0 * iv.val * rc.QTY / rc.tq, 4) END / rc.QTY, "
+            "4) AS COGSUnit, CASE WHEN rc.tp > 0 THEN round(1.0 * iv.val * rc.tp / 100, 4) ELSE "
+            "iv.val END AS Target, rc.fromLast FROM rc CROSS JOIN iv) "
+            // The last receipt carries what the rounded values miss of the target.
+            "SELECT LineNo, QTY, COGSUnit, Target, fromLast, CASE WHEN fromLast = 1 THEN "
+            "round(Target - round(sum(QTY * COGSUnit) OVER (), 4), 4) ELSE 0 END FROM sh "
+            "RETURNING Qty, COGSUnit, Target, FromLast, Rounding",
         w.Key());
-    c.Execute(
-        "UPDATE ValuationShare SET Rounding = round(Target - (SELECT round(sum(s.Qty * "
-        "s.COGSUnit), 4) FROM ValuationShare s), 4) WHERE FromLast = 1");
-    assert(ReceiptsCarryTheirShare(c) && "a document's receipts add up to its issue value");
+    assert(ReceiptsCarryTheirShare(shares) && "a document's receipts add up to its issue value");
     const std::string receipts =
         " AND INTransDtl.TransCode = " + KindLiteral(kProductReceipt) + " AND NOT " + IsService();
     const std::string share =
@@ -373,6 +383,7 @@ void ShareReceipts(sql::Connection& c, Mode w) {
                   "INTransDtl.LineNo), 0)"},
                  {"COGSUnit2", "(SELECT " + Second(share) + " FROM ValuationDoc v)"}},
                 receipts);
+    c.Execute("UPDATE ValuationSum SET Shared = 1");
 }
 
 // A budget line counts at its net amount per inventory unit, in the document's currency.
@@ -388,22 +399,39 @@ void ValueBudgetLines(sql::Connection& c, Mode w) {
 // The header's net amount: a conversion's issued value, a cost simulation's component net
 // amounts, any other document's line values; summed in one pass over the document's lines into
 // ValuationSum with the number of its receipt lines, and written only when it changed.
-// Returns that number.
+// Returns that number. The same pass leaves there what the header form shows of the lines, each
+// summed as the form would sum them: their number, the value of every line (TotalValue), and the
+// value and quantity of the issued components and of the product receipts.
 std::int64_t FollowHeaderAmount(sql::Connection& c, const std::string& site, std::int64_t sys) {
+    const std::string issued = KindLiteral(kIssuedComponent),
+                      receipt = KindLiteral(kProductReceipt);
+    // A line's value for the form's sums: a service its taxable amount and rounding, a stock item
+    // its quantity at cost; a line whose item is missing has none.
+    const std::string value =
+        "CASE WHEN i.ItemID IS NULL THEN NULL WHEN i.ItemType = 3 THEN coalesce(d.Taxable, 0) + "
+        "coalesce(d.Rounding, 0) ELSE coalesce(d.QTY, 0) * coalesce(d.COGSUnit, 0)";
     const sql::Result sum = c.Execute(
-        "INSERT INTO ValuationSum (Amount, Receipts) SELECT round(coalesce(sum(CASE WHEN "
+        "INSERT INTO ValuationSum (Amount, Receipts, Lines, TotalValue, IssuedValue, IssuedQty, "
+        "ReceiptValue, ReceiptQty, Shared) SELECT round(coalesce(sum(CASE WHEN "
         "v.Budget = 1 THEN CASE WHEN d.TransCode = " +
-            KindLiteral(kIssuedComponent) +
+            issued +
             " THEN coalesce(d.NetAmt, 0) ELSE 0 END WHEN "
             "v.TransCode = " +
-            KindLiteral(kProduction) + " AND d.TransCode <> " + KindLiteral(kIssuedComponent) +
+            KindLiteral(kProduction) + " AND d.TransCode <> " + issued +
             " THEN 0 WHEN coalesce(i.ItemType, 0) = 3 THEN "
             "coalesce(d.Taxable, 0) + coalesce(d.Rounding, 0) ELSE round(coalesce(d.QTY, 0) * "
             "coalesce(d.COGSUnit, 0), 4) END), 0), 4), coalesce(sum(CASE WHEN d.TransCode = " +
-            KindLiteral(kProductReceipt) +
-            " THEN 1 "
-            "ELSE 0 END), 0) " +
-            DocLines(Lines::All) + " RETURNING Receipts",
+            receipt + " THEN 1 ELSE 0 END), 0), count(*), " +
+            // TotalValue: every line, receipts with their rounding.
+            "round(sum(CASE WHEN i.ItemType = 3 THEN coalesce(d.Taxable, 0) + "
+            "coalesce(d.Rounding, 0) ELSE coalesce(d.QTY, 0) * coalesce(d.COGSUnit, 0) + CASE "
+            "WHEN d.TransCode = " +
+            receipt +
+            " THEN coalesce(d.Rounding, 0) ELSE 0 END END), 4), sum(CASE WHEN d.TransCode = " +
+            issued + " THEN " + value + " END END), sum(CASE WHEN d.TransCode = " + issued +
+            " THEN coalesce(d.QT, 0) END), sum(CASE WHEN d.TransCode = " + receipt + " THEN " +
+            value + " + coalesce(d.Rounding, 0) END END), sum(CASE WHEN d.TransCode = " + receipt +
+            " THEN coalesce(d.QT, 0) END), 0 " + DocLines(Lines::All) + " RETURNING Receipts",
         {site, sys});
     c.Execute(
         "UPDATE INTransHdr SET NetAmt = (SELECT Amount FROM ValuationSum) WHERE SiteID = ? AND "
@@ -659,25 +687,23 @@ void ValueDocumentLines(sql::Connection& c, const std::string& site, std::int64_
 
 void ValueDocumentLine(sql::Connection& c, const std::string& site, std::int64_t sys,
                        std::int64_t lineNo) {
-    const sql::Result r = c.Execute(
-        "SELECT coalesce(h.Posted, 0), d.ItemID, coalesce(t.Budget_, 0) FROM INTransHdr h LEFT "
-        "JOIN INTransDtl d ON d.SiteID = h.SiteID AND d.Sys = h.Sys AND d.LineNo = ? LEFT JOIN "
-        "ZQTRType t ON t.TrType = h.TRType WHERE h.SiteID = ? AND h.Sys = ?",
-        {lineNo, site, sys});
-    if (r.Empty() || sql::AsInt(r.rows[0][0]) != 0) return;
-    const auto k = LoadDocument(c, site, sys);
+    // Loaded first, so that the work tables are emptied by every call, a posted document's too.
+    const auto k = LoadDocument(c, site, sys, true);
     if (!k) return;
+    const sql::Value item =
+        c.Scalar("SELECT ItemID FROM INTransDtl WHERE SiteID = ? AND Sys = ? AND LineNo = ?",
+                 {site, sys, lineNo});
     // A line gone (deleted, or a new one given up) or of a cost simulation: every line, since
     // what moved is not known or each line is only a read of its own amounts anyway.
-    if (sql::IsNull(r.rows[0][1]) || sql::AsInt(r.rows[0][2]) == 1) {
+    if (sql::IsNull(item) || k->budget == 1) {
         ValueLoadedDocument(c, *k, site, sys);
         return;
     }
     c.Execute(
         "INSERT INTO ValuationLine (LineNo) SELECT LineNo FROM INTransDtl WHERE SiteID = ? AND "
         "Sys = ? AND ItemID = ?",
-        {site, sys, r.rows[0][1]});
-    ValueLoadedDocument(c, *k, site, sys, r.rows[0][1]);
+        {site, sys, item});
+    ValueLoadedDocument(c, *k, site, sys, item);
 }
 
 void FollowDocumentAmount(sql::Connection& c, const std::string& site, std::int64_t sys) {

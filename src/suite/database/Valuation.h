@@ -39,6 +39,13 @@ void ValueDocumentLines(sql::Connection& c, const std::string& site, std::int64_
 // The same after one line changed (stored, changed or deleted): only the lines of that line's item
 // are valued again, then the header's `NetAmt` and the receipts' shares, with the same results
 // as ValueDocumentLines. A line no longer stored values the whole document.
+// Both leave the document's sums for the caller on the same connection, in the one row of the
+// work table ValuationSum (none when the document is posted or missing): Amount (the `NetAmt`
+// now stored), Lines (its number of lines), TotalValue (the value of all lines, as
+// VSumINTransDtl2 gives it), IssuedValue and IssuedQty, ReceiptValue and ReceiptQty (value and
+// `QT` of the components and of the receipts, null without such lines), and Shared: 1 when the
+// receipts' shares were written after that pass, so that TotalValue and the receipts' sums are
+// not those stored.
 void ValueDocumentLine(sql::Connection& c, const std::string& site, std::int64_t sys,
                        std::int64_t lineNo);
 

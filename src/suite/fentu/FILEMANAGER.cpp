@@ -166,6 +166,12 @@ int FILEMANAGER::TakeStored(std::initializer_list<std::string_view> columns) {
     return TakeStoredFields(fields);
 }
 
+void FILEMANAGER::TakeStoredValue(std::string_view column, const sql::Value& value) {
+    const int f = FieldOf(Desc(), column);
+    buffer_.Set(f, value);
+    if (asRead_) (*asRead_)[static_cast<std::size_t>(f)] = buffer_.Get(f);
+}
+
 // From the row last read or written here, else the row the buffer's key names.
 int FILEMANAGER::TakeStoredFields(const std::vector<int>& fields) {
     if (fields.empty()) return Succeeded();

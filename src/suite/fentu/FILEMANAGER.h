@@ -113,6 +113,9 @@ class FILEMANAGER {
     // and into the reading, so this window's next write neither counts them as its change nor
     // writes back a value read earlier.
     int TakeStored(std::initializer_list<std::string_view> columns);
+    // The same for a value the database is known to store now (a routine's own answer), without
+    // reading it.
+    void TakeStoredValue(std::string_view column, const sql::Value& value);
     // A column's value as the row was last read or written here; null when nothing was read.
     sql::Value AsRead(std::string_view column) const;
 

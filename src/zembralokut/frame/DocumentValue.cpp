@@ -2,13 +2,14 @@
 #include "zembralokut/frame/DocumentValue.h"
 
 #include "platform/values/Text.h"
+#include "suite/fentu/Database.h"
 #include "suite/fentu/Managers.h"
 #include "suite/tables/DocumentTables.h"
 #include "zembralokut/frame/DirectSql.h"
 
 namespace ZEMBRALOKUT {
 
-void FollowDocumentValue() {
+std::optional<DocumentSums> FollowDocumentValue() {
     const std::string site(INT4.SiteID.View());
     // The line form's line is the one that changed (stored, changed or deleted): only what it
     // can move is valued again. Without one of this document, every line is.
@@ -19,10 +20,34 @@ void FollowDocumentValue() {
                         {site, std::int64_t{INT4.Sys}, std::int64_t{INT2.LineNo}})
               : Execute(NumberCarrier(), FileErrorChecks, "NoResultCall DBA.IN_ValueDocument(?, ?)",
                         {site, std::int64_t{INT4.Sys}})) != 0)
-        return;
+        return std::nullopt;
+    // The routine left the amount it stored and the document's sums in its work table, on this
+    // connection, emptied by the call: no row when it valued nothing.
+    sql::Result r;
+    try {
+        r = FENTU::Connection().Execute(
+            "SELECT Amount, Lines, TotalValue, IssuedValue, IssuedQty, ReceiptValue, ReceiptQty, "
+            "Shared FROM ValuationSum");
+    } catch (const sql::SqlError&) {
+        r = {};
+    }
     // The amount is the database's: taken as stored, so the header form's next write leaves it
     // to the database instead of writing back what this window read.
-    FENTU::Access(INT4).TakeStored({"NetAmt"});
+    if (r.rows.size() != 1) {
+        FENTU::Access(INT4).TakeStored({"NetAmt"});
+        return std::nullopt;
+    }
+    const sql::Row& row = r.rows.front();
+    FENTU::Access(INT4).TakeStoredValue("NetAmt", row[0]);
+    DocumentSums sums;
+    sums.lines = sql::AsInt(row[1]);
+    sums.totalValue = row[2];
+    sums.issuedValue = row[3];
+    sums.issuedQty = row[4];
+    sums.receiptValue = row[5];
+    sums.receiptQty = row[6];
+    sums.receiptsShared = sql::AsInt(row[7]) != 0;
+    return sums;
 }
 
 }  // namespace ZEMBRALOKUT

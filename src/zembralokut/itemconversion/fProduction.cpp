@@ -608,6 +608,16 @@ void ProductionForm::Reset(bool force) {
     GuardedWindow::Reset(force);
 }
 
+void ProductionForm::ResetAfterLineSave() {
+    if (InAcceptAllPass()) return Reset(true);
+    ReadType();
+    if (!lineSumsRead_) ReadLineSums();
+    Read(ZQX3, [](auto& r) { r.XRPeriod = INT4.XRPeriod; });
+    lineList_.Reset(true);
+    approverList_.Reset(true);
+    Win().Redisplay();
+}
+
 void ProductionForm::ReadLineSums() {
     Read(VSUMDTL2, [](auto& r) {
         r.SiteID = INT4.SiteID.View();

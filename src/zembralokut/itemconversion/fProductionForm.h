@@ -23,6 +23,7 @@
 #include "zembralokut/documents/DocumentHeaderForm.h"
 #include "zembralokut/documents/HeaderForm.h"
 #include "zembralokut/documents/HeaderFormLookups.h"
+#include "zembralokut/frame/DocumentValue.h"
 #include "zembralokut/frame/RightsGuard.h"
 #include "zembralokut/frame/WindowProtocol.h"
 #include "zembralokut/itemconversion/ProductionApproval.h"
@@ -294,6 +295,9 @@ class ProductionForm final : public HeaderForm {
     // --- Window operations ----------------------------------------------------------------------
     void PrimeFields() override;
     void Reset(bool force = false) override;
+    // After a line was saved: what the lines move (the line list, the approvers, the line sums)
+    // is read again; the remarks, the drop lists and the rights are as they were.
+    void ResetAfterLineSave();
     int TakeEvent() override;
     int TakeNewSelection() override;
     int TakeSelected() override;
@@ -307,6 +311,8 @@ class ProductionForm final : public HeaderForm {
     void ShowHeaderExtraFields();
     void SetupLineBrowse();
     void ComputeLineTotals();
+    // The same from the sums a valuation gave, where they are those of the stored lines.
+    void ComputeLineTotals(const std::optional<DocumentSums>& sums);
     void FilterLines();  // the line list shows the transaction code of the chosen tab
 
     // INT4 written back to its row (the primed row of a new document included).

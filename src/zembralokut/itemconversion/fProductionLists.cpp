@@ -65,6 +65,21 @@ void ProductionForm::ComputeLineTotals() {
     Win().Redisplay(LOC_QTYCONTROLTOTAL);
 }
 
+void ProductionForm::ComputeLineTotals(const std::optional<DocumentSums>& sums) {
+    const bool components = LOC.ComponentTab == 1;
+    if (!sums || (!components && sums->receiptsShared)) return ComputeLineTotals();
+    // Read as the carrier reads a statement's row (a null sum shows 0), then taken from it.
+    auto carried = [](const sql::Value& v) {
+        decltype(DUM.DecimalResult) d;
+        d.AssignStored(sql::AsDecimal(v, 16, d.Scale()));
+        return d;
+    };
+    LOC.GROSSAMT_ = carried(components ? sums->issuedValue : sums->receiptValue);
+    LOC.QTYCONTROLTOTAL = carried(components ? sums->issuedQty : sums->receiptQty);
+    Win().Redisplay(GROSSAMT_);
+    Win().Redisplay(LOC_QTYCONTROLTOTAL);
+}
+
 // --- Set-up -----------------------------------------------------------------------------------
 
 void ProductionForm::FilterLines() {
@@ -160,23 +175,29 @@ std::uint8_t ProductionLineList::CallUpdate(std::uint8_t action) {
     FENTU::GLOBALREQUEST = action;
     FDPROD(f.LOC.ComponentTab, f.LOC.FormRequest);
     const std::uint8_t response = FENTU::GLOBALRESPONSE;
-    FollowDocumentValue();
-    if (action == FENTU::ChangeRecord && response == FENTU::RequestCompleted)
-        RefillKeepingPosition();
+    const std::optional<DocumentSums> sums = FollowDocumentValue();
+    // The list is read again by the reset below: its page from the same first row, once.
+    // The line sums as their view gives them, from the valuation's pass over the lines.
+    if (sums && sums->lines > 0 && !sums->receiptsShared) {
+        VSUMDTL2.SiteID = INT4.SiteID.View();
+        VSUMDTL2.Sys = INT4.Sys;
+        VSUMDTL2.TotalValue.AssignStored(
+            sql::AsDecimal(sums->totalValue, 16, VSUMDTL2.TotalValue.Scale()));
+        f.lineSumsRead_ = true;
+    }
     // While a stored document is changed and no approval has begun, its approvers follow its
     // value; a new document gets them at OK.
     if (INT4.Approved != 1 && f.ReadPeriodStatus() == 0 && INT4.Void_ == 0 && !DetailApproved()) {
-        f.ReadLineSums();
+        if (!f.lineSumsRead_) f.ReadLineSums();
         f.lineSumsRead_ = true;
         if (f.LOC.FormRequest == FENTU::ChangeRecord) RebuildApproverLines(VSUMDTL2.TotalValue);
-        f.approverList_.ResetRows();
-        f.approverList_.SelectBrowse(1);
+        f.approverList_.ResetRows();  // read from its first row by the reset below
         f.ShowApprovalCharacteristics();
     }
-    f.ComputeLineTotals();
+    f.ComputeLineTotals(sums);
     if (f.LOC.ComponentTab != 1)
         FENTU::Access(vSOC).TryFetch("FK_ORDERDTL");  // its outstanding quantities, current
-    f.Reset(true);  // the line sums read above serve it: no line has changed since
+    f.ResetAfterLineSave();  // the line sums read above serve it: no line has changed since
     f.lineSumsRead_ = false;
     f.Win().Redisplay();
     return response;

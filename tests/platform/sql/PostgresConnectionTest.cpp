@@ -129,6 +129,31 @@ TEST_F(PostgresConnectionTest, ProceduresAndBatchesRunWholeOrNotAtAll) {
     }
 }
 
+// A routine whose statements run without a savepoint each: a failure midway still undoes its
+// earlier statements, says what failed, and leaves the connection as it was, inside an outer
+// transaction too (which can then only end).
+TEST_F(PostgresConnectionTest, AnAllOrNothingRoutineFailingMidwayLeavesNothing) {
+    c_->RegisterProcedure("TwoLogs", [](Connection& c, std::span<const Value>) {
+        const AllOrNothing whole(c);
+        c.Execute("insert into ZQLog values ('first', 1)");
+        c.Execute("insert into ZQLog values ('second', 'not a number')");
+    });
+    try {
+        c_->Execute("NoResultCall DBA.TwoLogs()");
+        FAIL() << "the failure was not reported";
+    } catch (const SqlError& e) {
+        EXPECT_EQ(e.Code(), 90);
+    }
+    EXPECT_EQ(Count("ZQLog"), 0);
+    c_->Begin();
+    c_->Execute("insert into ZQLog values ('outer', 1)");
+    EXPECT_THROW(c_->Execute("NoResultCall DBA.TwoLogs()"), SqlError);
+    EXPECT_THROW(c_->Commit(), SqlError);
+    EXPECT_EQ(Count("ZQLog"), 0);
+    c_->Execute("insert into ZQLog values ('after', 1)");
+    EXPECT_EQ(Count("ZQLog"), 1);
+}
+
 // Two sessions that lock each other's rows in opposite order: the server picks one as the
 // deadlock's victim, and the procedure of that one runs again, so both end written once.
 TEST_F(PostgresConnectionTest, ADeadlockVictimIsRunAgainAndNothingIsLost) {

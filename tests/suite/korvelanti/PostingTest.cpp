@@ -670,6 +670,39 @@ TEST_F(Posting, ValuingAfterOneLineGivesWhatValuingEveryLineGives) {
         {"the issue back to its first place",
          "UPDATE INTransDtl SET LocationID = 'L1' WHERE Sys = 20 AND LineNo = 3", 3},
     };
+    // The sums the valuation leaves for the header form are those the form would read of the
+    // stored lines: the view's total and each kind's value and quantity (receipts with their
+    // rounding), unless the receipts' shares were written after them.
+    auto sumsAgree = [&](std::int64_t sys) {
+        sql::Connection& c = FENTU::Connection();
+        const sql::Result r = c.Execute(
+            "SELECT TotalValue, IssuedValue, IssuedQty, ReceiptValue, ReceiptQty, Shared FROM "
+            "ValuationSum");
+        ASSERT_EQ(r.rows.size(), 1u);
+        const sql::Row& left = r.rows[0];
+        auto kind = [&](std::int64_t code) {
+            return c
+                .Execute(
+                    "SELECT sum(CASE WHEN i.ItemID IS NULL THEN NULL WHEN i.ItemType = 3 THEN "
+                    "coalesce(d.Taxable, 0) + coalesce(d.Rounding, 0) ELSE coalesce(d.QTY, 0) * "
+                    "coalesce(d.COGSUnit, 0) + CASE WHEN d.TransCode = 7 THEN "
+                    "coalesce(d.Rounding, 0) ELSE 0 END END), sum(coalesce(d.QT, 0)) FROM "
+                    "INTransDtl d LEFT JOIN INItem i ON i.ItemID = d.ItemID WHERE d.SiteID = 'S1' "
+                    "AND d.Sys = ? AND d.TransCode = ?",
+                    {sys, code})
+                .rows[0];
+        };
+        auto same = [](const sql::Value& a, const sql::Value& b) {
+            return sql::IsNull(a) == sql::IsNull(b) && sql::AsDecimal(a) == sql::AsDecimal(b);
+        };
+        const sql::Row issued = kind(8), received = kind(7);
+        EXPECT_TRUE(same(left[1], issued[0]) && same(left[2], issued[1]));
+        if (sql::AsInt(left[5]) == 1) return;
+        EXPECT_TRUE(same(left[3], received[0]) && same(left[4], received[1]));
+        EXPECT_TRUE(same(left[0], c.Scalar("SELECT TotalValue FROM VSUMINTRANSDTL2 WHERE SiteID = "
+                                           "'S1' AND Sys = ?",
+                                           {sys})));
+    };
     const std::string other = "SELECT * FROM INTransDtl WHERE Sys = 21";
     const std::string otherBefore = Rows(other);
     std::string before = values();
@@ -678,6 +711,7 @@ TEST_F(Posting, ValuingAfterOneLineGivesWhatValuingEveryLineGives) {
         Exec(s.sql);
         FENTU::Connection().Execute("call DBA.IN_ValueDocumentLine('S1', 20, ?)",
                                     {std::int64_t{s.line}});
+        sumsAgree(20);
         const std::string incremental = values();
         EXPECT_NE(incremental, before);  // each step moves some value
         ValueLines(20);
@@ -685,4 +719,8 @@ TEST_F(Posting, ValuingAfterOneLineGivesWhatValuingEveryLineGives) {
         before = incremental;
     }
     EXPECT_EQ(Rows(other), otherBefore);
+    // A document without receipts: every sum is the stored lines'.
+    Doc(21);
+    FENTU::Connection().Execute("call DBA.IN_ValueDocumentLine('S1', 21, 1)");
+    sumsAgree(21);
 }
