@@ -114,6 +114,11 @@ class CountDatabase : public BenchDatabase {
                                      {"PeriodID", 202601},
                                      {"SiteID", "S1"},
                                      {"EntityID", "E1"}});
+        // The server plans with statistics of the loaded data from the first turn, as it would
+        // once its autovacuum has seen them, instead of whenever that happens mid-run; both
+        // sides alike.
+        if (c.Backend() == "postgresql")
+            c.Execute("ANALYZE INItem, INLocation, INWarehouse, INItemBalance, ZQPeriod");
     }
 };
 

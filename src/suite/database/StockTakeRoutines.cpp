@@ -121,6 +121,27 @@ std::string TextRange(const char* column) {
            ", '') BETWEEN ? AND ?)";
 }
 
+// The work tables of a count list, emptied: the items in range with their second unit (u2, f1
+// and f2 as SecondUnitKind() and SecondQtyOf() take them) and the locations in range, keyed so
+// that each balance finds its own; on SQLite also the new rows in tag order, numbered by their
+// rowid as they are filled, which costs less there than numbering them with row_number().
+void CountWork(sql::Connection& c, bool server) {
+    const std::string key = server ? "citext" : "TEXT COLLATE NOCASE";
+    std::vector<std::string> statements = {
+        "CREATE TEMP TABLE IF NOT EXISTS CountItem (ItemID " + key +
+            " PRIMARY KEY, u2 INTEGER, f1 NUMERIC, f2 NUMERIC)",
+        "CREATE TEMP TABLE IF NOT EXISTS CountPlace (LocationID " + key + " PRIMARY KEY)",
+        "DELETE FROM CountItem", "DELETE FROM CountPlace"};
+    if (!server) {
+        // Emptied, the table numbers its next rows from 1 again.
+        statements.push_back(
+            "CREATE TEMP TABLE IF NOT EXISTS CountTag (r INTEGER PRIMARY KEY, ItemID TEXT COLLATE "
+            "NOCASE, LocationID TEXT COLLATE NOCASE, q, q2)");
+        statements.push_back("DELETE FROM CountTag");
+    }
+    for (const std::string& statement : statements) c.Execute(statement);
+}
+
 void IN_StockTake(sql::Connection& c, std::span<const sql::Value> values) {
     const Args a("IN_StockTake", values, 19);
     const std::string orderNo = a.Text(0);
@@ -135,11 +156,19 @@ void IN_StockTake(sql::Connection& c, std::span<const sql::Value> values) {
     auto texts = [&](std::size_t from) {
         for (std::size_t i : {from, from + 1, from, from + 1}) p.push_back(a.Text(i));
     };
+    const bool server = c.Backend() == "postgresql";
 
     sql::InTransaction(c, [&] {
         const Order o = OpenCountOrder(c, a.Routine(), orderNo);
         if (o.site.empty() || o.entity.empty())
             throw sql::SqlError("Site ID and Entity ID of " + orderNo + " must be set.");
+        // One statement over all balances: the server's JIT compilation costs more than it
+        // saves here. Set for this transaction only, and set back below.
+        sql::Value jit;
+        if (server) {
+            jit = c.Scalar("SELECT current_setting('jit')");
+            c.Execute("SELECT set_config('jit', 'off', true)");
+        }
         // Overwrite renews the whole list; create new adds only the pairs not yet listed, so
         // counts already typed stay.
         if (option == "1") {
@@ -151,34 +180,10 @@ void IN_StockTake(sql::Connection& c, std::span<const sql::Value> values) {
                      "OrderNo = ?",
                      {orderNo}));
 
-        // The balances are read once in key order, so the rows come in tag order and numbering
-        // them needs no sort of its own. The items in range with their units and the locations
-        // in range are gathered first and looked up by key. A balance is its pair's latest when
-        // no later one of a period begun by the count date exists, which only a balance of an
-        // earlier period than the latest begun needs to ask.
-        const std::string periodsBegun =
-            "(SELECT pr.PeriodID FROM ZQPeriod pr WHERE pr.StartDate <= ?)";
-        const sql::Value latestPeriod =
-            c.Scalar("select max(PeriodID) from DBA.ZQPeriod where StartDate <= ?", {countDate});
-        const std::string q = "round(coalesce(b.EndQty, 0), 4)";
-        std::string pick =
-            "it AS MATERIALIZED (SELECT i.ItemID, " + SecondUnitKind() +
-            " AS u2, fi.Factor AS f1, f2.Factor AS f2 FROM INItem i" + kUnitJoins +
-            " WHERE coalesce(i.Blocked, 0) = 0 AND coalesce(i.ItemType, 0) <> 3" +
-            NumberRange("ItemGroupID") + NumberRange("ItemCategoryID") +
-            NumberRange("ItemBrandID") + NumberRange("ItemModelID") + TextRange("ClassID") +
-            TextRange("GL_GroupID") +
-            "), loc AS MATERIALIZED (SELECT l.LocationID FROM INLocation l JOIN INWarehouse w ON "
-            "w.ID = l.WarehouseID WHERE w.SiteID = ? AND w.EntityID = ? AND coalesce(l.Blocked, "
-            "0) = 0 AND l.LocationID BETWEEN ? AND ?), pick AS (SELECT b.ItemID, b.LocationID, " +
-            q + " AS q, " + SecondQtyOf(q, "it") +
-            " AS q2 FROM INItemBalance b CROSS JOIN loc CROSS JOIN it WHERE loc.LocationID = "
-            "b.LocationID AND it.ItemID = b.ItemID AND b.PeriodID IN " +
-            periodsBegun +
-            " AND (b.PeriodID = ? OR NOT EXISTS (SELECT 1 FROM INItemBalance b2 WHERE b2.ItemID = "
-            "b.ItemID AND b2.LocationID = b.LocationID AND b2.PeriodID > b.PeriodID AND "
-            "b2.PeriodID IN " +
-            periodsBegun + ")) AND NOT (? = 1 AND " + q + " = 0)";
+        // The items in range with their units and the locations in range are gathered first
+        // and looked up by key; the server is told how many there are, so that it reads the
+        // balances once in key order instead of once per item.
+        CountWork(c, server);
         p.clear();
         numbers(2);
         numbers(4);
@@ -186,10 +191,46 @@ void IN_StockTake(sql::Connection& c, std::span<const sql::Value> values) {
         numbers(8);
         texts(10);
         texts(12);
-        p.push_back(o.site);
-        p.push_back(o.entity);
-        p.push_back(a.Text(16));
-        p.push_back(a.Text(17));
+        c.Execute("INSERT INTO CountItem (ItemID, u2, f1, f2) SELECT i.ItemID, " +
+                      SecondUnitKind() + ", fi.Factor, f2.Factor FROM INItem i" + kUnitJoins +
+                      " WHERE coalesce(i.Blocked, 0) = 0 AND coalesce(i.ItemType, 0) <> 3" +
+                      NumberRange("ItemGroupID") + NumberRange("ItemCategoryID") +
+                      NumberRange("ItemBrandID") + NumberRange("ItemModelID") +
+                      TextRange("ClassID") + TextRange("GL_GroupID"),
+                  p);
+        c.Execute(
+            "INSERT INTO CountPlace (LocationID) SELECT l.LocationID FROM INLocation l JOIN "
+            "INWarehouse w ON w.ID = l.WarehouseID WHERE w.SiteID = ? AND w.EntityID = ? AND "
+            "coalesce(l.Blocked, 0) = 0 AND l.LocationID BETWEEN ? AND ?",
+            {o.site, o.entity, a.Text(16), a.Text(17)});
+        if (server) {
+            c.Execute("ANALYZE CountItem");
+            c.Execute("ANALYZE CountPlace");
+        }
+
+        // The balances are read once in key order, so the rows come in tag order and numbering
+        // them needs no sort of its own. A balance is its pair's latest when no later one of a
+        // period begun by the count date exists, which only a balance of an earlier period than
+        // the latest begun needs to ask.
+        const std::string periodsBegun =
+            "(SELECT pr.PeriodID FROM ZQPeriod pr WHERE pr.StartDate <= ?)";
+        const sql::Value latestPeriod =
+            c.Scalar("select max(PeriodID) from DBA.ZQPeriod where StartDate <= ?", {countDate});
+        // SQLite rounds to places through text; a whole number needs no rounding.
+        const std::string endQty = "coalesce(b.EndQty, 0)";
+        const std::string q = server ? "round(" + endQty + ", 4)"
+                                     : "(CASE WHEN typeof(" + endQty + ") = 'integer' THEN " +
+                                           endQty + " ELSE round(" + endQty + ", 4) END)";
+        std::string pick =
+            "WITH pick AS (SELECT b.ItemID, b.LocationID, " + q + " AS q, " + SecondQtyOf(q, "it") +
+            " AS q2 FROM INItemBalance b CROSS JOIN CountPlace loc CROSS JOIN CountItem it WHERE "
+            "loc.LocationID = b.LocationID AND it.ItemID = b.ItemID AND b.PeriodID IN " +
+            periodsBegun +
+            " AND (b.PeriodID = ? OR NOT EXISTS (SELECT 1 FROM INItemBalance b2 WHERE b2.ItemID = "
+            "b.ItemID AND b2.LocationID = b.LocationID AND b2.PeriodID > b.PeriodID AND "
+            "b2.PeriodID IN " +
+            periodsBegun + ")) AND NOT (? = 1 AND " + q + " = 0)";
+        p.clear();
         p.emplace_back(countDate);
         p.push_back(latestPeriod);
         p.emplace_back(countDate);
@@ -202,11 +243,19 @@ void IN_StockTake(sql::Connection& c, std::span<const sql::Value> values) {
             p.push_back(orderNo);
         }
         pick += ")";
+        std::string with;
+        if (server) {
+            with = pick +
+                   ", n AS (SELECT ItemID, LocationID, q, q2, ? + row_number() OVER (ORDER BY "
+                   "ItemID, LocationID) AS r FROM pick)";
+        } else {
+            c.Execute("INSERT INTO CountTag (ItemID, LocationID, q, q2) " + pick +
+                          " SELECT ItemID, LocationID, q, q2 FROM pick ORDER BY ItemID, LocationID",
+                      p);
+            p.clear();
+            with = "WITH n AS (SELECT ItemID, LocationID, q, q2, ? + r AS r FROM CountTag)";
+        }
         p.push_back(lastTag);
-        const std::string with =
-            "WITH " + pick +
-            ", num AS (SELECT ItemID, LocationID, q, q2, ? + row_number() OVER (ORDER BY "
-            "ItemID, LocationID) AS r FROM pick)";
         p.push_back(orderNo);  // the OrderNo of the inserted rows
         const std::string insert = detail::InsertSelect("INCOUNTRESULT",
                                                         {{"OrderNo", "?"},
@@ -219,8 +268,9 @@ void IN_StockTake(sql::Connection& c, std::span<const sql::Value> values) {
                                                          {"BalanceQty2", "n.q2"},
                                                          {"DiscreQty", "-n.q"},
                                                          {"DiscreQty2", "-n.q2"}},
-                                                        "FROM num n", with);
+                                                        "FROM n", with);
         c.Execute(insert, p);
+        if (!server) c.Execute("DELETE FROM CountTag");
 
         // Lot rows of the new results of lot and serial items kept by lot at their location.
         // The lot items lead, so a list of mostly other items is not read again row by row.
@@ -249,6 +299,7 @@ void IN_StockTake(sql::Connection& c, std::span<const sql::Value> values) {
                       "(SELECT 1 FROM INCountResultLot x WHERE x.OrderNo = r.OrderNo AND "
                       "x.ItemID = r.ItemID AND x.LocationID = r.LocationID)"),
                   {o.period, orderNo});
+        if (server) c.Execute("SELECT set_config('jit', ?, true)", {jit});
     });
 }
 

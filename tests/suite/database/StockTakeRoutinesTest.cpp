@@ -164,6 +164,30 @@ TEST_F(StockTakeRoutinesTest, EachPairTakesItsLatestBalanceOfAPeriodBegunByTheCo
               "2.5000");
 }
 
+// Tags follow the order in which the database compares item numbers, whatever their case, and
+// a balance of more places is listed to four in both units.
+TEST_F(StockTakeRoutinesTest, TagsFollowTheKeyOrderAndBalancesKeepFourPlaces) {
+    fx.Item("b2", {{"UnitSetID", "PBC"}, {"Unit2", "BOX"}});
+    fx.Balance("b2", "L1", kPeriod, "1.23456");
+    Prepare("ST1", {});
+    std::string out;
+    for (const sql::Row& r : fx.Conn()
+                                 .Execute("select TagNo, ItemID, LocationID, BalanceQty, "
+                                          "BalanceQty2, DiscreQty, DiscreQty2 from INCountResult "
+                                          "order by TagNo")
+                                 .rows) {
+        out += sql::AsText(r[0]) + " " + sql::AsText(r[1]) + "@" + sql::AsText(r[2]);
+        for (std::size_t i = 3; i < r.size(); ++i) out += " " + sql::AsDecimal(r[i]).ToString();
+        out += "\n";
+    }
+    EXPECT_EQ(out,
+              "0000000001 A@L1 10.0000 0.0000 -10.0000 0.0000\n"
+              "0000000002 A@L2 0.0000 0.0000 0.0000 0.0000\n"
+              "0000000003 B@L1 4.0000 0.0000 -4.0000 0.0000\n"
+              "0000000004 b2@L1 1.2346 0.1029 -1.2346 -0.1029\n"
+              "0000000005 SCREW@L2 24.0000 2.0000 -24.0000 -2.0000\n");
+}
+
 TEST_F(StockTakeRoutinesTest, CreateNewKeepsTypedCountsAndOverwriteRenewsThem) {
     Prepare("ST1", {.loc1 = "L1", .loc2 = "L1"});
     Count("A", "L1", "9");
