@@ -33,17 +33,30 @@ bool SameField(const BrowseField& a, const BrowseField& b) {
 // A result column as its buffer field would hold it, so the queue, the cells and the buffers
 // agree (a DECIMAL read back as a REAL is rounded to its scale here). Most columns come as
 // their field holds them and stay as they are.
-void Normalize(const data::FieldDesc& f, sql::Value& v) {
+inline void Normalize(const data::FieldDesc& f, sql::Value& v) {
+    switch (f.kind) {  // texts and whole numbers, nearly every column, are read as they are held
+        case data::Kind::CSTRING:
+        case data::Kind::STRING:
+            if (std::holds_alternative<std::string>(v)) return;
+            break;
+        case data::Kind::LONG:
+        case data::Kind::SHORT:
+        case data::Kind::BYTE:
+            if (std::holds_alternative<std::int64_t>(v)) return;
+            break;
+        default:
+            break;
+    }
     if (sql::IsNull(v)) return;
     switch (f.kind) {
         case data::Kind::CSTRING:
         case data::Kind::STRING:
-            if (!std::holds_alternative<std::string>(v)) v = sql::AsText(v);
+            v = sql::AsText(v);
             return;
         case data::Kind::LONG:
         case data::Kind::SHORT:
         case data::Kind::BYTE:
-            if (!std::holds_alternative<std::int64_t>(v)) v = sql::AsInt(v);
+            v = sql::AsInt(v);
             return;
         case data::Kind::REAL:
             if (!std::holds_alternative<double>(v)) v = sql::AsDouble(v);
@@ -268,7 +281,7 @@ void VLBSQL1::AddQueueField(const BrowseField& field, int column,
     q.buffer = buffer;
     queueInOrder_ =
         queueInOrder_ && q.shares < 0 && q.result == static_cast<int>(queueFields_.size() - 1);
-    queue_->labels_.push_back(field.label);
+    queue_->labels_.emplace_back(field.label);
 }
 
 void VLBSQL1::AddRelation(const data::TableDesc& table, std::string_view key,
@@ -317,7 +330,7 @@ void VLBSQL1::InitLocatorWith(std::unique_ptr<window::Binding> control,
 }
 
 std::string VLBSQL1::GetFieldSQLName(std::string_view label) const {
-    return ResolveField(label).sqlName;
+    return std::string(ResolveField(label).sqlName);
 }
 
 // --- Order ------------------------------------------------------------------------------------
