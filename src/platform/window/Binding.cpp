@@ -2,7 +2,9 @@
 // text and the picture so the user (or a script's transcript) sees why nothing changed.
 #include "platform/window/Binding.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace window {
 namespace binding {
@@ -138,6 +140,18 @@ std::string TypedText(std::string_view typed, const Picture* p) {
     if (!p || p->GetKind() != Picture::Kind::Text) return std::string(typed);
     // An entry takes no more characters than its picture is wide.
     return p->Format(typed);
+}
+
+bool AllBlank(std::string_view text) {
+    // Compared a block at a time: fixed-width texts are mostly blanks.
+    static constexpr std::size_t kBlock = 64;
+    static const std::string blanks(kBlock, ' ');
+    while (!text.empty()) {
+        const std::size_t n = std::min(text.size(), kBlock);
+        if (std::memcmp(text.data(), blanks.data(), n) != 0) return false;
+        text.remove_prefix(n);
+    }
+    return true;
 }
 
 std::optional<std::string> CutNotice(std::string_view typed, std::string_view kept) {

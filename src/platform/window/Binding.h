@@ -57,6 +57,8 @@ std::string FormatText(std::string_view v, const values::Picture* p);
 std::string TypedText(std::string_view typed, const values::Picture* p);
 // What the user is told when `kept` is only the start of `typed`; none when nothing was cut.
 std::optional<std::string> CutNotice(std::string_view typed, std::string_view kept);
+// Nothing but blanks: an entry's padded text that holds no value.
+bool AllBlank(std::string_view text);
 }  // namespace binding
 
 namespace detail {
@@ -143,9 +145,10 @@ class TextBinding final : public RefBinding<T> {
         return std::nullopt;
     }
     bool IsEmpty() const override {
-        std::string_view v = View();
-        while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
-        return v.empty();
+        if constexpr (std::is_same_v<T, std::string>)
+            return binding::AllBlank(this->v_);
+        else
+            return binding::AllBlank(this->v_.View());  // the full width, blanks included
     }
 
   private:

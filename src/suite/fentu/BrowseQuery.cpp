@@ -84,16 +84,22 @@ const BrowseField& FieldOf(const data::TableDesc& table, std::string_view column
         throw std::invalid_argument("table " + std::string(table.name) + " has no field " +
                                     std::string(column));
     // Orders, joins and keys name the same few columns each time a list is set up.
-    thread_local std::map<std::pair<const data::TableDesc*, int>, BrowseField> known;
+    struct Known {
+        std::string label, sqlName;
+        BrowseField field;
+    };
+    thread_local std::map<std::pair<const data::TableDesc*, int>, Known> known;
     auto [it, added] = known.try_emplace({&table, *index});
     if (added) {
-        BrowseField& f = it->second;
-        f.table = &table;
-        f.index = *index;
-        f.label = std::string(table.prefix) + ":" + std::string(table.fields[*index].name);
-        f.sqlName = std::string(table.prefix) + "." + sql::QuotedName(table.fields[*index].name);
+        Known& k = it->second;
+        k.label = std::string(table.prefix) + ":" + std::string(table.fields[*index].name);
+        k.sqlName = std::string(table.prefix) + "." + sql::QuotedName(table.fields[*index].name);
+        k.field.table = &table;
+        k.field.index = *index;
+        k.field.label = k.label;
+        k.field.sqlName = k.sqlName;
     }
-    return it->second;
+    return it->second.field;
 }
 
 namespace {
@@ -133,8 +139,12 @@ const BrowseField& ResolveField(std::string_view label) {
             return std::hash<std::string_view>{}(s);
         }
     };
-    thread_local std::unordered_map<std::string, BrowseField, Hash, std::equal_to<>> resolved;
-    if (auto it = resolved.find(label); it != resolved.end()) return it->second;
+    struct Known {
+        std::string sqlName;
+        BrowseField field;
+    };
+    thread_local std::unordered_map<std::string, Known, Hash, std::equal_to<>> resolved;
+    if (auto it = resolved.find(label); it != resolved.end()) return it->second.field;
 
     const std::size_t colon = label.find(':');
     if (colon == std::string_view::npos)
@@ -147,12 +157,15 @@ const BrowseField& ResolveField(std::string_view label) {
     if (!index)
         throw std::invalid_argument("table " + std::string(table->name) + " has no field " +
                                     std::string(column));
-    BrowseField f;
-    f.table = table;
-    f.index = *index;
-    f.label = std::string(label);
-    f.sqlName = std::string(table->prefix) + "." + sql::QuotedName(table->fields[*index].name);
-    return resolved.emplace(std::string(label), std::move(f)).first->second;
+    // The entry stays where it is made (a map's elements never move), so the field's texts
+    // can be views of its own.
+    auto& [name, k] = *resolved.try_emplace(std::string(label)).first;
+    k.sqlName = std::string(table->prefix) + "." + sql::QuotedName(table->fields[*index].name);
+    k.field.table = table;
+    k.field.index = *index;
+    k.field.label = name;
+    k.field.sqlName = k.sqlName;
+    return k.field;
 }
 
 std::size_t CountParams(std::string_view text) {
@@ -200,7 +213,7 @@ BrowseView& BrowseView::Join(const data::TableDesc& table, std::string_view key,
         const BrowseField& f = ResolveField(label);
         if (!Has(*f.table))
             throw std::invalid_argument("the join of " + std::string(table.name) + " names " +
-                                        f.label + " of a table not joined before it");
+                                        std::string(f.label) + " of a table not joined before it");
         j.parentFields.push_back(f);
     });
     if (j.parentFields.empty() || j.parentFields.size() > ColumnCount(*j.key))
@@ -229,14 +242,16 @@ bool BrowseQuery::Nullable(const BrowseField& f) const {
 }
 
 std::string BrowseQuery::OrderExpression(const BrowseField& f) const {
-    if (!Nullable(f)) return f.sqlName;
-    return "coalesce(" + f.sqlName + ", " + std::string(EmptyLiteral(f.Desc().kind)) + ")";
+    if (!Nullable(f)) return std::string(f.sqlName);
+    return "coalesce(" + std::string(f.sqlName) + ", " + std::string(EmptyLiteral(f.Desc().kind)) +
+           ")";
 }
 
 int BrowseQuery::Select(const BrowseField& field) {
     assert(!view_.Empty() && "the view is set before fields are selected");
     if (!view_.Has(*field.table))
-        throw std::invalid_argument(field.label + " is not a field of the list's tables");
+        throw std::invalid_argument(std::string(field.label) +
+                                    " is not a field of the list's tables");
     for (std::size_t i = 0; i < selected_.size(); ++i)
         if (selected_[i].table == field.table && selected_[i].index == field.index)
             return static_cast<int>(i);
@@ -310,7 +325,9 @@ std::string BrowseQuery::FromClause() const {
         const auto cols = j.key->Columns();
         for (std::size_t i = 0; i < j.parentFields.size(); ++i) {
             if (i) from += " and ";
-            from += FieldOf(*j.table, cols[i]).sqlName + " = " + j.parentFields[i].sqlName;
+            from += FieldOf(*j.table, cols[i]).sqlName;
+            from += " = ";
+            from += j.parentFields[i].sqlName;
         }
     }
     return from;
@@ -320,7 +337,10 @@ std::string BrowseQuery::FromClause() const {
 // e1 >= ? and (e1 > ? or (...)) so that the first column bounds an index range.
 std::string BrowseQuery::Text(Seek seek, std::size_t positionValues, int rows, bool down) const {
     std::string cols;
-    for (const BrowseField& f : selected_) cols += (cols.empty() ? "" : ", ") + f.sqlName;
+    for (const BrowseField& f : selected_) {
+        if (!cols.empty()) cols += ", ";
+        cols += f.sqlName;
+    }
     for (const std::string& e : extraColumns_) cols += (cols.empty() ? "" : ", ") + e;
 
     std::string where;

@@ -17,17 +17,19 @@
 namespace FENTU {
 
 // A field named by its label, "INL:LocationID": the table with that record prefix and its column.
+// Its texts are those ResolveField and FieldOf keep, so that a list copies its fields cheaply.
 struct BrowseField {
-    std::string label;
+    std::string_view label;
     const data::TableDesc* table = nullptr;
     int index = -1;
-    std::string sqlName;  // INL."LocationID": the prefix is the table's correlation name
+    std::string_view sqlName;  // INL."LocationID": the prefix is the table's correlation name
 
     const data::FieldDesc& Desc() const { return table->fields[static_cast<std::size_t>(index)]; }
 };
 
 // Throws std::invalid_argument naming the label when no table has its prefix or the table has
-// no such field. The field is the calling thread's own, kept for as long as the thread runs.
+// no such field. The field is the calling thread's own, kept for as long as the thread runs, and
+// so are the texts every copy of it views.
 const BrowseField& ResolveField(std::string_view label);
 // A field of a known table by column name; kept as ResolveField keeps its fields.
 const BrowseField& FieldOf(const data::TableDesc& table, std::string_view column);

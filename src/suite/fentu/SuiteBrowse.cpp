@@ -224,10 +224,11 @@ SuiteBrowseSpec CodeListSpec(std::string_view procedure, std::string_view captio
     s.caption = caption;
     s.table = &table;
     s.settings = settings;
-    s.columns = {
-        {code.label, std::string(codeHeader), number ? "@s11" : "@s20", number ? 56 : 80, number},
-        {description.label, "Description", "@s60", 220}};
-    s.sorts = {{std::string(codeHeader), code.label}, {"Description", description.label}};
+    s.columns = {{std::string(code.label), std::string(codeHeader), number ? "@s11" : "@s20",
+                  number ? 56 : 80, number},
+                 {std::string(description.label), "Description", "@s60", 220}};
+    s.sorts = {{std::string(codeHeader), std::string(code.label)},
+               {"Description", std::string(description.label)}};
     return s;
 }
 

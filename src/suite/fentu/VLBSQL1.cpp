@@ -33,17 +33,30 @@ bool SameField(const BrowseField& a, const BrowseField& b) {
 // A result column as its buffer field would hold it, so the queue, the cells and the buffers
 // agree (a DECIMAL read back as a REAL is rounded to its scale here). Most columns come as
 // their field holds them and stay as they are.
-void Normalize(const data::FieldDesc& f, sql::Value& v) {
+inline void Normalize(const data::FieldDesc& f, sql::Value& v) {
+    switch (f.kind) {  // texts and whole numbers, nearly every column, are read as they are held
+        case data::Kind::CSTRING:
+        case data::Kind::STRING:
+            if (std::holds_alternative<std::string>(v)) return;
+            break;
+        case data::Kind::LONG:
+        case data::Kind::SHORT:
+        case data::Kind::BYTE:
+            if (std::holds_alternative<std::int64_t>(v)) return;
+            break;
+        default:
+            break;
+    }
     if (sql::IsNull(v)) return;
     switch (f.kind) {
         case data::Kind::CSTRING:
         case data::Kind::STRING:
-            if (!std::holds_alternative<std::string>(v)) v = sql::AsText(v);
+            v = sql::AsText(v);
             return;
         case data::Kind::LONG:
         case data::Kind::SHORT:
         case data::Kind::BYTE:
-            if (!std::holds_alternative<std::int64_t>(v)) v = sql::AsInt(v);
+            v = sql::AsInt(v);
             return;
         case data::Kind::REAL:
             if (!std::holds_alternative<double>(v)) v = sql::AsDouble(v);
@@ -119,55 +132,36 @@ BrowseQueue::Rows BrowseQueue::Release() {
     return std::move(rows_);
 }
 
-namespace {
-
-// The buffer of the last page the thread let go, kept for the next one read: a list reads a
-// page each time it opens or moves. A buffer of an exceptionally long page is not kept.
-constexpr std::size_t kSpareValues = 4096;
-
-std::vector<sql::Value>& SpareValues() {
-    thread_local std::vector<sql::Value> spare;
-    return spare;
-}
-
-}  // namespace
-
-BrowseQueue::Rows::~Rows() {
-    std::vector<sql::Value>& spare = SpareValues();
-    if (values_.capacity() <= spare.capacity() || values_.capacity() > kSpareValues) return;
-    values_.clear();
-    spare = std::move(values_);
-}
-
-void BrowseQueue::Rows::Reserve(std::size_t rows) {
-    std::vector<sql::Value>& spare = SpareValues();
-    if (values_.capacity() == 0 && spare.capacity() >= rows * width_) values_ = std::move(spare);
-    values_.reserve(rows * width_);
-}
-
 void BrowseQueue::Rows::Append(Rows&& more) {
-    if (values_.empty()) {
+    if (rows_.empty()) {
         *this = std::move(more);
         return;
     }
-    assert(more.values_.empty() || (more.position_ == position_ && more.width_ == width_));
-    values_.insert(values_.end(), std::make_move_iterator(more.values_.begin()),
-                   std::make_move_iterator(more.values_.end()));
+    assert(more.rows_.empty() || (more.position_ == position_ && more.fields_ == fields_));
+    rows_.insert(rows_.end(), std::make_move_iterator(more.rows_.begin()),
+                 std::make_move_iterator(more.rows_.end()));
+    positions_.insert(positions_.end(), std::make_move_iterator(more.positions_.begin()),
+                      std::make_move_iterator(more.positions_.end()));
 }
 
 void BrowseQueue::Rows::Keep(std::size_t first, std::size_t count) {
     assert(first + count <= Size());
-    values_.erase(values_.begin() + static_cast<std::ptrdiff_t>((first + count) * width_),
-                  values_.end());
-    values_.erase(values_.begin(), values_.begin() + static_cast<std::ptrdiff_t>(first * width_));
+    const auto at = [](auto& v, std::size_t n) {
+        return v.begin() + static_cast<std::ptrdiff_t>(n);
+    };
+    rows_.erase(at(rows_, first + count), rows_.end());
+    rows_.erase(rows_.begin(), at(rows_, first));
+    positions_.erase(at(positions_, (first + count) * position_), positions_.end());
+    positions_.erase(positions_.begin(), at(positions_, first * position_));
 }
 
 void BrowseQueue::Rows::Reverse() {
+    std::reverse(rows_.begin(), rows_.end());
     const std::size_t n = Size();
     for (std::size_t i = 0; i < n / 2; ++i)
-        std::swap_ranges(values_.begin() + static_cast<std::ptrdiff_t>(i * width_),
-                         values_.begin() + static_cast<std::ptrdiff_t>((i + 1) * width_),
-                         values_.begin() + static_cast<std::ptrdiff_t>((n - 1 - i) * width_));
+        std::swap_ranges(positions_.begin() + static_cast<std::ptrdiff_t>(i * position_),
+                         positions_.begin() + static_cast<std::ptrdiff_t>((i + 1) * position_),
+                         positions_.begin() + static_cast<std::ptrdiff_t>((n - 1 - i) * position_));
 }
 
 int BrowseQueue::Field(std::string_view label) const {
@@ -200,6 +194,7 @@ void VLBSQL1::SetView(BrowseView view) {
     query_ = BrowseQuery(std::move(view));
     selectFields_.clear();
     queueFields_.clear();
+    queueInOrder_ = true;
     queueFields_.reserve(8);  // a list carries a handful
     selectFields_.reserve(8);
     queue_->labels_.clear();
@@ -284,7 +279,9 @@ void VLBSQL1::AddQueueField(const BrowseField& field, int column,
             break;
         }
     q.buffer = buffer;
-    queue_->labels_.push_back(field.label);
+    queueInOrder_ =
+        queueInOrder_ && q.shares < 0 && q.result == static_cast<int>(queueFields_.size() - 1);
+    queue_->labels_.emplace_back(field.label);
 }
 
 void VLBSQL1::AddRelation(const data::TableDesc& table, std::string_view key,
@@ -333,7 +330,7 @@ void VLBSQL1::InitLocatorWith(std::unique_ptr<window::Binding> control,
 }
 
 std::string VLBSQL1::GetFieldSQLName(std::string_view label) const {
-    return ResolveField(label).sqlName;
+    return std::string(ResolveField(label).sqlName);
 }
 
 // --- Order ------------------------------------------------------------------------------------
@@ -346,8 +343,9 @@ const VLBSQL1::QueueField* VLBSQL1::QueueFieldOf(const BrowseField& f) const {
 
 void VLBSQL1::ClearLocator() {
     if (!locator_) return;
-    locator_->text->Set("", nullptr);
     locator_->manager->SetLastText("");
+    if (locator_->text->IsEmpty()) return;  // a list sorted as it opens has nothing to clear
+    locator_->text->Set("", nullptr);
     if (Manager()) Win().Redisplay(locator_->entry);
 }
 
@@ -517,20 +515,27 @@ VLBSQL1::Entries VLBSQL1::Fetch(Seek seek, std::span<const sql::Value> at, int r
     }
     const std::vector<int>& position = query_.PositionColumns();
     Entries out(queueFields_.size(), position.size());
-    out.Reserve(result.rows.size());
-    for (std::size_t r = 0; r < result.rows.size(); ++r) {
-        sql::Row& row = result.rows[r];
-        // The position keeps the values as read (they are bound again as they came); the queue
-        // fields take the rest, each result column once.
-        for (int c : position) out.Add(row[static_cast<std::size_t>(c)]);
-        for (std::size_t i = 0; i < queueFields_.size(); ++i) {
-            const QueueField& q = queueFields_[i];
-            if (q.shares >= 0) {
-                sql::Value same = out.Fields(r)[static_cast<std::size_t>(q.shares)];
-                out.Add(std::move(same));
-            } else {
-                Normalize(*q.desc, out.Add(std::move(row[static_cast<std::size_t>(q.result)])));
+    out.Adopt(std::move(result.rows));
+    for (std::size_t r = 0; r < out.Size(); ++r) {
+        sql::Row& row = out.RowAt(r);
+        // The position keeps the values as read (they are bound again as they came).
+        for (int c : position) out.AddPosition(row[static_cast<std::size_t>(c)]);
+        if (queueInOrder_) {
+            for (std::size_t i = 0; i < queueFields_.size(); ++i)
+                Normalize(*queueFields_[i].desc, row[i]);
+        } else {
+            // The queue fields in their own order, each result column taken once.
+            sql::Row fields;
+            fields.reserve(queueFields_.size());
+            for (const QueueField& q : queueFields_) {
+                if (q.shares >= 0) {
+                    fields.push_back(fields[static_cast<std::size_t>(q.shares)]);
+                } else {
+                    Normalize(*q.desc, fields.emplace_back(
+                                           std::move(row[static_cast<std::size_t>(q.result)])));
+                }
             }
+            row = std::move(fields);
         }
         BrowseQueue::Entry e{out.Fields(r), out.Position(r)};
         UpdateQueue(e);
@@ -543,16 +548,21 @@ void VLBSQL1::Display() {
     window::Control& c = List();
     std::size_t cells = c.Columns().size();
     std::size_t hidden = 0;
+    std::uint64_t shown = 0;  // the columns a queue field fills (the first 64)
     for (const QueueField& q : queueFields_) {
         cells = std::max(cells, static_cast<std::size_t>(q.column));
-        if (q.column == 0) ++hidden;
+        if (q.column == 0)
+            ++hidden;
+        else if (q.column <= 64)
+            shown |= std::uint64_t{1} << (q.column - 1);
     }
     std::vector<window::ListRow> rows = c.TakeRows();
     rows.resize(static_cast<std::size_t>(queue_->Records()));
     for (std::size_t r = 0; r < rows.size(); ++r) {
         window::ListRow& row = rows[r];
         row.cells.resize(cells);
-        for (std::string& cell : row.cells) cell.clear();  // a column no queue field shows
+        for (std::size_t i = 0; i < cells; ++i)  // a column no queue field shows is blank
+            if (i >= 64 || !(shown >> i & 1)) row.cells[i].clear();
         row.hidden.resize(hidden);
         const std::span<const sql::Value> fields = queue_->entries_[r].fields;
         std::size_t h = 0;

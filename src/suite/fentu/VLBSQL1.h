@@ -45,37 +45,38 @@ class BrowseQueue {
 
   private:
     friend class VLBSQL1;
-    // Rows in one buffer: each row's position, then its queue fields.
+    // The rows of a page as the statement read them, each with its queue fields first (a list
+    // whose queue fields are not the first columns of its SELECT gets rows of its own, laid out
+    // so), and their positions apart, one after the other.
     class Rows {
       public:
         Rows() = default;
-        Rows(std::size_t fields, std::size_t position)
-            : position_(position), width_(fields + position) {}
-        Rows(Rows&&) = default;
-        Rows& operator=(Rows&&) = default;
-        ~Rows();  // leaves its buffer to the next page read
-        std::size_t Size() const { return width_ == 0 ? 0 : values_.size() / width_; }
-        std::span<sql::Value> Fields(std::size_t row) {
-            return {values_.data() + row * width_ + position_, width_ - position_};
-        }
+        Rows(std::size_t fields, std::size_t position) : fields_(fields), position_(position) {}
+        std::size_t Size() const { return rows_.size(); }
+        std::span<sql::Value> Fields(std::size_t row) { return {rows_[row].data(), fields_}; }
         std::span<sql::Value> Position(std::size_t row) {
-            return {values_.data() + row * width_, position_};
+            return {positions_.data() + row * position_, position_};
         }
-        // Rows are added value by value, the position first, into room reserved for them.
-        void Reserve(std::size_t rows);
-        template <class V>
-        sql::Value& Add(V&& value) {
-            assert(values_.size() < values_.capacity());
-            return values_.emplace_back(std::forward<V>(value));
+        // The rows of a result, kept as they are; their positions follow, row by row, into room
+        // reserved for them.
+        void Adopt(std::vector<std::vector<sql::Value>> rows) {
+            rows_ = std::move(rows);
+            positions_.reserve(rows_.size() * position_);
+        }
+        std::vector<sql::Value>& RowAt(std::size_t row) { return rows_[row]; }
+        void AddPosition(const sql::Value& v) {
+            assert(positions_.size() < positions_.capacity());
+            positions_.push_back(v);
         }
         void Append(Rows&& more);                         // more's rows after these
         void Keep(std::size_t first, std::size_t count);  // only these rows
         void Reverse();
 
       private:
+        std::size_t fields_ = 0;
         std::size_t position_ = 0;
-        std::size_t width_ = 0;
-        std::vector<sql::Value> values_;
+        std::vector<std::vector<sql::Value>> rows_;
+        std::vector<sql::Value> positions_;
     };
     void Take(Rows rows);
     Rows Release();  // the rows leave the queue, which is empty then
@@ -272,6 +273,7 @@ class VLBSQL1 : public VLBBUTTONS {
     std::vector<sql::Value> params_;  // the values of the statement being run
     std::vector<SelectField> selectFields_;
     std::vector<QueueField> queueFields_;
+    bool queueInOrder_ = true;  // queue field i is the SELECT's column i
     BrowseQueue ownQueue_;
     BrowseQueue* queue_ = &ownQueue_;
     std::optional<Locator> locator_;

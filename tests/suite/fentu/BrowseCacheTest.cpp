@@ -2,12 +2,15 @@
 // the same shape, the list rows a closed list leaves for the next one, and parsed list formats.
 // A kept thing must never stand in for one that differs.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/sql/ScratchDatabase.h"
 #include "platform/window/Window.h"
 #include "suite/database/Fixture.h"
 #include "suite/fentu/BrowseQuery.h"
@@ -193,6 +196,50 @@ TEST_F(BrowseRowsReuse, ANarrowerListAfterAWideOneShowsNothingOfTheWideOnesCells
     }
     EXPECT_EQ(narrow[1].cells[1], "Dock");
     EXPECT_EQ(narrow[1].hidden[0], "L02");
+}
+
+// Nothing a list keeps stands in for rows: opened again, it shows what another user changed.
+TEST(BrowseAfterAnotherUser, AListOpenedAgainShowsWhatAnotherConnectionChanged) {
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("zk_browse_cache_" + std::to_string(::getpid()) + ".db"))
+                                 .string();
+    struct Files {
+        std::string path;
+        ~Files() {
+            for (auto suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+        }
+    } files{path};
+    sql::ScratchDatabase db(path);
+    {
+        database::Fixture fx(db.Address());
+        fx.Site("S1");
+        fx.Location("L01", "S1", {{"Description", "Bay A"}});
+        fx.Location("L02", "S1", {{"Description", "Dock"}});
+    }
+    UseConnection(db.Open());
+    auto shown = [] {
+        window::Window w("Locations", "CacheTest");
+        w.Add(window::Kind::List, LIST, "?LIST").SetFormat("40L~ID~@s10@80L~Description~@s30@");
+        Lookup wm(w, [](VLBSQL1& b) {
+            b.AddQueueField("INL:LocationID", 1);
+            b.AddQueueField("INL:Description", 2);
+        });
+        if (wm.Init() != GoOn) ADD_FAILURE() << "the list did not open";
+        std::vector<std::vector<std::string>> rows;
+        for (int r = 1; r <= w.Ctl(LIST).RowCount(); ++r) rows.push_back(w.Ctl(LIST).Row(r).cells);
+        return rows;
+    };
+    using Rows = std::vector<std::vector<std::string>>;
+    EXPECT_EQ(shown(), (Rows{{"L01", "Bay A"}, {"L02", "Dock"}}));
+    {
+        auto other = db.Open();
+        other->Execute(R"(update DBA.INLocation set "Description" = ? where "LocationID" = ?)",
+                       {std::string("Bay B"), std::string("L01")});
+        other->Execute(R"(delete from DBA.INLocation where "LocationID" = ?)",
+                       {std::string("L02")});
+    }
+    EXPECT_EQ(shown(), (Rows{{"L01", "Bay B"}}));
+    CloseConnection();
 }
 
 TEST(ListFormatCache, AControlChangingItsColumnsLeavesTheFormatAsWritten) {
