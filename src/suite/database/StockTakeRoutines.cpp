@@ -514,15 +514,10 @@ void IN_ProcessAdjustment(sql::Connection& c, std::span<const sql::Value> values
                           " END "
                           "WHERE x.dq <> 0"),
                   {orderNo, site, base + 1, base + docs[0] + docs[1]});
-        c.Execute(
-            "update DBA.INTransHdr set NetAmt = coalesce((select round(sum(d.NetAmt), 4) from "
-            "DBA.INTransDtl d where d.SiteID = INTransHdr.SiteID and d.Sys = INTransHdr.Sys), 0) "
-            "where SiteID = ? and Sys between ? and ?",
-            {site, base + 1, base + docs[0] + docs[1]});
-        // Their values as posting will see them: losses from the layers, gains at the latest
-        // layer cost, standard-cost items at the standard cost of the date.
-        for (std::int64_t s = base + 1; s <= base + docs[0] + docs[1]; ++s)
-            ValueDocumentLines(c, site, s);
+        // Their values as posting will see them, and the headers' amounts from them: losses
+        // from the layers, gains at the latest layer cost, standard-cost items at the standard
+        // cost of the date.
+        ValueDocumentRange(c, site, base + 1, base + docs[0] + docs[1]);
         auto number = [](const std::string& s) -> sql::Value {
             return s.empty() ? sql::Value(sql::Null{}) : sql::Value(s);
         };
