@@ -139,8 +139,15 @@ std::string ItemColumn(const std::string& column) {
     return s.replace(s.find("%s"), 2, column);
 }
 std::string IsService() { return "coalesce(" + ItemColumn("ix.ItemType") + ", 0) = 3"; }
-std::string IsStd() {
-    return "upper(trim(coalesce(" + ItemColumn("ix.ValueMtd") + ", ''))) = 'STD'";
+// The line's item is stock (not a service) valued at standard cost, or by its layers; one
+// look-up of the item (an unknown item counts as one valued by its layers).
+std::string StockItem(bool std) {
+    return std ? "EXISTS (SELECT 1 FROM INItem ix WHERE ix.ItemID = INTransDtl.ItemID AND "
+                 "coalesce(ix.ItemType, 0) <> 3 AND upper(trim(coalesce(ix.ValueMtd, ''))) = "
+                 "'STD')"
+               : "NOT EXISTS (SELECT 1 FROM INItem ix WHERE ix.ItemID = INTransDtl.ItemID AND "
+                 "(coalesce(ix.ItemType, 0) = 3 OR upper(trim(coalesce(ix.ValueMtd, ''))) = "
+                 "'STD'))";
 }
 
 // The work tables, each the columns it is loaded from where it meets stored keys, so that it
@@ -256,22 +263,29 @@ bool LoadRange(sql::Connection& c, const std::string& site, std::int64_t first, 
 // taking the next part of them (lines in line order). Each document of a range takes from the
 // layers as they stand, as when valued alone.
 void TakeLayers(sql::Connection& c, const Mode& m) {
+    // The issues of FIFO and LIFO items, after DocLines.
+    const std::string issued = " AND d.TransCode IN (" + KindLiteral({kCredit, kIssuedComponent}) +
+                               ") AND coalesce(i.ItemType, 0) <> 3 AND "
+                               "upper(trim(coalesce(i.ValueMtd, ''))) <> 'STD' AND d.QTY > 0";
     const std::string issues =
         "WITH iss AS (SELECT d.Sys, d.LineNo, d.ItemID, d.LocationID, d.QTY, "
         "CASE WHEN upper(trim(coalesce(i.ValueMtd, ''))) = 'LIFO' THEN 1 ELSE 0 END AS lifo, "
         "round(sum(d.QTY) OVER (PARTITION BY d.Sys, d.ItemID, d.LocationID ORDER BY d.LineNo ROWS "
         "UNBOUNDED PRECEDING) - d.QTY, 4) AS q0 " +
-        DocLines(m.lines) + " AND d.TransCode IN (" + KindLiteral({kCredit, kIssuedComponent}) +
-        ") AND coalesce(i.ItemType, 0) <> 3 AND "
-        "upper(trim(coalesce(i.ValueMtd, ''))) <> 'STD' AND d.QTY > 0) ";
+        DocLines(m.lines) + issued + ") ";
     // The layers of each place the issues take from, with the quantity before each one in the
-    // method's order; kept in an indexed work table so that each line finds its own.
+    // method's order; kept in an indexed work table so that each line finds its own. A place
+    // without a layer left up to the document's period is passed over at once.
     c.Execute(
         "INSERT INTO ValuationLayer (Sys, ItemID, LocationID, PeriodID, FIFO_ID, Qty, COGSUnit, "
-        "COGSUnit2, c0) " +
-            issues +
-            ", place AS (SELECT Sys, ItemID, LocationID, max(lifo) AS lifo, sum(QTY) AS need FROM "
-            "iss GROUP BY Sys, ItemID, LocationID), "
+        "COGSUnit2, c0) "
+        "WITH place AS (SELECT d.Sys, d.ItemID, d.LocationID, max(CASE WHEN "
+        "upper(trim(coalesce(i.ValueMtd, ''))) = 'LIFO' THEN 1 ELSE 0 END) AS lifo, sum(d.QTY) AS "
+        "need " +
+            DocLines(m.lines) + issued +
+            " AND EXISTS (SELECT 1 FROM INFIFOBalance f WHERE f.ItemID = d.ItemID AND "
+            "f.LocationID = d.LocationID AND f.PeriodID <= v.PeriodID AND f.Qty > 0) GROUP BY "
+            "d.Sys, d.ItemID, d.LocationID), "
             "lp AS (SELECT p.Sys, p.ItemID, p.LocationID, p.lifo, p.need, (SELECT max(f.PeriodID) "
             "FROM INFIFOBalance f WHERE f.ItemID = p.ItemID AND f.LocationID = p.LocationID AND "
             "f.PeriodID <= (SELECT v.PeriodID FROM ValuationDoc v WHERE v.Sys = p.Sys)) AS "
@@ -325,14 +339,14 @@ void ValueLayerIssues(sql::Connection& c, Mode w) {
                                    ") / INTransDtl.QTY, 4) ELSE " + Second(fb) + " END FROM " +
                                    kLineDoc + ")"}},
                 " AND INTransDtl.TransCode IN (" + KindLiteral({kCredit, kIssuedComponent}) +
-                    ") AND NOT " + IsService() + " AND NOT " + IsStd());
+                    ") AND " + StockItem(false));
 }
 
 // Standard-cost lines; an adjustment's line that carries a cost keeps it.
 void ValueStandardLines(sql::Connection& c, Mode w) {
     const std::string std = " AND INTransDtl.TransCode IN (" +
-                            KindLiteral({kDebit, kCredit, kIssuedComponent}) + ") AND NOT " +
-                            IsService() + " AND " + IsStd();
+                            KindLiteral({kDebit, kCredit, kIssuedComponent}) + ") AND " +
+                            StockItem(true);
     // The second currency from the new cost, in the same statement.
     const std::string cost = "CASE WHEN v.TransCode IN (" + KindLiteral({kDebit, kCredit}) +
                              ") AND coalesce(INTransDtl.COGSUnit, 0) <> 0 THEN "
@@ -356,8 +370,8 @@ void ValueDebits(sql::Connection& c, Mode w) {
                            Second(cost) + " ELSE INTransDtl.COGSUnit2 END FROM " + kLineDoc + ")"}},
         " AND INTransDtl.TransCode = " + KindLiteral(kDebit) +
             " AND (coalesce(INTransDtl.COGSUnit, 0) = 0 OR coalesce(INTransDtl.COGSUnit2, "
-            "0) = 0) AND NOT " +
-            IsService() + " AND NOT " + IsStd());
+            "0) = 0) AND " +
+            StockItem(false));
 }
 
 // The receipts' values (quantity x unit cost, to the 4th decimal) and the last one's residue
