@@ -189,10 +189,22 @@ BENCHMARK(BM_PrepareCountList)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 // --- Processing the differences ---------------------------------------------------------------
 // IN_ProcessAdjustment on 100,000 differences (half gains, half losses, no lots) beside the bare
-// SQL that writes the same documents and lines. Each side runs in a transaction that is rolled
-// back, so every turn starts from the same count list.
+// SQL that writes the same documents, lines, line values, numbers and order flags. Each side runs
+// in a transaction that is rolled back, so every turn starts from the same count list.
 
-constexpr int kDifferences = 100'000;
+// ZK_BENCH_COUNT_ITEMS makes the count list smaller here too.
+int Differences() {
+    static const int n = [] {
+        const char* v = std::getenv("ZK_BENCH_COUNT_ITEMS");
+        return v && std::atoi(v) > 0 ? std::atoi(v) : 100'000;
+    }();
+    return n;
+}
+constexpr int kMaxLines = 500;
+// The even items gain, the odd ones lose; each side fills documents of kMaxLines lines.
+int Gains() { return Differences() / 2; }
+int DebitDocs() { return (Gains() + kMaxLines - 1) / kMaxLines; }
+int CreditDocs() { return (Differences() - Gains() + kMaxLines - 1) / kMaxLines; }
 
 class AdjustmentDatabase : public BenchDatabase {
   public:
@@ -204,7 +216,7 @@ class AdjustmentDatabase : public BenchDatabase {
         fx_->Insert("GLCOA", {{"COAID", 77}, {"Code", "5100"}, {"EntityID", "E1"}});
         const std::string seq =
             "WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < " +
-            std::to_string(kDifferences) + ")";
+            std::to_string(Differences()) + ")";
         c.Execute(database::detail::InsertSelect("INITEM",
                                                  {{"ItemID", "'I' || " + Padded("n", 6)},
                                                   {"Description", "'Item ' || n"},
@@ -241,51 +253,88 @@ AdjustmentDatabase& Adjustments() {
 void Process(sql::Connection& c) {
     c.Execute(
         "NoResultCall DBA.IN_ProcessAdjustment('S1', 202601, 'E1', 'ST1', '2026-01-15', 'ADJ+', "
-        "'ADJ-', '5100', 'ADMIN', 'IDR', '2026-01-16', 500, 'DB', 'CR')");
+        "'ADJ-', '5100', 'ADMIN', 'IDR', '2026-01-16', " +
+        std::to_string(kMaxLines) + ", 'DB', 'CR')");
 }
 
-// The same documents by hand: 100 headers on each side, the lines numbered per side in key
-// order with their items, the headers' totals.
+// The same documents by hand: the lines numbered per side in key order with their items and
+// values (no layers: each at the purchase price, no second currency), the debit documents first;
+// the headers with their totals, numbered per type; the number counters and the order's flags.
 void BareAdjustment(sql::Connection& c) {
+    const std::string debits = std::to_string(DebitDocs()), max = std::to_string(kMaxLines);
+    const std::string side = "CASE WHEN n <= " + debits;
+    c.Execute(database::detail::InsertSelect(
+        "INTRANSDTL",
+        {{"SiteID", "'S1'"},
+         {"Sys", "1 + CASE m.code WHEN 5 THEN m.k / " + max + " ELSE " + debits + " + m.k / " +
+                     max + " END"},
+         {"LineNo", "m.k % " + max + " + 1"},
+         {"TransCode", "m.code"},
+         {"ItemID", "m.ItemID"},
+         {"Barcode", "coalesce(i.Barcode, '')"},
+         {"PeriodID", "202601"},
+         {"LocationID", "m.LocationID"},
+         {"QT", "m.qty"},
+         {"UnitID", "i.Inventory_Unit"},
+         {"QTY", "m.qty"},
+         {"QTY2", "0"},
+         {"Description", "i.Description"},
+         {"UnitPrice", "i.Purchase_Price"},
+         {"GrossAmt", "round(m.qty * i.Purchase_Price, 4)"},
+         {"NetAmt", "round(m.qty * i.Purchase_Price, 4)"},
+         {"Changed_by", "'ADMIN'"},
+         {"COGSUnit", "i.Purchase_Price"},
+         {"COGSUnit2", "0"}},
+        "FROM m JOIN INItem i ON i.ItemID = m.ItemID",
+        "WITH d AS (SELECT ItemID, LocationID, CountQty - BalanceQty AS d FROM INCountResult "
+        "WHERE OrderNo = 'ST1'), m AS (SELECT CASE WHEN d > 0 THEN 5 ELSE 6 END AS code, ItemID, "
+        "LocationID, abs(d) AS qty, row_number() OVER (PARTITION BY d > 0 ORDER BY ItemID, "
+        "LocationID) - 1 AS k FROM d WHERE d <> 0)"));
     c.Execute(database::detail::InsertSelect(
         "INTRANSHDR",
         {{"SiteID", "'S1'"},
          {"Sys", "n"},
          {"PeriodID", "202601"},
          {"EntityID", "'E1'"},
-         {"TrNo", "'ADJ-' || n"},
+         {"TrNo", side + " THEN 'ADJ+-2601-' || " + Padded("n", 4) + " ELSE 'ADJ--2601-' || " +
+                      Padded("n - " + debits, 4) + " END"},
+         {"TrManualRef", side + " THEN 'DB' ELSE 'CR' END"},
+         {"TrManualRef2", "'*StockTake - ST1'"},
          {"TrDate", "'2026-01-16'"},
-         {"TRType", "CASE WHEN n <= 100 THEN 'ADJ+' ELSE 'ADJ-' END"},
-         {"TransCode", "CASE WHEN n <= 100 THEN 5 ELSE 6 END"},
+         {"TRType", side + " THEN 'ADJ+' ELSE 'ADJ-' END"},
+         {"TransCode", side + " THEN 5 ELSE 6 END"},
+         {"Created_by", "'ADMIN'"},
          {"Approved", "1"},
-         {"CounterCOAID", "77"}},
-        "FROM seq",
-        "WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < 200)"));
-    c.Execute(database::detail::InsertSelect(
-        "INTRANSDTL",
-        {{"SiteID", "'S1'"},
-         {"Sys", "1 + CASE m.code WHEN 5 THEN m.k / 500 ELSE 100 + m.k / 500 END"},
-         {"LineNo", "m.k % 500 + 1"},
-         {"TransCode", "m.code"},
-         {"ItemID", "m.ItemID"},
-         {"PeriodID", "202601"},
-         {"LocationID", "m.LocationID"},
-         {"QT", "m.qty"},
-         {"UnitID", "i.Inventory_Unit"},
-         {"QTY", "m.qty"},
-         {"Description", "i.Description"},
-         {"UnitPrice", "i.Purchase_Price"},
-         {"GrossAmt", "m.qty * i.Purchase_Price"},
-         {"NetAmt", "m.qty * i.Purchase_Price"}},
-        "FROM m JOIN INItem i ON i.ItemID = m.ItemID",
-        "WITH d AS (SELECT ItemID, LocationID, CountQty - BalanceQty AS d FROM INCountResult "
-        "WHERE OrderNo = 'ST1'), m AS (SELECT CASE WHEN d > 0 THEN 5 ELSE 6 END AS code, ItemID, "
-        "LocationID, abs(d) AS qty, row_number() OVER (PARTITION BY d > 0 ORDER BY ItemID, "
-        "LocationID) - 1 AS k FROM d WHERE d <> 0)"));
+         {"CurrencyID", "'IDR'"},
+         {"CounterCOAID", "77"},
+         {"NetAmt", "s.Amount"}},
+        "FROM s",
+        "WITH s AS (SELECT Sys AS n, round(sum(round(QTY * COGSUnit, 4)), 4) AS Amount FROM "
+        "INTransDtl WHERE SiteID = 'S1' AND Sys BETWEEN 1 AND " +
+            std::to_string(DebitDocs() + CreditDocs()) + " GROUP BY Sys)"));
+    c.Execute("INSERT INTO ZQTRNoCounter (Stem, LastNo) VALUES ('ADJ+-2601-', " + debits +
+              "), ('ADJ--2601-', " + std::to_string(CreditDocs()) + ")");
     c.Execute(
-        "UPDATE INTransHdr SET NetAmt = (SELECT sum(d.NetAmt) FROM INTransDtl d WHERE d.SiteID = "
-        "INTransHdr.SiteID AND d.Sys = INTransHdr.Sys) WHERE SiteID = 'S1' AND Sys BETWEEN 1 AND "
-        "200");
+        "UPDATE INCountOrder SET Process = 1, AdjTrNo1 = 'ADJ+-2601-0001', AdjTrNo2 = "
+        "'ADJ--2601-0001' WHERE OrderNo = 'ST1'");
+}
+
+// Every row either side writes, as text.
+std::string Written(sql::Connection& c) {
+    std::string out;
+    for (const char* q : {"SELECT * FROM INTransHdr ORDER BY SiteID, Sys",
+                          "SELECT * FROM INTransDtl ORDER BY SiteID, Sys, LineNo",
+                          "SELECT * FROM INTransLot ORDER BY SiteID, Sys, LineNo",
+                          "SELECT * FROM ZQTRNoCounter ORDER BY Stem",
+                          "SELECT * FROM INCountOrder ORDER BY OrderNo"}) {
+        out += q;
+        out += "\n";
+        for (const sql::Row& row : c.Execute(q).rows) {
+            for (const sql::Value& v : row) out += (sql::IsNull(v) ? "-" : sql::AsText(v)) + "|";
+            out += "\n";
+        }
+    }
+    return out;
 }
 
 void BM_ProcessAdjustment(benchmark::State& state) {
@@ -298,6 +347,18 @@ void BM_ProcessAdjustment(benchmark::State& state) {
             c.Rollback();
         });
     };
+    // Both sides write the same rows, or the ratio means nothing.
+    std::string written[2];
+    for (int side = 0; side < 2; ++side) {
+        c.Begin();
+        side == 0 ? Process(c) : BareAdjustment(c);
+        written[side] = Written(c);
+        c.Rollback();
+    }
+    if (written[0] != written[1]) {
+        state.SkipWithError("the bare SQL writes other rows than the routine");
+        return;
+    }
     bool routineFirst = true;
     for (auto _ : state) {
         if (routineFirst) {
@@ -313,7 +374,7 @@ void BM_ProcessAdjustment(benchmark::State& state) {
     state.counters["routine_ms"] = r;
     state.counters["bare_ms"] = b;
     state.counters["ratio"] = b > 0 ? r / b : 0;
-    state.counters["rows"] = kDifferences;
+    state.counters["rows"] = Differences();
 }
 BENCHMARK(BM_ProcessAdjustment)->Unit(benchmark::kMillisecond)->Iterations(7);
 

@@ -426,15 +426,20 @@ const std::string kDifferences =
     "NULL THEN CASE WHEN d < 0 THEN -d ELSE 0 END ELSE neg + CASE WHEN rest < 0 THEN -rest ELSE 0 "
     "END END AS neg FROM xd)";
 // The movements of the differences, one row per result and side: (code, ItemID, LocationID,
-// qty, k) with k the 0-based place of the row on its side.
+// qty, k) with k the 0-based place of the row on its side. Each result is read once, for both
+// sides, so that no planner keeps the differences in a table of its own.
 const std::string kMovements =
-    kDifferences + ", mv AS (SELECT " + KindLiteral(kDebit) +
-    " AS code, ItemID, LocationID, pos AS qty FROM sd WHERE pos > 0 UNION ALL "
-    "SELECT " +
-    KindLiteral(kCredit) +
-    ", ItemID, LocationID, neg FROM sd WHERE neg > 0), "
-    "num AS (SELECT code, ItemID, LocationID, qty, row_number() OVER (PARTITION BY code ORDER BY "
-    "ItemID, LocationID) - 1 AS k FROM mv)";
+    kDifferences +
+    ", mv AS (SELECT s.code, sd.ItemID, sd.LocationID, CASE WHEN s.code = " + KindLiteral(kDebit) +
+    " THEN sd.pos ELSE sd.neg END AS qty FROM sd CROSS JOIN (SELECT " + KindLiteral(kDebit) +
+    " AS code UNION ALL SELECT " + KindLiteral(kCredit) +
+    ") s), num AS (SELECT code, ItemID, LocationID, qty, row_number() OVER (PARTITION BY code "
+    "ORDER BY ItemID, LocationID) - 1 AS k FROM mv WHERE qty > 0)";
+// The number of gains and of losses.
+const std::string kSides =
+    kDifferences +
+    " SELECT coalesce(sum(CASE WHEN pos > 0 THEN 1 ELSE 0 END), 0), coalesce(sum(CASE WHEN neg > "
+    "0 THEN 1 ELSE 0 END), 0) FROM sd";
 
 void IN_ProcessAdjustment(sql::Connection& c, std::span<const sql::Value> values) {
     const Args a("IN_ProcessAdjustment", values, 14);
@@ -476,48 +481,40 @@ void IN_ProcessAdjustment(sql::Connection& c, std::span<const sql::Value> values
             c.Scalar("select coalesce(max(Sys), 0) from DBA.INTransHdr where SiteID = ?", {site}));
         const std::string mark = kMarkPrefix + orderNo;
 
+        // The documents of each side: the debit ones first, the credit ones next.
+        const sql::Row sides = c.Execute(kSides, {orderNo, orderNo}).rows.at(0);
+        const std::int64_t lines[2] = {sql::AsInt(sides[0]), sql::AsInt(sides[1])};
+        const std::int64_t docs[2] = {(lines[0] + maxLines - 1) / maxLines,
+                                      (lines[1] + maxLines - 1) / maxLines};
+
         // The lines, valued at standard cost for "STD" items and the purchase price otherwise.
-        // The movements are evaluated once: the credit lines' documents follow the debit ones,
-        // whose number the statement counts from the same rows.
         const std::string sys = "? + 1 + CASE n.code WHEN " + KindLiteral(kDebit) +
-                                " THEN n.k / ? ELSE (SELECT (count(*) + ? - 1) / ? FROM num "
-                                "WHERE code = " +
-                                KindLiteral(kDebit) + ") + n.k / ? END";
+                                " THEN n.k / ? ELSE ? + n.k / ? END";
         const std::string cost =
             "(CASE WHEN i.ValueMtd = 'STD' THEN coalesce(i.StdCost, 0) ELSE "
             "coalesce(i.Purchase_Price, 0) END)";
-        c.Execute(detail::InsertSelect(
-                      "INTRANSDTL",
-                      {{"SiteID", "?"},
-                       {"Sys", sys},
-                       {"LineNo", "n.k % ? + 1"},
-                       {"TransCode", "n.code"},
-                       {"ItemID", "n.ItemID"},
-                       {"Barcode", "coalesce(i.Barcode, '')"},
-                       {"PeriodID", "?"},
-                       {"LocationID", "n.LocationID"},
-                       {"QT", "n.qty"},
-                       {"UnitID", "i.Inventory_Unit"},
-                       {"QTY", "n.qty"},
-                       {"QTY2", SecondQty("n.qty")},
-                       {"Description", "i.Description"},
-                       {"UnitPrice", cost},
-                       {"GrossAmt", "round(n.qty * " + cost + ", 4)"},
-                       {"NetAmt", "round(n.qty * " + cost + ", 4)"},
-                       {"Changed_by", "?"}},
-                      "FROM num n JOIN INItem i ON i.ItemID = n.ItemID" + kUnitJoins, kMovements),
-                  {orderNo, orderNo, site, base, maxLines, maxLines, maxLines, maxLines, maxLines,
-                   period, login});
-        std::int64_t lines[2] = {0, 0};
-        for (const sql::Row& row :
-             c.Execute(
-                  "select TransCode, count(*) from DBA.INTransDtl where SiteID = ? and Sys > ? "
-                  "group by TransCode",
-                  {site, base})
-                 .rows)
-            lines[sql::AsInt(row[0]) == kDebit ? 0 : 1] = sql::AsInt(row[1]);
-        const std::int64_t docs[2] = {(lines[0] + maxLines - 1) / maxLines,
-                                      (lines[1] + maxLines - 1) / maxLines};
+        c.Execute(
+            detail::InsertSelect("INTRANSDTL",
+                                 {{"SiteID", "?"},
+                                  {"Sys", sys},
+                                  {"LineNo", "n.k % ? + 1"},
+                                  {"TransCode", "n.code"},
+                                  {"ItemID", "n.ItemID"},
+                                  {"Barcode", "coalesce(i.Barcode, '')"},
+                                  {"PeriodID", "?"},
+                                  {"LocationID", "n.LocationID"},
+                                  {"QT", "n.qty"},
+                                  {"UnitID", "i.Inventory_Unit"},
+                                  {"QTY", "n.qty"},
+                                  {"QTY2", SecondQty("n.qty")},
+                                  {"Description", "i.Description"},
+                                  {"UnitPrice", cost},
+                                  {"GrossAmt", "round(n.qty * " + cost + ", 4)"},
+                                  {"NetAmt", "round(n.qty * " + cost + ", 4)"},
+                                  {"Changed_by", "?"}},
+                                 "FROM num n JOIN INItem i ON i.ItemID = n.ItemID" + kUnitJoins,
+                                 kMovements),
+            {orderNo, orderNo, site, base, maxLines, docs[0], maxLines, maxLines, period, login});
 
         // The headers: debit documents take the first numbers, credit ones the next.
         std::string firstNo[2];
@@ -565,15 +562,10 @@ void IN_ProcessAdjustment(sql::Connection& c, std::span<const sql::Value> values
                           " END "
                           "WHERE x.dq <> 0"),
                   {orderNo, site, base + 1, base + docs[0] + docs[1]});
-        c.Execute(
-            "update DBA.INTransHdr set NetAmt = coalesce((select round(sum(d.NetAmt), 4) from "
-            "DBA.INTransDtl d where d.SiteID = INTransHdr.SiteID and d.Sys = INTransHdr.Sys), 0) "
-            "where SiteID = ? and Sys between ? and ?",
-            {site, base + 1, base + docs[0] + docs[1]});
-        // Their values as posting will see them: losses from the layers, gains at the latest
-        // layer cost, standard-cost items at the standard cost of the date.
-        for (std::int64_t s = base + 1; s <= base + docs[0] + docs[1]; ++s)
-            ValueDocumentLines(c, site, s);
+        // Their values as posting will see them, and the headers' amounts from them: losses
+        // from the layers, gains at the latest layer cost, standard-cost items at the standard
+        // cost of the date.
+        ValueDocumentRange(c, site, base + 1, base + docs[0] + docs[1]);
         auto number = [](const std::string& s) -> sql::Value {
             return s.empty() ? sql::Value(sql::Null{}) : sql::Value(s);
         };

@@ -1,7 +1,8 @@
 // Line values, layers and the posting's stock movements; the journal is Journal.cpp's. The
-// statements work on one document through the one-row work table ValuationDoc (its period,
-// date, kind and second-currency rate), so that each is a single set-based statement over the
-// document's lines. Values are rounded to the columns' 4 places at every stored step.
+// statements work on the documents of the work table ValuationDoc (each one's period, date, kind
+// and second-currency rate): one document, or a range of one site's documents valued at once, so
+// that each step is a single set-based statement over the documents' lines. Values are rounded to
+// the columns' 4 places at every stored step.
 #include "suite/database/Valuation.h"
 
 #include <cassert>
@@ -59,27 +60,38 @@ const std::string kAllDocLines =
 using Key = std::vector<sql::Value>;
 
 // Which lines are valued: after one line changed, those of its item (listed in ValuationLine,
-// found by key); else all. Lines of other items keep their values, since a line's value depends
-// only on its own item's lines, layers and costs.
-enum class Lines { Item, All };
+// found by key); else all of the document; or all of the documents loaded from a range of Sys.
+// Lines of other items keep their values, since a line's value depends only on its own item's
+// lines, layers and costs in its own document.
+enum class Lines { Item, All, Range };
 
 // The document's key is bound (site, Sys, and the item when its lines alone are valued), so that
 // every planner finds the lines by key and tests the item before anything dearer, whatever it
-// guesses of the work tables.
+// guesses of the work tables. A range's lines are found by the key of each of its documents in
+// ValuationDoc, the site bound; a bound range of Sys as well would let a planner scan the whole
+// range for each document.
 std::string DocLines(Lines l) {
     if (l == Lines::All)
         return "FROM ValuationDoc v CROSS JOIN INTransDtl d LEFT JOIN INItem i ON i.ItemID = "
                "d.ItemID WHERE d.SiteID = ? AND d.Sys = ?";
+    if (l == Lines::Range)
+        return "FROM ValuationDoc v CROSS JOIN INTransDtl d LEFT JOIN INItem i ON i.ItemID = "
+               "d.ItemID WHERE d.SiteID = ? AND d.Sys = v.Sys";
     return "FROM ValuationDoc v CROSS JOIN ValuationLine s CROSS JOIN INTransDtl d LEFT JOIN "
            "INItem i ON i.ItemID = d.ItemID WHERE d.SiteID = ? AND d.Sys = ? AND d.ItemID = ? AND "
            "d.LineNo = s.LineNo";
 }
 std::string ThisDoc(Lines l) {
+    if (l == Lines::Range)
+        return "INTransDtl.SiteID = ? AND INTransDtl.Sys IN (SELECT Sys FROM ValuationDoc)";
     const std::string key = "INTransDtl.SiteID = ? AND INTransDtl.Sys = ?";
     if (l == Lines::All) return key;
     return key +
            " AND INTransDtl.ItemID = ? AND INTransDtl.LineNo IN (SELECT LineNo FROM ValuationLine)";
 }
+
+// The loaded document of the line being updated (alias `v`), for the subqueries of a value.
+const std::string kLineDoc = "ValuationDoc v WHERE v.Sys = INTransDtl.Sys";
 
 // A value column and what it becomes: a row is written only when one of its values changes.
 struct Set {
@@ -94,11 +106,12 @@ struct Mode {
     Lines lines;
     Write write;
     std::string site;
-    std::int64_t sys;
-    sql::Value item;  // with Lines::Item
+    std::int64_t sys;  // not with Lines::Range
+    sql::Value item;   // with Lines::Item
 
     // The parameters of DocLines and ThisDoc.
     std::vector<sql::Value> Key() const {
+        if (lines == Lines::Range) return {site};
         std::vector<sql::Value> key{site, sys};
         if (lines == Lines::Item) key.push_back(item);
         return key;
@@ -126,8 +139,15 @@ std::string ItemColumn(const std::string& column) {
     return s.replace(s.find("%s"), 2, column);
 }
 std::string IsService() { return "coalesce(" + ItemColumn("ix.ItemType") + ", 0) = 3"; }
-std::string IsStd() {
-    return "upper(trim(coalesce(" + ItemColumn("ix.ValueMtd") + ", ''))) = 'STD'";
+// The line's item is stock (not a service) valued at standard cost, or by its layers; one
+// look-up of the item (an unknown item counts as one valued by its layers).
+std::string StockItem(bool std) {
+    return std ? "EXISTS (SELECT 1 FROM INItem ix WHERE ix.ItemID = INTransDtl.ItemID AND "
+                 "coalesce(ix.ItemType, 0) <> 3 AND upper(trim(coalesce(ix.ValueMtd, ''))) = "
+                 "'STD')"
+               : "NOT EXISTS (SELECT 1 FROM INItem ix WHERE ix.ItemID = INTransDtl.ItemID AND "
+                 "(coalesce(ix.ItemType, 0) = 3 OR upper(trim(coalesce(ix.ValueMtd, ''))) = "
+                 "'STD'))";
 }
 
 // The work tables, each the columns it is loaded from where it meets stored keys, so that it
@@ -144,7 +164,7 @@ const WorkTable kWorkTables[] = {
      "AS SELECT h.SiteID, h.Sys, h.PeriodID, h.TrDate, h.TransCode, t.Budget_ AS Budget, "
      "CAST(x.Rate AS NUMERIC) AS Rate FROM INTransHdr h CROSS JOIN ZQTRType t CROSS JOIN ZQXRate "
      "x WHERE 1 = 0",
-     ""},
+     "Sys"},
     {"ValuationLine", "(LineNo INTEGER PRIMARY KEY)", ""},
     // The header amount and the document's sums, for the valuation and for its caller (see
     // FollowHeaderAmount).
@@ -152,16 +172,18 @@ const WorkTable kWorkTables[] = {
      "(Amount NUMERIC, Receipts INTEGER, Lines INTEGER, TotalValue NUMERIC, IssuedValue NUMERIC, "
      "IssuedQty NUMERIC, ReceiptValue NUMERIC, ReceiptQty NUMERIC, Shared INTEGER)",
      ""},
+    // What each issue line (of its document Sys) takes of which layer.
     {"ValuationTake",
-     "AS SELECT LineNo, ItemID, LocationID, PeriodID, FIFO_ID, CAST(Qty AS NUMERIC) AS Qty, "
+     "AS SELECT Sys, LineNo, ItemID, LocationID, PeriodID, FIFO_ID, CAST(Qty AS NUMERIC) AS Qty, "
      "CAST(COGSUnit AS NUMERIC) AS COGSUnit, CAST(COGSUnit2 AS NUMERIC) AS COGSUnit2 FROM "
      "INFIFOBalance WHERE 1 = 0",
-     "LineNo"},
+     "Sys, LineNo"},
+    // The layers the issues of a document Sys reach, c0 the quantity before each.
     {"ValuationLayer",
-     "AS SELECT ItemID, LocationID, PeriodID, FIFO_ID, CAST(Qty AS NUMERIC) AS Qty, "
+     "AS SELECT Sys, ItemID, LocationID, PeriodID, FIFO_ID, CAST(Qty AS NUMERIC) AS Qty, "
      "CAST(COGSUnit AS NUMERIC) AS COGSUnit, CAST(COGSUnit2 AS NUMERIC) AS COGSUnit2, CAST(Qty AS "
      "NUMERIC) AS c0 FROM INFIFOBalance WHERE 1 = 0",
-     "ItemID, LocationID, c0"},
+     "Sys, ItemID, LocationID, c0"},
     {"ValuationShare",
      "(LineNo INTEGER, Qty NUMERIC, COGSUnit NUMERIC, Target NUMERIC, FromLast INTEGER, Rounding "
      "NUMERIC)",
@@ -207,112 +229,142 @@ struct DocKind {
     std::int64_t transCode = 0, budget = 0, period = 0;
 };
 
+// The headers of site ? (alias `h`, their type `t`) into ValuationDoc; the caller adds the rest
+// of the condition.
+const std::string kLoadDocuments =
+    "INSERT INTO ValuationDoc (SiteID, Sys, PeriodID, TrDate, TransCode, Budget, Rate) "
+    "SELECT h.SiteID, h.Sys, h.PeriodID, h.TrDate, h.TransCode, coalesce(t.Budget_, 0), "
+    "(SELECT x.Rate FROM ZQEntity e JOIN ZQXRate x ON x.XRPeriod = h.XRPeriod AND x.Ccy1 = "
+    "e.Ccy1 AND x.Ccy2 = e.Ccy2 WHERE e.EntityID = h.EntityID AND coalesce(e.Ccy2, '') <> '' "
+    "AND x.Rate > 0) FROM INTransHdr h LEFT JOIN ZQTRType t ON t.TrType = h.TRType "
+    "WHERE h.SiteID = ? AND ";
+
 // Loads ValuationDoc and answers its kind; nothing when the document does not exist.
 // With `unposted`, a posted document counts as missing.
 std::optional<DocKind> LoadDocument(sql::Connection& c, const std::string& site, std::int64_t sys,
                                     bool unposted = false) {
     Work(c);
-    const sql::Result r = c.Execute(
-        "INSERT INTO ValuationDoc (SiteID, Sys, PeriodID, TrDate, TransCode, Budget, Rate) "
-        "SELECT h.SiteID, h.Sys, h.PeriodID, h.TrDate, h.TransCode, coalesce(t.Budget_, 0), "
-        "(SELECT x.Rate FROM ZQEntity e JOIN ZQXRate x ON x.XRPeriod = h.XRPeriod AND x.Ccy1 = "
-        "e.Ccy1 AND x.Ccy2 = e.Ccy2 WHERE e.EntityID = h.EntityID AND coalesce(e.Ccy2, '') <> '' "
-        "AND x.Rate > 0) FROM INTransHdr h LEFT JOIN ZQTRType t ON t.TrType = h.TRType "
-        "WHERE h.SiteID = ? AND h.Sys = ? AND (? = 0 OR coalesce(h.Posted, 0) = 0) RETURNING "
-        "TransCode, Budget, PeriodID",
-        {site, sys, std::int64_t{unposted ? 1 : 0}});
+    const sql::Result r = c.Execute(kLoadDocuments +
+                                        "h.Sys = ? AND (? = 0 OR coalesce(h.Posted, 0) = 0) "
+                                        "RETURNING TransCode, Budget, PeriodID",
+                                    {site, sys, std::int64_t{unposted ? 1 : 0}});
     if (r.rows.size() != 1) return std::nullopt;
     return DocKind{sql::AsInt(r.rows[0][0]), sql::AsInt(r.rows[0][1]), sql::AsInt(r.rows[0][2])};
 }
 
+// Documents whose lines are valued each on its own, so that many can be valued at once: not a
+// cost simulation (it counts its own amounts) nor an item conversion (its receipts share what
+// its issues are worth). Of header `h` and its type `t`.
+const std::string kValuedAsSet =
+    "coalesce(t.Budget_, 0) <> 1 AND coalesce(h.TransCode, 0) <> " + KindLiteral(kProduction);
+
+// Loads into ValuationDoc the unposted documents of a site's range of Sys that are valued as a
+// set; answers whether there are any.
+bool LoadRange(sql::Connection& c, const std::string& site, std::int64_t first, std::int64_t last) {
+    Work(c);
+    return !c.Execute(kLoadDocuments + "h.Sys BETWEEN ? AND ? AND coalesce(h.Posted, 0) = 0 AND " +
+                          kValuedAsSet + " RETURNING Sys",
+                      {site, first, last})
+                .rows.empty();
+}
+
 // The layers that the document's issues of FIFO and LIFO items take, into ValuationTake: the
 // place's layers of the latest period up to the document's, in the method's order, each line
-// taking the next part of them (lines in line order).
+// taking the next part of them (lines in line order). Each document of a range takes from the
+// layers as they stand, as when valued alone.
 void TakeLayers(sql::Connection& c, const Mode& m) {
+    // The issues of FIFO and LIFO items, after DocLines.
+    const std::string issued = " AND d.TransCode IN (" + KindLiteral({kCredit, kIssuedComponent}) +
+                               ") AND coalesce(i.ItemType, 0) <> 3 AND "
+                               "upper(trim(coalesce(i.ValueMtd, ''))) <> 'STD' AND d.QTY > 0";
     const std::string issues =
-        "WITH iss AS (SELECT d.LineNo, d.ItemID, d.LocationID, d.QTY, "
+        "WITH iss AS (SELECT d.Sys, d.LineNo, d.ItemID, d.LocationID, d.QTY, "
         "CASE WHEN upper(trim(coalesce(i.ValueMtd, ''))) = 'LIFO' THEN 1 ELSE 0 END AS lifo, "
-        "round(sum(d.QTY) OVER (PARTITION BY d.ItemID, d.LocationID ORDER BY d.LineNo ROWS "
+        "round(sum(d.QTY) OVER (PARTITION BY d.Sys, d.ItemID, d.LocationID ORDER BY d.LineNo ROWS "
         "UNBOUNDED PRECEDING) - d.QTY, 4) AS q0 " +
-        DocLines(m.lines) + " AND d.TransCode IN (" + KindLiteral({kCredit, kIssuedComponent}) +
-        ") AND coalesce(i.ItemType, 0) <> 3 AND "
-        "upper(trim(coalesce(i.ValueMtd, ''))) <> 'STD' AND d.QTY > 0) ";
+        DocLines(m.lines) + issued + ") ";
     // The layers of each place the issues take from, with the quantity before each one in the
-    // method's order; kept in an indexed work table so that each line finds its own.
+    // method's order; kept in an indexed work table so that each line finds its own. A place
+    // without a layer left up to the document's period is passed over at once.
     c.Execute(
-        "INSERT INTO ValuationLayer (ItemID, LocationID, PeriodID, FIFO_ID, Qty, COGSUnit, "
-        "COGSUnit2, c0) " +
-            issues +
-            ", place AS (SELECT ItemID, LocationID, max(lifo) AS lifo, sum(QTY) AS need FROM iss "
-            "GROUP BY ItemID, LocationID), "
-            "lp AS (SELECT p.ItemID, p.LocationID, p.lifo, p.need, (SELECT max(f.PeriodID) FROM "
-            "INFIFOBalance f WHERE f.ItemID = p.ItemID AND f.LocationID = p.LocationID AND "
-            "f.PeriodID <= (SELECT PeriodID FROM ValuationDoc)) AS PeriodID FROM place p) "
-            ", lay AS (SELECT f.ItemID, f.LocationID, f.PeriodID, f.FIFO_ID, f.Qty, f.COGSUnit, "
-            "f.COGSUnit2, lp.need, round(sum(f.Qty) OVER (PARTITION BY f.ItemID, f.LocationID "
-            "ORDER BY CASE WHEN lp.lifo = 1 THEN NULL ELSE f.FIFO_Date END, CASE WHEN lp.lifo = 1 "
-            "THEN f.FIFO_Date END DESC, CASE WHEN lp.lifo = 1 THEN -f.FIFO_ID ELSE f.FIFO_ID END "
-            "ROWS UNBOUNDED PRECEDING) - f.Qty, 4) AS c0 FROM lp CROSS JOIN INFIFOBalance f WHERE "
-            "f.ItemID = lp.ItemID AND f.PeriodID = lp.PeriodID AND f.LocationID = lp.LocationID "
-            "AND "
-            "f.Qty > 0) "
+        "INSERT INTO ValuationLayer (Sys, ItemID, LocationID, PeriodID, FIFO_ID, Qty, COGSUnit, "
+        "COGSUnit2, c0) "
+        "WITH place AS (SELECT d.Sys, d.ItemID, d.LocationID, max(CASE WHEN "
+        "upper(trim(coalesce(i.ValueMtd, ''))) = 'LIFO' THEN 1 ELSE 0 END) AS lifo, sum(d.QTY) AS "
+        "need " +
+            DocLines(m.lines) + issued +
+            " AND EXISTS (SELECT 1 FROM INFIFOBalance f WHERE f.ItemID = d.ItemID AND "
+            "f.LocationID = d.LocationID AND f.PeriodID <= v.PeriodID AND f.Qty > 0) GROUP BY "
+            "d.Sys, d.ItemID, d.LocationID), "
+            "lp AS (SELECT p.Sys, p.ItemID, p.LocationID, p.lifo, p.need, (SELECT max(f.PeriodID) "
+            "FROM INFIFOBalance f WHERE f.ItemID = p.ItemID AND f.LocationID = p.LocationID AND "
+            "f.PeriodID <= (SELECT v.PeriodID FROM ValuationDoc v WHERE v.Sys = p.Sys)) AS "
+            "PeriodID FROM place p) "
+            ", lay AS (SELECT lp.Sys, f.ItemID, f.LocationID, f.PeriodID, f.FIFO_ID, f.Qty, "
+            "f.COGSUnit, f.COGSUnit2, lp.need, round(sum(f.Qty) OVER (PARTITION BY lp.Sys, "
+            "f.ItemID, f.LocationID ORDER BY CASE WHEN lp.lifo = 1 THEN NULL ELSE f.FIFO_Date END, "
+            "CASE WHEN lp.lifo = 1 THEN f.FIFO_Date END DESC, CASE WHEN lp.lifo = 1 THEN "
+            "-f.FIFO_ID ELSE f.FIFO_ID END ROWS UNBOUNDED PRECEDING) - f.Qty, 4) AS c0 FROM lp "
+            "CROSS JOIN INFIFOBalance f WHERE f.ItemID = lp.ItemID AND f.PeriodID = lp.PeriodID "
+            "AND f.LocationID = lp.LocationID AND f.Qty > 0) "
             // Only the layers the issues reach.
-            "SELECT ItemID, LocationID, PeriodID, FIFO_ID, Qty, coalesce(COGSUnit, 0), "
+            "SELECT Sys, ItemID, LocationID, PeriodID, FIFO_ID, Qty, coalesce(COGSUnit, 0), "
             "coalesce(COGSUnit2, 0), c0 FROM lay WHERE c0 < need",
         m.Key());
+    if (c.Changes() == 0) return;  // no issue reaches a layer: nothing is taken
     // Each line takes the part of the layers that overlaps its own range of the place's issues.
     c.Execute(
-        "INSERT INTO ValuationTake (LineNo, ItemID, LocationID, PeriodID, FIFO_ID, Qty, COGSUnit, "
-        "COGSUnit2) " +
+        "INSERT INTO ValuationTake (Sys, LineNo, ItemID, LocationID, PeriodID, FIFO_ID, Qty, "
+        "COGSUnit, COGSUnit2) " +
             issues +
-            ", take AS (SELECT s.LineNo, l.ItemID, l.LocationID, l.PeriodID, l.FIFO_ID, "
+            ", take AS (SELECT s.Sys, s.LineNo, l.ItemID, l.LocationID, l.PeriodID, l.FIFO_ID, "
             "round(CASE WHEN s.q0 + s.QTY < l.c0 + l.Qty THEN s.q0 + s.QTY ELSE l.c0 + l.Qty END "
             "- CASE WHEN s.q0 > l.c0 THEN s.q0 ELSE l.c0 END, 4) AS Qty, l.COGSUnit, l.COGSUnit2 "
-            "FROM iss s CROSS JOIN ValuationLayer l WHERE l.ItemID = s.ItemID AND l.LocationID = "
-            "s.LocationID AND l.c0 < s.q0 + s.QTY AND l.c0 + l.Qty > s.q0) "
-            "SELECT LineNo, ItemID, LocationID, PeriodID, FIFO_ID, Qty, COGSUnit, COGSUnit2 FROM "
-            "take WHERE Qty > 0",
+            "FROM iss s CROSS JOIN ValuationLayer l WHERE l.Sys = s.Sys AND l.ItemID = s.ItemID "
+            "AND l.LocationID = s.LocationID AND l.c0 < s.q0 + s.QTY AND l.c0 + l.Qty > s.q0) "
+            "SELECT Sys, LineNo, ItemID, LocationID, PeriodID, FIFO_ID, Qty, COGSUnit, COGSUnit2 "
+            "FROM take WHERE Qty > 0",
         m.Key());
 }
 
 void ValueLayerIssues(sql::Connection& c, Mode w) {
     const std::string fb = Fallback("INTransDtl");
     const std::string taken =
-        "(SELECT coalesce(sum(t.Qty * t.%s), 0) FROM ValuationTake t WHERE t.LineNo = "
-        "INTransDtl.LineNo)";
+        "(SELECT coalesce(sum(t.Qty * t.%s), 0) FROM ValuationTake t WHERE t.Sys = INTransDtl.Sys "
+        "AND t.LineNo = INTransDtl.LineNo)";
     auto takenOf = [&](const char* col) {
         std::string s = taken;
         return s.replace(s.find("%s"), 2, col);
     };
     const std::string short_ =
-        "(INTransDtl.QTY - (SELECT coalesce(sum(t.Qty), 0) FROM ValuationTake t WHERE t.LineNo = "
-        "INTransDtl.LineNo))";
+        "(INTransDtl.QTY - (SELECT coalesce(sum(t.Qty), 0) FROM ValuationTake t WHERE t.Sys = "
+        "INTransDtl.Sys AND t.LineNo = INTransDtl.LineNo))";
     UpdateLines(c, w,
                 {{"COGSUnit", "(SELECT CASE WHEN INTransDtl.QTY > 0 THEN round(1.0 * (" +
                                   takenOf("COGSUnit") + " + " + short_ + " * " + fb +
-                                  ") / INTransDtl.QTY, 4) ELSE round(" + fb +
-                                  ", 4) END FROM ValuationDoc v)"},
+                                  ") / INTransDtl.QTY, 4) ELSE round(" + fb + ", 4) END FROM " +
+                                  kLineDoc + ")"},
                  {"COGSUnit2", "(SELECT CASE WHEN INTransDtl.QTY > 0 THEN round(1.0 * (" +
                                    takenOf("COGSUnit2") + " + " + short_ + " * " + Second(fb) +
-                                   ") / INTransDtl.QTY, 4) ELSE " + Second(fb) +
-                                   " END FROM ValuationDoc v)"}},
+                                   ") / INTransDtl.QTY, 4) ELSE " + Second(fb) + " END FROM " +
+                                   kLineDoc + ")"}},
                 " AND INTransDtl.TransCode IN (" + KindLiteral({kCredit, kIssuedComponent}) +
-                    ") AND NOT " + IsService() + " AND NOT " + IsStd());
+                    ") AND " + StockItem(false));
 }
 
 // Standard-cost lines; an adjustment's line that carries a cost keeps it.
 void ValueStandardLines(sql::Connection& c, Mode w) {
     const std::string std = " AND INTransDtl.TransCode IN (" +
-                            KindLiteral({kDebit, kCredit, kIssuedComponent}) + ") AND NOT " +
-                            IsService() + " AND " + IsStd();
+                            KindLiteral({kDebit, kCredit, kIssuedComponent}) + ") AND " +
+                            StockItem(true);
     // The second currency from the new cost, in the same statement.
     const std::string cost = "CASE WHEN v.TransCode IN (" + KindLiteral({kDebit, kCredit}) +
                              ") AND coalesce(INTransDtl.COGSUnit, 0) <> 0 THEN "
                              "INTransDtl.COGSUnit ELSE round(" +
                              StdCost("INTransDtl.ItemID", "v.TrDate") + ", 4) END";
     UpdateLines(c, w,
-                {{"COGSUnit", "(SELECT " + cost + " FROM ValuationDoc v)"},
-                 {"COGSUnit2", "(SELECT " + Second(cost) + " FROM ValuationDoc v)"}},
+                {{"COGSUnit", "(SELECT " + cost + " FROM " + kLineDoc + ")"},
+                 {"COGSUnit2", "(SELECT " + Second(cost) + " FROM " + kLineDoc + ")"}},
                 std);
 }
 
@@ -323,13 +375,13 @@ void ValueDebits(sql::Connection& c, Mode w) {
                              Fallback("INTransDtl") + ", 4) ELSE INTransDtl.COGSUnit END";
     UpdateLines(
         c, w,
-        {{"COGSUnit", "(SELECT " + cost + " FROM ValuationDoc v)"},
+        {{"COGSUnit", "(SELECT " + cost + " FROM " + kLineDoc + ")"},
          {"COGSUnit2", "(SELECT CASE WHEN coalesce(INTransDtl.COGSUnit2, 0) = 0 THEN " +
-                           Second(cost) + " ELSE INTransDtl.COGSUnit2 END FROM ValuationDoc v)"}},
+                           Second(cost) + " ELSE INTransDtl.COGSUnit2 END FROM " + kLineDoc + ")"}},
         " AND INTransDtl.TransCode = " + KindLiteral(kDebit) +
             " AND (coalesce(INTransDtl.COGSUnit, 0) = 0 OR coalesce(INTransDtl.COGSUnit2, "
-            "0) = 0) AND NOT " +
-            IsService() + " AND NOT " + IsStd());
+            "0) = 0) AND " +
+            StockItem(false));
 }
 
 // The receipts' values (quantity x unit cost, to the 4th decimal) and the last one's residue
@@ -440,22 +492,43 @@ std::int64_t FollowHeaderAmount(sql::Connection& c, const std::string& site, std
     return sql::AsInt(sum.rows.at(0).at(0));
 }
 
+// The values of stock lines other than receipts (of `w`): issues first, from their layers, then
+// standard-cost lines and debits.
+void ValueStockLines(sql::Connection& c, const Mode& w) {
+    TakeLayers(c, w);
+    ValueLayerIssues(c, w);
+    ValueStandardLines(c, w);
+    ValueDebits(c, w);
+}
+
 // Values the lines of the loaded document (all, or its item's), issues first so that receipts
 // share their value; then the header's amount and the receipts' shares from the whole document.
 void ValueLoadedDocument(sql::Connection& c, const DocKind& k, const std::string& site,
                          std::int64_t sys, const sql::Value& item = sql::Value{}) {
     const Lines l = sql::IsNull(item) ? Lines::All : Lines::Item;
     const Mode w{l, l == Lines::Item ? Write::Changed : Write::All, site, sys, item};
-    if (k.budget == 1) {
+    if (k.budget == 1)
         ValueBudgetLines(c, w);
-    } else {
-        TakeLayers(c, w);
-        ValueLayerIssues(c, w);
-        ValueStandardLines(c, w);
-        ValueDebits(c, w);
-    }
+    else
+        ValueStockLines(c, w);
     const std::int64_t receipts = FollowHeaderAmount(c, site, sys);
     if (k.budget != 1 && k.transCode == kProduction && receipts > 0) ShareReceipts(c, w);
+}
+
+// The header amounts of the loaded range, as FollowHeaderAmount gives each of its documents
+// (valued as a set, so of none of the kinds that count other amounts): the lines' values, a
+// service's `Taxable` + `Rounding`. Summed in one pass over the range's lines, written only
+// where they changed; a document without lines comes to 0.
+void FollowRangeAmounts(sql::Connection& c, const Mode& w) {
+    c.Execute(
+        "UPDATE INTransHdr SET NetAmt = s.Amount FROM (SELECT v.Sys, round(coalesce(sum(CASE "
+        "WHEN coalesce(i.ItemType, 0) = 3 THEN coalesce(d.Taxable, 0) + coalesce(d.Rounding, 0) "
+        "ELSE round(coalesce(d.QTY, 0) * coalesce(d.COGSUnit, 0), 4) END), 0), 4) AS Amount FROM "
+        "ValuationDoc v LEFT JOIN INTransDtl d ON d.SiteID = ? AND d.Sys = v.Sys LEFT JOIN "
+        "INItem i ON i.ItemID = d.ItemID GROUP BY v.Sys) s WHERE INTransHdr.SiteID = ? AND "
+        "INTransHdr.Sys = s.Sys AND (INTransHdr.NetAmt IS NULL OR INTransHdr.NetAmt <> "
+        "s.Amount)",
+        {w.site, w.site});
 }
 
 // --- Posting's stock movements --------------------------------------------------------------
@@ -683,6 +756,21 @@ void RemoveCreatedRows(sql::Connection& c) {
 
 void ValueDocumentLines(sql::Connection& c, const std::string& site, std::int64_t sys) {
     if (const auto k = LoadDocument(c, site, sys, true)) ValueLoadedDocument(c, *k, site, sys);
+}
+
+void ValueDocumentRange(sql::Connection& c, const std::string& site, std::int64_t first,
+                        std::int64_t last) {
+    const sql::Result alone = c.Execute(
+        "SELECT h.Sys FROM INTransHdr h LEFT JOIN ZQTRType t ON t.TrType = h.TRType WHERE "
+        "h.SiteID = ? AND h.Sys BETWEEN ? AND ? AND coalesce(h.Posted, 0) = 0 AND NOT (" +
+            kValuedAsSet + ") ORDER BY h.Sys",
+        {site, first, last});
+    if (LoadRange(c, site, first, last)) {
+        const Mode w{Lines::Range, Write::All, site, 0, sql::Value{}};
+        ValueStockLines(c, w);
+        FollowRangeAmounts(c, w);
+    }
+    for (const sql::Row& r : alone.rows) ValueDocumentLines(c, site, sql::AsInt(r[0]));
 }
 
 void ValueDocumentLine(sql::Connection& c, const std::string& site, std::int64_t sys,

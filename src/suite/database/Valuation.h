@@ -36,6 +36,11 @@ namespace database {
 // missing document is left alone.
 void ValueDocumentLines(sql::Connection& c, const std::string& site, std::int64_t sys);
 
+// The same for every document of a site whose Sys lies from `first` to `last`, with the values
+// that valuing each of them alone gives; most are valued together in a few set-based statements.
+void ValueDocumentRange(sql::Connection& c, const std::string& site, std::int64_t first,
+                        std::int64_t last);
+
 // The same after one line changed (stored, changed or deleted): only the lines of that line's item
 // are valued again, then the header's `NetAmt` and the receipts' shares, with the same results
 // as ValueDocumentLines. A line no longer stored values the whole document.

@@ -12,6 +12,7 @@
 
 #include "ServiceDatabase.h"
 #include "suite/database/Routines.h"
+#include "suite/database/Valuation.h"
 #include "suite/korvelanti/Posting.h"
 
 namespace {
@@ -373,6 +374,63 @@ TEST_F(Posting, StandardCostIsTheOneValidAtTheDocumentsDate) {
                       (D(cost) * D("2")).Rounded(4).ToString());
         EXPECT_EQ(Taken(sys), "");
     }
+}
+
+// A range of documents valued at once gets, to the last decimal, what valuing each alone gives:
+// every document takes its layers as they stand, in its own line order, in its own period and at
+// its own rate; conversions and cost simulations in the range, posted documents and those
+// outside it are dealt with as alone.
+TEST_F(Posting, ValuingARangeGivesWhatValuingEachDocumentGives) {
+    Layers("LIFI", "L1", 202401, {{1, "3", "7.3"}, {2, "3", "8.1"}});
+    Layers("COMP", "L2", 202401, {{3, "2", "13.7"}});
+    const Columns credit{{"TransCode", 6}}, debit{{"TransCode", 5}};
+    // Losses: FIFO across both layers in line order, LIFO, a service, a standard cost, and a
+    // place whose layers do not cover the issue.
+    Doc(30, credit);
+    Line(30, 1, "COMP", "4", credit);
+    Line(30, 2, "COMP", "5", credit);
+    Line(30, 3, "LIFI", "4", credit);
+    Line(30, 4, "SVC", "1", {{"TransCode", 6}, {"Taxable", D("3.3333")}});
+    Line(30, 5, "STDI", "1", credit);
+    Line(30, 6, "COMP", "3", {{"TransCode", 6}, {"LocationID", "L2"}});
+    // Gains: at the latest layer cost, a carried cost kept, an item without layers.
+    Doc(31, debit);
+    Line(31, 1, "COMP", "3", debit);
+    Line(31, 2, "PROD", "2", {{"TransCode", 5}, {"COGSUnit", D("20")}});
+    Line(31, 3, "STDI", "1", {{"TransCode", 5}, {"COGSUnit", D("8")}});
+    Line(31, 4, "LOTI", "1", debit);
+    // The same layers again, in the next period and without a rate.
+    Doc(32, {{"TransCode", 6}, {"PeriodID", 202402}, {"XRPeriod", 202402}});
+    Line(32, 1, "COMP", "7", credit);
+    Conversion(33);
+    Doc(34, {{"TRType", "CS"}});
+    Line(34, 1, "COMP", "2", {{"NetAmt", D("21.5")}});
+    Doc(35, {{"TransCode", 6}, {"Posted", 1}, {"NetAmt", D("1")}});
+    Line(35, 1, "COMP", "1", {{"TransCode", 6}, {"COGSUnit", D("1")}});
+    Doc(36, {{"TransCode", 5}, {"NetAmt", D("5")}});  // no lines
+    Doc(40, credit);                                  // outside the range
+    Line(40, 1, "COMP", "1", credit);
+    auto values = [&] {
+        return Rows(
+                   "SELECT Sys, LineNo, COGSUnit, COGSUnit2, Rounding FROM INTransDtl ORDER BY 1, "
+                   "2") +
+               Rows("SELECT Sys, NetAmt FROM INTransHdr ORDER BY 1");
+    };
+    sql::Connection& c = db.Conn();
+    const std::string before = values();
+    c.Begin();
+    database::ValueDocumentRange(c, "S1", 30, 36);
+    const std::string range = values();
+    EXPECT_EQ(Cost(30, 1), D("12"));
+    EXPECT_EQ(Cost(30, 2), D("13.8"));  // 2 at 12 and 3 at 15
+    EXPECT_EQ(Cost(32, 1), D("12.4286"));
+    EXPECT_EQ(Cost(31, 1), D("15"));
+    EXPECT_EQ(Cost(35, 1), D("1"));
+    EXPECT_EQ(Cost(40, 1), D("0"));
+    c.Rollback();
+    ASSERT_EQ(values(), before);
+    for (std::int32_t sys = 30; sys <= 36; ++sys) database::ValueDocumentLines(c, "S1", sys);
+    EXPECT_EQ(values(), range);
 }
 
 // 100 issued, received 60 % by 3 and 40 % by 7: 40 / 7 does not divide, so the last line
