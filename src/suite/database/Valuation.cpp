@@ -215,48 +215,12 @@ std::optional<DocKind> LoadDocument(sql::Connection& c, const std::string& site,
     return DocKind{sql::AsInt(r.rows[0][0]), sql::AsInt(r.rows[0][1]), sql::AsInt(r.rows[0][2])};
 }
 
-// The layers a place's issues reach, walked in the method's order (`lifo` 0 or 1) from the
-// first one, each with the quantity before it (c0), until they cover the place's need: each
-// step finds the next layer by KEY_ORDER, so the walk reads only the layers it takes, however
-// many the place holds. For places whose dates are all set (lp.nulls = 0), where that order is
-// the same on every backend.
-std::string Walk(bool lifo) {
-    const std::string order = lifo ? "g.FIFO_Date DESC, g.FIFO_ID DESC" : "g.FIFO_Date, g.FIFO_ID";
-    const std::string next =
-        "(SELECT g.FIFO_ID FROM INFIFOBalance g WHERE g.ItemID = w.ItemID AND g.PeriodID = "
-        "w.PeriodID AND g.LocationID = w.LocationID AND g.Qty > 0%s ORDER BY " +
-        order + " LIMIT 1)";
-    auto nextOf = [&](const std::string& more) {
-        std::string s = next;
-        return s.replace(s.find("%s"), 2, more);
-    };
-    const std::string name = lifo ? "walk1" : "walk0";
-    return name +
-           " (ItemID, LocationID, PeriodID, FIFO_ID, FIFO_Date, Qty, COGSUnit, COGSUnit2, need, "
-           "c0) AS (SELECT w.ItemID, w.LocationID, w.PeriodID, f.FIFO_ID, f.FIFO_Date, f.Qty, "
-           "f.COGSUnit, f.COGSUnit2, w.need, CAST(0 AS NUMERIC) FROM lp w CROSS JOIN "
-           "INFIFOBalance f WHERE w.nulls = 0 AND w.lifo = " +
-           (lifo ? "1" : "0") +
-           " AND f.ItemID = w.ItemID AND f.PeriodID = w.PeriodID AND f.LocationID = w.LocationID "
-           "AND f.FIFO_ID = " +
-           nextOf("") +
-           " UNION ALL SELECT w.ItemID, w.LocationID, w.PeriodID, f.FIFO_ID, f.FIFO_Date, f.Qty, "
-           "f.COGSUnit, f.COGSUnit2, w.need, round(w.c0 + w.Qty, 4) FROM " +
-           name +
-           " w CROSS JOIN INFIFOBalance f WHERE round(w.c0 + w.Qty, 4) < w.need AND f.ItemID = "
-           "w.ItemID AND f.PeriodID = w.PeriodID AND f.LocationID = w.LocationID AND f.FIFO_ID "
-           "= " +
-           nextOf(std::string(" AND (g.FIFO_Date, g.FIFO_ID) ") + (lifo ? "<" : ">") +
-                  " (w.FIFO_Date, w.FIFO_ID)") +
-           ")";
-}
-
 // The layers that the document's issues of FIFO and LIFO items take, into ValuationTake: the
 // place's layers of the latest period up to the document's, in the method's order, each line
 // taking the next part of them (lines in line order).
 void TakeLayers(sql::Connection& c, const Mode& m) {
     const std::string issues =
-        "iss AS (SELECT d.LineNo, d.ItemID, d.LocationID, d.QTY, "
+        "WITH iss AS (SELECT d.LineNo, d.ItemID, d.LocationID, d.QTY, "
         "CASE WHEN upper(trim(coalesce(i.ValueMtd, ''))) = 'LIFO' THEN 1 ELSE 0 END AS lifo, "
         "round(sum(d.QTY) OVER (PARTITION BY d.ItemID, d.LocationID ORDER BY d.LineNo ROWS "
         "UNBOUNDED PRECEDING) - d.QTY, 4) AS q0 " +
@@ -264,41 +228,32 @@ void TakeLayers(sql::Connection& c, const Mode& m) {
         ") AND coalesce(i.ItemType, 0) <> 3 AND "
         "upper(trim(coalesce(i.ValueMtd, ''))) <> 'STD' AND d.QTY > 0) ";
     // The layers of each place the issues take from, with the quantity before each one in the
-    // method's order; kept in an indexed work table so that each line finds its own. A place
-    // with a layer of no date (whose place in the order differs between backends) has the
-    // running sum over all of its layers in the backend's own order.
+    // method's order; kept in an indexed work table so that each line finds its own.
     c.Execute(
         "INSERT INTO ValuationLayer (ItemID, LocationID, PeriodID, FIFO_ID, Qty, COGSUnit, "
-        "COGSUnit2, c0) WITH RECURSIVE " +
+        "COGSUnit2, c0) " +
             issues +
             ", place AS (SELECT ItemID, LocationID, max(lifo) AS lifo, sum(QTY) AS need FROM iss "
             "GROUP BY ItemID, LocationID), "
-            "lpp AS (SELECT p.ItemID, p.LocationID, p.lifo, p.need, (SELECT max(f.PeriodID) FROM "
+            "lp AS (SELECT p.ItemID, p.LocationID, p.lifo, p.need, (SELECT max(f.PeriodID) FROM "
             "INFIFOBalance f WHERE f.ItemID = p.ItemID AND f.LocationID = p.LocationID AND "
-            "f.PeriodID <= (SELECT PeriodID FROM ValuationDoc)) AS PeriodID FROM place p), "
-            "lp AS (SELECT p.ItemID, p.LocationID, p.lifo, p.need, p.PeriodID, CASE WHEN EXISTS "
-            "(SELECT 1 FROM INFIFOBalance n WHERE n.ItemID = p.ItemID AND n.PeriodID = p.PeriodID "
-            "AND n.LocationID = p.LocationID AND n.FIFO_Date IS NULL AND n.Qty > 0) THEN 1 ELSE 0 "
-            "END AS nulls FROM lpp p), "
-            "lay AS (SELECT f.ItemID, f.LocationID, f.PeriodID, f.FIFO_ID, f.Qty, f.COGSUnit, "
+            "f.PeriodID <= (SELECT PeriodID FROM ValuationDoc)) AS PeriodID FROM place p) "
+            ", lay AS (SELECT f.ItemID, f.LocationID, f.PeriodID, f.FIFO_ID, f.Qty, f.COGSUnit, "
             "f.COGSUnit2, lp.need, round(sum(f.Qty) OVER (PARTITION BY f.ItemID, f.LocationID "
             "ORDER BY CASE WHEN lp.lifo = 1 THEN NULL ELSE f.FIFO_Date END, CASE WHEN lp.lifo = 1 "
             "THEN f.FIFO_Date END DESC, CASE WHEN lp.lifo = 1 THEN -f.FIFO_ID ELSE f.FIFO_ID END "
             "ROWS UNBOUNDED PRECEDING) - f.Qty, 4) AS c0 FROM lp CROSS JOIN INFIFOBalance f WHERE "
-            "lp.nulls = 1 AND f.ItemID = lp.ItemID AND f.PeriodID = lp.PeriodID AND f.LocationID "
-            "= lp.LocationID AND f.Qty > 0), " +
-            Walk(false) + ", " + Walk(true) +
+            "f.ItemID = lp.ItemID AND f.PeriodID = lp.PeriodID AND f.LocationID = lp.LocationID "
+            "AND "
+            "f.Qty > 0) "
             // Only the layers the issues reach.
-            " SELECT ItemID, LocationID, PeriodID, FIFO_ID, Qty, coalesce(COGSUnit, 0), "
-            "coalesce(COGSUnit2, 0), c0 FROM lay WHERE c0 < need UNION ALL SELECT ItemID, "
-            "LocationID, PeriodID, FIFO_ID, Qty, coalesce(COGSUnit, 0), coalesce(COGSUnit2, 0), "
-            "c0 FROM walk0 UNION ALL SELECT ItemID, LocationID, PeriodID, FIFO_ID, Qty, "
-            "coalesce(COGSUnit, 0), coalesce(COGSUnit2, 0), c0 FROM walk1",
+            "SELECT ItemID, LocationID, PeriodID, FIFO_ID, Qty, coalesce(COGSUnit, 0), "
+            "coalesce(COGSUnit2, 0), c0 FROM lay WHERE c0 < need",
         m.Key());
     // Each line takes the part of the layers that overlaps its own range of the place's issues.
     c.Execute(
         "INSERT INTO ValuationTake (LineNo, ItemID, LocationID, PeriodID, FIFO_ID, Qty, COGSUnit, "
-        "COGSUnit2) WITH " +
+        "COGSUnit2) " +
             issues +
             ", take AS (SELECT s.LineNo, l.ItemID, l.LocationID, l.PeriodID, l.FIFO_ID, "
             "round(CASE WHEN s.q0 + s.QTY < l.c0 + l.Qty THEN s.q0 + s.QTY ELSE l.c0 + l.Qty END "

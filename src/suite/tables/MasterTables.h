@@ -149,12 +149,9 @@ ZK_RECORD(INLOTAUTONUMBER, INLOTAUTONUMBER_FIELDS)
     F(Sys, LONG)                 \
     F(LineNo, LONG)
 // `SiteID`, `Sys`, `LineNo`: the receipt line that opened the layer (empty for opening layers).
-// KEY_ORDER holds a place's layers in the order issues take them, so that an issue steps from
-// one layer to the next without ordering all of them.
 #define INFIFOBALANCE_KEYS(K)                           \
     K(KEY1, true, "ItemID,PeriodID,LocationID,FIFO_ID") \
-    K(KEY_RECEIPT, false, "SiteID,Sys")                 \
-    K(KEY_ORDER, false, "ItemID,PeriodID,LocationID,FIFO_Date,FIFO_ID,Qty")
+    K(KEY_RECEIPT, false, "SiteID,Sys")
 ZK_RECORD(INFIFOBALANCE, INFIFOBALANCE_FIELDS)
 
 // The standard cost of an "STD" item from a date on; the latest row not after a date is the
