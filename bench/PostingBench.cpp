@@ -1,24 +1,28 @@
-// What posting an item conversion costs (line values from FIFO layers, layers taken and opened,
-// balances, journal) beside the bare statements that write the same rows, copied from a
-// snapshot of the first posting. Each item has 20 earlier layers, held in one or in twelve
-// earlier periods: the routine reads only the latest period's layers, so the item's history
-// must not make it slower. Both run in turns within one loop on the same database file; the
-// document is unposted between turns, outside the timing. With ZK_TEST_DB naming a PostgreSQL
-// server the database is a schema of its own there, as the tests make it.
+// What posting an item conversion costs (IN_POST as the browse calls it: its refusal tests, line
+// values from FIFO layers, layers taken and opened, balances, journal) beside the bare
+// statements that write the same rows, copied from a snapshot of the first posting. Each item
+// has 20 earlier layers, held in one or in twelve earlier periods: the routine reads only the
+// latest period's layers, so the item's history must not make it slower. Both run in turns
+// within one loop on the same database, the ratio that of their medians; the document is
+// unposted between turns, outside the timing. With ZK_TEST_DB naming a PostgreSQL server the
+// database is a schema of its own there, as the tests make it.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/sql/Connection.h"
 #include "platform/sql/ScratchDatabase.h"
 #include "suite/database/Fixture.h"
 #include "suite/database/Routines.h"
 #include "suite/database/Rows.h"
-#include "suite/database/Valuation.h"
+#include "suite/fentu/Database.h"
+#include "suite/korvelanti/Posting.h"
 
 namespace {
 
@@ -115,8 +119,12 @@ class PostingDatabase {
                                             {"DiscPct", "CASE WHEN n <= ? THEN 0 ELSE 10 END"}},
                                            "FROM seq", seq + std::to_string(lines) + ")"),
             {std::int64_t{components}, kPeriod, std::int64_t{components}});
+        // IN_POST runs on the user's connection, as from the browse.
+        FENTU::UseConnection(scratch_->Open());
+        database::RegisterRoutines(FENTU::Connection());
     }
     ~PostingDatabase() {
+        FENTU::CloseConnection();
         fx_.reset();
         scratch_.reset();
         std::filesystem::remove(path_);
@@ -129,12 +137,7 @@ class PostingDatabase {
     std::unique_ptr<database::Fixture> fx_;
 };
 
-void Post(sql::Connection& c) {
-    sql::InTransaction(c, [&] {
-        database::PostDocumentValues(c, "S1", 1);
-        c.Execute("UPDATE INTransHdr SET Posted = 1 WHERE SiteID = 'S1' AND Sys = 1");
-    });
-}
+void Post() { KORVELANTI::IN_POST("S1", 1); }
 
 void Unpost(sql::Connection& c) { c.Execute("call DBA.IN_UnPosting('S1', 1, 'BENCH')"); }
 
@@ -178,31 +181,35 @@ void BM_PostConversion(benchmark::State& state) {
     const int history = static_cast<int>(state.range(1));
     PostingDatabase db(lines, history);
     sql::Connection& c = db.Conn();
-    Post(c);
+    Post();
     Snapshot(c);
     Unpost(c);
     using Clock = std::chrono::steady_clock;
-    double routine = 0, bare = 0;
+    std::vector<double> routine, bare;
+    auto timed = [](auto&& step) {
+        const auto start = Clock::now();
+        step();
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    };
     for (auto _ : state) {
-        auto t0 = Clock::now();
-        Post(c);
-        auto t1 = Clock::now();
+        routine.push_back(timed(Post));
         state.PauseTiming();
         Unpost(c);
         state.ResumeTiming();
-        auto t2 = Clock::now();
-        Bare(c);
-        auto t3 = Clock::now();
+        bare.push_back(timed([&] { Bare(c); }));
         state.PauseTiming();
         Unpost(c);
         state.ResumeTiming();
-        routine += std::chrono::duration<double, std::milli>(t1 - t0).count();
-        bare += std::chrono::duration<double, std::milli>(t3 - t2).count();
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["routine_ms"] = routine / n;
-    state.counters["bare_ms"] = bare / n;
-    state.counters["ratio"] = bare > 0 ? routine / bare : 0;
+    auto median = [](std::vector<double>& v) {
+        auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+        std::nth_element(v.begin(), mid, v.end());
+        return *mid;
+    };
+    const double r = median(routine), b = median(bare);
+    state.counters["routine_ms"] = r;
+    state.counters["bare_ms"] = b;
+    state.counters["ratio"] = b > 0 ? r / b : 0;
     state.counters["lines"] = lines;
     state.counters["history_periods"] = history;
 }
@@ -211,6 +218,6 @@ BENCHMARK(BM_PostConversion)
     ->Args({1'000, 12})
     ->Args({10'000, 1})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(5);
 
 }  // namespace

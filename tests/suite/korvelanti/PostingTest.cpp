@@ -31,6 +31,7 @@ struct Layer {
     std::int64_t id;
     const char* qty;
     const char* cost;
+    unsigned day = 0;  // of December 2023; 0: the layer's id
 };
 
 class Posting : public ::testing::Test {
@@ -87,7 +88,8 @@ class Posting : public ::testing::Test {
                             {"PeriodID", period},
                             {"LocationID", loc},
                             {"FIFO_ID", l.id},
-                            {"FIFO_Date", Date::FromYmd(2023, 12, static_cast<unsigned>(l.id))},
+                            {"FIFO_Date",
+                             Date::FromYmd(2023, 12, l.day ? l.day : static_cast<unsigned>(l.id))},
                             {"Qty", D(l.qty)},
                             {"COGSUnit", D(l.cost)},
                             {"COGSUnit2", (D(l.cost) / D("4")).Rounded(4)}});
@@ -321,6 +323,20 @@ TEST_F(Posting, IssuesTakeTheirLayersInTheMethodsOrder) {
          {"13"},
          "1/1:2.0000@10.0000 1/2:1.0000@16.0000",
          "1:0.0000 2:0.0000"},
+        {"FIFO by date, then by FIFO_ID within a date, past a layer used up",
+         "COMP",
+         {{1, "0", "9", 5}, {2, "2", "10", 5}, {3, "2", "20", 5}, {4, "5", "30", 1}},
+         {"8"},
+         {"23.75"},
+         "1/2:2.0000@10.0000 1/3:1.0000@20.0000 1/4:5.0000@30.0000",
+         "1:0.0000 2:0.0000 3:1.0000 4:0.0000"},
+        {"LIFO by date, then by FIFO_ID within a date, past a layer used up",
+         "LIFI",
+         {{1, "0", "9", 5}, {2, "2", "10", 5}, {3, "2", "20", 5}, {4, "5", "30", 1}},
+         {"8"},
+         {"22.5"},
+         "1/2:2.0000@10.0000 1/3:2.0000@20.0000 1/4:4.0000@30.0000",
+         "1:0.0000 2:0.0000 3:0.0000 4:1.0000"},
         {"two lines in line order",
          "COMP",
          {{1, "5", "10"}, {2, "5", "20"}},
