@@ -159,6 +159,8 @@ void IN_StockTake(sql::Connection& c, std::span<const sql::Value> values) {
     const bool server = c.Backend() == "postgresql";
 
     sql::InTransaction(c, [&] {
+        // Any failure rolls the routine back whole: its statements need no mark each.
+        const sql::AllOrNothing whole(c);
         const Order o = OpenCountOrder(c, a.Routine(), orderNo);
         if (o.site.empty() || o.entity.empty())
             throw sql::SqlError("Site ID and Entity ID of " + orderNo + " must be set.");
@@ -453,6 +455,8 @@ void IN_ProcessAdjustment(sql::Connection& c, std::span<const sql::Value> values
     const std::string debitRef = a.Text(12), creditRef = a.Text(13);
 
     sql::InTransaction(c, [&] {
+        // Any failure rolls the routine back whole: its statements need no mark each.
+        const sql::AllOrNothing whole(c);
         // Processing posts adjustments; it takes its turn with every other posting.
         c.Serialize("stock movement");
         const Order o = OpenCountOrder(c, a.Routine(), orderNo);

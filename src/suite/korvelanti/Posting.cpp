@@ -69,6 +69,8 @@ void IN_POST(std::string_view siteID, std::int32_t sysNo) {
     const std::int64_t sys = sysNo;
     sql::Connection& c = FENTU::Connection();
     sql::InTransaction(c, [&] {
+        // Any failure rolls the routine back whole: its statements need no mark each.
+        const sql::AllOrNothing whole(c);
         // Postings move the same balance rows; on a server they take turns.
         c.Serialize(kStockMovement);
         CheckPostable(c, site, sys);
