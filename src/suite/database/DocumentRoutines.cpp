@@ -141,6 +141,23 @@ void KeepApproved(sql::Connection& c, const std::string& site, std::int64_t sys)
         {std::int64_t{byMinimum}, minimal, site, sys});
 }
 
+// True when the document's kept band is `pk` and its approver lines are exactly those a rebuild
+// from band `pk` would insert (none for 0).
+bool SameApprovers(sql::Connection& c, const std::string& site, std::int64_t sys, std::int64_t pk) {
+    static constexpr const char* kLines =
+        "SELECT ApproverNo, ApproverID, Approved, GroupNo, ApprovedDate FROM INTransHdrApproval "
+        "WHERE SiteID = ? AND Sys = ?";
+    static constexpr const char* kBand =
+        "SELECT u.ApproverNo, u.ApproverID, 0, coalesce(u.GroupNo, 0), NULL FROM "
+        "ZQApprovalSetUser u WHERE u.PK_ = ? AND ? <> 0";
+    const sql::Result r = c.Execute(
+        std::string("SELECT 1 WHERE EXISTS (SELECT 1 FROM INTransApprovalSet WHERE SiteID = ? "
+                    "AND Sys = ? AND PK_ = ?) AND NOT EXISTS (") +
+            kLines + " EXCEPT " + kBand + ") AND NOT EXISTS (" + kBand + " EXCEPT " + kLines + ")",
+        {site, sys, pk, site, sys, pk, pk, pk, pk, site, sys});
+    return !r.Empty();
+}
+
 void RebuildApprovers(sql::Connection& c, const Args& a) {
     const std::string site = a.Text(0);
     const std::int64_t sys = a.Int(1);
@@ -155,9 +172,15 @@ void RebuildApprovers(sql::Connection& c, const Args& a) {
         "SELECT d.PK_ FROM ZQTRType t JOIN ZQApprovalSetDtl d ON d.ID = t.ApprovalSetID "
         "WHERE t.TrType = ? AND ? >= d.FromAmount AND ? <= d.ToAmount ORDER BY d.PK_ LIMIT 1",
         {type, amount, amount});
+    const std::int64_t pk = sql::IsNull(key) ? 0 : sql::AsInt(key);
+    // Lines that are already those the band gives (none approved, as the approval has not
+    // begun) stay: the rebuild would write the same rows.
+    if (SameApprovers(c, site, sys, pk)) {
+        if (pk != 0) KeepApproved(c, site, sys);
+        return;
+    }
     c.Execute("DELETE FROM INTransHdrApproval WHERE SiteID = ? AND Sys = ?", {site, sys});
     c.Execute("DELETE FROM INTransApprovalSet WHERE SiteID = ? AND Sys = ?", {site, sys});
-    const std::int64_t pk = sql::IsNull(key) ? 0 : sql::AsInt(key);
     c.Execute("INSERT INTO INTransApprovalSet (SiteID, Sys, PK_) VALUES (?, ?, ?)",
               {site, sys, pk});
     if (pk == 0) return;

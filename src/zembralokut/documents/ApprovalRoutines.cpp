@@ -215,12 +215,10 @@ bool WriteLine(bool writeHeader, const std::function<void()>& change) {
 
 }  // namespace
 
-std::optional<ApprovalSetFlags> ReadApprovalSetFlags(std::string_view siteId, std::int32_t sys,
-                                                     bool stopOnFetchError) {
-    const std::int32_t key =
-        Long(stopOnFetchError ? StopChecks : kCheck, "select DBA.GetPK_Approval(?, ?, 'IN')",
-             {std::string(siteId), std::int64_t{sys}});
-    if (key == 0) return std::nullopt;
+namespace {
+
+// The flags of the approval set detail row `key` (not 0).
+std::optional<ApprovalSetFlags> ApprovalSetFlagsOf(std::int32_t key) {
     ZQA2.Clear();
     ZQA2.PK_ = key;
     if (FENTU::Access(ZQA2).Fetch("PK_") != FENTU::Level_Benign) return std::nullopt;
@@ -230,6 +228,17 @@ std::optional<ApprovalSetFlags> ReadApprovalSetFlags(std::string_view siteId, st
     f.Partial = ZQA2.Partial;
     f.Minimal = ZQA2.Minimal;
     return f;
+}
+
+}  // namespace
+
+std::optional<ApprovalSetFlags> ReadApprovalSetFlags(std::string_view siteId, std::int32_t sys,
+                                                     bool stopOnFetchError) {
+    const std::int32_t key =
+        Long(stopOnFetchError ? StopChecks : kCheck, "select DBA.GetPK_Approval(?, ?, 'IN')",
+             {std::string(siteId), std::int64_t{sys}});
+    if (key == 0) return std::nullopt;
+    return ApprovalSetFlagsOf(key);
 }
 
 ApprovalCheckResult RunDocumentApprovalChecks(const ApprovalKind& kind, ApprovalEntry entry,
@@ -437,7 +446,7 @@ ApprovalCharacteristics ReadApprovalCharacteristics() {
     const std::int32_t key = Long(kCheck, "select DBA.GetPK_Approval(?, ?, 'IN')", {Site(), Sys()});
     if (key == 0) return out;
     out.shown = true;
-    out.flags = ReadApprovalSetFlags(INT4.SiteID.View(), INT4.Sys);
+    out.flags = ApprovalSetFlagsOf(key);
     if (const auto& f = out.flags) {
         out.sequence = f->Sequential != 1 ? "Not Sequential"
                        : f->Group == 1    ? "Sequential, Group"

@@ -46,7 +46,8 @@ bool RightsGuard::HasRight(std::string_view name) const {
 }
 
 bool RightsGuard::IsSupervisor() const {
-    return rights::ds_CurrentLevel(FENTU::AppNumQueue.Get()) == rights::kSupervisorLevel;
+    if (!level_) level_ = rights::ds_CurrentLevel(FENTU::AppNumQueue.Get());
+    return *level_ == rights::kSupervisorLevel;
 }
 
 bool RightsGuard::Granted(const RightControl& c) const {
@@ -55,6 +56,7 @@ bool RightsGuard::Granted(const RightControl& c) const {
 
 void RightsGuard::ReadRights() {
     mask_ = rights::ds_Allowed(rightsName_, FENTU::AppNumQueue.Get(), 0);
+    level_.reset();
 }
 
 void RightsGuard::EnableRightControls() {

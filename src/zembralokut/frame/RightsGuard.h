@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,12 +51,16 @@ class RightsGuard : public FENTU::WindowGuard {
     bool RegisterRightNames();
 
     std::uint32_t Mask() const { return mask_; }
-    void SetMask(std::uint32_t mask) { mask_ = mask; }  // what ReadRights would have read
+    void SetMask(std::uint32_t mask) {  // what ReadRights would have read
+        mask_ = mask;
+        level_.reset();
+    }
     bool HasRight(int position) const;
     // By the list's name; a name the list does not hold is a programmer error (false).
     bool HasRight(std::string_view name) const;
     int Position(std::string_view name) const;  // 0 when the list does not hold it
-    bool IsSupervisor() const;                  // ds_CurrentLevel is 3
+    // ds_CurrentLevel is 3: read once with each reading of the mask, as the rights are.
+    bool IsSupervisor() const;
     bool HasRightOrSupervisor(int position) const { return HasRight(position) || IsSupervisor(); }
     const std::string& RightsName() const { return rightsName_; }
     const std::string& RightList() const { return rightList_; }
@@ -83,6 +88,7 @@ class RightsGuard : public FENTU::WindowGuard {
     bool closeUnseenOnInsert_;
     bool closingUnseen_ = false;
     std::uint32_t mask_ = 0;
+    mutable std::optional<int> level_;  // the user's level since the mask was read
     window::Window* window_ = nullptr;
 };
 

@@ -101,6 +101,30 @@ TEST_F(DocumentRoutines, TheAmountsBandNamesTheApproversAndTheKey) {
     EXPECT_EQ(Approvers(), "");
 }
 
+TEST_F(DocumentRoutines, ARebuildOfTheSameBandTakesTheSetAsItIsNow) {
+    Build(500.0);
+    Build(500.0);
+    EXPECT_EQ(Approvers(), "1:ADMIN/1=0 ");
+    // The band's approvers changed since the lines were built: the lines follow them.
+    C().Execute("UPDATE ZQApprovalSetUser SET ApproverID = 'BOSS' WHERE PK_ = 1");
+    Approver(1, 2, "CLERK", 1);
+    Build(500.0);
+    EXPECT_EQ(Approvers(), "1:BOSS/1=0 2:CLERK/1=0 ");
+    // A date left on a line that is not approved goes with the rebuild.
+    C().Execute(
+        "UPDATE INTransHdrApproval SET ApprovedDate = ? WHERE SiteID = 'S1' AND Sys = 1 AND "
+        "ApproverNo = 2",
+        {values::Date::Today()});
+    Build(500.0);
+    EXPECT_EQ(Int("SELECT count(*) FROM INTransHdrApproval WHERE SiteID = 'S1' AND Sys = 1 AND "
+                  "ApprovedDate IS NOT NULL"),
+              0);
+    C().Execute("DELETE FROM ZQApprovalSetUser WHERE PK_ = 1 AND ApproverNo = 2");
+    Build(500.0);
+    EXPECT_EQ(Approvers(), "1:BOSS/1=0 ");
+    EXPECT_EQ(Key(), 1);
+}
+
 TEST_F(DocumentRoutines, ADocumentWithoutKeptKeyTakesTheBandOfItsValue) {
     fx.Item("A1");
     fx.Line("S1", 1, 1, "A1", {{"QTY", D("2")}, {"COGSUnit", D("700")}});  // 1400
