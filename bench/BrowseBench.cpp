@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ItemLookupWindow.h"
+#include "Median.h"
 #include "platform/sql/Connection.h"
 #include "platform/sql/ScratchDatabase.h"
 #include "platform/window/Window.h"
@@ -312,13 +313,7 @@ void InTurns(benchmark::State& state, List&& list, Bare&& bare) {
         }
         listFirst = !listFirst;
     }
-    auto median = [](std::vector<double>& v) {
-        if (v.empty()) return 0.0;
-        auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
-        std::nth_element(v.begin(), mid, v.end());
-        return *mid;
-    };
-    const double l = median(listTimes), b = median(bareTimes);
+    const double l = Median(listTimes), b = Median(bareTimes);
     state.counters["list_us"] = l;
     state.counters["bare_us"] = b;
     state.counters["ratio"] = b > 0 ? l / b : 0;

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "Median.h"
 #include "platform/sql/ScratchDatabase.h"
 #include "platform/window/ScriptedDisplay.h"
 #include "platform/window/Window.h"
@@ -194,13 +195,6 @@ void Bare(sql::Connection& c, int qt) {
                   "INTransHdrApproval WHERE SiteID = ? AND Sys = ? ORDER BY ApproverNo",
                   {site, sys})
             .rows.size());
-}
-
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
-    std::nth_element(v.begin(), mid, v.end());
-    return *mid;
 }
 
 // Plays the script and times each save: from the OK pressed in the line form to the header

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Median.h"
 #include "platform/sql/Connection.h"
 #include "platform/sql/ScratchDatabase.h"
 #include "suite/database/Fixture.h"
@@ -201,12 +202,7 @@ void BM_PostConversion(benchmark::State& state) {
         Unpost(c);
         state.ResumeTiming();
     }
-    auto median = [](std::vector<double>& v) {
-        auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
-        std::nth_element(v.begin(), mid, v.end());
-        return *mid;
-    };
-    const double r = median(routine), b = median(bare);
+    const double r = Median(routine), b = Median(bare);
     state.counters["routine_ms"] = r;
     state.counters["bare_ms"] = b;
     state.counters["ratio"] = b > 0 ? r / b : 0;

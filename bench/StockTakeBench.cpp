@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Median.h"
 #include "platform/sql/Connection.h"
 #include "platform/sql/ScratchDatabase.h"
 #include "suite/database/Fixture.h"
@@ -42,11 +43,6 @@ double Millis(Step&& step) {
     const auto t0 = std::chrono::steady_clock::now();
     step();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double Median(std::vector<double> v) {
-    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-    return v[v.size() / 2];
 }
 
 // Items() x kLocations balances; ZK_BENCH_COUNT_ITEMS makes the list smaller (a PostgreSQL run of

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "ItemLookupWindow.h"
+#include "Median.h"
 #include "host/web/Serve.h"
 #include "host/web/WebServer.h"
 #include "host/web/Workers.h"
@@ -129,11 +130,6 @@ double Micros(Step&& step) {
     const auto t0 = std::chrono::steady_clock::now();
     step();
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double Median(std::vector<double> v) {
-    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-    return v[v.size() / 2];
 }
 
 // --- A browser's session ----------------------------------------------------------------------
