@@ -192,14 +192,25 @@ void BM_PostConversion(benchmark::State& state) {
         step();
         return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     };
+    // Each turn writes and removes the same keys; on a server the dead versions would pile up
+    // within the run, as no autovacuum comes between turns, and slow both sides at random.
+    const auto settle = [&c] {
+        if (c.Backend() == "postgresql")
+            c.Execute(
+                "VACUUM (ANALYZE) INTransHdr, INTransDtl, INTransFIFODtl, INFIFOBalance, "
+                "INItemBalance, INPostedRow, GLTrHdr, GLTrDtl");
+    };
+    settle();
     for (auto _ : state) {
         routine.push_back(timed(Post));
         state.PauseTiming();
         Unpost(c);
+        settle();
         state.ResumeTiming();
         bare.push_back(timed([&] { Bare(c); }));
         state.PauseTiming();
         Unpost(c);
+        settle();
         state.ResumeTiming();
     }
     const double r = Median(routine), b = Median(bare);
