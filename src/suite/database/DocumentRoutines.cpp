@@ -118,19 +118,14 @@ std::int64_t ApprovalKey(sql::Connection& c, const std::string& site, std::int64
     return sql::IsNull(banded) ? 0 : sql::AsInt(banded);
 }
 
-void KeepApproved(sql::Connection& c, const std::string& site, std::int64_t sys) {
-    std::int64_t partial = 0, minimal = 0;
-    if (std::int64_t key = ApprovalKey(c, site, sys); key != 0) {
-        sql::Result r = c.Execute(
-            "SELECT coalesce(Partial, 0), coalesce(Minimal, 0) FROM ZQApprovalSetDtl "
-            "WHERE PK_ = ?",
-            {key});
-        if (!r.Empty()) {
-            partial = sql::AsInt(r.rows.front()[0]);
-            minimal = sql::AsInt(r.rows.front()[1]);
-        }
-    }
-    const bool byMinimum = partial == 1 && minimal > 0;
+// An approval band and the flags its approval is counted by.
+struct Band {
+    std::int64_t pk = 0, partial = 0, minimal = 0;
+};
+
+// The header's approved flag from its approver lines, counted as band `b` says.
+void KeepApprovedBy(sql::Connection& c, const std::string& site, std::int64_t sys, const Band& b) {
+    const bool byMinimum = b.partial == 1 && b.minimal > 0;
     c.Execute(
         "UPDATE INTransHdr SET Approved = (SELECT CASE WHEN sum(CASE WHEN a.Approved = 1 THEN 1 "
         "ELSE 0 END) = count(*) OR (? = 1 AND sum(CASE WHEN a.Approved = 1 THEN 1 ELSE 0 END) >= "
@@ -138,7 +133,22 @@ void KeepApproved(sql::Connection& c, const std::string& site, std::int64_t sys)
         "THEN 1 ELSE 0 END FROM INTransHdrApproval a WHERE a.SiteID = INTransHdr.SiteID "
         "AND a.Sys = INTransHdr.Sys) WHERE SiteID = ? AND Sys = ? AND EXISTS (SELECT 1 FROM "
         "INTransHdrApproval a WHERE a.SiteID = INTransHdr.SiteID AND a.Sys = INTransHdr.Sys)",
-        {std::int64_t{byMinimum}, minimal, site, sys});
+        {std::int64_t{byMinimum}, b.minimal, site, sys});
+}
+
+void KeepApproved(sql::Connection& c, const std::string& site, std::int64_t sys) {
+    Band b;
+    if (std::int64_t key = ApprovalKey(c, site, sys); key != 0) {
+        sql::Result r = c.Execute(
+            "SELECT coalesce(Partial, 0), coalesce(Minimal, 0) FROM ZQApprovalSetDtl "
+            "WHERE PK_ = ?",
+            {key});
+        if (!r.Empty()) {
+            b.partial = sql::AsInt(r.rows.front()[0]);
+            b.minimal = sql::AsInt(r.rows.front()[1]);
+        }
+    }
+    KeepApprovedBy(c, site, sys, b);
 }
 
 // True when the document's kept band is `pk` and its approver lines are exactly those a rebuild
@@ -167,16 +177,22 @@ void RebuildApprovers(sql::Connection& c, const Args& a) {
     if (d.approvalBegun)
         throw sql::SqlError("Cannot build the approvers of transaction " + d.trNo +
                             ": its approval has begun");
-    // The set's band that holds the amount; none: the document has no approvers.
-    sql::Value key = c.Scalar(
-        "SELECT d.PK_ FROM ZQTRType t JOIN ZQApprovalSetDtl d ON d.ID = t.ApprovalSetID "
-        "WHERE t.TrType = ? AND ? >= d.FromAmount AND ? <= d.ToAmount ORDER BY d.PK_ LIMIT 1",
+    // The set's band that holds the amount, with its flags; none: the document has no
+    // approvers. The band is the one the document keeps from here on, so it is what the
+    // approved flag is counted by.
+    const sql::Result r = c.Execute(
+        "SELECT d.PK_, coalesce(d.Partial, 0), coalesce(d.Minimal, 0) FROM ZQTRType t JOIN "
+        "ZQApprovalSetDtl d ON d.ID = t.ApprovalSetID WHERE t.TrType = ? AND ? >= d.FromAmount "
+        "AND ? <= d.ToAmount ORDER BY d.PK_ LIMIT 1",
         {type, amount, amount});
-    const std::int64_t pk = sql::IsNull(key) ? 0 : sql::AsInt(key);
+    Band band;
+    if (!r.Empty())
+        band = {sql::AsInt(r.rows[0][0]), sql::AsInt(r.rows[0][1]), sql::AsInt(r.rows[0][2])};
+    const std::int64_t pk = band.pk;
     // Lines that are already those the band gives (none approved, as the approval has not
     // begun) stay: the rebuild would write the same rows.
     if (SameApprovers(c, site, sys, pk)) {
-        if (pk != 0) KeepApproved(c, site, sys);
+        if (pk != 0) KeepApprovedBy(c, site, sys, band);
         return;
     }
     c.Execute("DELETE FROM INTransHdrApproval WHERE SiteID = ? AND Sys = ?", {site, sys});
@@ -189,7 +205,7 @@ void RebuildApprovers(sql::Connection& c, const Args& a) {
         "ApprovedDate) SELECT ?, ?, u.ApproverNo, u.ApproverID, 0, coalesce(u.GroupNo, 0), NULL "
         "FROM ZQApprovalSetUser u WHERE u.PK_ = ?",
         {site, sys, pk});
-    KeepApproved(c, site, sys);
+    KeepApprovedBy(c, site, sys, band);
 }
 
 // --- Voiding and unposting -----------------------------------------------------------------------

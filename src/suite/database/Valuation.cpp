@@ -194,9 +194,9 @@ const WorkTable kWorkTables[] = {
 };
 
 // The work tables, emptied. They live with the connection; PostgreSQL creates the missing ones
-// and empties them in one round trip, as a save must not pay one per table.
+// and empties them in two round trips, as a save must not pay one per table.
 void Work(sql::Connection& c) {
-    std::string create, clear;
+    std::string create, clear, clearAll;
     for (const WorkTable& t : kWorkTables) {
         const std::string name = t.name;
         create += "CREATE TEMP TABLE IF NOT EXISTS " + name + " " + t.columns + "; ";
@@ -204,14 +204,21 @@ void Work(sql::Connection& c) {
             create +=
                 "CREATE INDEX IF NOT EXISTS " + name + "Index ON " + name + " (" + t.index + "); ";
         clear += "DELETE FROM " + name + "; ";
+        clearAll += std::string(clearAll.empty() ? "WITH " : ", ") + name +
+                    "Gone AS (DELETE FROM " + name + ")";
     }
     if (c.Backend() == "postgresql") {
         // A table created in a transaction that was rolled back is gone again, so the test is
         // made on every call, not remembered. The block is one quoted text, so that it reaches
-        // the server as one statement; its statements hold no quotes of their own.
-        assert(create.find('\'') == std::string::npos && clear.find('\'') == std::string::npos);
-        c.Execute("DO 'BEGIN IF to_regclass(''pg_temp.valuationcarry'') IS NULL THEN " + create +
-                  "END IF; " + clear + "END'");
+        // the server as one statement; its statements hold no quotes of their own. They are run
+        // as a text only when the tables are missing: a block's own statements are prepared
+        // again on every run, which costs more than the emptying itself. The emptying is one
+        // prepared statement, its plan kept by the connection and made again by the server once
+        // the tables are new.
+        assert(create.find('\'') == std::string::npos);
+        c.Execute("DO 'BEGIN IF to_regclass(''pg_temp.valuationcarry'') IS NULL THEN EXECUTE ''" +
+                  create + "''; END IF; END'");
+        c.Execute(clearAll + " SELECT 1");
         return;
     }
     // SQLite runs in the process: one statement at a time costs no round trip. The tables are
@@ -462,29 +469,39 @@ std::int64_t FollowHeaderAmount(sql::Connection& c, const std::string& site, std
     const std::string value =
         "CASE WHEN i.ItemID IS NULL THEN NULL WHEN i.ItemType = 3 THEN coalesce(d.Taxable, 0) + "
         "coalesce(d.Rounding, 0) ELSE coalesce(d.QTY, 0) * coalesce(d.COGSUnit, 0)";
-    const sql::Result sum = c.Execute(
+    const std::string insert =
         "INSERT INTO ValuationSum (Amount, Receipts, Lines, TotalValue, IssuedValue, IssuedQty, "
         "ReceiptValue, ReceiptQty, Shared) SELECT round(coalesce(sum(CASE WHEN "
         "v.Budget = 1 THEN CASE WHEN d.TransCode = " +
-            issued +
-            " THEN coalesce(d.NetAmt, 0) ELSE 0 END WHEN "
-            "v.TransCode = " +
-            KindLiteral(kProduction) + " AND d.TransCode <> " + issued +
-            " THEN 0 WHEN coalesce(i.ItemType, 0) = 3 THEN "
-            "coalesce(d.Taxable, 0) + coalesce(d.Rounding, 0) ELSE round(coalesce(d.QTY, 0) * "
-            "coalesce(d.COGSUnit, 0), 4) END), 0), 4), coalesce(sum(CASE WHEN d.TransCode = " +
-            receipt + " THEN 1 ELSE 0 END), 0), count(*), " +
-            // TotalValue: every line, receipts with their rounding.
-            "round(sum(CASE WHEN i.ItemType = 3 THEN coalesce(d.Taxable, 0) + "
-            "coalesce(d.Rounding, 0) ELSE coalesce(d.QTY, 0) * coalesce(d.COGSUnit, 0) + CASE "
-            "WHEN d.TransCode = " +
-            receipt +
-            " THEN coalesce(d.Rounding, 0) ELSE 0 END END), 4), sum(CASE WHEN d.TransCode = " +
-            issued + " THEN " + value + " END END), sum(CASE WHEN d.TransCode = " + issued +
-            " THEN coalesce(d.QT, 0) END), sum(CASE WHEN d.TransCode = " + receipt + " THEN " +
-            value + " + coalesce(d.Rounding, 0) END END), sum(CASE WHEN d.TransCode = " + receipt +
-            " THEN coalesce(d.QT, 0) END), 0 " + DocLines(Lines::All) + " RETURNING Receipts",
-        {site, sys});
+        issued +
+        " THEN coalesce(d.NetAmt, 0) ELSE 0 END WHEN "
+        "v.TransCode = " +
+        KindLiteral(kProduction) + " AND d.TransCode <> " + issued +
+        " THEN 0 WHEN coalesce(i.ItemType, 0) = 3 THEN "
+        "coalesce(d.Taxable, 0) + coalesce(d.Rounding, 0) ELSE round(coalesce(d.QTY, 0) * "
+        "coalesce(d.COGSUnit, 0), 4) END), 0), 4), coalesce(sum(CASE WHEN d.TransCode = " +
+        receipt + " THEN 1 ELSE 0 END), 0), count(*), " +
+        // TotalValue: every line, receipts with their rounding.
+        "round(sum(CASE WHEN i.ItemType = 3 THEN coalesce(d.Taxable, 0) + "
+        "coalesce(d.Rounding, 0) ELSE coalesce(d.QTY, 0) * coalesce(d.COGSUnit, 0) + CASE "
+        "WHEN d.TransCode = " +
+        receipt +
+        " THEN coalesce(d.Rounding, 0) ELSE 0 END END), 4), sum(CASE WHEN d.TransCode = " + issued +
+        " THEN " + value + " END END), sum(CASE WHEN d.TransCode = " + issued +
+        " THEN coalesce(d.QT, 0) END), sum(CASE WHEN d.TransCode = " + receipt + " THEN " + value +
+        " + coalesce(d.Rounding, 0) END END), sum(CASE WHEN d.TransCode = " + receipt +
+        " THEN coalesce(d.QT, 0) END), 0 " + DocLines(Lines::All);
+    if (c.Backend() == "postgresql") {
+        // One round trip: the header takes the amount the insert returns.
+        const sql::Result sum = c.Execute(
+            "WITH s AS (" + insert +
+                " RETURNING Amount, Receipts), h AS (UPDATE INTransHdr SET NetAmt = (SELECT "
+                "Amount FROM s) WHERE SiteID = ? AND Sys = ? AND (NetAmt IS NULL OR NetAmt <> "
+                "(SELECT Amount FROM s))) SELECT Receipts FROM s",
+            {site, sys, site, sys});
+        return sql::AsInt(sum.rows.at(0).at(0));
+    }
+    const sql::Result sum = c.Execute(insert + " RETURNING Receipts", {site, sys});
     c.Execute(
         "UPDATE INTransHdr SET NetAmt = (SELECT Amount FROM ValuationSum) WHERE SiteID = ? AND "
         "Sys = ? AND (NetAmt IS NULL OR NetAmt <> (SELECT Amount FROM ValuationSum))",

@@ -151,6 +151,13 @@ void ds_SetAccess(std::string_view rightList, std::string_view rightsName,
                   std::int32_t appNumQueue);
 // The current user's level (3 is the supervisor); 0 without a signed-in, active user.
 int ds_CurrentLevel(std::int32_t appNumQueue);
+// ds_Allowed and ds_CurrentLevel together, read in one statement: what a window reads each time
+// it takes its rights.
+struct Access {
+    std::uint32_t mask = 0;
+    int level = 0;
+};
+Access CurrentAccess(std::string_view rightsName);
 // Shows the library's message for `key` ("AccessRestricted") over the top window; an unknown key
 // shows the key itself.
 void ds_SecwinMessage(std::string_view key);

@@ -84,6 +84,20 @@ int ds_CurrentLevel(std::int32_t) {
     return u && u->active ? u->level : 0;
 }
 
+Access CurrentAccess(std::string_view rightsName) {
+    const std::string user = CurrentUser();
+    if (user.empty()) return {};
+    const detail::TableNames t = detail::Tables();
+    const sql::Result r = FENTU::Connection().Execute(
+        "SELECT u.Level, (SELECT r.Mask FROM " + t.rights +
+            " r WHERE r.Login = u.Login AND r.RightsName = ?) FROM " + t.users +
+            " u WHERE u.Login = ? AND u.Active = 1",
+        {sql::Value(std::string(TrimmedRight(rightsName))), sql::Value(user)});
+    if (r.Empty()) return {};
+    return {static_cast<std::uint32_t>(sql::AsInt(r.rows[0][1])),
+            static_cast<int>(sql::AsInt(r.rows[0][0]))};
+}
+
 void ds_SetAccess(std::string_view rightList, std::string_view rightsName,
                   std::int32_t appNumQueue) {
     // Changing rights is a supervisor's task; anyone else gets the library's refusal.

@@ -443,8 +443,21 @@ void RebuildApproverLines(const Decimal& lineSum, int amountDivisor) {
 
 ApprovalCharacteristics ReadApprovalCharacteristics() {
     ApprovalCharacteristics out;
-    const std::int32_t key = Long(kCheck, "select DBA.GetPK_Approval(?, ?, 'IN')", {Site(), Sys()});
+    // The document's band and its type's set (found, and its description) in one statement.
+    static const Carrier kKeyFoundAndText =
+        Carrier::Of({"LongResult", "DecimalResult", "TextResult"});
+    const std::string set =
+        " from DBA.ZQApprovalSet a join DBA.ZQTRType t on t.ApprovalSetID = a.ID where t.TrType = "
+        "?";
+    const std::string type(INT4.TRType.SqlText());
+    Execute(kKeyFoundAndText, kCheck,
+            "select DBA.GetPK_Approval(?, ?, 'IN'), (select 1" + set + "), (select a.Description" +
+                set + ")",
+            {Site(), Sys(), type, type});
+    const std::int32_t key = DUM.LongResult;
     if (key == 0) return out;
+    const bool setFound = !DUM.DecimalResult.IsZero();
+    const std::string setDescription = DUM.TextResult.Str();
     out.shown = true;
     out.flags = ApprovalSetFlagsOf(key);
     if (const auto& f = out.flags) {
@@ -454,12 +467,7 @@ ApprovalCharacteristics ReadApprovalCharacteristics() {
         out.partial =
             f->Partial == 1 ? "Partial, Minimal = " + std::to_string(f->Minimal) : "Not Partial";
     }
-    static const Carrier kFoundAndText = Carrier::Of({"LongResult", "TextResult"});
-    Execute(kFoundAndText, kCheck,
-            "select 1, a.Description from DBA.ZQApprovalSet a join DBA.ZQTRType t on "
-            "t.ApprovalSetID = a.ID where t.TrType = ?",
-            {std::string(INT4.TRType.SqlText())});
-    if (DUM.LongResult != 0) out.setDescription = DUM.TextResult.Str();
+    if (setFound) out.setDescription = setDescription;
     return out;
 }
 

@@ -9,8 +9,8 @@
 #include "platform/sql/Connection.h"
 #include "platform/values/Text.h"
 #include "platform/window/Window.h"
+#include "suite/fentu/Database.h"
 #include "suite/fentu/GETCONFIG.h"
-#include "suite/fentu/GETDETAILAPPROVED.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
 #include "suite/korvelanti/Conversion.h"
@@ -110,17 +110,31 @@ const char* LotDetailListFormat(LotDetailFormat which) {
 
 std::optional<std::string> RefuseLineChange(DetailChange change) {
     const std::string site = values::Clip(INT4.SiteID.View());
-    const std::int32_t sys = INT4.Sys;
-    // The approved header is the first test, and a begun approval refuses as an approved one.
+    const std::int64_t sys = INT4.Sys;
+    // The approved header is the first test, and a begun approval refuses as an approved one;
+    // then a voided header. One statement answers which.
+    sql::Value state;
     try {
-        if (FENTU::GETDETAILAPPROVED("IN", sys, site) == 1) return ApprovalRefusal(change, false);
+        state = FENTU::Connection().Scalar(
+            "select case when exists (select 1 from DBA.INTransHdrApproval where SiteID = ? and "
+            "Sys = ? and Approved = 1) or exists (select 1 from DBA.INTransHdr where SiteID = ? "
+            "and Sys = ? and Approved = 1) then 1 when exists (select 1 from DBA.INTransHdr "
+            "where SiteID = ? and Sys = ? and Void_ = 1) then 2 else 0 end",
+            {site, sys, site, sys, site, sys});
     } catch (const sql::SqlError& e) {
         if (window::Window* w = window::TopWindow())
             w->Message(e.what(), "File Error", window::Icon::Error);
         return std::string(
             "The approval of the transaction could not be checked; nothing was changed.");
     }
-    return RefuseDetailChange(change, site, sys);
+    switch (sql::AsInt(state)) {
+        case 1:
+            return ApprovalRefusal(change, false);
+        case 2:
+            return ApprovalRefusal(change, true);
+        default:
+            return std::nullopt;
+    }
 }
 
 // --- Remarks ------------------------------------------------------------------------------------

@@ -54,9 +54,14 @@ bool RightsGuard::Granted(const RightControl& c) const {
     return HasRight(c.position) || (c.orSupervisor && IsSupervisor());
 }
 
+// Once an event: the several moments of one event that take the rights (a form's focus
+// steps and the guard's own) see what the first read, as they would a moment apart.
 void RightsGuard::ReadRights() {
-    mask_ = rights::ds_Allowed(rightsName_, FENTU::AppNumQueue.Get(), 0);
-    level_.reset();
+    if (readInEvent_) return;
+    const rights::Access a = rights::CurrentAccess(rightsName_);
+    mask_ = a.mask;
+    level_ = a.level;
+    readInEvent_ = true;
 }
 
 void RightsGuard::EnableRightControls() {
@@ -87,6 +92,7 @@ bool RightsGuard::RegisterRightNames() {
     const window::Event& e = window_->Current();
     if (e.number != ev::AlertKey || e.keyCode != kEditorKey) return false;
     rights::ds_SetAccess(rightList_, rightsName_, FENTU::AppNumQueue.Get());
+    readInEvent_ = false;  // the editor may have changed them
     window_->SetKeyCode(0);
     return true;
 }
@@ -118,7 +124,10 @@ void RightsGuard::InitDone(FENTU::WINDOWMANAGER& wm) {
 
 void RightsGuard::SetAlerts(FENTU::WINDOWMANAGER& wm) { wm.Win().Alert(kEditorKey); }
 
-void RightsGuard::BeforeEvent(FENTU::WINDOWMANAGER&) { RegisterRightNames(); }
+void RightsGuard::BeforeEvent(FENTU::WINDOWMANAGER&) {
+    readInEvent_ = false;
+    RegisterRightNames();
+}
 
 // A disabled control's action never runs, even when an accepted event for it arrives (posted by
 // code, or queued before the control was disabled); 0x7A19 lets a window make an exception.

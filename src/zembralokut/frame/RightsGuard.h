@@ -43,7 +43,7 @@ class RightsGuard : public FENTU::WindowGuard {
 
     // The four routines. The window is known from the opening on (or from Attach).
     void Attach(window::Window& w) { window_ = &w; }
-    void ReadRights();           // the mask from ds_Allowed for the rights name
+    void ReadRights();           // the mask and the user's level for the rights name, once an event
     void EnableRightControls();  // governed controls that are disabled or hidden: back on
     void ApplyRights();          // governed controls whose right is missing: disabled or hidden
     // On the alert of key code 631: the list and the rights name to ds_SetAccess, then the key
@@ -59,7 +59,7 @@ class RightsGuard : public FENTU::WindowGuard {
     // By the list's name; a name the list does not hold is a programmer error (false).
     bool HasRight(std::string_view name) const;
     int Position(std::string_view name) const;  // 0 when the list does not hold it
-    // ds_CurrentLevel is 3: read once with each reading of the mask, as the rights are.
+    // ds_CurrentLevel is 3: read with the mask, as the rights are.
     bool IsSupervisor() const;
     bool HasRightOrSupervisor(int position) const { return HasRight(position) || IsSupervisor(); }
     const std::string& RightsName() const { return rightsName_; }
@@ -89,6 +89,7 @@ class RightsGuard : public FENTU::WindowGuard {
     bool closingUnseen_ = false;
     std::uint32_t mask_ = 0;
     mutable std::optional<int> level_;  // the user's level since the mask was read
+    bool readInEvent_ = false;          // read since the current event began
     window::Window* window_ = nullptr;
 };
 

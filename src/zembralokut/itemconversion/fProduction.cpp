@@ -608,11 +608,11 @@ void ProductionForm::Reset(bool force) {
     GuardedWindow::Reset(force);
 }
 
+// The type and the rate period are the header's and stay in their buffers while a line form
+// is open (none of the line forms reads either): only what the line moved is read again.
 void ProductionForm::ResetAfterLineSave() {
     if (InAcceptAllPass()) return Reset(true);
-    ReadType();
     if (!lineSumsRead_) ReadLineSums();
-    Read(ZQX3, [](auto& r) { r.XRPeriod = INT4.XRPeriod; });
     lineList_.Reset(true);
     approverList_.Reset(true);
     Win().Redisplay();

@@ -64,6 +64,35 @@ TEST_F(MasksTest, AllowedIsTheCurrentUsersMaskForTheRightsName) {
     EXPECT_EQ(ds_CurrentLevel(7), 0);
 }
 
+// What a window reads when it takes its rights: the mask and the level of one statement agree
+// with ds_Allowed and ds_CurrentLevel, whoever is signed in.
+TEST_F(MasksTest, AccessIsTheMaskAndTheLevelTogether) {
+    Grant(Conn(), "ANA", "TItemConversion", Bit(1) | Bit(7));
+    Grant(Conn(), "BOSS", "TCostSimulation", Bit(3));
+    CreateUser(Conn(), "GONE", "pw", 3, "SUPERVISORS");
+    Grant(Conn(), "GONE", "TItemConversion", Bit(1));
+    SetActive(Conn(), "GONE", false);
+    struct Case {
+        const char* user;
+        const char* rightsName;
+        std::uint32_t mask;
+        int level;
+    };
+    for (const Case& c :
+         {Case{"", "TItemConversion", 0, 0}, Case{"ana  ", "TItemConversion  ", 65, 1},
+          Case{"ANA", "TCostSimulation", 0, 1},  // no row: no rights, a level
+          Case{"BOSS", "TItemConversion", 0, 3}, Case{"BOSS", "TCostSimulation", 4, 3},
+          Case{"GONE", "TItemConversion", 0, 0},  // inactive
+          Case{"NOBODY", "TItemConversion", 0, 0}}) {
+        SetCurrentUser(c.user);
+        const Access a = CurrentAccess(c.rightsName);
+        EXPECT_EQ(a.mask, c.mask) << c.user << " " << c.rightsName;
+        EXPECT_EQ(a.level, c.level) << c.user;
+        EXPECT_EQ(a.mask, ds_Allowed(c.rightsName, 0, 0)) << c.user;
+        EXPECT_EQ(a.level, ds_CurrentLevel(0)) << c.user;
+    }
+}
+
 TEST_F(MasksTest, TwoWindowsSharingARightsNameShareTheirRights) {
     // TCountResult and TCountResult_Lot both ask for "TCountResult".
     Grant(Conn(), "ANA", "TCountResult", Bit(1) | Bit(3));
