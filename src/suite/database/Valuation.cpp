@@ -234,6 +234,7 @@ void Work(sql::Connection& c) {
 
 struct DocKind {
     std::int64_t transCode = 0, budget = 0, period = 0;
+    sql::Value lineItem;  // the item of the line asked for with the document, if any
 };
 
 // The headers of site ? (alias `h`, their type `t`) into ValuationDoc; the caller adds the rest
@@ -247,16 +248,24 @@ const std::string kLoadDocuments =
     "WHERE h.SiteID = ? AND ";
 
 // Loads ValuationDoc and answers its kind; nothing when the document does not exist.
-// With `unposted`, a posted document counts as missing.
+// With `unposted`, a posted document counts as missing. With a line number, the same statement
+// answers that line's item (null when the line is gone).
 std::optional<DocKind> LoadDocument(sql::Connection& c, const std::string& site, std::int64_t sys,
-                                    bool unposted = false) {
+                                    bool unposted = false,
+                                    std::optional<std::int64_t> lineNo = std::nullopt) {
     Work(c);
-    const sql::Result r = c.Execute(kLoadDocuments +
-                                        "h.Sys = ? AND (? = 0 OR coalesce(h.Posted, 0) = 0) "
-                                        "RETURNING TransCode, Budget, PeriodID",
-                                    {site, sys, std::int64_t{unposted ? 1 : 0}});
+    const std::string load = kLoadDocuments +
+                             "h.Sys = ? AND (? = 0 OR coalesce(h.Posted, 0) = 0) "
+                             "RETURNING TransCode, Budget, PeriodID";
+    const sql::Result r =
+        lineNo ? c.Execute(load +
+                               ", (SELECT ItemID FROM INTransDtl WHERE SiteID = ? AND Sys = ? "
+                               "AND LineNo = ?)",
+                           {site, sys, std::int64_t{unposted ? 1 : 0}, site, sys, *lineNo})
+               : c.Execute(load, {site, sys, std::int64_t{unposted ? 1 : 0}});
     if (r.rows.size() != 1) return std::nullopt;
-    return DocKind{sql::AsInt(r.rows[0][0]), sql::AsInt(r.rows[0][1]), sql::AsInt(r.rows[0][2])};
+    return DocKind{sql::AsInt(r.rows[0][0]), sql::AsInt(r.rows[0][1]), sql::AsInt(r.rows[0][2]),
+                   lineNo ? r.rows[0][3] : sql::Value{}};
 }
 
 // Documents whose lines are valued each on its own, so that many can be valued at once: not a
@@ -793,11 +802,9 @@ void ValueDocumentRange(sql::Connection& c, const std::string& site, std::int64_
 void ValueDocumentLine(sql::Connection& c, const std::string& site, std::int64_t sys,
                        std::int64_t lineNo) {
     // Loaded first, so that the work tables are emptied by every call, a posted document's too.
-    const auto k = LoadDocument(c, site, sys, true);
+    const auto k = LoadDocument(c, site, sys, true, lineNo);
     if (!k) return;
-    const sql::Value item =
-        c.Scalar("SELECT ItemID FROM INTransDtl WHERE SiteID = ? AND Sys = ? AND LineNo = ?",
-                 {site, sys, lineNo});
+    const sql::Value& item = k->lineItem;
     // A line gone (deleted, or a new one given up) or of a cost simulation: every line, since
     // what moved is not known or each line is only a read of its own amounts anyway.
     if (sql::IsNull(item) || k->budget == 1) {

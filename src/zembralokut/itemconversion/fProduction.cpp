@@ -572,10 +572,9 @@ void ProductionForm::ApplyDateRule() {
 
 void ProductionForm::GainedFocus() {
     RefreshRights();
-    const bool begun = ApprovalBegun();
-    Win()
-        .Ctl(INT4_ENTITYID)
-        .Disable(!(INT4.Approved != 1 && INT4.Void_ != 1 && LOC.ClearEntity == 1 && !begun));
+    // The approvers are asked only when nothing else keeps the entity locked.
+    const bool open = INT4.Approved != 1 && INT4.Void_ != 1 && LOC.ClearEntity == 1;
+    Win().Ctl(INT4_ENTITYID).Disable(!(open && !ApprovalBegun()));
 }
 
 int ProductionForm::TakeSelected() {
