@@ -210,7 +210,9 @@ const std::vector<ViewBody>& Bodies() {
         // priced by it, the volume unit for volume items, else the entry unit (the inventory
         // unit when no entry unit was given). The item is read in scalar subqueries, not
         // joined: a view over one table merges into the lists' left join, so a page reads only
-        // its own lines; a join inside would be built over every line first.
+        // its own lines; a join inside would be built over every line first. The unit's
+        // subquery reads the item once for its mode and its units, over a row that is there
+        // whether the item is or not, so a missing item still gives the entry unit.
         {"VINTRANSDTLQTYCALC",
          "SELECT d.SiteID, d.Sys, d.LineNo, "
          "round(coalesce(CASE " +
@@ -218,13 +220,11 @@ const std::vector<ViewBody>& Bodies() {
              " WHEN 2 THEN d.QTY2 WHEN 1 THEN d.QTY "
              "ELSE CASE WHEN coalesce(d.UnitID, '') <> '' THEN d.QT ELSE d.QTY END END, 0), 4) "
              "AS QtyCalc, "
-             "CASE " +
-             kLineUnitMode +
-             " WHEN 2 THEN (SELECT i.Unit2 FROM INItem i WHERE "
-             "i.ItemID = d.ItemID) WHEN 1 THEN (SELECT i.VolumeUnit FROM INItem i WHERE "
-             "i.ItemID = d.ItemID) ELSE CASE WHEN coalesce(d.UnitID, '') <> '' THEN d.UnitID "
-             "ELSE (SELECT i.Inventory_Unit FROM INItem i WHERE i.ItemID = d.ItemID) END END "
-             "AS UnitCalc "
+             "(SELECT CASE CASE WHEN coalesce(i.PriceByUnit2, 0) = 1 AND coalesce(i.Unit2, '') "
+             "<> '' THEN 2 WHEN coalesce(i.VolumeItem, 0) = 1 THEN 1 ELSE 0 END WHEN 2 THEN "
+             "i.Unit2 WHEN 1 THEN i.VolumeUnit ELSE CASE WHEN coalesce(d.UnitID, '') <> '' THEN "
+             "d.UnitID ELSE i.Inventory_Unit END END FROM (SELECT 1 AS One) o LEFT JOIN INItem i "
+             "ON i.ItemID = d.ItemID) AS UnitCalc "
              "FROM INTransDtl d"},
 
         // The value of a line: a service item (ItemType 3) is worth its amounts, any other item

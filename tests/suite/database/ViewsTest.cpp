@@ -282,6 +282,7 @@ TEST(VINTRANSDTLQTYCALC, ShowsEachLineInTheUnitItsQuantityIsThoughtIn) {
         {3, "BY2", "CTN", "24", "BOX"},   // priced by the secondary unit
         {4, "VOL", "PCS", "0.05", "M3"},  // volume item: volume in its unit
         {5, "GONE", "KG", "2", "KG"},     // item not in the master
+        {6, "GONE", "", "288", ""},       // nor an entry unit: no unit at all
     };
     for (const auto& c : cases)
         fx.Line("S1", 1, c.line, c.item,
