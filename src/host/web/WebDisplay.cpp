@@ -20,10 +20,11 @@ void WebDisplay::Opened(window::Window&) {}
 void WebDisplay::Closed(window::Window&) {}
 void WebDisplay::Changed(window::Window&, int) {}
 
-std::string WebDisplay::Snapshot(const std::string* box) {
+WebDisplay::Shot WebDisplay::Snapshot(const std::string* box) {
     // Written once here, on the window thread, straight to text: a state request only adds its
     // few fields.
-    std::string out;
+    Shot shot;
+    std::string& out = shot.text;
     out.reserve(snapshotSize_);
     out += "{\"message\":";
     out += box ? *box : "null";
@@ -34,10 +35,18 @@ std::string WebDisplay::Snapshot(const std::string* box) {
     out += ",\"reports\":";
     out += offered_.dump(-1, ' ', false, json::error_handler_t::replace);
     out += ",\"windows\":";
-    AppendStack(out, translate_);
+    const std::size_t windows = out.size();
+    AppendStack(out, translate_, &shot.layout);
     out += '}';
     snapshotSize_ = std::max(snapshotSize_, out.size());
-    return out;
+    // Only this thread writes the last snapshot, so it reads it without the lock.
+    if (!snapshot_.empty()) {
+        shot.changes.reserve(out.size());
+        shot.changes.append(out, 0, windows);
+        AppendStackChanges(shot.changes, snapshot_, layout_, out, shot.layout);
+        shot.changes += '}';
+    }
+    return shot;
 }
 
 void WebDisplay::Note(std::string_view line) { notes_.push_back(std::string(line)); }
@@ -65,18 +74,19 @@ void WebDisplay::Shown() {
     offered_ = json::array();
 }
 
-void WebDisplay::Publish(Waiting what, std::string snapshot, int buttons,
-                         std::unique_lock<std::mutex>& lock) {
+void WebDisplay::Publish(Waiting what, Shot shot, int buttons, std::unique_lock<std::mutex>& lock) {
     waiting_ = what;
     ++seq_;
-    snapshot_ = std::move(snapshot);
+    snapshot_ = std::move(shot.text);
+    changes_ = std::move(shot.changes);
+    layout_ = std::move(shot.layout);
     boxButtons_ = buttons;
     answer_.reset();
     // The request waiting for this wait is answered from here; its thread needs waking only
     // once the answer has gone.
     if (Pending* p = std::exchange(pending_, nullptr)) {
         p->claimed = true;
-        std::string text = StateTextLocked(std::move(p->fields));
+        std::string text = StateTextLocked(std::move(p->fields), p->since);
         lock.unlock();
         (*p->send)(std::move(text));
         lock.lock();
@@ -101,7 +111,7 @@ window::Action WebDisplay::NextAction(window::Window&) {
             return a;
         }
     }
-    std::string snapshot = Snapshot(nullptr);
+    Shot snapshot = Snapshot(nullptr);
     Shown();
     std::unique_lock lock(mutex_);
     if (ended_) throw SessionEnded{};
@@ -121,7 +131,7 @@ int WebDisplay::Message(const window::MessageBox& box, window::Window*) {
     }
     std::string shown;
     AppendMessage(shown, box, translate_);
-    std::string snapshot = Snapshot(&shown);
+    Shot snapshot = Snapshot(&shown);
     Shown();
     std::unique_lock lock(mutex_);
     if (ended_) throw SessionEnded{};
@@ -140,7 +150,7 @@ void WebDisplay::Stop(std::string_view text, window::Window*) {
     AppendMessage(
         shown, window::MessageBox{std::string(text), "", window::Icon::Error, window::BUTTON_OK, 0},
         translate_, true);
-    std::string snapshot = Snapshot(&shown);
+    Shot snapshot = Snapshot(&shown);
     Shown();
     std::unique_lock lock(mutex_);
     if (ended_) throw SessionEnded{};
@@ -159,10 +169,13 @@ void WebDisplay::Refused(window::Window& w, int control, std::string_view reason
 
 std::string WebDisplay::StateText(json fields) const {
     std::lock_guard lock(mutex_);
-    return StateTextLocked(std::move(fields));
+    return StateTextLocked(std::move(fields), std::nullopt);
 }
 
-std::string WebDisplay::StateTextLocked(json fields) const {
+std::string WebDisplay::StateTextLocked(json fields, std::optional<std::uint64_t> since) const {
+    // The changes to the state the page holds, when that is the one before this.
+    const bool changes = since && !changes_.empty() && *since + 1 == seq_;
+    if (changes) fields["base"] = *since;
     fields["seq"] = seq_;
     switch (waiting_) {
         case Waiting::Nothing:
@@ -186,9 +199,10 @@ std::string WebDisplay::StateTextLocked(json fields) const {
         fields["windows"] = json::array();
         return fields.dump(-1, ' ', false, json::error_handler_t::replace);
     }
+    const std::string& shown = changes ? changes_ : snapshot_;
     std::string out;
-    out.reserve(snapshot_.size() + more.size());
-    out.append(snapshot_, 0, snapshot_.size() - 1);
+    out.reserve(shown.size() + more.size());
+    out.append(shown, 0, shown.size() - 1);
     out += ',';
     out.append(more, 1, std::string::npos);
     return out;
@@ -203,9 +217,10 @@ std::string WebDisplay::WaitForInputText(std::chrono::milliseconds timeout, json
 }
 
 void WebDisplay::SendAtWait(std::chrono::milliseconds timeout, json fields,
-                            const std::function<void(std::string)>& send) {
+                            const std::function<void(std::string)>& send,
+                            std::optional<std::uint64_t> since) {
     std::unique_lock lock(mutex_);
-    Pending p{std::move(fields), &send};
+    Pending p{std::move(fields), since, &send};
     if (pending_) {
         // A worker reads its requests one at a time, so this is another caller's: wait beside
         // it and answer from here.
@@ -219,7 +234,7 @@ void WebDisplay::SendAtWait(std::chrono::milliseconds timeout, json fields,
         }
         pending_ = nullptr;
     }
-    std::string text = StateTextLocked(std::move(p.fields));
+    std::string text = StateTextLocked(std::move(p.fields), p.since);
     lock.unlock();
     send(std::move(text));
 }

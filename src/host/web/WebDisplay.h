@@ -61,8 +61,12 @@ class WebDisplay final : public window::Display {
     // WaitForInputText's text handed to `send`, once, before this returns. When the window
     // thread starts to wait within `timeout`, it is that thread that sends the text, as soon as
     // it has written its snapshot: a key's answer does not wait for this thread to wake.
+    // `since`: the seq of the state the page holds. When the answer is the wait right after
+    // it, it is sent as the changes to that state: "base" names it, and "windows" are as
+    // AppendStackChanges writes them.
     void SendAtWait(std::chrono::milliseconds timeout, nlohmann::json fields,
-                    const std::function<void(std::string)>& send);
+                    const std::function<void(std::string)>& send,
+                    std::optional<std::uint64_t> since = std::nullopt);
     // The page's input for the wait `seq`: {"seq": N, "actions": [...]} while an action is
     // awaited (each action as ReadAction reads it; the later ones are dropped when the window
     // refuses one or shows a box), or {"seq": N, "answer": BUTTON} while a box shows (a stop
@@ -82,22 +86,27 @@ class WebDisplay final : public window::Display {
   private:
     enum class Waiting { Nothing, Action, Message, Stop };
 
-    // Window thread: the JSON text (an object) of the stack, and of the box's text, that it is
-    // about to wait on.
-    std::string Snapshot(const std::string* box);
+    // What the window thread is about to wait on: the JSON text (an object) of the stack and
+    // the box's text, the same as changes to the last one published, and where its fields are.
+    struct Shot {
+        std::string text;
+        std::string changes;  // empty when there is no earlier one
+        StackLayout layout;
+    };
+    Shot Snapshot(const std::string* box);
     // Forgets what a snapshot has shown once (refusal, notes, reports).
     void Shown();
     // Makes the snapshot the state the page sees, and sends it to the request waiting for it, if
     // one does. The lock is the display's; it is let go while sending.
-    void Publish(Waiting what, std::string snapshot, int buttons,
-                 std::unique_lock<std::mutex>& lock);
+    void Publish(Waiting what, Shot shot, int buttons, std::unique_lock<std::mutex>& lock);
     // Blocks until input for the current wait arrives; the lock is the display's.
     void AwaitInput(std::unique_lock<std::mutex>& lock);
-    std::string StateTextLocked(nlohmann::json fields) const;
+    std::string StateTextLocked(nlohmann::json fields, std::optional<std::uint64_t> since) const;
 
     // A request's answer that the next wait sends (SendAtWait).
     struct Pending {
         nlohmann::json fields;
+        std::optional<std::uint64_t> since;
         const std::function<void(std::string)>* send = nullptr;
         bool claimed = false;  // by the window thread, which sends it
         bool sent = false;
@@ -109,6 +118,8 @@ class WebDisplay final : public window::Display {
     Waiting waiting_ = Waiting::Nothing;
     std::uint64_t seq_ = 0;
     std::string snapshot_;          // the JSON text of the last snapshot; empty before the first
+    std::string changes_;           // the same as changes to the one before; empty: none
+    StackLayout layout_;            // where the last snapshot's fields are
     std::size_t snapshotSize_ = 0;  // window thread: the largest snapshot written
     int boxButtons_ = 0;            // the set of the box shown
     std::deque<window::Action> actions_;

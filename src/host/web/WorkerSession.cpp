@@ -140,9 +140,15 @@ void WorkerSession::DisplayState(const json& request, const ReplySender& send) {
     }
     body["language"] =
         FENTU::UserLanguage() == FENTU::Language::Indonesian ? "indonesian" : "english";
-    display_.SendAtWait(WaitOf(request, 2000), std::move(body), [&](std::string text) {
-        send(WorkerReply{200, std::move(text)});
-    });
+    std::optional<std::uint64_t> since;
+    const auto held = request.find("since");
+    if (held != request.end() && held->is_number_unsigned()) since = held->get<std::uint64_t>();
+    display_.SendAtWait(
+        WaitOf(request, 2000), std::move(body),
+        [&](std::string text) {
+            send(WorkerReply{200, std::move(text)});
+        },
+        since);
 }
 
 void WorkerSession::State(const json& request, const ReplySender& send) {
