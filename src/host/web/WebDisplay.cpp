@@ -26,6 +26,9 @@ WebDisplay::Shot WebDisplay::Snapshot(const std::string* box) {
     Shot shot;
     std::string& out = shot.text;
     out.reserve(snapshotSize_);
+    shot.layout.fields.reserve(layout_.fields.size());
+    shot.layout.controls.reserve(layout_.controls.size());
+    shot.layout.windows.reserve(layout_.windows.size());
     out += "{\"message\":";
     out += box ? *box : "null";
     out += ",\"notes\":";

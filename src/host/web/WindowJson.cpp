@@ -4,7 +4,6 @@
 #include "host/web/WindowJson.h"
 
 #include <algorithm>
-#include <cassert>
 #include <charconv>
 
 #include "platform/values/Text.h"
@@ -119,14 +118,18 @@ class Object {
         : out_(out), fields_(fields) {
         out_ += '{';
     }
-    // Starts the value of `key`; the value follows. `key` outlives the layout (a literal).
+    // Starts the value of `key`; the value follows. `key` outlives the layout (a literal). Keys
+    // come in name order (the test of the library's dump holds the writers to it).
     std::string& Key(std::string_view key) {
-        assert(last_ < key);
-        if (fields_ && !last_.empty()) fields_->back().end = out_.size();
-        out_ += last_.empty() ? "\"" : ",\"";
-        out_ += key;
-        out_ += "\":";
-        last_ = key;
+        if (open_) {
+            out_ += '"';
+            open_ = false;
+        } else {
+            if (fields_) fields_->back().end = out_.size();
+            out_.append(",\"", 2);
+        }
+        out_.append(key.data(), key.size());
+        out_.append("\":", 2);
         if (fields_) fields_->push_back({key, out_.size(), out_.size()});
         return out_;
     }
@@ -134,7 +137,7 @@ class Object {
     void Int(std::string_view key, std::int64_t value) { AppendInt(Key(key), value); }
     void Bool(std::string_view key, bool value) { Key(key) += value ? "true" : "false"; }
     void Close() {
-        if (fields_ && !last_.empty()) fields_->back().end = out_.size();
+        if (fields_ && !open_) fields_->back().end = out_.size();
         out_ += '}';
     }
 
@@ -147,7 +150,7 @@ class Object {
   private:
     std::string& out_;
     std::vector<StackLayout::Field>* fields_;
-    std::string_view last_;
+    bool open_ = true;  // no key yet
 };
 
 void AppendColumns(Object& o, const Control& c, const Translator& translate) {
@@ -427,12 +430,14 @@ void AppendStackChanges(std::string& out, std::string_view beforeText, const Sta
         out += "{\"changed\":[";
         bool first = true;
         for (std::size_t c = 0; c < is.endControl - is.firstControl; ++c) {
+            const StackLayout::Object& x = before.controls[was.firstControl + c];
+            const StackLayout::Object& y = now.controls[is.firstControl + c];
+            if (Bytes(beforeText, x.begin, x.end) == Bytes(nowText, y.begin, y.end)) continue;
             const std::size_t mark = out.size();
             out += first ? "[" : ",[";
             Object::AppendInt(out, static_cast<std::int64_t>(c));
             out += ',';
-            if (AppendDifferences(out, beforeText, before, before.controls[was.firstControl + c],
-                                  nowText, now, now.controls[is.firstControl + c])) {
+            if (AppendDifferences(out, beforeText, before, x, nowText, now, y)) {
                 out += ']';
                 first = false;
             } else {
