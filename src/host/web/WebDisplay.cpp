@@ -79,6 +79,8 @@ void WebDisplay::Shown() {
 
 void WebDisplay::Publish(Waiting what, Shot shot, int buttons, std::unique_lock<std::mutex>& lock) {
     waiting_ = what;
+    // The request thread leaves the inbox to the window thread from now on.
+    windowsWant_ = inbox_ != nullptr;
     ++seq_;
     snapshot_ = std::move(shot.text);
     changes_ = std::move(shot.changes);
@@ -100,7 +102,33 @@ void WebDisplay::Publish(Waiting what, Shot shot, int buttons, std::unique_lock<
 
 void WebDisplay::AwaitInput(std::unique_lock<std::mutex>& lock) {
     // Post() sets waiting_ back to Nothing when it hands input over.
-    changed_.wait(lock, [&] { return ended_ || waiting_ == Waiting::Nothing; });
+    while (!ended_ && waiting_ != Waiting::Nothing) {
+        if (!inbox_ || inboxEnded_) {
+            windowsWant_ = false;
+            changed_.wait(lock);
+            continue;
+        }
+        if (reader_ != Reader::Nobody) {
+            // The request thread still reads: it lets go when interrupted.
+            windowsWant_ = true;
+            if (reader_ == Reader::Requests) inbox_->Interrupt();
+            changed_.wait(lock);
+            continue;
+        }
+        reader_ = Reader::Windows;
+        windowsWant_ = false;
+        lock.unlock();
+        std::string line;
+        const Inbox::Read got = inbox_->Next(line);
+        const bool taken = got == Inbox::Read::Line && take_(line);
+        lock.lock();
+        reader_ = Reader::Nobody;
+        if (got == Inbox::Read::End) inboxEnded_ = true;
+        if (got == Inbox::Read::Line && !taken) handed_ = std::move(line);
+        // The request thread waits for a line left to it, for the end, or for the answer owed.
+        if (got != Inbox::Read::Interrupted) changed_.notify_all();
+    }
+    windowsWant_ = false;
     if (ended_) throw SessionEnded{};
 }
 
@@ -223,7 +251,7 @@ void WebDisplay::SendAtWait(std::chrono::milliseconds timeout, json fields,
                             const std::function<void(std::string)>& send,
                             std::optional<std::uint64_t> since) {
     std::unique_lock lock(mutex_);
-    Pending p{std::move(fields), since, &send};
+    Pending p{std::move(fields), since, &send, false, false, {}, {}};
     if (pending_) {
         // A worker reads its requests one at a time, so this is another caller's: wait beside
         // it and answer from here.
@@ -248,6 +276,14 @@ json WebDisplay::WaitForInput(std::chrono::milliseconds timeout) {
 
 std::optional<std::string> WebDisplay::Post(const json& input) {
     std::unique_lock lock(mutex_);
+    if (auto why = PostLocked(input)) return why;
+    // The window thread, woken, takes the lock at once: it is not to find it still held.
+    lock.unlock();
+    changed_.notify_all();
+    return std::nullopt;
+}
+
+std::optional<std::string> WebDisplay::PostLocked(const json& input) {
     if (ended_) return "the session has ended";
     if (!input.is_object()) return "input is an object";
     const auto seq = input.find("seq");
@@ -284,15 +320,75 @@ std::optional<std::string> WebDisplay::Post(const json& input) {
         }
     }
     waiting_ = Waiting::Nothing;
-    // The window thread, woken, takes the lock at once: it is not to find it still held.
-    lock.unlock();
-    changed_.notify_all();
     return std::nullopt;
+}
+
+void WebDisplay::UseInbox(Inbox& inbox, Taker take) {
+    std::lock_guard lock(mutex_);
+    inbox_ = &inbox;
+    take_ = std::move(take);
+}
+
+std::optional<std::string> WebDisplay::PostAndAnswer(const json& input, json fields,
+                                                     std::optional<std::uint64_t> since,
+                                                     std::function<void(std::string)> send,
+                                                     std::chrono::milliseconds timeout) {
+    std::lock_guard lock(mutex_);
+    if (auto why = PostLocked(input)) return why;
+    taken_.fields = std::move(fields);
+    taken_.since = since;
+    taken_.own = std::move(send);
+    taken_.send = &taken_.own;
+    taken_.claimed = taken_.sent = false;
+    taken_.due = std::chrono::steady_clock::now() + timeout;
+    pending_ = &taken_;
+    return std::nullopt;
+}
+
+bool WebDisplay::NextRequest(std::string& line) {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        if (handed_) {
+            line = std::move(*handed_);
+            handed_.reset();
+            return true;
+        }
+        if (inboxEnded_ || !inbox_) return false;
+        const bool owed = pending_ == &taken_;
+        if (owed && std::chrono::steady_clock::now() >= taken_.due) {
+            // The windows still work: the answer says so, as SendAtWait's would.
+            pending_ = nullptr;
+            taken_.claimed = true;
+            std::string text = StateTextLocked(std::move(taken_.fields), taken_.since);
+            std::function<void(std::string)> send = std::move(taken_.own);
+            lock.unlock();
+            send(std::move(text));
+            lock.lock();
+            continue;
+        }
+        // Nothing arrives while an answer is owed: the server sends one request at a time.
+        if (!owed && reader_ == Reader::Nobody && !windowsWant_) {
+            reader_ = Reader::Requests;
+            lock.unlock();
+            const Inbox::Read got = inbox_->Next(line);
+            lock.lock();
+            reader_ = Reader::Nobody;
+            if (got == Inbox::Read::End) inboxEnded_ = true;
+            changed_.notify_all();  // the window thread may wait to read
+            if (got == Inbox::Read::Line) return true;
+            continue;
+        }
+        if (owed)
+            changed_.wait_until(lock, taken_.due);
+        else
+            changed_.wait(lock);
+    }
 }
 
 void WebDisplay::End() {
     std::lock_guard lock(mutex_);
     ended_ = true;
+    if (reader_ == Reader::Windows) inbox_->Interrupt();
     changed_.notify_all();
 }
 

@@ -26,10 +26,40 @@ namespace host::web {
 // after an error must not swallow the end of its session.
 struct SessionEnded {};
 
+// Where a session's requests arrive when they are lines on a socket.
+class Inbox {
+  public:
+    virtual ~Inbox() = default;
+    enum class Read { Line, Interrupted, End };
+    // Blocks until a line, the end of the socket, or Interrupt() (made since the last Next).
+    virtual Read Next(std::string& line) = 0;
+    virtual void Interrupt() = 0;
+};
+
 class WebDisplay final : public window::Display {
   public:
     explicit WebDisplay(Translator translate = {});
     ~WebDisplay() override;
+
+    // --- Requests read from an inbox ---------------------------------------------------------
+    // The window thread reads the requests itself while it waits for the user, so that a key's
+    // request is read, carried out and answered on the one thread that has the windows; the
+    // request thread (NextRequest) reads them while the windows work. `take` is called on the
+    // window thread with each line it reads: true when it has taken the line (with
+    // PostAndAnswer, or answering it), false to leave it to the request thread. Set before the
+    // window thread starts.
+    using Taker = std::function<bool(const std::string& line)>;
+    void UseInbox(Inbox& inbox, Taker take);
+    // Request thread: the next request line; false at the end of the inbox. It also sends the
+    // answer owed for input the window thread took, once that input's wait is over.
+    bool NextRequest(std::string& line);
+    // Window thread, from `take`: Post(input); once handed over, the window thread sends
+    // `send` what SendAtWait would at its next wait, or the request thread does after `timeout`.
+    // The reason when refused (nothing is sent then).
+    std::optional<std::string> PostAndAnswer(const nlohmann::json& input, nlohmann::json fields,
+                                             std::optional<std::uint64_t> since,
+                                             std::function<void(std::string)> send,
+                                             std::chrono::milliseconds timeout);
 
     // --- Window thread -------------------------------------------------------------------
     void Opened(window::Window& w) override;
@@ -99,8 +129,10 @@ class WebDisplay final : public window::Display {
     // Makes the snapshot the state the page sees, and sends it to the request waiting for it, if
     // one does. The lock is the display's; it is let go while sending.
     void Publish(Waiting what, Shot shot, int buttons, std::unique_lock<std::mutex>& lock);
-    // Blocks until input for the current wait arrives; the lock is the display's.
+    // Blocks until input for the current wait arrives; the lock is the display's. With an
+    // inbox, the window thread reads it meanwhile.
     void AwaitInput(std::unique_lock<std::mutex>& lock);
+    std::optional<std::string> PostLocked(const nlohmann::json& input);
     std::string StateTextLocked(nlohmann::json fields, std::optional<std::uint64_t> since) const;
 
     // A request's answer that the next wait sends (SendAtWait).
@@ -110,6 +142,9 @@ class WebDisplay final : public window::Display {
         const std::function<void(std::string)>* send = nullptr;
         bool claimed = false;  // by the window thread, which sends it
         bool sent = false;
+        // Input the window thread took: its own sender, and when the request thread answers.
+        std::function<void(std::string)> own;
+        std::chrono::steady_clock::time_point due;
     };
 
     Translator translate_;
@@ -127,6 +162,15 @@ class WebDisplay final : public window::Display {
     bool ended_ = false;
     std::map<std::int64_t, ReportOutput> reports_;
     Pending* pending_ = nullptr;  // the request waiting for the next wait, if any
+    // The inbox, and who reads it now: the request thread, the window thread, or neither.
+    enum class Reader { Nobody, Requests, Windows };
+    Inbox* inbox_ = nullptr;
+    Taker take_;
+    Reader reader_ = Reader::Nobody;
+    bool windowsWant_ = false;  // the window thread waits to read it
+    bool inboxEnded_ = false;
+    std::optional<std::string> handed_;  // a line the window thread left to the request thread
+    Pending taken_;                      // the answer owed for input the window thread took
     // Window thread only: the last refusal, the notes and the new reports, shown with the next
     // snapshot.
     std::optional<nlohmann::json> refused_;
