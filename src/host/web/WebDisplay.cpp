@@ -125,8 +125,7 @@ void WebDisplay::AwaitInput(std::unique_lock<std::mutex>& lock) {
         reader_ = Reader::Nobody;
         if (got == Inbox::Read::End) inboxEnded_ = true;
         if (got == Inbox::Read::Line && !taken) handed_ = std::move(line);
-        // The request thread waits for a line left to it, for the end, or for the answer owed.
-        if (got != Inbox::Read::Interrupted) changed_.notify_all();
+        if (handed_ || inboxEnded_) requests_.notify_one();
     }
     windowsWant_ = false;
     if (ended_) throw SessionEnded{};
@@ -342,6 +341,9 @@ std::optional<std::string> WebDisplay::PostAndAnswer(const json& input, json fie
     taken_.claimed = taken_.sent = false;
     taken_.due = std::chrono::steady_clock::now() + timeout;
     pending_ = &taken_;
+    // While keys follow each other the request thread wakes at an earlier answer's time, sees
+    // this one, and sleeps on; it is woken only when it would wake too late.
+    if (taken_.due < requestsWake_) requests_.notify_one();
     return std::nullopt;
 }
 
@@ -378,10 +380,14 @@ bool WebDisplay::NextRequest(std::string& line) {
             if (got == Inbox::Read::Line) return true;
             continue;
         }
-        if (owed)
-            changed_.wait_until(lock, taken_.due);
-        else
-            changed_.wait(lock);
+        if (owed) {
+            requestsWake_ = taken_.due;
+            requests_.wait_until(lock, requestsWake_);
+        } else {
+            requestsWake_ = std::chrono::steady_clock::time_point::max();
+            requests_.wait(lock);
+        }
+        requestsWake_ = std::chrono::steady_clock::time_point::max();
     }
 }
 
@@ -389,6 +395,7 @@ void WebDisplay::End() {
     std::lock_guard lock(mutex_);
     ended_ = true;
     if (reader_ == Reader::Windows) inbox_->Interrupt();
+    requests_.notify_all();
     changed_.notify_all();
 }
 

@@ -169,6 +169,12 @@ class WebDisplay final : public window::Display {
     Reader reader_ = Reader::Nobody;
     bool windowsWant_ = false;  // the window thread waits to read it
     bool inboxEnded_ = false;
+    // The request thread sleeps on its own, and is woken only when there is something for it:
+    // a line left to it, the end, an answer that may come due before it would wake.
+    std::condition_variable requests_;
+    // When it wakes by itself; the latest time while it is not asleep.
+    std::chrono::steady_clock::time_point requestsWake_ =
+        std::chrono::steady_clock::time_point::max();
     std::optional<std::string> handed_;  // a line the window thread left to the request thread
     Pending taken_;                      // the answer owed for input the window thread took
     // Window thread only: the last refusal, the notes and the new reports, shown with the next
