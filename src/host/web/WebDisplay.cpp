@@ -202,39 +202,54 @@ std::string WebDisplay::StateText(json fields) const {
     return StateTextLocked(std::move(fields), std::nullopt);
 }
 
+void WebDisplay::SetStateFields(const json& fields) {
+    std::string text = fields.dump(-1, ' ', false, json::error_handler_t::replace);
+    std::lock_guard lock(mutex_);
+    stateFields_ = text.size() > 2 ? text.substr(1, text.size() - 2) : std::string();
+}
+
 std::string WebDisplay::StateTextLocked(json fields, std::optional<std::uint64_t> since) const {
     // The changes to the state the page holds, when that is the one before this.
     const bool changes = since && !changes_.empty() && *since + 1 == seq_;
-    if (changes) fields["base"] = *since;
-    fields["seq"] = seq_;
+    const char* waiting = "";
     switch (waiting_) {
         case Waiting::Nothing:
-            fields["waiting"] = "";
             break;
         case Waiting::Action:
-            fields["waiting"] = "action";
+            waiting = "action";
             break;
         case Waiting::Message:
-            fields["waiting"] = "message";
+            waiting = "message";
             break;
         case Waiting::Stop:
-            fields["waiting"] = "stop";
+            waiting = "stop";
             break;
     }
-    fields["busy"] = waiting_ == Waiting::Nothing && !ended_;
-    fields["ended"] = ended_;
-    // The snapshot's object with these fields added: its text is closed by theirs.
-    const std::string more = fields.dump(-1, ' ', false, json::error_handler_t::replace);
-    if (snapshot_.empty()) {
-        fields["windows"] = json::array();
-        return fields.dump(-1, ' ', false, json::error_handler_t::replace);
+    // The snapshot's object with the state's own fields added: its text is closed by theirs.
+    std::string more;
+    if (changes) more += ",\"base\":" + std::to_string(*since);
+    more += waiting_ == Waiting::Nothing && !ended_ ? ",\"busy\":true" : ",\"busy\":false";
+    more += ended_ ? ",\"ended\":true" : ",\"ended\":false";
+    more += ",\"seq\":" + std::to_string(seq_);
+    more += ",\"waiting\":\"";
+    more += waiting;
+    more += '"';
+    if (!stateFields_.empty()) {
+        more += ',';
+        more += stateFields_;
     }
+    if (!fields.empty()) {
+        const std::string other = fields.dump(-1, ' ', false, json::error_handler_t::replace);
+        more += ',';
+        more.append(other, 1, other.size() - 2);
+    }
+    more += '}';
     const std::string& shown = changes ? changes_ : snapshot_;
+    if (shown.empty()) return "{\"windows\":[]" + more;
     std::string out;
     out.reserve(shown.size() + more.size());
     out.append(shown, 0, shown.size() - 1);
-    out += ',';
-    out.append(more, 1, std::string::npos);
+    out += more;
     return out;
 }
 

@@ -84,6 +84,8 @@ class WebDisplay final : public window::Display {
     // State() once the window thread waits for input or the session ended, or after `timeout`
     // (busy is then true).
     nlohmann::json WaitForInput(std::chrono::milliseconds timeout);
+    // Fields every state carries from now on (an object of other names: the session's own).
+    void SetStateFields(const nlohmann::json& fields);
     // The same as JSON text, with `fields` (an object of other names) added: what the page
     // receives, written without copying the snapshot.
     std::string StateText(nlohmann::json fields) const;
@@ -154,6 +156,7 @@ class WebDisplay final : public window::Display {
     std::uint64_t seq_ = 0;
     std::string snapshot_;          // the JSON text of the last snapshot; empty before the first
     std::string changes_;           // the same as changes to the one before; empty: none
+    std::string stateFields_;       // SetStateFields', as the inside of an object
     StackLayout layout_;            // where the last snapshot's fields are
     std::size_t snapshotSize_ = 0;  // window thread: the largest snapshot written
     int boxButtons_ = 0;            // the set of the box shown

@@ -114,6 +114,7 @@ void WorkerSession::Context(const json& request, const ReplySender& send) {
         return send(Error(400, e.what()));  // a choice the host's login rules refuse
     }
     context_ = context;
+    display_.SetStateFields(StateFields());
     // The reports this session's windows write reach its page.
     FENTU::SetReportOutputHandler(
         [](const std::filesystem::path& pdf, std::string_view title, bool print) {
@@ -151,7 +152,7 @@ json WorkerSession::StateFields() const {
 
 void WorkerSession::DisplayState(const json& request, const ReplySender& send) {
     display_.SendAtWait(
-        WaitOf(request, 2000), StateFields(),
+        WaitOf(request, 2000), json::object(),
         [&](std::string text) {
             send(WorkerReply{200, std::move(text)});
         },
@@ -171,7 +172,7 @@ bool WorkerSession::TakeOnWindowThread(const std::string& line) {
     try {
         const ReplySender& send = inboxSend_;
         auto why = display_.PostAndAnswer(
-            request, StateFields(), SinceOf(request),
+            request, json::object(), SinceOf(request),
             [&send](std::string text) {
                 send(WorkerReply{200, std::move(text)});
             },
