@@ -291,6 +291,8 @@ json WebDisplay::WaitForInput(std::chrono::milliseconds timeout) {
 std::optional<std::string> WebDisplay::Post(const json& input) {
     std::unique_lock lock(mutex_);
     if (auto why = PostLocked(input)) return why;
+    // A window thread that reads the inbox meanwhile stops to take the input.
+    if (reader_ == Reader::Windows) inbox_->Interrupt();
     // The window thread, woken, takes the lock at once: it is not to find it still held.
     lock.unlock();
     changed_.notify_all();
