@@ -374,8 +374,8 @@ bool WebDisplay::NextRequest(std::string& line) {
         }
         if (inboxEnded_ || !inbox_) return false;
         const bool owed = pending_ == &taken_;
-        if (owed && std::chrono::steady_clock::now() >= taken_.due) {
-            // The windows still work: the answer says so, as SendAtWait's would.
+        if (owed && (ended_ || std::chrono::steady_clock::now() >= taken_.due)) {
+            // The windows still work, or have ended: the answer says so, as SendAtWait's would.
             pending_ = nullptr;
             taken_.claimed = true;
             std::string text = StateTextLocked(std::move(taken_.fields), taken_.since);
