@@ -185,7 +185,30 @@
 
   // ---- State -----------------------------------------------------------------------------
 
-  function apply(s) {
+  // An answer to input names the state it changes ("base"): each window comes whole, or as the
+  // fields that changed of the window it was ("from") and of its controls (by index).
+  function whole(s) {
+    if (s.base === undefined) return s;
+    if (!state || state.seq !== s.base || !state.windows) return null;
+    const held = state.windows;
+    const windows = s.windows.map((d) => {
+      if (d.from === undefined) return d;
+      const was = held[d.from];
+      const w = Object.assign({}, was, d.set);
+      if (d.changed.length) {
+        w.controls = was.controls.slice();
+        for (const [i, fields] of d.changed) w.controls[i] = Object.assign({}, was.controls[i], fields);
+      }
+      return w;
+    });
+    const out = Object.assign({}, s, { windows });
+    delete out.base;
+    return out;
+  }
+
+  function apply(reply) {
+    const s = whole(reply);
+    if (!s) return loadState(0);  // not the state this page holds: take it whole
     state = s;
     if (s.context) $("who").textContent = `${s.login} - ${s.context.site} / ${s.context.entity} / ${s.context.period}`;
     if (s.ended) return sessionGone("The session has ended.");
@@ -326,7 +349,7 @@
     if (all.length === 0) return;
     noteAction(actions);
     sentTyped = new Map(all.filter((a) => a.type === "type").map((a) => [a.control, a.text]));
-    const r = await api("POST", "/api/input", { seq: state.seq, actions: all, wait: 5000 });
+    const r = await api("POST", "/api/input", { seq: state.seq, since: state.seq, actions: all, wait: 5000 });
     if (r.status !== 200) {
       // What was made ahead was meant for a window that did not answer: it is not carried out.
       ahead.length = 0;
@@ -365,7 +388,7 @@
 
   async function answer(button) {
     if (!state || pending > 0) return;
-    const r = await api("POST", "/api/input", { seq: state.seq, answer: button, wait: 5000 });
+    const r = await api("POST", "/api/input", { seq: state.seq, since: state.seq, answer: button, wait: 5000 });
     if (r.status !== 200) {
       ahead.length = 0;
       if (r.status === 409) { setStatus(r.data.error, true); return loadState(0); }

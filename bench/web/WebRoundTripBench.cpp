@@ -1,7 +1,8 @@
 // What a key press in the browser costs until the window shows the new page, beside a bare fetch
 // of the same page. The key goes as the page sends it (POST /api/input with the list's current
 // row and PgDn) through the web server to the session's own worker process, which pages the
-// list and answers the window's new state. The bare side is the least any web page pays for the
+// list and answers what changed in the window since the state the page holds, which the client
+// applies to that state as the page does. The bare side is the least any web page pays for the
 // same rows: one HTTP GET to a plain server in this process that runs the list's own statement
 // with the values bound by hand and answers the rows as JSON. Both run in turns within one loop;
 // the ratio is that of the medians. With ZK_TEST_DB set the database is a schema of that
@@ -177,6 +178,28 @@ class Page {
     std::string cookie_, csrf_;
 };
 
+// The state an answer stands for, made as the page makes it from the state it holds (which it
+// leaves to be dropped): an answer that names a base carries what changed since.
+json Whole(json reply, json& held) {
+    if (!reply.contains("base")) return reply;
+    if (reply["base"] != held["seq"]) {
+        std::fprintf(stderr, "an answer changes a state the page does not hold\n");
+        std::abort();
+    }
+    for (json& d : reply["windows"]) {
+        if (!d.contains("from")) continue;
+        json w = std::move(held["windows"][d["from"].get<std::size_t>()]);
+        for (auto& [k, v] : d["set"].items()) w[k] = std::move(v);
+        for (json& change : d["changed"]) {
+            json& c = w["controls"][change[0].get<std::size_t>()];
+            for (auto& [k, v] : change[1].items()) c[k] = std::move(v);
+        }
+        d = std::move(w);
+    }
+    reply.erase("base");
+    return reply;
+}
+
 const json& ControlOf(const json& state, const std::string& kind) {
     for (const json& c : state["windows"].back()["controls"])
         if (c["kind"] == kind) return c;
@@ -241,12 +264,15 @@ void BM_Turns_KeyPress(benchmark::State& state) {
         const json& l = ControlOf(s, "list");
         const json seq = s["seq"], current = l["current"];
         oldState = std::move(s);
-        s = page.Post(
-            "/api/input",
-            {{"seq", seq},
-             {"actions", json::array({{{"type", "select"}, {"control", list}, {"row", current}},
-                                      {{"type", "key"}, {"key", "PgDn"}}})},
-             {"wait", 5000}});
+        s = Whole(
+            page.Post(
+                "/api/input",
+                {{"seq", seq},
+                 {"since", seq},
+                 {"actions", json::array({{{"type", "select"}, {"control", list}, {"row", current}},
+                                          {{"type", "key"}, {"key", "PgDn"}}})},
+                 {"wait", 5000}}),
+            oldState);
         keyParses.push_back(page.lastParseUs);
     };
     auto bareFetch = [&] {
@@ -272,6 +298,7 @@ void BM_Turns_KeyPress(benchmark::State& state) {
         bareRows = json();
     }
     if (ControlOf(s, "list")["rows"].size() != kPage) std::abort();
+
     bareServer.stop();
     bareThread.join();
     const double k = Median(keys), b = Median(bares);

@@ -20,11 +20,15 @@ void WebDisplay::Opened(window::Window&) {}
 void WebDisplay::Closed(window::Window&) {}
 void WebDisplay::Changed(window::Window&, int) {}
 
-std::string WebDisplay::Snapshot(const std::string* box) {
+WebDisplay::Shot WebDisplay::Snapshot(const std::string* box) {
     // Written once here, on the window thread, straight to text: a state request only adds its
     // few fields.
-    std::string out;
+    Shot shot;
+    std::string& out = shot.text;
     out.reserve(snapshotSize_);
+    shot.layout.fields.reserve(layout_.fields.size());
+    shot.layout.controls.reserve(layout_.controls.size());
+    shot.layout.windows.reserve(layout_.windows.size());
     out += "{\"message\":";
     out += box ? *box : "null";
     out += ",\"notes\":";
@@ -34,10 +38,18 @@ std::string WebDisplay::Snapshot(const std::string* box) {
     out += ",\"reports\":";
     out += offered_.dump(-1, ' ', false, json::error_handler_t::replace);
     out += ",\"windows\":";
-    AppendStack(out, translate_);
+    const std::size_t windows = out.size();
+    AppendStack(out, translate_, &shot.layout);
     out += '}';
     snapshotSize_ = std::max(snapshotSize_, out.size());
-    return out;
+    // Only this thread writes the last snapshot, so it reads it without the lock.
+    if (!snapshot_.empty()) {
+        shot.changes.reserve(out.size());
+        shot.changes.append(out, 0, windows);
+        AppendStackChanges(shot.changes, snapshot_, layout_, out, shot.layout);
+        shot.changes += '}';
+    }
+    return shot;
 }
 
 void WebDisplay::Note(std::string_view line) { notes_.push_back(std::string(line)); }
@@ -65,18 +77,21 @@ void WebDisplay::Shown() {
     offered_ = json::array();
 }
 
-void WebDisplay::Publish(Waiting what, std::string snapshot, int buttons,
-                         std::unique_lock<std::mutex>& lock) {
+void WebDisplay::Publish(Waiting what, Shot shot, int buttons, std::unique_lock<std::mutex>& lock) {
     waiting_ = what;
+    // The request thread leaves the inbox to the window thread from now on.
+    windowsWant_ = inbox_ != nullptr;
     ++seq_;
-    snapshot_ = std::move(snapshot);
+    snapshot_ = std::move(shot.text);
+    changes_ = std::move(shot.changes);
+    layout_ = std::move(shot.layout);
     boxButtons_ = buttons;
     answer_.reset();
     // The request waiting for this wait is answered from here; its thread needs waking only
     // once the answer has gone.
     if (Pending* p = std::exchange(pending_, nullptr)) {
         p->claimed = true;
-        std::string text = StateTextLocked(std::move(p->fields));
+        std::string text = StateTextLocked(std::move(p->fields), p->since);
         lock.unlock();
         (*p->send)(std::move(text));
         lock.lock();
@@ -87,7 +102,32 @@ void WebDisplay::Publish(Waiting what, std::string snapshot, int buttons,
 
 void WebDisplay::AwaitInput(std::unique_lock<std::mutex>& lock) {
     // Post() sets waiting_ back to Nothing when it hands input over.
-    changed_.wait(lock, [&] { return ended_ || waiting_ == Waiting::Nothing; });
+    while (!ended_ && waiting_ != Waiting::Nothing) {
+        if (!inbox_ || inboxEnded_) {
+            windowsWant_ = false;
+            changed_.wait(lock);
+            continue;
+        }
+        if (reader_ != Reader::Nobody) {
+            // The request thread still reads: it lets go when interrupted.
+            windowsWant_ = true;
+            if (reader_ == Reader::Requests) inbox_->Interrupt();
+            changed_.wait(lock);
+            continue;
+        }
+        reader_ = Reader::Windows;
+        windowsWant_ = false;
+        lock.unlock();
+        std::string line;
+        const Inbox::Read got = inbox_->Next(line);
+        const bool taken = got == Inbox::Read::Line && take_(line);
+        lock.lock();
+        reader_ = Reader::Nobody;
+        if (got == Inbox::Read::End) inboxEnded_ = true;
+        if (got == Inbox::Read::Line && !taken) handed_ = std::move(line);
+        if (handed_ || inboxEnded_) requests_.notify_one();
+    }
+    windowsWant_ = false;
     if (ended_) throw SessionEnded{};
 }
 
@@ -101,7 +141,7 @@ window::Action WebDisplay::NextAction(window::Window&) {
             return a;
         }
     }
-    std::string snapshot = Snapshot(nullptr);
+    Shot snapshot = Snapshot(nullptr);
     Shown();
     std::unique_lock lock(mutex_);
     if (ended_) throw SessionEnded{};
@@ -121,7 +161,7 @@ int WebDisplay::Message(const window::MessageBox& box, window::Window*) {
     }
     std::string shown;
     AppendMessage(shown, box, translate_);
-    std::string snapshot = Snapshot(&shown);
+    Shot snapshot = Snapshot(&shown);
     Shown();
     std::unique_lock lock(mutex_);
     if (ended_) throw SessionEnded{};
@@ -140,7 +180,7 @@ void WebDisplay::Stop(std::string_view text, window::Window*) {
     AppendMessage(
         shown, window::MessageBox{std::string(text), "", window::Icon::Error, window::BUTTON_OK, 0},
         translate_, true);
-    std::string snapshot = Snapshot(&shown);
+    Shot snapshot = Snapshot(&shown);
     Shown();
     std::unique_lock lock(mutex_);
     if (ended_) throw SessionEnded{};
@@ -159,38 +199,57 @@ void WebDisplay::Refused(window::Window& w, int control, std::string_view reason
 
 std::string WebDisplay::StateText(json fields) const {
     std::lock_guard lock(mutex_);
-    return StateTextLocked(std::move(fields));
+    return StateTextLocked(std::move(fields), std::nullopt);
 }
 
-std::string WebDisplay::StateTextLocked(json fields) const {
-    fields["seq"] = seq_;
+void WebDisplay::SetStateFields(const json& fields) {
+    std::string text = fields.dump(-1, ' ', false, json::error_handler_t::replace);
+    std::lock_guard lock(mutex_);
+    stateFields_ = text.size() > 2 ? text.substr(1, text.size() - 2) : std::string();
+}
+
+std::string WebDisplay::StateTextLocked(json fields, std::optional<std::uint64_t> since) const {
+    // The changes to the state the page holds, when that is the one before this.
+    const bool changes = since && !changes_.empty() && *since + 1 == seq_;
+    const char* waiting = "";
     switch (waiting_) {
         case Waiting::Nothing:
-            fields["waiting"] = "";
             break;
         case Waiting::Action:
-            fields["waiting"] = "action";
+            waiting = "action";
             break;
         case Waiting::Message:
-            fields["waiting"] = "message";
+            waiting = "message";
             break;
         case Waiting::Stop:
-            fields["waiting"] = "stop";
+            waiting = "stop";
             break;
     }
-    fields["busy"] = waiting_ == Waiting::Nothing && !ended_;
-    fields["ended"] = ended_;
-    // The snapshot's object with these fields added: its text is closed by theirs.
-    const std::string more = fields.dump(-1, ' ', false, json::error_handler_t::replace);
-    if (snapshot_.empty()) {
-        fields["windows"] = json::array();
-        return fields.dump(-1, ' ', false, json::error_handler_t::replace);
+    // The snapshot's object with the state's own fields added: its text is closed by theirs.
+    std::string more;
+    if (changes) more += ",\"base\":" + std::to_string(*since);
+    more += waiting_ == Waiting::Nothing && !ended_ ? ",\"busy\":true" : ",\"busy\":false";
+    more += ended_ ? ",\"ended\":true" : ",\"ended\":false";
+    more += ",\"seq\":" + std::to_string(seq_);
+    more += ",\"waiting\":\"";
+    more += waiting;
+    more += '"';
+    if (!stateFields_.empty()) {
+        more += ',';
+        more += stateFields_;
     }
+    if (!fields.empty()) {
+        const std::string other = fields.dump(-1, ' ', false, json::error_handler_t::replace);
+        more += ',';
+        more.append(other, 1, other.size() - 2);
+    }
+    more += '}';
+    const std::string& shown = changes ? changes_ : snapshot_;
+    if (shown.empty()) return "{\"windows\":[]" + more;
     std::string out;
-    out.reserve(snapshot_.size() + more.size());
-    out.append(snapshot_, 0, snapshot_.size() - 1);
-    out += ',';
-    out.append(more, 1, std::string::npos);
+    out.reserve(shown.size() + more.size());
+    out.append(shown, 0, shown.size() - 1);
+    out += more;
     return out;
 }
 
@@ -203,9 +262,10 @@ std::string WebDisplay::WaitForInputText(std::chrono::milliseconds timeout, json
 }
 
 void WebDisplay::SendAtWait(std::chrono::milliseconds timeout, json fields,
-                            const std::function<void(std::string)>& send) {
+                            const std::function<void(std::string)>& send,
+                            std::optional<std::uint64_t> since) {
     std::unique_lock lock(mutex_);
-    Pending p{std::move(fields), &send};
+    Pending p{std::move(fields), since, &send, false, false, {}, {}};
     if (pending_) {
         // A worker reads its requests one at a time, so this is another caller's: wait beside
         // it and answer from here.
@@ -219,7 +279,7 @@ void WebDisplay::SendAtWait(std::chrono::milliseconds timeout, json fields,
         }
         pending_ = nullptr;
     }
-    std::string text = StateTextLocked(std::move(p.fields));
+    std::string text = StateTextLocked(std::move(p.fields), p.since);
     lock.unlock();
     send(std::move(text));
 }
@@ -230,6 +290,16 @@ json WebDisplay::WaitForInput(std::chrono::milliseconds timeout) {
 
 std::optional<std::string> WebDisplay::Post(const json& input) {
     std::unique_lock lock(mutex_);
+    if (auto why = PostLocked(input)) return why;
+    // A window thread that reads the inbox meanwhile stops to take the input.
+    if (reader_ == Reader::Windows) inbox_->Interrupt();
+    // The window thread, woken, takes the lock at once: it is not to find it still held.
+    lock.unlock();
+    changed_.notify_all();
+    return std::nullopt;
+}
+
+std::optional<std::string> WebDisplay::PostLocked(const json& input) {
     if (ended_) return "the session has ended";
     if (!input.is_object()) return "input is an object";
     const auto seq = input.find("seq");
@@ -266,15 +336,83 @@ std::optional<std::string> WebDisplay::Post(const json& input) {
         }
     }
     waiting_ = Waiting::Nothing;
-    // The window thread, woken, takes the lock at once: it is not to find it still held.
-    lock.unlock();
-    changed_.notify_all();
     return std::nullopt;
+}
+
+void WebDisplay::UseInbox(Inbox& inbox, Taker take) {
+    std::lock_guard lock(mutex_);
+    inbox_ = &inbox;
+    take_ = std::move(take);
+}
+
+std::optional<std::string> WebDisplay::PostAndAnswer(const json& input, json fields,
+                                                     std::optional<std::uint64_t> since,
+                                                     std::function<void(std::string)> send,
+                                                     std::chrono::milliseconds timeout) {
+    std::lock_guard lock(mutex_);
+    if (auto why = PostLocked(input)) return why;
+    taken_.fields = std::move(fields);
+    taken_.since = since;
+    taken_.own = std::move(send);
+    taken_.send = &taken_.own;
+    taken_.claimed = taken_.sent = false;
+    taken_.due = std::chrono::steady_clock::now() + timeout;
+    pending_ = &taken_;
+    // While keys follow each other the request thread wakes at an earlier answer's time, sees
+    // this one, and sleeps on; it is woken only when it would wake too late.
+    if (taken_.due < requestsWake_) requests_.notify_one();
+    return std::nullopt;
+}
+
+bool WebDisplay::NextRequest(std::string& line) {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        if (handed_) {
+            line = std::move(*handed_);
+            handed_.reset();
+            return true;
+        }
+        if (inboxEnded_ || !inbox_) return false;
+        const bool owed = pending_ == &taken_;
+        if (owed && (ended_ || std::chrono::steady_clock::now() >= taken_.due)) {
+            // The windows still work, or have ended: the answer says so, as SendAtWait's would.
+            pending_ = nullptr;
+            taken_.claimed = true;
+            std::string text = StateTextLocked(std::move(taken_.fields), taken_.since);
+            std::function<void(std::string)> send = std::move(taken_.own);
+            lock.unlock();
+            send(std::move(text));
+            lock.lock();
+            continue;
+        }
+        // Nothing arrives while an answer is owed: the server sends one request at a time.
+        if (!owed && reader_ == Reader::Nobody && !windowsWant_) {
+            reader_ = Reader::Requests;
+            lock.unlock();
+            const Inbox::Read got = inbox_->Next(line);
+            lock.lock();
+            reader_ = Reader::Nobody;
+            if (got == Inbox::Read::End) inboxEnded_ = true;
+            changed_.notify_all();  // the window thread may wait to read
+            if (got == Inbox::Read::Line) return true;
+            continue;
+        }
+        if (owed) {
+            requestsWake_ = taken_.due;
+            requests_.wait_until(lock, requestsWake_);
+        } else {
+            requestsWake_ = std::chrono::steady_clock::time_point::max();
+            requests_.wait(lock);
+        }
+        requestsWake_ = std::chrono::steady_clock::time_point::max();
+    }
 }
 
 void WebDisplay::End() {
     std::lock_guard lock(mutex_);
     ended_ = true;
+    if (reader_ == Reader::Windows) inbox_->Interrupt();
+    requests_.notify_all();
     changed_.notify_all();
 }
 

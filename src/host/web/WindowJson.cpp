@@ -4,7 +4,6 @@
 #include "host/web/WindowJson.h"
 
 #include <algorithm>
-#include <cassert>
 #include <charconv>
 
 #include "platform/values/Text.h"
@@ -112,22 +111,35 @@ std::string TrimmedRight(std::string s) {
 }
 
 // An object being written: its keys in name order, as the library's dump orders them.
+// With a layout's fields, each key and where its value lies is noted there.
 class Object {
   public:
-    explicit Object(std::string& out) : out_(out) { out_ += '{'; }
-    // Starts the value of `key`; the value follows.
+    explicit Object(std::string& out, std::vector<StackLayout::Field>* fields = nullptr)
+        : out_(out), fields_(fields) {
+        out_ += '{';
+    }
+    // Starts the value of `key`; the value follows. `key` outlives the layout (a literal). Keys
+    // come in name order (the test of the library's dump holds the writers to it).
     std::string& Key(std::string_view key) {
-        assert(last_ < key);
-        out_ += last_.empty() ? "\"" : ",\"";
-        out_ += key;
-        out_ += "\":";
-        last_ = key;
+        if (open_) {
+            out_ += '"';
+            open_ = false;
+        } else {
+            if (fields_) fields_->back().end = out_.size();
+            out_.append(",\"", 2);
+        }
+        out_.append(key.data(), key.size());
+        out_.append("\":", 2);
+        if (fields_) fields_->push_back({key, out_.size(), out_.size()});
         return out_;
     }
     void String(std::string_view key, std::string_view value) { AppendJsonString(Key(key), value); }
     void Int(std::string_view key, std::int64_t value) { AppendInt(Key(key), value); }
     void Bool(std::string_view key, bool value) { Key(key) += value ? "true" : "false"; }
-    void Close() { out_ += '}'; }
+    void Close() {
+        if (fields_ && !open_) fields_->back().end = out_.size();
+        out_ += '}';
+    }
 
     static void AppendInt(std::string& out, std::int64_t value) {
         char digits[24];
@@ -137,7 +149,8 @@ class Object {
 
   private:
     std::string& out_;
-    std::string_view last_;
+    std::vector<StackLayout::Field>* fields_;
+    bool open_ = true;  // no key yet
 };
 
 void AppendColumns(Object& o, const Control& c, const Translator& translate) {
@@ -232,12 +245,19 @@ void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
 }
 
-void AppendControl(std::string& out, const Control& c, const Translator& translate) {
+void AppendControl(std::string& out, const Control& c, const Translator& translate,
+                   StackLayout* layout) {
     const window::Window& w = c.Owner();
     const Kind k = c.GetKind();
     const bool ownText = HasOwnText(k) || (k == Kind::String && !c.GetBinding());
     const std::string text = ownText ? Tr(translate, c.Text()) : c.Text();
-    Object o(out);
+    StackLayout::Object* noted = nullptr;
+    if (layout) {
+        noted = &layout->controls.emplace_back();
+        noted->begin = out.size();
+        noted->firstField = layout->fields.size();
+    }
+    Object o(out, layout ? &layout->fields : nullptr);
     if (k == Kind::Check) {
         o.Bool("checked", !c.IsEmpty());
     } else if (k == Kind::Radio) {
@@ -300,33 +320,136 @@ void AppendControl(std::string& out, const Control& c, const Translator& transla
     o.Bool("visible", w.IsVisible(c.Id()));
     o.Int("width", c.PropInt(window::prop::Width));
     o.Close();
+    if (noted) {
+        noted->end = out.size();
+        noted->endField = layout->fields.size();
+    }
 }
 
 void AppendWindow(std::string& out, const window::Window& w, bool active,
-                  const Translator& translate) {
-    Object o(out);
+                  const Translator& translate, StackLayout* layout) {
+    // The window's own fields are noted apart from its controls', which come between them.
+    std::vector<StackLayout::Field> own;
+    const std::size_t begin = out.size();
+    Object o(out, layout ? &own : nullptr);
     o.Bool("active", active);
     o.String("caption", Tr(translate, w.Caption()));
     std::string& controls = o.Key("controls");
+    const std::size_t firstControl = layout ? layout->controls.size() : 0;
     controls += '[';
     bool first = true;
     for (const auto& c : w.Controls()) {
         if (!first) controls += ',';
         first = false;
-        AppendControl(controls, *c, translate);
+        AppendControl(controls, *c, translate, layout);
     }
     controls += ']';
     o.Int("focus", w.Focus());
     o.String("procedure", w.ProcedureName());
     o.Close();
+    if (layout) {
+        StackLayout::Window& noted = layout->windows.emplace_back();
+        noted.own.begin = begin;
+        noted.own.end = out.size();
+        noted.own.firstField = layout->fields.size();
+        layout->fields.insert(layout->fields.end(), own.begin(), own.end());
+        noted.own.endField = layout->fields.size();
+        noted.firstControl = firstControl;
+        noted.endControl = layout->controls.size();
+    }
 }
 
-void AppendStack(std::string& out, const Translator& translate) {
+void AppendStack(std::string& out, const Translator& translate, StackLayout* layout) {
     const auto& open = window::OpenWindows();
     out += '[';
     for (std::size_t i = 0; i < open.size(); ++i) {
         if (i > 0) out += ',';
-        AppendWindow(out, *open[i], i + 1 == open.size(), translate);
+        AppendWindow(out, *open[i], i + 1 == open.size(), translate, layout);
+    }
+    out += ']';
+}
+
+namespace {
+
+std::string_view Bytes(std::string_view text, std::size_t begin, std::size_t end) {
+    return text.substr(begin, end - begin);
+}
+
+// Whether two objects have the same fields in the same order, whatever their values.
+bool SameFields(const StackLayout& a, const StackLayout::Object& x, const StackLayout& b,
+                const StackLayout::Object& y) {
+    if (x.endField - x.firstField != y.endField - y.firstField) return false;
+    for (std::size_t i = 0; i < x.endField - x.firstField; ++i)
+        if (a.fields[x.firstField + i].key != b.fields[y.firstField + i].key) return false;
+    return true;
+}
+
+bool SameWindowShape(const StackLayout& a, const StackLayout::Window& x, const StackLayout& b,
+                     const StackLayout::Window& y) {
+    if (x.endControl - x.firstControl != y.endControl - y.firstControl) return false;
+    for (std::size_t i = 0; i < x.endControl - x.firstControl; ++i)
+        if (!SameFields(a, a.controls[x.firstControl + i], b, b.controls[y.firstControl + i]))
+            return false;
+    return SameFields(a, x.own, b, y.own);
+}
+
+// The fields of `y` whose values differ from those of `x` (of the same fields), as an object;
+// false, writing nothing, when none do.
+bool AppendDifferences(std::string& out, std::string_view aText, const StackLayout& a,
+                       const StackLayout::Object& x, std::string_view bText, const StackLayout& b,
+                       const StackLayout::Object& y, std::string_view skip = {}) {
+    bool any = false;
+    for (std::size_t i = 0; i < y.endField - y.firstField; ++i) {
+        const StackLayout::Field& was = a.fields[x.firstField + i];
+        const StackLayout::Field& is = b.fields[y.firstField + i];
+        const std::string_view now = Bytes(bText, is.begin, is.end);
+        if (is.key == skip || Bytes(aText, was.begin, was.end) == now) continue;
+        out += any ? ",\"" : "{\"";
+        out += is.key;
+        out += "\":";
+        out += now;
+        any = true;
+    }
+    if (any) out += '}';
+    return any;
+}
+
+}  // namespace
+
+void AppendStackChanges(std::string& out, std::string_view beforeText, const StackLayout& before,
+                        std::string_view nowText, const StackLayout& now) {
+    out += '[';
+    for (std::size_t i = 0; i < now.windows.size(); ++i) {
+        if (i > 0) out += ',';
+        const StackLayout::Window& is = now.windows[i];
+        if (i >= before.windows.size() || !SameWindowShape(before, before.windows[i], now, is)) {
+            out += Bytes(nowText, is.own.begin, is.own.end);
+            continue;
+        }
+        const StackLayout::Window& was = before.windows[i];
+        out += "{\"changed\":[";
+        bool first = true;
+        for (std::size_t c = 0; c < is.endControl - is.firstControl; ++c) {
+            const StackLayout::Object& x = before.controls[was.firstControl + c];
+            const StackLayout::Object& y = now.controls[is.firstControl + c];
+            if (Bytes(beforeText, x.begin, x.end) == Bytes(nowText, y.begin, y.end)) continue;
+            const std::size_t mark = out.size();
+            out += first ? "[" : ",[";
+            Object::AppendInt(out, static_cast<std::int64_t>(c));
+            out += ',';
+            if (AppendDifferences(out, beforeText, before, x, nowText, now, y)) {
+                out += ']';
+                first = false;
+            } else {
+                out.resize(mark);
+            }
+        }
+        out += "],\"from\":";
+        Object::AppendInt(out, static_cast<std::int64_t>(i));
+        out += ",\"set\":";
+        if (!AppendDifferences(out, beforeText, before, was.own, nowText, now, is.own, "controls"))
+            out += "{}";
+        out += '}';
     }
     out += ']';
 }

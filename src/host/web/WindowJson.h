@@ -26,18 +26,49 @@ using Translator = std::function<std::string(std::string_view)>;
 // Appends `text` as a JSON string.
 void AppendJsonString(std::string& out, std::string_view text);
 
+// Where each window's and each control's own fields lie in the text of a stack: what the next
+// stack is compared with, field by field, so that a key press sends only what it changed.
+struct StackLayout {
+    struct Field {
+        std::string_view key;            // one of the writer's own names
+        std::size_t begin = 0, end = 0;  // the value's bytes in the text
+    };
+    struct Object {
+        std::size_t begin = 0, end = 0;            // the object's bytes
+        std::size_t firstField = 0, endField = 0;  // in `fields`
+    };
+    struct Window {
+        Object own;  // caption, focus, ...; its "controls" field is the controls below
+        std::size_t firstControl = 0, endControl = 0;  // in `controls`
+    };
+    std::vector<Field> fields;
+    std::vector<Object> controls;
+    std::vector<Window> windows;
+};
+
 // One control: {id, kind, use, parent, text, value, picture, hidden, disabled, readonly, skip,
 // required, visible, enabled, tip, width, height, icon, ...} plus the kind's own data: a check's
 // "checked"; a radio's "value" and "checked"; a drop list's "entries" and "current"; a list's
 // "columns", "rows", "current"; a sheet's "current" tab; a button's "default".
-void AppendControl(std::string& out, const window::Control& c, const Translator& translate);
+// With `layout`, its fields are noted there.
+void AppendControl(std::string& out, const window::Control& c, const Translator& translate,
+                   StackLayout* layout = nullptr);
 
 // One window: {caption, procedure, active, focus, controls}.
 void AppendWindow(std::string& out, const window::Window& w, bool active,
-                  const Translator& translate);
+                  const Translator& translate, StackLayout* layout = nullptr);
 
 // The open windows of the calling thread as an array, bottom first; the last one is active.
-void AppendStack(std::string& out, const Translator& translate);
+// `layout`, when given, is filled with where their fields lie in `out`.
+void AppendStack(std::string& out, const Translator& translate, StackLayout* layout = nullptr);
+
+// The windows of a stack (`now`, with its layout) as changes to an earlier one the page holds
+// (`before`): an array with, for each window, either the window whole or, when the window at
+// `from` in the earlier stack has the same controls with the same fields, {"from": N, "set":
+// {its own fields that differ}, "changed": [[control index, {the control's fields that
+// differ}], ...]}. Applying them to the earlier windows gives the later ones exactly.
+void AppendStackChanges(std::string& out, std::string_view beforeText, const StackLayout& before,
+                        std::string_view nowText, const StackLayout& now);
 
 // {caption, lines, icon, buttons: [{button, text}], default}, and "stop": true for a stop
 // prompt; "|" in the text starts a line.

@@ -30,6 +30,12 @@ WorkerReply Error(int status, const std::string& message) {
     return Reply(status, {{"error", message}});
 }
 
+std::optional<std::uint64_t> SinceOf(const json& request) {
+    const auto held = request.find("since");
+    if (held != request.end() && held->is_number_unsigned()) return held->get<std::uint64_t>();
+    return std::nullopt;
+}
+
 std::chrono::milliseconds WaitOf(const json& request, int fallback) {
     int ms = fallback;
     const auto it = request.find("wait");
@@ -108,6 +114,7 @@ void WorkerSession::Context(const json& request, const ReplySender& send) {
         return send(Error(400, e.what()));  // a choice the host's login rules refuse
     }
     context_ = context;
+    display_.SetStateFields(StateFields());
     // The reports this session's windows write reach its page.
     FENTU::SetReportOutputHandler(
         [](const std::filesystem::path& pdf, std::string_view title, bool print) {
@@ -130,7 +137,7 @@ void WorkerSession::Context(const json& request, const ReplySender& send) {
     DisplayState(request, send);
 }
 
-void WorkerSession::DisplayState(const json& request, const ReplySender& send) {
+json WorkerSession::StateFields() const {
     json body = json::object();
     body["stage"] = "windows";
     body["login"] = login_;
@@ -140,9 +147,41 @@ void WorkerSession::DisplayState(const json& request, const ReplySender& send) {
     }
     body["language"] =
         FENTU::UserLanguage() == FENTU::Language::Indonesian ? "indonesian" : "english";
-    display_.SendAtWait(WaitOf(request, 2000), std::move(body), [&](std::string text) {
-        send(WorkerReply{200, std::move(text)});
-    });
+    return body;
+}
+
+void WorkerSession::DisplayState(const json& request, const ReplySender& send) {
+    display_.SendAtWait(
+        WaitOf(request, 2000), json::object(),
+        [&](std::string text) {
+            send(WorkerReply{200, std::move(text)});
+        },
+        SinceOf(request));
+}
+
+void WorkerSession::UseInbox(Inbox& inbox, ReplySender send) {
+    inboxSend_ = std::move(send);
+    display_.UseInbox(inbox, [this](const std::string& line) { return TakeOnWindowThread(line); });
+}
+
+bool WorkerSession::TakeOnWindowThread(const std::string& line) {
+    // The window thread runs only once the context is set, and the context stays as it is.
+    const json request = json::parse(line, nullptr, false);
+    const auto op = request.is_object() ? request.find("op") : request.end();
+    if (op == request.end() || *op != "input") return false;
+    try {
+        const ReplySender& send = inboxSend_;
+        auto why = display_.PostAndAnswer(
+            request, json::object(), SinceOf(request),
+            [&send](std::string text) {
+                send(WorkerReply{200, std::move(text)});
+            },
+            WaitOf(request, 2000));
+        if (why) send(Error(409, *why));
+    } catch (const std::exception& e) {
+        inboxSend_(Error(500, e.what()));
+    }
+    return true;
 }
 
 void WorkerSession::State(const json& request, const ReplySender& send) {

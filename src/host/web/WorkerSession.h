@@ -58,6 +58,12 @@ class WorkerSession {
 
     WebDisplay& Display() { return display_; }
 
+    // Requests read from `inbox` (a worker's socket), their answers handed to `send`: the
+    // window thread reads and answers input itself while it waits; NextRequest gives the
+    // request thread the rest, each to Handle. Before the first request.
+    void UseInbox(Inbox& inbox, ReplySender send);
+    bool NextRequest(std::string& line) { return display_.NextRequest(line); }
+
   private:
     WorkerReply Choices();
     void Context(const nlohmann::json& request, const ReplySender& send);
@@ -65,12 +71,17 @@ class WorkerSession {
     void Input(const nlohmann::json& request, const ReplySender& send);
     WorkerReply ReportOf(const nlohmann::json& request);
     void DisplayState(const nlohmann::json& request, const ReplySender& send);
+    // Window thread: input it read itself, carried out there. False: the line is another op.
+    bool TakeOnWindowThread(const std::string& line);
+    // The session's own fields of every state (stage, login, context, language).
+    nlohmann::json StateFields() const;
 
     std::string login_;
     SessionHooks hooks_;
     WebDisplay display_;
     std::optional<LoginChoices> choices_;
     std::optional<LoginContext> context_;
+    ReplySender inboxSend_;
     std::thread windows_;
 };
 

@@ -5,6 +5,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,8 +39,9 @@ bool WriteAll(int fd, std::string_view data) {
 class LineReader {
   public:
     explicit LineReader(int fd) : fd_(fd) {}
-    enum class Result { Line, End, Timeout };
-    Result Next(std::string& line, int timeoutMs) {
+    enum class Result { Line, End, Timeout, Interrupted };
+    // `interrupt`, when given, is an eventfd that ends the wait (and is read back to zero).
+    Result Next(std::string& line, int timeoutMs, int interrupt = -1) {
         const auto deadline =
             std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         for (;;) {
@@ -56,11 +58,16 @@ class LineReader {
                 if (left.count() <= 0) return Result::Timeout;
                 wait = static_cast<int>(left.count());
             }
-            pollfd p{fd_, POLLIN, 0};
-            const int r = ::poll(&p, 1, wait);
+            pollfd p[2] = {{fd_, POLLIN, 0}, {interrupt, POLLIN, 0}};
+            const int r = ::poll(p, interrupt >= 0 ? 2 : 1, wait);
             if (r < 0 && errno == EINTR) continue;
             if (r < 0) return Result::End;
             if (r == 0) return Result::Timeout;
+            if (interrupt >= 0 && (p[1].revents & POLLIN)) {
+                eventfd_t count = 0;
+                ::eventfd_read(interrupt, &count);
+                return Result::Interrupted;
+            }
             char chunk[65536];
             const ssize_t n = ::read(fd_, chunk, sizeof chunk);
             if (n < 0 && errno == EINTR) continue;
@@ -74,21 +81,50 @@ class LineReader {
     std::string buffer_;
 };
 
+// A worker's socket as the inbox of its session: read by one thread at a time, the session's
+// display says which.
+class SocketInbox final : public Inbox {
+  public:
+    explicit SocketInbox(int fd) : in_(fd), interrupt_(::eventfd(0, EFD_CLOEXEC)) {
+        if (interrupt_ < 0) throw std::runtime_error("cannot make the worker's wake-up");
+    }
+    ~SocketInbox() override { ::close(interrupt_); }
+    Read Next(std::string& line) override {
+        switch (in_.Next(line, -1, interrupt_)) {
+            case LineReader::Result::Line:
+                return Read::Line;
+            case LineReader::Result::Interrupted:
+            case LineReader::Result::Timeout:
+                return Read::Interrupted;
+            case LineReader::Result::End:
+                break;
+        }
+        return Read::End;
+    }
+    void Interrupt() override { ::eventfd_write(interrupt_, 1); }
+
+  private:
+    LineReader in_;
+    int interrupt_;
+};
+
 [[noreturn]] void RunWorker(int fd, const std::string& login, const WorkerSetup& setup) {
     ::signal(SIGCHLD, SIG_DFL);
     ::signal(SIGPIPE, SIG_IGN);
     std::unique_ptr<WorkerSession> session;
     std::string failure;
+    SocketInbox inbox(fd);
+    bool written = true;
+    auto send = [&](WorkerReply reply) { written = WriteAll(fd, ReplyLine(reply)) && written; };
     try {
         session = std::make_unique<WorkerSession>(login, setup ? setup() : SessionHooks{});
+        // Answers the window thread sends go to the socket; a failed write shows as its end.
+        session->UseInbox(inbox, [fd](WorkerReply reply) { WriteAll(fd, ReplyLine(reply)); });
     } catch (const std::exception& e) {
         failure = e.what();
     }
-    LineReader in(fd);
     std::string line;
-    while (in.Next(line, -1) == LineReader::Result::Line) {
-        bool written = true;
-        auto send = [&](WorkerReply reply) { written = WriteAll(fd, ReplyLine(reply)); };
+    while (session ? session->NextRequest(line) : inbox.Next(line) == Inbox::Read::Line) {
         const json request = json::parse(line, nullptr, false);
         if (!failure.empty())
             send({500, Text({{"error", failure}})});
@@ -175,6 +211,7 @@ class ProcessWorker final : public WorkerChannel {
             case LineReader::Result::End:
                 Broken("The session has ended.");
             case LineReader::Result::Timeout:
+            case LineReader::Result::Interrupted:  // not asked for
                 // A late answer would be taken for the next request's.
                 Broken("The session did not answer in time and has been ended.");
         }

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "AllKinds.h"
+#include "WebTestSupport.h"
 #include "host/web/WebDisplay.h"
 
 namespace host::web {
@@ -49,6 +50,15 @@ class Running {
     json Act(json actions) {
         EXPECT_EQ(Post({{"actions", std::move(actions)}}), std::nullopt);
         return Wait();
+    }
+    // The answer to `actions` posted to the wait showing, for a page that holds the state of
+    // `since`.
+    json Answer(json actions, std::uint64_t since) {
+        EXPECT_EQ(Post({{"actions", std::move(actions)}}), std::nullopt);
+        std::string text;
+        display.SendAtWait(
+            5s, json::object(), [&](std::string t) { text = std::move(t); }, since);
+        return json::parse(text);
     }
     std::vector<std::string> LogLines() {
         std::lock_guard lock(mutex_);
@@ -272,6 +282,33 @@ TEST(WebDisplay, EveryoneWaitingThroughLongWorkSeesTheNextWait) {
         EXPECT_EQ(seen["seq"], before + 1);
         EXPECT_EQ(seen["windows"].size(), 1u);
     }
+}
+
+// The answer to input carries what changed since the state the page holds, when that is the
+// wait the input answered; the state whole otherwise.
+TEST(WebDisplay, AnAnswerToInputCarriesWhatChangedSinceTheStateThePageHolds) {
+    Running r;
+    const json actions[] = {
+        json::array({{{"type", "select"}, {"control", LIST}, {"row", 2}}}),
+        json::array({{{"type", "type"}, {"control", INT2_QTY}, {"text", "abc"}}}),  // refused
+        json::array({{{"type", "type"}, {"control", INT2_QTY}, {"text", "7"}},
+                     {{"type", "header"}, {"control", LIST}, {"column", 2}}}),  // a note
+        json::array({{{"type", "press"}, {"control", OK}}}),                    // a box
+    };
+    for (const json& a : actions) {
+        SCOPED_TRACE(a.dump());
+        const json held = r.Wait();
+        const json reply = r.Answer(a, held["seq"]);
+        ASSERT_EQ(reply["base"], held["seq"]);
+        const json now = r.display.State();
+        EXPECT_EQ(host::web::testing::Whole(reply, held), now);
+        EXPECT_LT(reply.dump().size(), now.dump().size() / 2);
+    }
+    // A page that holds another state gets the state whole.
+    EXPECT_EQ(r.Post({{"answer", window::BUTTON_NO}}), std::nullopt);
+    const json stale = r.Answer(json::array({{{"type", "key"}, {"key", "Tab"}}}), 1);
+    EXPECT_FALSE(stale.contains("base"));
+    EXPECT_EQ(stale, r.display.State());
 }
 
 TEST(WebDisplay, CloseEndsTheWindowsLoop) {

@@ -14,6 +14,23 @@
 
 namespace host::web::testing {
 
+nlohmann::json Whole(nlohmann::json reply, const nlohmann::json& held) {
+    if (!reply.contains("base")) return reply;
+    EXPECT_EQ(reply["base"], held["seq"]);
+    for (nlohmann::json& d : reply["windows"]) {
+        if (!d.contains("from")) continue;
+        nlohmann::json w = held["windows"].at(d["from"].get<std::size_t>());
+        for (auto& [k, v] : d["set"].items()) w[k] = v;
+        for (const nlohmann::json& change : d["changed"]) {
+            nlohmann::json& c = w["controls"].at(change[0].get<std::size_t>());
+            for (auto& [k, v] : change[1].items()) c[k] = v;
+        }
+        d = std::move(w);
+    }
+    reply.erase("base");
+    return reply;
+}
+
 using nlohmann::json;
 
 TestDatabase::TestDatabase() {

@@ -15,6 +15,11 @@
 
 namespace host::web::testing {
 
+// The state an answer to input stands for, made from the state the page holds as the page
+// makes it: an answer that names a "base" carries each window whole or as the fields that
+// changed.
+nlohmann::json Whole(nlohmann::json reply, const nlohmann::json& held);
+
 class TestDatabase {
   public:
     TestDatabase();   // a new file under the temporary folder

@@ -2,7 +2,10 @@
 // texts through the translator; message boxes; and the page's actions read back.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "AllKinds.h"
+#include "WebTestSupport.h"
 #include "host/web/WindowJson.h"
 
 namespace host::web {
@@ -175,6 +178,49 @@ TEST_F(WindowJsonTest, StackMarksOnlyTheTopWindowActive) {
     EXPECT_FALSE(stack[0]["active"]);
     EXPECT_EQ(stack[1]["procedure"], "SelectItem");
     EXPECT_TRUE(stack[1]["active"]);
+}
+
+// A key press sends what changed: applied to the stack the page holds, it gives the new one
+// exactly, whatever changed between them, and it is a small part of the whole.
+TEST_F(WindowJsonTest, ChangesToTheStackThePageHoldsGiveTheNewStackExactly) {
+    std::unique_ptr<window::Window> lookup;
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"nothing", [] {}},
+        {"the row moved and a value changed",
+         [&] {
+             form.w.Ctl(LIST).SetCurrentRow(3);
+             form.remark = "changed";
+         }},
+        {"other rows",
+         [&] {
+             form.w.Ctl(LIST).SetRows({{{"9", "L9", "1", ""}, {}}});
+         }},
+        {"a control hidden", [&] { form.w.Ctl(INT2_QTY).Hide(); }},
+        {"a window opened above",
+         [&] {
+             lookup = std::make_unique<window::Window>("Select Item", "SelectItem");
+             lookup->Open();
+         }},
+        {"that window closed", [&] { lookup.reset(); }},
+    };
+    std::string beforeText;
+    StackLayout before;
+    AppendStack(beforeText, Indonesian, &before);
+    for (const auto& [what, change] : cases) {
+        SCOPED_TRACE(what);
+        change();
+        std::string nowText;
+        StackLayout now;
+        AppendStack(nowText, Indonesian, &now);
+        std::string changes;
+        AppendStackChanges(changes, beforeText, before, nowText, now);
+        const json held = {{"seq", 7}, {"windows", json::parse(beforeText)}};
+        const json reply = {{"base", 7}, {"windows", json::parse(changes)}};
+        EXPECT_EQ(host::web::testing::Whole(reply, held)["windows"], json::parse(nowText));
+        EXPECT_LT(changes.size(), nowText.size() / 2);
+        beforeText = std::move(nowText);
+        before = std::move(now);
+    }
 }
 
 TEST(MessageJson, SplitsLinesAndListsTheSetsButtonsWithTheDefault) {

@@ -41,8 +41,15 @@ void Stocktake() {
     w.Add(Kind::String, 3, "?LOGIN").Bind(login);
     w.Add(Kind::String, 4, "?ZQE:EntityID").Bind(ZQE.EntityID);
     w.Add(Kind::String, 5, "?USER").Bind(user);
+    std::string runs = "0";
+    w.Add(Kind::String, 6, "?RUNS").Bind(runs);
+    w.Add(Kind::Button, 7, "?WORK").SetText("Work");  // long work
     w.Open();
     for (Event e = w.Accept(); e.number != ev::None; e = w.Accept()) {
+        if (e.number == ev::Accepted && e.control == 7) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            runs = std::to_string(std::stoi(runs) + 1);
+        }
     }
 }
 
@@ -156,6 +163,45 @@ TEST_F(WorkersTest, TwoUsersAtOnceSeeOnlyTheirOwnWindowsGlobalsAndBuffers) {
     const Reply closed = clerk.Act(json::array({{{"type", "key"}, {"key", "Esc"}}}));
     EXPECT_EQ(closed.body["windows"].size(), 1u);
     EXPECT_EQ(admin.Get("/api/state?wait=5000").body["windows"].size(), 2u);
+}
+
+// Input sent to a window that waits is read and answered by the worker's window thread; work
+// that outlasts the request's wait is answered as busy in time, and the next wait is seen.
+TEST_F(WorkersTest, InputIsAnsweredWithWhatChangedOrAsBusyOnceItsWaitIsOver) {
+    Browser b(port);
+    json held = InStocktake(b, "CLERK", "clerk-pass", "S1", "E1");
+    const int work = TopControl(held, "WORK")["id"];
+    auto press = [&](int wait) {
+        return b.Post("/api/input",
+                      {{"seq", held["seq"]},
+                       {"since", held["seq"]},
+                       {"actions", json::array({{{"type", "press"}, {"control", work}}})},
+                       {"wait", wait}});
+    };
+    for (int turn = 1; turn <= 2; ++turn) {
+        SCOPED_TRACE(turn);
+        // Answered while the work runs.
+        Reply r = press(50);
+        ASSERT_EQ(r.status, 200) << r.body.dump();
+        EXPECT_TRUE(r.body["busy"]);
+        EXPECT_EQ(r.body["seq"], held["seq"]);
+        r = b.Get("/api/state?wait=5000");
+        EXPECT_FALSE(r.body["busy"]);
+        EXPECT_EQ(TopControl(r.body, "RUNS")["value"], std::to_string(2 * turn - 1));
+        held = r.body;
+        // Waited for: the answer is what changed since.
+        r = press(5000);
+        ASSERT_EQ(r.status, 200) << r.body.dump();
+        EXPECT_EQ(r.body["base"], held["seq"]);
+        held = Whole(r.body, held);
+        EXPECT_EQ(held, b.Get("/api/state").body);
+        EXPECT_EQ(TopControl(held, "RUNS")["value"], std::to_string(2 * turn));
+    }
+    // Input for a wait that is over is refused, and the window goes on.
+    const Reply stale = b.Post("/api/input", {{"seq", held["seq"].get<int>() - 1},
+                                              {"actions", json::array({{{"type", "close"}}})}});
+    EXPECT_EQ(stale.status, 409);
+    EXPECT_EQ(b.Get("/api/state").body["windows"].size(), 2u);
 }
 
 TEST_F(WorkersTest, SigningOutEndsTheWorkerProcess) {
