@@ -1,4 +1,4 @@
-// Journal lines are gathered per document line in the work table JournalWork (account, debit,
+// Journal lines are gathered per leg and account in the work table JournalWork (account, debit,
 // credit), sent to the error account where they have no account, balanced there, and summed per
 // account and side into GLTRDTL.
 #include "suite/database/Journal.h"
@@ -35,13 +35,6 @@ Target ReadTarget(sql::Connection& c, const std::string& site, std::int64_t sys)
             std::string(values::ClipRight(sql::AsText(r.rows[0][1]))), r.rows[0][2]};
 }
 
-// The account of the line's item group in the entity: column `col` of INGLGROUPDTL.
-std::string GroupAccount(const char* col) {
-    return std::string("(SELECT g.") + col +
-           " FROM INItem gi JOIN INGLGroupDtl g ON g.ID = gi.GL_GroupID WHERE gi.ItemID = "
-           "d.ItemID AND g.EntityID = h.EntityID)";
-}
-
 // Summed as decimals here, not by the database, so the check does not share the statement's
 // arithmetic.
 [[maybe_unused]] bool JournalBalances(sql::Connection& c, const std::string& trNo) {
@@ -54,12 +47,12 @@ std::string GroupAccount(const char* col) {
     return debit == credit;
 }
 
+// Each leg is summed per account as it is gathered: the lines' accounts come from their item's
+// G/L group in the entity (g), what an issue took from its layers from the takes grouped per
+// line once (t), both joined rather than looked up line by line.
 void GatherLines(sql::Connection& c, const std::string& site, std::int64_t sys) {
-    const std::string inv = GroupAccount("InvCOAID");
     const std::string other =
-        "CASE WHEN coalesce(h.CounterCOAID, 0) <> 0 THEN h.CounterCOAID "
-        "ELSE " +
-        GroupAccount("AdjCOAID") + " END";
+        "CASE WHEN coalesce(h.CounterCOAID, 0) <> 0 THEN h.CounterCOAID ELSE g.AdjCOAID END";
     const std::string service = "coalesce(i.ItemType, 0) = 3";
     const std::string value =
         "CASE WHEN " + service +
@@ -70,37 +63,41 @@ void GatherLines(sql::Connection& c, const std::string& site, std::int64_t sys) 
         "END, 4) END";
     const std::string lines =
         "FROM INTransDtl d JOIN INTransHdr h ON h.SiteID = d.SiteID AND h.Sys = d.Sys LEFT JOIN "
-        "INItem i ON i.ItemID = d.ItemID WHERE d.SiteID = ? AND d.Sys = ? ";
+        "INItem i ON i.ItemID = d.ItemID LEFT JOIN INGLGroupDtl g ON g.ID = i.GL_GroupID AND "
+        "g.EntityID = h.EntityID ";
+    // Grouped once into a keyed work table: a grouped subquery joined here would be grouped
+    // again for every line where the server misjudges how many takes there are.
+    c.Execute(
+        "INSERT INTO JournalTake (LineNo, Val, Qty) SELECT LineNo, sum(QT * COGSUnit), sum(QT) "
+        "FROM INTransFIFODtl WHERE SiteID = ? AND Sys = ? GROUP BY LineNo",
+        {site, sys});
+    const std::string takes = "LEFT JOIN JournalTake t ON t.LineNo = d.LineNo ";
     // What an issue took out of stock: its layers' exact value, and any quantity beyond
     // them at the line's cost. The line's own value (qty x the rounded unit cost) may differ in
     // the last places; a conversion's receipts carry that, and the error account the rest.
-    const std::string taken =
-        "(SELECT %s FROM INTransFIFODtl t WHERE t.SiteID = d.SiteID AND t.Sys = d.Sys AND "
-        "t.LineNo = d.LineNo)";
-    auto takenOf = [&](const char* what) {
-        std::string s = taken;
-        return s.replace(s.find("%s"), 2, what);
-    };
-    const std::string issued = "round(coalesce(" + takenOf("sum(t.QT * t.COGSUnit)") +
-                               ", 0) + (coalesce(d.QTY, 0) - coalesce(" + takenOf("sum(t.QT)") +
-                               ", 0)) * coalesce(d.COGSUnit, 0), 4)";
+    const std::string issued =
+        "round(coalesce(t.Val, 0) + (coalesce(d.QTY, 0) - coalesce(t.Qty, 0)) * "
+        "coalesce(d.COGSUnit, 0), 4)";
     auto gather = [&](const std::string& account, bool debit, const std::string& when,
-                      const std::string& amount) {
+                      const std::string& amount, bool taken) {
+        const std::string sum = "round(sum(" + amount + "), 4)";
         c.Execute("INSERT INTO JournalWork (COAID, Debit, Credit) SELECT " + account + ", " +
-                      (debit ? amount : "0") + ", " + (debit ? "0" : amount) + " " + lines +
-                      "AND " + when,
+                      (debit ? sum : "0") + ", " + (debit ? "0" : sum) + " " + lines +
+                      (taken ? takes : "") + "WHERE d.SiteID = ? AND d.Sys = ? AND " + when +
+                      " GROUP BY " + account,
                   {site, sys});
     };
     const std::string stock = "NOT (" + service + ")";
-    gather(GroupAccount("ContraCOAID"), false,
-           "d.TransCode = " + KindLiteral(kIssuedComponent) + " AND " + service, value);
-    gather(inv, false,
-           "d.TransCode IN (" + KindLiteral({kCredit, kIssuedComponent}) + ") AND " + stock,
-           issued);
-    gather(inv, true,
-           "d.TransCode IN (" + KindLiteral({kDebit, kProductReceipt}) + ") AND " + stock, value);
-    gather(other, true, "d.TransCode = " + KindLiteral(kCredit) + " AND " + stock, issued);
-    gather(other, false, "d.TransCode = " + KindLiteral(kDebit) + " AND " + stock, value);
+    gather("g.ContraCOAID", false,
+           "d.TransCode = " + KindLiteral(kIssuedComponent) + " AND " + service, value, false);
+    gather("g.InvCOAID", false,
+           "d.TransCode IN (" + KindLiteral({kCredit, kIssuedComponent}) + ") AND " + stock, issued,
+           true);
+    gather("g.InvCOAID", true,
+           "d.TransCode IN (" + KindLiteral({kDebit, kProductReceipt}) + ") AND " + stock, value,
+           false);
+    gather(other, true, "d.TransCode = " + KindLiteral(kCredit) + " AND " + stock, issued, true);
+    gather(other, false, "d.TransCode = " + KindLiteral(kDebit) + " AND " + stock, value, false);
 }
 
 }  // namespace
@@ -112,7 +109,11 @@ void WritePostingJournal(sql::Connection& c, const std::string& site, std::int64
     c.Execute(
         "CREATE TEMP TABLE IF NOT EXISTS JournalWork (COAID INTEGER, Debit NUMERIC, Credit "
         "NUMERIC)");
+    c.Execute(
+        "CREATE TEMP TABLE IF NOT EXISTS JournalTake (LineNo INTEGER PRIMARY KEY, Val "
+        "NUMERIC, Qty NUMERIC)");
     c.Execute("DELETE FROM JournalWork");
+    c.Execute("DELETE FROM JournalTake");
     GatherLines(c, site, sys);
     c.Execute("DELETE FROM JournalWork WHERE coalesce(Debit, 0) = 0 AND coalesce(Credit, 0) = 0");
     c.Execute(
@@ -141,6 +142,7 @@ void WritePostingJournal(sql::Connection& c, const std::string& site, std::int64
         {t.trNo, "Inventory " + t.trNo});
     assert(JournalBalances(c, t.trNo) && "a journal's debits equal its credits");
     c.Execute("DELETE FROM JournalWork");
+    c.Execute("DELETE FROM JournalTake");
 }
 
 void RemovePostingJournal(sql::Connection& c, const std::string& site, std::int64_t sys) {
