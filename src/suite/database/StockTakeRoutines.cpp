@@ -491,35 +491,6 @@ void IN_ProcessAdjustment(sql::Connection& c, std::span<const sql::Value> values
         const std::int64_t docs[2] = {(lines[0] + maxLines - 1) / maxLines,
                                       (lines[1] + maxLines - 1) / maxLines};
 
-        // The lines, valued at standard cost for "STD" items and the purchase price otherwise.
-        const std::string sys = "? + 1 + CASE n.code WHEN " + KindLiteral(kDebit) +
-                                " THEN n.k / ? ELSE ? + n.k / ? END";
-        const std::string cost =
-            "(CASE WHEN i.ValueMtd = 'STD' THEN coalesce(i.StdCost, 0) ELSE "
-            "coalesce(i.Purchase_Price, 0) END)";
-        c.Execute(
-            detail::InsertSelect("INTRANSDTL",
-                                 {{"SiteID", "?"},
-                                  {"Sys", sys},
-                                  {"LineNo", "n.k % ? + 1"},
-                                  {"TransCode", "n.code"},
-                                  {"ItemID", "n.ItemID"},
-                                  {"Barcode", "coalesce(i.Barcode, '')"},
-                                  {"PeriodID", "?"},
-                                  {"LocationID", "n.LocationID"},
-                                  {"QT", "n.qty"},
-                                  {"UnitID", "i.Inventory_Unit"},
-                                  {"QTY", "n.qty"},
-                                  {"QTY2", SecondQty("n.qty")},
-                                  {"Description", "i.Description"},
-                                  {"UnitPrice", cost},
-                                  {"GrossAmt", "round(n.qty * " + cost + ", 4)"},
-                                  {"NetAmt", "round(n.qty * " + cost + ", 4)"},
-                                  {"Changed_by", "?"}},
-                                 "FROM num n JOIN INItem i ON i.ItemID = n.ItemID" + kUnitJoins,
-                                 kMovements),
-            {orderNo, orderNo, site, base, maxLines, docs[0], maxLines, maxLines, period, login});
-
         // The headers: debit documents take the first numbers, credit ones the next.
         std::string firstNo[2];
         for (int side = 0; side < 2; ++side)
@@ -543,6 +514,45 @@ void IN_ProcessAdjustment(sql::Connection& c, std::span<const sql::Value> values
                                    {"CurrencyID", currency},
                                    {"CounterCOAID", coaId}});
             }
+        const std::int64_t first = base + 1, last = base + docs[0] + docs[1];
+
+        // The lines, written once with the values posting will see (see LoadCountLines); their
+        // price is the standard cost for "STD" items and the purchase price otherwise.
+        const std::string sys = "? + 1 + CASE n.code WHEN " + KindLiteral(kDebit) +
+                                " THEN n.k / ? ELSE ? + n.k / ? END";
+        const std::vector<sql::Value> sysArgs = {base, maxLines, docs[0], maxLines};
+        const CountLineSql valued = LoadCountLines(c, site, first, last, "n", "n.code", sys);
+        const std::string cost =
+            "(CASE WHEN i.ValueMtd = 'STD' THEN coalesce(i.StdCost, 0) ELSE "
+            "coalesce(i.Purchase_Price, 0) END)";
+        std::vector<sql::Value> args = {orderNo, orderNo, site};
+        args.insert(args.end(), sysArgs.begin(), sysArgs.end());
+        args.insert(args.end(), {maxLines, period, login});
+        args.insert(args.end(), sysArgs.begin(), sysArgs.end());
+        c.Execute(detail::InsertSelect(
+                      "INTRANSDTL",
+                      {{"SiteID", "?"},
+                       {"Sys", sys},
+                       {"LineNo", "n.k % ? + 1"},
+                       {"TransCode", "n.code"},
+                       {"ItemID", "n.ItemID"},
+                       {"Barcode", "coalesce(i.Barcode, '')"},
+                       {"PeriodID", "?"},
+                       {"LocationID", "n.LocationID"},
+                       {"QT", "n.qty"},
+                       {"UnitID", "i.Inventory_Unit"},
+                       {"QTY", "n.qty"},
+                       {"QTY2", SecondQty("n.qty")},
+                       {"Description", "i.Description"},
+                       {"UnitPrice", cost},
+                       {"GrossAmt", "round(n.qty * " + cost + ", 4)"},
+                       {"NetAmt", "round(n.qty * " + cost + ", 4)"},
+                       {"Changed_by", "?"},
+                       {"COGSUnit", valued.cogsUnit},
+                       {"COGSUnit2", valued.cogsUnit2}},
+                      "FROM num n JOIN INItem i ON i.ItemID = n.ItemID" + kUnitJoins + valued.join,
+                      kMovements),
+                  args);
 
         // The lots of the lines: each lot's gain or loss on the line of its side.
         c.Execute(detail::InsertSelect(
@@ -565,11 +575,11 @@ void IN_ProcessAdjustment(sql::Connection& c, std::span<const sql::Value> values
                           KindLiteral(kDebit) + " ELSE " + KindLiteral(kCredit) +
                           " END "
                           "WHERE x.dq <> 0"),
-                  {orderNo, site, base + 1, base + docs[0] + docs[1]});
-        // Their values as posting will see them, and the headers' amounts from them: losses
-        // from the layers, gains at the latest layer cost, standard-cost items at the standard
-        // cost of the date.
-        ValueDocumentRange(c, site, base + 1, base + docs[0] + docs[1]);
+                  {orderNo, site, first, last});
+        // What the layers change of the losses' values, and the headers' amounts: losses from
+        // the layers, gains at the latest layer cost, standard-cost items at the standard cost
+        // of the date.
+        ValueCountLines(c, site, first, last);
         auto number = [](const std::string& s) -> sql::Value {
             return s.empty() ? sql::Value(sql::Null{}) : sql::Value(s);
         };
