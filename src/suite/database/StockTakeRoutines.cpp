@@ -427,21 +427,61 @@ const std::string kDifferences =
     "0 END ELSE pos + CASE WHEN rest > 0 THEN rest ELSE 0 END END AS pos, CASE WHEN lotItem IS "
     "NULL THEN CASE WHEN d < 0 THEN -d ELSE 0 END ELSE neg + CASE WHEN rest < 0 THEN -rest ELSE 0 "
     "END END AS neg FROM xd)";
-// The movements of the differences, one row per result and side: (code, ItemID, LocationID,
-// qty, k) with k the 0-based place of the row on its side. Each result is read once, for both
-// sides, so that no planner keeps the differences in a table of its own.
-const std::string kMovements =
+// The movements of the differences, one row per result and side (mv: code, ItemID, LocationID,
+// qty). Each result is read once, for both sides, so that no planner keeps the differences in a
+// table of its own.
+const std::string kMoves =
     kDifferences +
     ", mv AS (SELECT s.code, sd.ItemID, sd.LocationID, CASE WHEN s.code = " + KindLiteral(kDebit) +
     " THEN sd.pos ELSE sd.neg END AS qty FROM sd CROSS JOIN (SELECT " + KindLiteral(kDebit) +
-    " AS code UNION ALL SELECT " + KindLiteral(kCredit) +
-    ") s), num AS (SELECT code, ItemID, LocationID, qty, row_number() OVER (PARTITION BY code "
+    " AS code UNION ALL SELECT " + KindLiteral(kCredit) + ") s)";
+// The same numbered (num: code, ItemID, LocationID, qty, k with k the 0-based place of the row
+// on its side), for a server.
+const std::string kMovements =
+    kMoves +
+    ", num AS (SELECT code, ItemID, LocationID, qty, row_number() OVER (PARTITION BY code "
     "ORDER BY ItemID, LocationID) - 1 AS k FROM mv WHERE qty > 0)";
 // The number of gains and of losses.
 const std::string kSides =
     kDifferences +
     " SELECT coalesce(sum(CASE WHEN pos > 0 THEN 1 ELSE 0 END), 0), coalesce(sum(CASE WHEN neg > "
     "0 THEN 1 ELSE 0 END), 0) FROM sd";
+
+// The movements, the source `num` of the lines' insert (its WITH and arguments), and the number
+// of each side's lines. SQLite numbers them by the rowid of a work table filled in side and key
+// order, which costs less there than numbering them with row_number(), and counts them there
+// instead of reading the differences twice; a server numbers them in the insert itself.
+struct Movements {
+    std::string with;
+    std::vector<sql::Value> args;
+    std::int64_t lines[2];
+};
+Movements NumberMovements(sql::Connection& c, const std::string& orderNo) {
+    if (c.Backend() == "postgresql") {
+        const sql::Row sides = c.Execute(kSides, {orderNo, orderNo}).rows.at(0);
+        return {kMovements, {orderNo, orderNo}, {sql::AsInt(sides[0]), sql::AsInt(sides[1])}};
+    }
+    c.Execute(
+        "CREATE TEMP TABLE IF NOT EXISTS CountMove (n INTEGER PRIMARY KEY, code INTEGER, ItemID "
+        "TEXT COLLATE NOCASE, LocationID TEXT COLLATE NOCASE, qty NUMERIC)");
+    c.Execute("DELETE FROM CountMove");
+    c.Execute("INSERT INTO CountMove (code, ItemID, LocationID, qty) " + kMoves +
+                  " SELECT code, ItemID, LocationID, qty FROM mv WHERE qty > 0 ORDER BY code, "
+                  "ItemID, LocationID",
+              {orderNo, orderNo});
+    // Each side's first row, so that its rows count from 0.
+    Movements m{"WITH num AS (SELECT code, ItemID, LocationID, qty, n - CASE WHEN code = " +
+                    KindLiteral(kDebit) + " THEN ? ELSE ? END AS k FROM CountMove)",
+                {std::int64_t{0}, std::int64_t{0}},
+                {0, 0}};
+    for (const sql::Row& r :
+         c.Execute("SELECT code, min(n), count(*) FROM CountMove GROUP BY code").rows) {
+        const int side = sql::AsInt(r[0]) == kDebit ? 0 : 1;
+        m.args[side] = sql::AsInt(r[1]);
+        m.lines[side] = sql::AsInt(r[2]);
+    }
+    return m;
+}
 
 void IN_ProcessAdjustment(sql::Connection& c, std::span<const sql::Value> values) {
     const Args a("IN_ProcessAdjustment", values, 14);
@@ -486,10 +526,9 @@ void IN_ProcessAdjustment(sql::Connection& c, std::span<const sql::Value> values
         const std::string mark = kMarkPrefix + orderNo;
 
         // The documents of each side: the debit ones first, the credit ones next.
-        const sql::Row sides = c.Execute(kSides, {orderNo, orderNo}).rows.at(0);
-        const std::int64_t lines[2] = {sql::AsInt(sides[0]), sql::AsInt(sides[1])};
-        const std::int64_t docs[2] = {(lines[0] + maxLines - 1) / maxLines,
-                                      (lines[1] + maxLines - 1) / maxLines};
+        const Movements moves = NumberMovements(c, orderNo);
+        const std::int64_t docs[2] = {(moves.lines[0] + maxLines - 1) / maxLines,
+                                      (moves.lines[1] + maxLines - 1) / maxLines};
 
         // The headers: debit documents take the first numbers, credit ones the next.
         std::string firstNo[2];
@@ -525,7 +564,8 @@ void IN_ProcessAdjustment(sql::Connection& c, std::span<const sql::Value> values
         const std::string cost =
             "(CASE WHEN i.ValueMtd = 'STD' THEN coalesce(i.StdCost, 0) ELSE "
             "coalesce(i.Purchase_Price, 0) END)";
-        std::vector<sql::Value> args = {orderNo, orderNo, site};
+        std::vector<sql::Value> args = moves.args;
+        args.push_back(site);
         args.insert(args.end(), sysArgs.begin(), sysArgs.end());
         args.insert(args.end(), {maxLines, period, login});
         args.insert(args.end(), sysArgs.begin(), sysArgs.end());
@@ -551,7 +591,7 @@ void IN_ProcessAdjustment(sql::Connection& c, std::span<const sql::Value> values
                        {"COGSUnit", valued.cogsUnit},
                        {"COGSUnit2", valued.cogsUnit2}},
                       "FROM num n JOIN INItem i ON i.ItemID = n.ItemID" + kUnitJoins + valued.join,
-                      kMovements),
+                      moves.with),
                   args);
 
         // The lots of the lines: each lot's gain or loss on the line of its side.
