@@ -412,38 +412,45 @@ void CheckType(sql::Connection& c, const std::string& type, int code, const Orde
 }
 
 // Gains and losses of every count result, one row per result (sd: ItemID, LocationID, pos, neg).
-const std::string kDifferences =
-    "WITH ld AS (SELECT ItemID, LocationID, round(coalesce(CountQty, 0) - coalesce(BalanceQty, "
-    "0), 4) AS d FROM INCountResultLot WHERE OrderNo = ?), "
-    "ls AS (SELECT ItemID, LocationID, sum(CASE WHEN d > 0 THEN d ELSE 0 END) AS pos, "
-    "sum(CASE WHEN d < 0 THEN -d ELSE 0 END) AS neg FROM ld GROUP BY ItemID, LocationID), "
-    "rd AS (SELECT r.ItemID, r.LocationID, round(coalesce(r.CountQty, 0) - "
-    "coalesce(r.BalanceQty, 0), 4) AS d, ls.pos, ls.neg, ls.ItemID AS lotItem FROM INCountResult "
-    "r LEFT JOIN ls ON ls.ItemID = r.ItemID AND ls.LocationID = r.LocationID WHERE r.OrderNo = "
-    "?), "
-    "xd AS (SELECT ItemID, LocationID, d, pos, neg, lotItem, CASE WHEN lotItem IS NULL THEN 0 "
-    "ELSE round(d - (pos - neg), 4) END AS rest FROM rd), "
-    "sd AS (SELECT ItemID, LocationID, CASE WHEN lotItem IS NULL THEN CASE WHEN d > 0 THEN d ELSE "
-    "0 END ELSE pos + CASE WHEN rest > 0 THEN rest ELSE 0 END END AS pos, CASE WHEN lotItem IS "
-    "NULL THEN CASE WHEN d < 0 THEN -d ELSE 0 END ELSE neg + CASE WHEN rest < 0 THEN -rest ELSE 0 "
-    "END END AS neg FROM xd)";
+// With `keep` each result's difference is kept as it is read, as SQLite would otherwise round it
+// again wherever the gains and losses read it.
+std::string Differences(bool keep) {
+    return std::string(
+               "WITH ld AS (SELECT ItemID, LocationID, round(coalesce(CountQty, 0) - "
+               "coalesce(BalanceQty, 0), 4) AS d FROM INCountResultLot WHERE OrderNo = ?), "
+               "ls AS (SELECT ItemID, LocationID, sum(CASE WHEN d > 0 THEN d ELSE 0 END) AS pos, "
+               "sum(CASE WHEN d < 0 THEN -d ELSE 0 END) AS neg FROM ld GROUP BY ItemID, "
+               "LocationID), rd AS ") +
+           (keep ? "MATERIALIZED " : "") +
+           "(SELECT r.ItemID, r.LocationID, round(coalesce(r.CountQty, 0) - "
+           "coalesce(r.BalanceQty, 0), 4) AS d, ls.pos, ls.neg, ls.ItemID AS lotItem FROM "
+           "INCountResult r LEFT JOIN ls ON ls.ItemID = r.ItemID AND ls.LocationID = r.LocationID "
+           "WHERE r.OrderNo = ?), "
+           "xd AS (SELECT ItemID, LocationID, d, pos, neg, lotItem, CASE WHEN lotItem IS NULL THEN "
+           "0 ELSE round(d - (pos - neg), 4) END AS rest FROM rd), "
+           "sd AS (SELECT ItemID, LocationID, CASE WHEN lotItem IS NULL THEN CASE WHEN d > 0 THEN "
+           "d ELSE 0 END ELSE pos + CASE WHEN rest > 0 THEN rest ELSE 0 END END AS pos, CASE WHEN "
+           "lotItem IS NULL THEN CASE WHEN d < 0 THEN -d ELSE 0 END ELSE neg + CASE WHEN rest < 0 "
+           "THEN -rest ELSE 0 END END AS neg FROM xd)";
+}
 // The movements of the differences, one row per result and side (mv: code, ItemID, LocationID,
 // qty). Each result is read once, for both sides, so that no planner keeps the differences in a
 // table of its own.
-const std::string kMoves =
-    kDifferences +
-    ", mv AS (SELECT s.code, sd.ItemID, sd.LocationID, CASE WHEN s.code = " + KindLiteral(kDebit) +
-    " THEN sd.pos ELSE sd.neg END AS qty FROM sd CROSS JOIN (SELECT " + KindLiteral(kDebit) +
-    " AS code UNION ALL SELECT " + KindLiteral(kCredit) + ") s)";
+std::string Moves(bool keep) {
+    return Differences(keep) +
+           ", mv AS (SELECT s.code, sd.ItemID, sd.LocationID, CASE WHEN s.code = " +
+           KindLiteral(kDebit) + " THEN sd.pos ELSE sd.neg END AS qty FROM sd CROSS JOIN (SELECT " +
+           KindLiteral(kDebit) + " AS code UNION ALL SELECT " + KindLiteral(kCredit) + ") s)";
+}
 // The same numbered (num: code, ItemID, LocationID, qty, k with k the 0-based place of the row
 // on its side), for a server.
 const std::string kMovements =
-    kMoves +
+    Moves(false) +
     ", num AS (SELECT code, ItemID, LocationID, qty, row_number() OVER (PARTITION BY code "
     "ORDER BY ItemID, LocationID) - 1 AS k FROM mv WHERE qty > 0)";
 // The number of gains and of losses.
 const std::string kSides =
-    kDifferences +
+    Differences(false) +
     " SELECT coalesce(sum(CASE WHEN pos > 0 THEN 1 ELSE 0 END), 0), coalesce(sum(CASE WHEN neg > "
     "0 THEN 1 ELSE 0 END), 0) FROM sd";
 
@@ -465,7 +472,7 @@ Movements NumberMovements(sql::Connection& c, const std::string& orderNo) {
         "CREATE TEMP TABLE IF NOT EXISTS CountMove (n INTEGER PRIMARY KEY, code INTEGER, ItemID "
         "TEXT COLLATE NOCASE, LocationID TEXT COLLATE NOCASE, qty NUMERIC)");
     c.Execute("DELETE FROM CountMove");
-    c.Execute("INSERT INTO CountMove (code, ItemID, LocationID, qty) " + kMoves +
+    c.Execute("INSERT INTO CountMove (code, ItemID, LocationID, qty) " + Moves(true) +
                   " SELECT code, ItemID, LocationID, qty FROM mv WHERE qty > 0 ORDER BY code, "
                   "ItemID, LocationID",
               {orderNo, orderNo});
