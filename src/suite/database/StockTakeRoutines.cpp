@@ -52,6 +52,19 @@ std::string SecondQty(const std::string& qty) {
            qty + " WHEN fi.Factor IS NULL OR coalesce(f2.Factor, 0) = 0 THEN 0 ELSE round(1.0 * " +
            qty + " * fi.Factor / f2.Factor, 4) END)";
 }
+// The same for one quantity of a row that has not joined the unit-set rows: they are looked up
+// only for an item whose second unit is another one, the first of each unit in the set.
+std::string SecondQtyLookedUp(const std::string& qty) {
+    auto factor = [](const char* unit) {
+        return std::string(
+                   "(SELECT u.Factor FROM INUnitSetDtl u WHERE u.UnitSetID = i.UnitSetID "
+                   "AND u.UnitID = i.") +
+               unit + " ORDER BY u.No_ LIMIT 1)";
+    };
+    return "(CASE WHEN coalesce(i.Unit2, '') = '' THEN 0 WHEN i.Unit2 = i.Inventory_Unit THEN " +
+           qty + " ELSE coalesce(round(1.0 * " + qty + " * " + factor("Inventory_Unit") +
+           " / nullif(" + factor("Unit2") + ", 0), 4), 0) END)";
+}
 // The same in two steps, so that a row of many quantities looks its item's units up once:
 // SecondUnitKind() over `i`, `fi` and `f2` says which case applies (0: no second unit or no
 // factor, 1: the inventory unit itself, 2: converted), SecondQtyOf the quantity of a row of
@@ -589,7 +602,7 @@ void IN_ProcessAdjustment(sql::Connection& c, std::span<const sql::Value> values
                        {"QT", "n.qty"},
                        {"UnitID", "i.Inventory_Unit"},
                        {"QTY", "n.qty"},
-                       {"QTY2", SecondQty("n.qty")},
+                       {"QTY2", SecondQtyLookedUp("n.qty")},
                        {"Description", "i.Description"},
                        {"UnitPrice", cost},
                        {"GrossAmt", "round(n.qty * " + cost + ", 4)"},
@@ -597,8 +610,7 @@ void IN_ProcessAdjustment(sql::Connection& c, std::span<const sql::Value> values
                        {"Changed_by", "?"},
                        {"COGSUnit", valued.cogsUnit},
                        {"COGSUnit2", valued.cogsUnit2}},
-                      "FROM num n JOIN INItem i ON i.ItemID = n.ItemID" + kUnitJoins + valued.join,
-                      moves.with),
+                      "FROM num n JOIN INItem i ON i.ItemID = n.ItemID" + valued.join, moves.with),
                   args);
 
         // The lots of the lines: each lot's gain or loss on the line of its side.

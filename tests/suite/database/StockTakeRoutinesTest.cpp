@@ -503,6 +503,14 @@ TEST_F(StockTakeRoutinesTest, ProcessedLinesHoldWhatValuingEachDocumentGives) {
                       (rate ? (D(cost) / D("4")).Rounded(4) : D(cost2)).ToString())
                 << item << "@" << loc;
         }
+        // In the second unit: a box of 12 screws; no second unit, none.
+        std::string second;
+        for (const sql::Row& r : fx.Conn()
+                                     .Execute("select QTY2 from INTransDtl where ItemID in "
+                                              "('SCREW', 'A') order by ItemID, LocationID")
+                                     .rows)
+            second += sql::AsDecimal(r[0]).ToString() + " ";
+        EXPECT_EQ(second, D("0").ToString() + " " + D("0").ToString() + " 0.0833 0.1667 ");
         const std::string processed = values();
         for (const sql::Row& h : fx.Conn().Execute("select SiteID, Sys from INTransHdr").rows)
             database::ValueDocumentLines(fx.Conn(), sql::AsText(h[0]), sql::AsInt(h[1]));
