@@ -40,16 +40,22 @@ std::string StdCost(const std::string& item, const std::string& date) {
 }
 
 // What a quantity no layer covers costs: the place's latest layer cost up to the period, else
-// the item's purchase price (of `item`, the line's INItem row, where the statement has it). The
-// latest layer is found as the latest period's last layer, so that the key gives the order.
-std::string Fallback(const std::string& line, const std::string& item = {}) {
+// the item's purchase price (of `item`, the line's INItem row, where the statement has it).
+// `byPeriod` finds the latest layer as the latest period's last one, the same row, which SQLite
+// reads in the key's order where the one look-up would sort the period's layers for each line.
+std::string Fallback(const std::string& line, const std::string& item = {}, bool byPeriod = false) {
     auto place = [&](const char* f) {
         return std::string(f) + ".ItemID = " + line + ".ItemID AND " + f + ".LocationID = " + line +
                ".LocationID";
     };
-    return "coalesce((SELECT f.COGSUnit FROM INFIFOBalance f WHERE " + place("f") +
-           " AND f.PeriodID = (SELECT max(g.PeriodID) FROM INFIFOBalance g WHERE " + place("g") +
-           " AND g.PeriodID <= v.PeriodID) ORDER BY f.FIFO_ID DESC LIMIT 1), " +
+    const std::string latest =
+        byPeriod ? "SELECT f.COGSUnit FROM INFIFOBalance f WHERE " + place("f") +
+                       " AND f.PeriodID = (SELECT max(g.PeriodID) FROM INFIFOBalance g WHERE " +
+                       place("g") + " AND g.PeriodID <= v.PeriodID) ORDER BY f.FIFO_ID DESC LIMIT 1"
+                 : "SELECT f.COGSUnit FROM INFIFOBalance f WHERE " + place("f") +
+                       " AND f.PeriodID <= v.PeriodID ORDER BY f.PeriodID DESC, f.FIFO_ID DESC "
+                       "LIMIT 1";
+    return "coalesce((" + latest + "), " +
            (item.empty()
                 ? "(SELECT fp.Purchase_Price FROM INItem fp WHERE fp.ItemID = " + line + ".ItemID)"
                 : item + ".Purchase_Price") +
@@ -810,7 +816,7 @@ CountLineSql LoadCountLines(sql::Connection& c, const std::string& site, std::in
     // (ValueStandardLines); a gain the place's latest layer cost, else the purchase price
     // (ValueDebits); a loss, taking no layer, that same cost in the form ValueLayerIssues gives
     // a line whose layers cover nothing of it, so that the values match to the last bit.
-    const std::string fb = Fallback(line, "i"), qty = line + ".QTY";
+    const std::string fb = Fallback(line, "i", c.Backend() != "postgresql"), qty = line + ".QTY";
     const std::string stdCost = "round(" + StdCost(line + ".ItemID", "v.TrDate") + ", 4)";
     const std::string service = "coalesce(i.ItemType, 0) = 3",
                       std = "upper(trim(coalesce(i.ValueMtd, ''))) = 'STD'",
