@@ -519,6 +519,14 @@ void IN_ProcessAdjustment(sql::Connection& c, std::span<const sql::Value> values
         const sql::AllOrNothing whole(c);
         // Processing posts adjustments; it takes its turn with every other posting.
         c.Serialize("stock movement");
+        // Statements over all differences, whose server estimates make JIT compilation cost
+        // more than it saves. Set for this transaction only, and set back below.
+        const bool server = c.Backend() == "postgresql";
+        sql::Value jit;
+        if (server) {
+            jit = c.Scalar("SELECT current_setting('jit')");
+            c.Execute("SELECT set_config('jit', 'off', true)");
+        }
         const Order o = OpenCountOrder(c, a.Routine(), orderNo);
         if (o.site != site || o.entity != entity || o.period != period)
             throw sql::SqlError("Site, entity or period do not match stock take " + orderNo + ".");
@@ -645,6 +653,7 @@ void IN_ProcessAdjustment(sql::Connection& c, std::span<const sql::Value> values
         c.Execute(
             "update DBA.INCountOrder set Process = 1, AdjTrNo1 = ?, AdjTrNo2 = ? where OrderNo = ?",
             {number(firstNo[0]), number(firstNo[1]), orderNo});
+        if (server) c.Execute("SELECT set_config('jit', ?, true)", {jit});
     });
 }
 
