@@ -494,12 +494,21 @@ Movements NumberMovements(sql::Connection& c, const std::string& orderNo) {
                     KindLiteral(kDebit) + " THEN ? ELSE ? END AS k FROM CountMove)",
                 {std::int64_t{0}, std::int64_t{0}},
                 {0, 0}};
-    for (const sql::Row& r :
-         c.Execute("SELECT code, min(n), count(*) FROM CountMove GROUP BY code").rows) {
-        const int side = sql::AsInt(r[0]) == kDebit ? 0 : 1;
-        m.args[side] = sql::AsInt(r[1]);
-        m.lines[side] = sql::AsInt(r[2]);
-    }
+    // The gains fill the first rows, the losses the next (the debit code is the lower): the
+    // first and last rowid and the first loss's say it without reading every row.
+    const sql::Row r = c.Execute(
+                            "SELECT (SELECT min(n) FROM CountMove), (SELECT max(n) FROM "
+                            "CountMove), (SELECT n FROM CountMove WHERE code = ? ORDER BY n "
+                            "LIMIT 1)",
+                            {std::int64_t{kCredit}})
+                           .rows.at(0);
+    static_assert(kDebit < kCredit);
+    if (sql::IsNull(r[0])) return m;
+    const std::int64_t first = sql::AsInt(r[0]), last = sql::AsInt(r[1]),
+                       losses = sql::IsNull(r[2]) ? last + 1 : sql::AsInt(r[2]);
+    m.args = {first, losses};
+    m.lines[0] = losses - first;
+    m.lines[1] = last + 1 - losses;
     return m;
 }
 
