@@ -238,6 +238,10 @@ class AdjustmentDatabase : public BenchDatabase {
                                             {"BalanceQty", "10"},
                                             {"TagNo", "''"}},
                                            "FROM INItem"));
+        // As for the count list: the server plans with statistics of the loaded data, both
+        // sides alike.
+        if (c.Backend() == "postgresql")
+            c.Execute("ANALYZE INItem, INCountResult, INCountResultLot, INCountOrder, ZQTRType");
     }
 };
 

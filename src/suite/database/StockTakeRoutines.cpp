@@ -52,6 +52,19 @@ std::string SecondQty(const std::string& qty) {
            qty + " WHEN fi.Factor IS NULL OR coalesce(f2.Factor, 0) = 0 THEN 0 ELSE round(1.0 * " +
            qty + " * fi.Factor / f2.Factor, 4) END)";
 }
+// The same for one quantity of a row that has not joined the unit-set rows: they are looked up
+// only for an item whose second unit is another one, the first of each unit in the set.
+std::string SecondQtyLookedUp(const std::string& qty) {
+    auto factor = [](const char* unit) {
+        return std::string(
+                   "(SELECT u.Factor FROM INUnitSetDtl u WHERE u.UnitSetID = i.UnitSetID "
+                   "AND u.UnitID = i.") +
+               unit + " ORDER BY u.No_ LIMIT 1)";
+    };
+    return "(CASE WHEN coalesce(i.Unit2, '') = '' THEN 0 WHEN i.Unit2 = i.Inventory_Unit THEN " +
+           qty + " ELSE coalesce(round(1.0 * " + qty + " * " + factor("Inventory_Unit") +
+           " / nullif(" + factor("Unit2") + ", 0), 4), 0) END)";
+}
 // The same in two steps, so that a row of many quantities looks its item's units up once:
 // SecondUnitKind() over `i`, `fi` and `f2` says which case applies (0: no second unit or no
 // factor, 1: the inventory unit itself, 2: converted), SecondQtyOf the quantity of a row of
@@ -412,36 +425,92 @@ void CheckType(sql::Connection& c, const std::string& type, int code, const Orde
 }
 
 // Gains and losses of every count result, one row per result (sd: ItemID, LocationID, pos, neg).
-const std::string kDifferences =
-    "WITH ld AS (SELECT ItemID, LocationID, round(coalesce(CountQty, 0) - coalesce(BalanceQty, "
-    "0), 4) AS d FROM INCountResultLot WHERE OrderNo = ?), "
-    "ls AS (SELECT ItemID, LocationID, sum(CASE WHEN d > 0 THEN d ELSE 0 END) AS pos, "
-    "sum(CASE WHEN d < 0 THEN -d ELSE 0 END) AS neg FROM ld GROUP BY ItemID, LocationID), "
-    "rd AS (SELECT r.ItemID, r.LocationID, round(coalesce(r.CountQty, 0) - "
-    "coalesce(r.BalanceQty, 0), 4) AS d, ls.pos, ls.neg, ls.ItemID AS lotItem FROM INCountResult "
-    "r LEFT JOIN ls ON ls.ItemID = r.ItemID AND ls.LocationID = r.LocationID WHERE r.OrderNo = "
-    "?), "
-    "xd AS (SELECT ItemID, LocationID, d, pos, neg, lotItem, CASE WHEN lotItem IS NULL THEN 0 "
-    "ELSE round(d - (pos - neg), 4) END AS rest FROM rd), "
-    "sd AS (SELECT ItemID, LocationID, CASE WHEN lotItem IS NULL THEN CASE WHEN d > 0 THEN d ELSE "
-    "0 END ELSE pos + CASE WHEN rest > 0 THEN rest ELSE 0 END END AS pos, CASE WHEN lotItem IS "
-    "NULL THEN CASE WHEN d < 0 THEN -d ELSE 0 END ELSE neg + CASE WHEN rest < 0 THEN -rest ELSE 0 "
-    "END END AS neg FROM xd)";
-// The movements of the differences, one row per result and side: (code, ItemID, LocationID,
-// qty, k) with k the 0-based place of the row on its side. Each result is read once, for both
-// sides, so that no planner keeps the differences in a table of its own.
+// With `keep` each result's difference is kept as it is read, as SQLite would otherwise round it
+// again wherever the gains and losses read it.
+std::string Differences(bool keep) {
+    return std::string(
+               "WITH ld AS (SELECT ItemID, LocationID, round(coalesce(CountQty, 0) - "
+               "coalesce(BalanceQty, 0), 4) AS d FROM INCountResultLot WHERE OrderNo = ?), "
+               "ls AS (SELECT ItemID, LocationID, sum(CASE WHEN d > 0 THEN d ELSE 0 END) AS pos, "
+               "sum(CASE WHEN d < 0 THEN -d ELSE 0 END) AS neg FROM ld GROUP BY ItemID, "
+               "LocationID), rd AS ") +
+           (keep ? "MATERIALIZED " : "") +
+           "(SELECT r.ItemID, r.LocationID, round(coalesce(r.CountQty, 0) - "
+           "coalesce(r.BalanceQty, 0), 4) AS d, ls.pos, ls.neg, ls.ItemID AS lotItem FROM "
+           "INCountResult r LEFT JOIN ls ON ls.ItemID = r.ItemID AND ls.LocationID = r.LocationID "
+           "WHERE r.OrderNo = ?), "
+           "xd AS (SELECT ItemID, LocationID, d, pos, neg, lotItem, CASE WHEN lotItem IS NULL THEN "
+           "0 ELSE round(d - (pos - neg), 4) END AS rest FROM rd), "
+           "sd AS (SELECT ItemID, LocationID, CASE WHEN lotItem IS NULL THEN CASE WHEN d > 0 THEN "
+           "d ELSE 0 END ELSE pos + CASE WHEN rest > 0 THEN rest ELSE 0 END END AS pos, CASE WHEN "
+           "lotItem IS NULL THEN CASE WHEN d < 0 THEN -d ELSE 0 END ELSE neg + CASE WHEN rest < 0 "
+           "THEN -rest ELSE 0 END END AS neg FROM xd)";
+}
+// The movements of the differences, one row per result and side (mv: code, ItemID, LocationID,
+// qty). Each result is read once, for both sides, so that no planner keeps the differences in a
+// table of its own.
+std::string Moves(bool keep) {
+    return Differences(keep) +
+           ", mv AS (SELECT s.code, sd.ItemID, sd.LocationID, CASE WHEN s.code = " +
+           KindLiteral(kDebit) + " THEN sd.pos ELSE sd.neg END AS qty FROM sd CROSS JOIN (SELECT " +
+           KindLiteral(kDebit) + " AS code UNION ALL SELECT " + KindLiteral(kCredit) + ") s)";
+}
+// The same numbered (num: code, ItemID, LocationID, qty, k with k the 0-based place of the row
+// on its side), for a server.
 const std::string kMovements =
-    kDifferences +
-    ", mv AS (SELECT s.code, sd.ItemID, sd.LocationID, CASE WHEN s.code = " + KindLiteral(kDebit) +
-    " THEN sd.pos ELSE sd.neg END AS qty FROM sd CROSS JOIN (SELECT " + KindLiteral(kDebit) +
-    " AS code UNION ALL SELECT " + KindLiteral(kCredit) +
-    ") s), num AS (SELECT code, ItemID, LocationID, qty, row_number() OVER (PARTITION BY code "
+    Moves(false) +
+    ", num AS (SELECT code, ItemID, LocationID, qty, row_number() OVER (PARTITION BY code "
     "ORDER BY ItemID, LocationID) - 1 AS k FROM mv WHERE qty > 0)";
 // The number of gains and of losses.
 const std::string kSides =
-    kDifferences +
+    Differences(false) +
     " SELECT coalesce(sum(CASE WHEN pos > 0 THEN 1 ELSE 0 END), 0), coalesce(sum(CASE WHEN neg > "
     "0 THEN 1 ELSE 0 END), 0) FROM sd";
+
+// The movements, the source `num` of the lines' insert (its WITH and arguments), and the number
+// of each side's lines. SQLite numbers them by the rowid of a work table filled in side and key
+// order, which costs less there than numbering them with row_number(), and counts them there
+// instead of reading the differences twice; a server numbers them in the insert itself.
+struct Movements {
+    std::string with;
+    std::vector<sql::Value> args;
+    std::int64_t lines[2];
+};
+Movements NumberMovements(sql::Connection& c, const std::string& orderNo) {
+    if (c.Backend() == "postgresql") {
+        const sql::Row sides = c.Execute(kSides, {orderNo, orderNo}).rows.at(0);
+        return {kMovements, {orderNo, orderNo}, {sql::AsInt(sides[0]), sql::AsInt(sides[1])}};
+    }
+    c.Execute(
+        "CREATE TEMP TABLE IF NOT EXISTS CountMove (n INTEGER PRIMARY KEY, code INTEGER, ItemID "
+        "TEXT COLLATE NOCASE, LocationID TEXT COLLATE NOCASE, qty NUMERIC)");
+    c.Execute("DELETE FROM CountMove");
+    c.Execute("INSERT INTO CountMove (code, ItemID, LocationID, qty) " + Moves(true) +
+                  " SELECT code, ItemID, LocationID, qty FROM mv WHERE qty > 0 ORDER BY code, "
+                  "ItemID, LocationID",
+              {orderNo, orderNo});
+    // Each side's first row, so that its rows count from 0.
+    Movements m{"WITH num AS (SELECT code, ItemID, LocationID, qty, n - CASE WHEN code = " +
+                    KindLiteral(kDebit) + " THEN ? ELSE ? END AS k FROM CountMove)",
+                {std::int64_t{0}, std::int64_t{0}},
+                {0, 0}};
+    // The gains fill the first rows, the losses the next (the debit code is the lower): the
+    // first and last rowid and the first loss's say it without reading every row.
+    const sql::Row r = c.Execute(
+                            "SELECT (SELECT min(n) FROM CountMove), (SELECT max(n) FROM "
+                            "CountMove), (SELECT n FROM CountMove WHERE code = ? ORDER BY n "
+                            "LIMIT 1)",
+                            {std::int64_t{kCredit}})
+                           .rows.at(0);
+    static_assert(kDebit < kCredit);
+    if (sql::IsNull(r[0])) return m;
+    const std::int64_t first = sql::AsInt(r[0]), last = sql::AsInt(r[1]),
+                       losses = sql::IsNull(r[2]) ? last + 1 : sql::AsInt(r[2]);
+    m.args = {first, losses};
+    m.lines[0] = losses - first;
+    m.lines[1] = last + 1 - losses;
+    return m;
+}
 
 void IN_ProcessAdjustment(sql::Connection& c, std::span<const sql::Value> values) {
     const Args a("IN_ProcessAdjustment", values, 14);
@@ -459,6 +528,14 @@ void IN_ProcessAdjustment(sql::Connection& c, std::span<const sql::Value> values
         const sql::AllOrNothing whole(c);
         // Processing posts adjustments; it takes its turn with every other posting.
         c.Serialize("stock movement");
+        // Statements over all differences, whose server estimates make JIT compilation cost
+        // more than it saves. Set for this transaction only, and set back below.
+        const bool server = c.Backend() == "postgresql";
+        sql::Value jit;
+        if (server) {
+            jit = c.Scalar("SELECT current_setting('jit')");
+            c.Execute("SELECT set_config('jit', 'off', true)");
+        }
         const Order o = OpenCountOrder(c, a.Routine(), orderNo);
         if (o.site != site || o.entity != entity || o.period != period)
             throw sql::SqlError("Site, entity or period do not match stock take " + orderNo + ".");
@@ -486,39 +563,9 @@ void IN_ProcessAdjustment(sql::Connection& c, std::span<const sql::Value> values
         const std::string mark = kMarkPrefix + orderNo;
 
         // The documents of each side: the debit ones first, the credit ones next.
-        const sql::Row sides = c.Execute(kSides, {orderNo, orderNo}).rows.at(0);
-        const std::int64_t lines[2] = {sql::AsInt(sides[0]), sql::AsInt(sides[1])};
-        const std::int64_t docs[2] = {(lines[0] + maxLines - 1) / maxLines,
-                                      (lines[1] + maxLines - 1) / maxLines};
-
-        // The lines, valued at standard cost for "STD" items and the purchase price otherwise.
-        const std::string sys = "? + 1 + CASE n.code WHEN " + KindLiteral(kDebit) +
-                                " THEN n.k / ? ELSE ? + n.k / ? END";
-        const std::string cost =
-            "(CASE WHEN i.ValueMtd = 'STD' THEN coalesce(i.StdCost, 0) ELSE "
-            "coalesce(i.Purchase_Price, 0) END)";
-        c.Execute(
-            detail::InsertSelect("INTRANSDTL",
-                                 {{"SiteID", "?"},
-                                  {"Sys", sys},
-                                  {"LineNo", "n.k % ? + 1"},
-                                  {"TransCode", "n.code"},
-                                  {"ItemID", "n.ItemID"},
-                                  {"Barcode", "coalesce(i.Barcode, '')"},
-                                  {"PeriodID", "?"},
-                                  {"LocationID", "n.LocationID"},
-                                  {"QT", "n.qty"},
-                                  {"UnitID", "i.Inventory_Unit"},
-                                  {"QTY", "n.qty"},
-                                  {"QTY2", SecondQty("n.qty")},
-                                  {"Description", "i.Description"},
-                                  {"UnitPrice", cost},
-                                  {"GrossAmt", "round(n.qty * " + cost + ", 4)"},
-                                  {"NetAmt", "round(n.qty * " + cost + ", 4)"},
-                                  {"Changed_by", "?"}},
-                                 "FROM num n JOIN INItem i ON i.ItemID = n.ItemID" + kUnitJoins,
-                                 kMovements),
-            {orderNo, orderNo, site, base, maxLines, docs[0], maxLines, maxLines, period, login});
+        const Movements moves = NumberMovements(c, orderNo);
+        const std::int64_t docs[2] = {(moves.lines[0] + maxLines - 1) / maxLines,
+                                      (moves.lines[1] + maxLines - 1) / maxLines};
 
         // The headers: debit documents take the first numbers, credit ones the next.
         std::string firstNo[2];
@@ -543,6 +590,45 @@ void IN_ProcessAdjustment(sql::Connection& c, std::span<const sql::Value> values
                                    {"CurrencyID", currency},
                                    {"CounterCOAID", coaId}});
             }
+        const std::int64_t first = base + 1, last = base + docs[0] + docs[1];
+
+        // The lines, written once with the values posting will see (see LoadCountLines); their
+        // price is the standard cost for "STD" items and the purchase price otherwise.
+        const std::string sys = "? + 1 + CASE n.code WHEN " + KindLiteral(kDebit) +
+                                " THEN n.k / ? ELSE ? + n.k / ? END";
+        const std::vector<sql::Value> sysArgs = {base, maxLines, docs[0], maxLines};
+        const CountLineSql valued = LoadCountLines(c, site, first, last, "n", "n.code", sys);
+        const std::string cost =
+            "(CASE WHEN i.ValueMtd = 'STD' THEN coalesce(i.StdCost, 0) ELSE "
+            "coalesce(i.Purchase_Price, 0) END)";
+        std::vector<sql::Value> args = moves.args;
+        args.push_back(site);
+        args.insert(args.end(), sysArgs.begin(), sysArgs.end());
+        args.insert(args.end(), {maxLines, period, login});
+        args.insert(args.end(), sysArgs.begin(), sysArgs.end());
+        c.Execute(detail::InsertSelect(
+                      "INTRANSDTL",
+                      {{"SiteID", "?"},
+                       {"Sys", sys},
+                       {"LineNo", "n.k % ? + 1"},
+                       {"TransCode", "n.code"},
+                       {"ItemID", "n.ItemID"},
+                       {"Barcode", "coalesce(i.Barcode, '')"},
+                       {"PeriodID", "?"},
+                       {"LocationID", "n.LocationID"},
+                       {"QT", "n.qty"},
+                       {"UnitID", "i.Inventory_Unit"},
+                       {"QTY", "n.qty"},
+                       {"QTY2", SecondQtyLookedUp("n.qty")},
+                       {"Description", "i.Description"},
+                       {"UnitPrice", cost},
+                       {"GrossAmt", "round(n.qty * " + cost + ", 4)"},
+                       {"NetAmt", "round(n.qty * " + cost + ", 4)"},
+                       {"Changed_by", "?"},
+                       {"COGSUnit", valued.cogsUnit},
+                       {"COGSUnit2", valued.cogsUnit2}},
+                      "FROM num n JOIN INItem i ON i.ItemID = n.ItemID" + valued.join, moves.with),
+                  args);
 
         // The lots of the lines: each lot's gain or loss on the line of its side.
         c.Execute(detail::InsertSelect(
@@ -565,17 +651,18 @@ void IN_ProcessAdjustment(sql::Connection& c, std::span<const sql::Value> values
                           KindLiteral(kDebit) + " ELSE " + KindLiteral(kCredit) +
                           " END "
                           "WHERE x.dq <> 0"),
-                  {orderNo, site, base + 1, base + docs[0] + docs[1]});
-        // Their values as posting will see them, and the headers' amounts from them: losses
-        // from the layers, gains at the latest layer cost, standard-cost items at the standard
-        // cost of the date.
-        ValueDocumentRange(c, site, base + 1, base + docs[0] + docs[1]);
+                  {orderNo, site, first, last});
+        // What the layers change of the losses' values, and the headers' amounts: losses from
+        // the layers, gains at the latest layer cost, standard-cost items at the standard cost
+        // of the date.
+        ValueCountLines(c, site, first, last);
         auto number = [](const std::string& s) -> sql::Value {
             return s.empty() ? sql::Value(sql::Null{}) : sql::Value(s);
         };
         c.Execute(
             "update DBA.INCountOrder set Process = 1, AdjTrNo1 = ?, AdjTrNo2 = ? where OrderNo = ?",
             {number(firstNo[0]), number(firstNo[1]), orderNo});
+        if (server) c.Execute("SELECT set_config('jit', ?, true)", {jit});
     });
 }
 

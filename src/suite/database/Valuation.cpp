@@ -40,14 +40,26 @@ std::string StdCost(const std::string& item, const std::string& date) {
 }
 
 // What a quantity no layer covers costs: the place's latest layer cost up to the period, else
-// the item's purchase price.
-std::string Fallback(const std::string& line) {
-    return "coalesce((SELECT f.COGSUnit FROM INFIFOBalance f WHERE f.ItemID = " + line +
-           ".ItemID AND f.LocationID = " + line +
-           ".LocationID AND f.PeriodID <= v.PeriodID "
-           "ORDER BY f.PeriodID DESC, f.FIFO_ID DESC LIMIT 1), (SELECT fp.Purchase_Price FROM "
-           "INItem fp WHERE fp.ItemID = " +
-           line + ".ItemID), 0)";
+// the item's purchase price (of `item`, the line's INItem row, where the statement has it).
+// `byPeriod` finds the latest layer as the latest period's last one, the same row, which SQLite
+// reads in the key's order where the one look-up would sort the period's layers for each line.
+std::string Fallback(const std::string& line, const std::string& item = {}, bool byPeriod = false) {
+    auto place = [&](const char* f) {
+        return std::string(f) + ".ItemID = " + line + ".ItemID AND " + f + ".LocationID = " + line +
+               ".LocationID";
+    };
+    const std::string latest =
+        byPeriod ? "SELECT f.COGSUnit FROM INFIFOBalance f WHERE " + place("f") +
+                       " AND f.PeriodID = (SELECT max(g.PeriodID) FROM INFIFOBalance g WHERE " +
+                       place("g") + " AND g.PeriodID <= v.PeriodID) ORDER BY f.FIFO_ID DESC LIMIT 1"
+                 : "SELECT f.COGSUnit FROM INFIFOBalance f WHERE " + place("f") +
+                       " AND f.PeriodID <= v.PeriodID ORDER BY f.PeriodID DESC, f.FIFO_ID DESC "
+                       "LIMIT 1";
+    return "coalesce((" + latest + "), " +
+           (item.empty()
+                ? "(SELECT fp.Purchase_Price FROM INItem fp WHERE fp.ItemID = " + line + ".ItemID)"
+                : item + ".Purchase_Price") +
+           ", 0)";
 }
 
 // Every line of the document being valued (alias `d`, item `i`), its key bound (site, Sys), so
@@ -63,7 +75,9 @@ using Key = std::vector<sql::Value>;
 // found by key); else all of the document; or all of the documents loaded from a range of Sys.
 // Lines of other items keep their values, since a line's value depends only on its own item's
 // lines, layers and costs in its own document.
-enum class Lines { Item, All, Range };
+// Lines::Taking: those of the loaded range that take from layers (in ValuationTake), for new
+// lines that carry the values of taking none already.
+enum class Lines { Item, All, Range, Taking };
 
 // The document's key is bound (site, Sys, and the item when its lines alone are valued), so that
 // every planner finds the lines by key and tests the item before anything dearer, whatever it
@@ -74,7 +88,7 @@ std::string DocLines(Lines l) {
     if (l == Lines::All)
         return "FROM ValuationDoc v CROSS JOIN INTransDtl d LEFT JOIN INItem i ON i.ItemID = "
                "d.ItemID WHERE d.SiteID = ? AND d.Sys = ?";
-    if (l == Lines::Range)
+    if (l == Lines::Range || l == Lines::Taking)
         return "FROM ValuationDoc v CROSS JOIN INTransDtl d LEFT JOIN INItem i ON i.ItemID = "
                "d.ItemID WHERE d.SiteID = ? AND d.Sys = v.Sys";
     return "FROM ValuationDoc v CROSS JOIN ValuationLine s CROSS JOIN INTransDtl d LEFT JOIN "
@@ -84,6 +98,9 @@ std::string DocLines(Lines l) {
 std::string ThisDoc(Lines l) {
     if (l == Lines::Range)
         return "INTransDtl.SiteID = ? AND INTransDtl.Sys IN (SELECT Sys FROM ValuationDoc)";
+    if (l == Lines::Taking)
+        return "INTransDtl.SiteID = ? AND (INTransDtl.Sys, INTransDtl.LineNo) IN (SELECT Sys, "
+               "LineNo FROM ValuationTake)";
     const std::string key = "INTransDtl.SiteID = ? AND INTransDtl.Sys = ?";
     if (l == Lines::All) return key;
     return key +
@@ -111,7 +128,7 @@ struct Mode {
 
     // The parameters of DocLines and ThisDoc.
     std::vector<sql::Value> Key() const {
-        if (lines == Lines::Range) return {site};
+        if (lines == Lines::Range || lines == Lines::Taking) return {site};
         std::vector<sql::Value> key{site, sys};
         if (lines == Lines::Item) key.push_back(item);
         return key;
@@ -545,16 +562,22 @@ void ValueLoadedDocument(sql::Connection& c, const DocKind& k, const std::string
 // (valued as a set, so of none of the kinds that count other amounts): the lines' values, a
 // service's `Taxable` + `Rounding`. Summed in one pass over the range's lines, written only
 // where they changed; a document without lines comes to 0.
-void FollowRangeAmounts(sql::Connection& c, const Mode& w) {
-    c.Execute(
-        "UPDATE INTransHdr SET NetAmt = s.Amount FROM (SELECT v.Sys, round(coalesce(sum(CASE "
-        "WHEN coalesce(i.ItemType, 0) = 3 THEN coalesce(d.Taxable, 0) + coalesce(d.Rounding, 0) "
-        "ELSE round(coalesce(d.QTY, 0) * coalesce(d.COGSUnit, 0), 4) END), 0), 4) AS Amount FROM "
-        "ValuationDoc v LEFT JOIN INTransDtl d ON d.SiteID = ? AND d.Sys = v.Sys LEFT JOIN "
-        "INItem i ON i.ItemID = d.ItemID GROUP BY v.Sys) s WHERE INTransHdr.SiteID = ? AND "
-        "INTransHdr.Sys = s.Sys AND (INTransHdr.NetAmt IS NULL OR INTransHdr.NetAmt <> "
-        "s.Amount)",
-        {w.site, w.site});
+// With `costsOnly` the lines are known to carry no taxable amount or rounding and their services
+// no cost, so that each line counts at its quantity times its cost and no item is looked up.
+void FollowRangeAmounts(sql::Connection& c, const Mode& w, bool costsOnly = false) {
+    const std::string line =
+        costsOnly ? "round(coalesce(d.QTY, 0) * coalesce(d.COGSUnit, 0), 4)"
+                  : "CASE WHEN coalesce(i.ItemType, 0) = 3 THEN coalesce(d.Taxable, 0) + "
+                    "coalesce(d.Rounding, 0) ELSE round(coalesce(d.QTY, 0) * coalesce(d.COGSUnit, "
+                    "0), 4) END";
+    c.Execute("UPDATE INTransHdr SET NetAmt = s.Amount FROM (SELECT v.Sys, round(coalesce(sum(" +
+                  line +
+                  "), 0), 4) AS Amount FROM ValuationDoc v LEFT JOIN INTransDtl d ON d.SiteID = ? "
+                  "AND d.Sys = v.Sys" +
+                  (costsOnly ? "" : " LEFT JOIN INItem i ON i.ItemID = d.ItemID") +
+                  " GROUP BY v.Sys) s WHERE INTransHdr.SiteID = ? AND INTransHdr.Sys = s.Sys AND "
+                  "(INTransHdr.NetAmt IS NULL OR INTransHdr.NetAmt <> s.Amount)",
+              {w.site, w.site});
 }
 
 // --- Posting's stock movements --------------------------------------------------------------
@@ -784,19 +807,67 @@ void ValueDocumentLines(sql::Connection& c, const std::string& site, std::int64_
     if (const auto k = LoadDocument(c, site, sys, true)) ValueLoadedDocument(c, *k, site, sys);
 }
 
+// The unposted documents of a site's range of Sys that are not valued as a set, in Sys order.
+std::vector<std::int64_t> ValuedAlone(sql::Connection& c, const std::string& site,
+                                      std::int64_t first, std::int64_t last) {
+    std::vector<std::int64_t> alone;
+    for (const sql::Row& r :
+         c.Execute("SELECT h.Sys FROM INTransHdr h LEFT JOIN ZQTRType t ON t.TrType = h.TRType "
+                   "WHERE h.SiteID = ? AND h.Sys BETWEEN ? AND ? AND coalesce(h.Posted, 0) = 0 "
+                   "AND NOT (" +
+                       kValuedAsSet + ") ORDER BY h.Sys",
+                   {site, first, last})
+             .rows)
+        alone.push_back(sql::AsInt(r[0]));
+    return alone;
+}
+
 void ValueDocumentRange(sql::Connection& c, const std::string& site, std::int64_t first,
                         std::int64_t last) {
-    const sql::Result alone = c.Execute(
-        "SELECT h.Sys FROM INTransHdr h LEFT JOIN ZQTRType t ON t.TrType = h.TRType WHERE "
-        "h.SiteID = ? AND h.Sys BETWEEN ? AND ? AND coalesce(h.Posted, 0) = 0 AND NOT (" +
-            kValuedAsSet + ") ORDER BY h.Sys",
-        {site, first, last});
+    const std::vector<std::int64_t> alone = ValuedAlone(c, site, first, last);
     if (LoadRange(c, site, first, last)) {
         const Mode w{Lines::Range, Write::All, site, 0, sql::Value{}};
         ValueStockLines(c, w);
         FollowRangeAmounts(c, w);
     }
-    for (const sql::Row& r : alone.rows) ValueDocumentLines(c, site, sql::AsInt(r[0]));
+    for (const std::int64_t sys : alone) ValueDocumentLines(c, site, sys);
+}
+
+CountLineSql LoadCountLines(sql::Connection& c, const std::string& site, std::int64_t first,
+                            std::int64_t last, const std::string& line, const std::string& code,
+                            const std::string& sys) {
+    (void)LoadRange(c, site, first, last);
+    // The value of each kind of line, as the steps of ValueStockLines give a line that carries no
+    // cost: a service keeps none; a standard-cost item takes the standard cost of the date
+    // (ValueStandardLines); a gain the place's latest layer cost, else the purchase price
+    // (ValueDebits); a loss, taking no layer, that same cost in the form ValueLayerIssues gives
+    // a line whose layers cover nothing of it, so that the values match to the last bit.
+    const std::string fb = Fallback(line, "i", c.Backend() != "postgresql"), qty = line + ".QTY";
+    const std::string stdCost = "round(" + StdCost(line + ".ItemID", "v.TrDate") + ", 4)";
+    const std::string service = "coalesce(i.ItemType, 0) = 3",
+                      std = "upper(trim(coalesce(i.ValueMtd, ''))) = 'STD'",
+                      gain = code + " = " + KindLiteral(kDebit);
+    auto uncovered = [&](const std::string& cost) {
+        return "round(1.0 * (0 + (" + qty + " - 0) * " + cost + ") / " + qty + ", 4)";
+    };
+    return {" LEFT JOIN ValuationDoc v ON v.Sys = " + sys,
+            "CASE WHEN " + service + " THEN 0 WHEN " + std + " THEN " + stdCost + " WHEN " + gain +
+                " THEN round(" + fb + ", 4) ELSE " + uncovered(fb) + " END",
+            // Without a rate every kind comes to 0: no cost is looked up for it.
+            "CASE WHEN v.Rate > 0 AND NOT " + service + " THEN CASE WHEN " + std + " THEN " +
+                Second(stdCost) + " WHEN " + gain + " THEN " + Second("round(" + fb + ", 4)") +
+                " ELSE " + uncovered(Second(fb)) + " END ELSE 0 END"};
+}
+
+void ValueCountLines(sql::Connection& c, const std::string& site, std::int64_t first,
+                     std::int64_t last) {
+    const std::vector<std::int64_t> alone = ValuedAlone(c, site, first, last);
+    const Mode w{Lines::Range, Write::All, site, 0, sql::Value{}};
+    TakeLayers(c, w);
+    if (!c.Execute("SELECT 1 FROM ValuationTake LIMIT 1").Empty())
+        ValueLayerIssues(c, Mode{Lines::Taking, Write::All, site, 0, sql::Value{}});
+    FollowRangeAmounts(c, w, true);
+    for (const std::int64_t sys : alone) ValueDocumentLines(c, site, sys);
 }
 
 void ValueDocumentLine(sql::Connection& c, const std::string& site, std::int64_t sys,

@@ -41,6 +41,24 @@ void ValueDocumentLines(sql::Connection& c, const std::string& site, std::int64_
 void ValueDocumentRange(sql::Connection& c, const std::string& site, std::int64_t first,
                         std::int64_t last);
 
+// New lines of stock-count documents, written with their values by one INSERT ... SELECT of the
+// caller so that no line is written twice: debits and credits (TransCode 5, 6) of the new,
+// unposted documents of a site's range of Sys, carrying no cost, taxable amount or rounding.
+// LoadCountLines loads the range (its headers written) and answers, for the caller's statement,
+// `join` (to add after its FROM: the document `v` of the line whose Sys is the SQL `sys`) and
+// the SQL of the line's `COGSUnit` and `COGSUnit2` where it takes no layer. They read the line's
+// row `line` (its ItemID, LocationID and QTY), its item `i` (INItem) and its TransCode `code`.
+// After the insert, ValueCountLines values the lines that take layers and the headers' amounts:
+// every line and header then holds what ValueDocumentRange gives it.
+struct CountLineSql {
+    std::string join, cogsUnit, cogsUnit2;
+};
+CountLineSql LoadCountLines(sql::Connection& c, const std::string& site, std::int64_t first,
+                            std::int64_t last, const std::string& line, const std::string& code,
+                            const std::string& sys);
+void ValueCountLines(sql::Connection& c, const std::string& site, std::int64_t first,
+                     std::int64_t last);
+
 // The same after one line changed (stored, changed or deleted): only the lines of that line's item
 // are valued again, then the header's `NetAmt` and the receipts' shares, with the same results
 // as ValueDocumentLines. A line no longer stored values the whole document.

@@ -5,11 +5,13 @@
 
 #include <cstdio>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/sql/Connection.h"
 #include "suite/database/Fixture.h"
 #include "suite/database/Routines.h"
+#include "suite/database/Valuation.h"
 
 namespace {
 
@@ -417,6 +419,104 @@ TEST_F(StockTakeRoutinesTest, CreditDocumentsFollowTheDebitOnesAndHoldOnlyLosses
                   "and h.Sys = d.Sys and h.TransCode = d.TransCode"),
               4);
     EXPECT_EQ(Int("select count(*) from INTransDtl"), 4);
+}
+
+// The lines are written once with their values: each line and header holds, to the last
+// decimal, what valuing its document alone gives. Losses of FIFO and LIFO items take their
+// layers, beyond them at the latest layer cost; gains come at the latest layer cost of an earlier
+// period or the purchase price; standard-cost items at the standard cost of the date; a service
+// at none; the second currency through the entity's rate, or none without one.
+TEST_F(StockTakeRoutinesTest, ProcessedLinesHoldWhatValuingEachDocumentGives) {
+    fx.Item("LF", {{"ValueMtd", "LIFO"}, {"Purchase_Price", D("7")}});
+    fx.Insert("INITEMSTDCOST",
+              {{"ItemID", "SCREW"}, {"ValidFrom", Day(2026, 1, 10)}, {"StdCost", D("0.65")}});
+    struct Layer {
+        const char *item, *loc;
+        std::int64_t period, id;
+        const char *qty, *cost;
+    };
+    for (const Layer& l : std::vector<Layer>{{"A", "L1", kPeriod, 1, "3", "1.5"},
+                                             {"A", "L1", kPeriod, 2, "5", "2.5"},
+                                             {"LF", "L1", kPeriod, 1, "2", "3"},
+                                             {"LF", "L1", kPeriod, 2, "2", "5"},
+                                             {"A", "L2", 202512, 1, "1", "4.25"},
+                                             {"B", "L2", kPeriod, 1, "1", "8"}})
+        fx.Insert("INFIFOBALANCE", {{"ItemID", l.item},
+                                    {"PeriodID", l.period},
+                                    {"LocationID", l.loc},
+                                    {"FIFO_ID", l.id},
+                                    {"FIFO_Date", Day(2026, 1, static_cast<int>(l.id))},
+                                    {"Qty", D(l.qty)},
+                                    {"COGSUnit", D(l.cost)},
+                                    {"COGSUnit2", (D(l.cost) / D("4")).Rounded(4)}});
+    // Item, place, difference, unit cost, and the second currency's without a rate: only what
+    // the layers carry of it (a quarter of their cost).
+    const std::vector<std::tuple<const char*, const char*, const char*, const char*, const char*>>
+        results = {
+            {"A", "L1", "-4", "1.75", "0.4375"},     // 3 at 1.5 and 1 at 2.5
+            {"LF", "L1", "-3", "4.3333", "1.0833"},  // 2 at 5 and 1 at 3
+            {"B", "L2", "-3", "8", "0.6667"},        // 1 from its layer, 2 beyond at its cost
+            {"SCREW", "L2", "-2", "0.65", "0"},      // the standard cost of the date
+            {"SERV", "L1", "-1", "0", "0"},
+            {"A", "L2", "2", "4.25", "0"},  // the latest layer, of the period before
+            {"B", "L1", "1", "3", "0"},     // no layer: the purchase price
+            {"SCREW", "L1", "1", "0.65", "0"},
+        };
+    for (const auto& [item, loc, d, cost, cost2] : results)
+        fx.Insert("INCOUNTRESULT", {{"OrderNo", "ST1"},
+                                    {"ItemID", item},
+                                    {"LocationID", loc},
+                                    {"BalanceQty", D("5")},
+                                    {"CountQty", D("5") + D(d)},
+                                    {"DiscreQty", D(d)}});
+    auto values = [&] {
+        std::string out;
+        for (const char* q :
+             {"select Sys, LineNo, COGSUnit, COGSUnit2, Rounding from INTransDtl order by 1, 2",
+              "select Sys, NetAmt from INTransHdr order by 1"})
+            for (const sql::Row& r : fx.Conn().Execute(q).rows) {
+                for (const sql::Value& v : r)
+                    out += (sql::IsNull(v) ? "-" : sql::AsDecimal(v).ToString()) + " ";
+                out += "\n";
+            }
+        return out;
+    };
+    for (const bool rate : {false, true}) {
+        SCOPED_TRACE(rate ? "a rate of 4" : "no rate");
+        if (rate) {
+            fx.Conn().Execute("update ZQEntity set Ccy1 = 'IDR', Ccy2 = 'USD'");
+            fx.Insert("ZQXRATE",
+                      {{"XRPeriod", 0}, {"Ccy1", "IDR"}, {"Ccy2", "USD"}, {"Rate", 4.0}});
+        }
+        fx.Conn().Begin();
+        Process("ADJ+", "ADJ-", "5100", 2);  // five losses and three gains in five documents
+        EXPECT_EQ(Int("select count(*) from INTransHdr"), 5);
+        for (const auto& [item, loc, d, cost, cost2] : results) {
+            const sql::Row r = fx.Conn()
+                                   .Execute(
+                                       "select COGSUnit, COGSUnit2 from INTransDtl where "
+                                       "ItemID = ? and LocationID = ?",
+                                       {std::string(item), std::string(loc)})
+                                   .rows.at(0);
+            EXPECT_EQ(sql::AsDecimal(r[0]).ToString(), D(cost).ToString()) << item << "@" << loc;
+            EXPECT_EQ(sql::AsDecimal(r[1]).ToString(),
+                      (rate ? (D(cost) / D("4")).Rounded(4) : D(cost2)).ToString())
+                << item << "@" << loc;
+        }
+        // In the second unit: a box of 12 screws; no second unit, none.
+        std::string second;
+        for (const sql::Row& r : fx.Conn()
+                                     .Execute("select QTY2 from INTransDtl where ItemID in "
+                                              "('SCREW', 'A') order by ItemID, LocationID")
+                                     .rows)
+            second += sql::AsDecimal(r[0]).ToString() + " ";
+        EXPECT_EQ(second, D("0").ToString() + " " + D("0").ToString() + " 0.0833 0.1667 ");
+        const std::string processed = values();
+        for (const sql::Row& h : fx.Conn().Execute("select SiteID, Sys from INTransHdr").rows)
+            database::ValueDocumentLines(fx.Conn(), sql::AsText(h[0]), sql::AsInt(h[1]));
+        EXPECT_EQ(values(), processed);
+        fx.Conn().Rollback();
+    }
 }
 
 TEST_F(StockTakeRoutinesTest, RefusedProcessingChangesNothing) {
