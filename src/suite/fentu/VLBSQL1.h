@@ -228,6 +228,7 @@ class VLBSQL1 : public VLBBUTTONS {
     };
     struct QueueField {
         const data::FieldDesc* desc = nullptr;
+        std::size_t held = 0;  // the value's alternative that needs no normalizing
         int column = 0;
         int result = -1;  // its column in the SELECT's result
         int shares = -1;  // an earlier queue field of the same column
