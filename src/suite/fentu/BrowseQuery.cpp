@@ -220,6 +220,58 @@ std::size_t CountParams(std::string_view text) {
     return n;
 }
 
+namespace {
+
+// Whether `word` stands at `at` in `text` as a word of its own, in any case.
+bool WordAt(std::string_view text, std::size_t at, std::string_view word) {
+    auto part = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    if (at + word.size() > text.size() || !SameName(text.substr(at, word.size()), word))
+        return false;
+    if (at > 0 && part(text[at - 1])) return false;
+    return at + word.size() == text.size() || !part(text[at + word.size()]);
+}
+
+// The expressions a condition holds to one bound value: those of its terms `expression = ?`
+// when it is a plain conjunction (no OR, BETWEEN or CASE outside parentheses and quotes).
+void FixedBy(std::string_view text, std::vector<std::string_view>& out) {
+    std::vector<std::string_view> terms;
+    int depth = 0;
+    char quote = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            --depth;
+        } else if (depth == 0) {
+            if (WordAt(text, i, "or") || WordAt(text, i, "between") || WordAt(text, i, "case"))
+                return;
+            if (WordAt(text, i, "and")) {
+                terms.push_back(text.substr(start, i - start));
+                start = i + 3;
+                i += 2;
+            }
+        }
+    }
+    if (depth != 0 || quote) return;
+    terms.push_back(text.substr(start));
+    for (std::string_view t : terms) {
+        t = Trim(t);
+        if (!t.ends_with('?')) continue;
+        t = Trim(t.substr(0, t.size() - 1));
+        if (!t.ends_with('=')) continue;
+        t = Trim(t.substr(0, t.size() - 1));
+        if (!t.empty() && t.find_first_of("<>!=") == std::string_view::npos) out.push_back(t);
+    }
+}
+
+}  // namespace
+
 // --- BrowseView -------------------------------------------------------------------------------
 
 bool BrowseView::Has(const data::TableDesc& table) const {
@@ -342,6 +394,14 @@ void BrowseQuery::Build(Prepared& p) const {
     addKey(view_.Primary());
     for (const BrowseJoin& j : view_.Joins())
         if (!j.key->unique || j.parentFields.size() < ColumnCount(*j.key)) addKey(*j.table);
+    std::vector<std::string_view> fixed;
+    FixedBy(filter_.text, fixed);
+    FixedBy(where_.text, fixed);
+    for (const std::string& e : p.order)
+        p.fixed.push_back(std::find(fixed.begin(), fixed.end(), e) != fixed.end());
+    // A page after a row compares at least one column.
+    if (std::all_of(p.fixed.begin(), p.fixed.end(), [](bool f) { return f; }))
+        p.fixed.back() = false;
     for (const std::string& e : p.order) {
         auto same = std::find_if(selected_.begin(), selected_.end(),
                                  [&](const BrowseField& f) { return f.sqlName == e; });
@@ -409,12 +469,21 @@ std::string BrowseQuery::Text(const Prepared& p, Seek seek, std::size_t position
             break;
         case Seek::After:
         case Seek::From: {
-            std::string close;
+            // The columns held to one value first, then the others compared in order.
+            std::vector<std::size_t> compared;
             for (std::size_t i = 0; i < positionValues; ++i) {
-                if (i + 1 == positionValues) {
-                    seekText += order[i] + (seek == Seek::After ? gt : ge);
+                if (p.fixed[i])
+                    seekText += order[i] + " = ? and ";
+                else
+                    compared.push_back(i);
+            }
+            std::string close;
+            for (std::size_t k = 0; k < compared.size(); ++k) {
+                const std::string& e = order[compared[k]];
+                if (k + 1 == compared.size()) {
+                    seekText += e + (seek == Seek::After ? gt : ge);
                 } else {
-                    seekText += order[i] + ge + " and (" + order[i] + gt + " or ";
+                    seekText += e + ge + " and (" + e + gt + " or ";
                     close += ")";
                 }
             }
@@ -507,9 +576,19 @@ const std::string& BrowseQuery::PageText(Seek seek, std::span<const sql::Value> 
     params.insert(params.end(), filter_.params.begin(), filter_.params.end());
     params.insert(params.end(), where_.params.begin(), where_.params.end());
     if (seek == Seek::After || seek == Seek::From) {
+        // As Text writes them: the held columns' values, then each compared one twice but the
+        // last.
+        std::size_t last = at.size();
         for (std::size_t i = 0; i < at.size(); ++i) {
+            if (p.fixed[i])
+                params.push_back(at[i]);
+            else
+                last = i;
+        }
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            if (p.fixed[i]) continue;
             params.push_back(at[i]);
-            if (i + 1 < at.size()) params.push_back(at[i]);
+            if (i != last) params.push_back(at[i]);
         }
     } else {
         params.insert(params.end(), at.begin(), at.end());

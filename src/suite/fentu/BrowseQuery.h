@@ -160,6 +160,9 @@ class BrowseQuery {
         std::vector<std::string> order;
         std::vector<int> positionColumns;
         std::vector<std::string> extraColumns;  // order columns that are no selected field
+        // Order columns the filter or the where clause holds to one value (column = ?): a
+        // page compares them for equality only, so the columns after them bound an index range.
+        std::vector<bool> fixed;
         // Statement texts by seek, direction, row count and position values: a list pages
         // with a handful of them. A deque, so that a text handed out stays where it is.
         using TextKey = std::tuple<int, bool, int, std::size_t>;

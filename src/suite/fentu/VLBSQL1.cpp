@@ -642,6 +642,7 @@ void VLBSQL1::Show(Entries rows, int current, bool fill) {
 
 void VLBSQL1::FillTop(int rows, int current) {
     Show(Fetch(Seek::Start, {}, rows), current, true);
+    top_ = true;
     Moved();
 }
 
@@ -665,6 +666,7 @@ void VLBSQL1::FillFrom(Seek seek, std::span<const sql::Value> at, int rows, int 
     if (seek == Seek::Locate) current = found > 0 ? back + 1 : back;
     before.Append(std::move(forward));
     Show(std::move(before), current, true);
+    top_ = found < rows && back < rows - found;  // the rows before ran out
     Moved();
 }
 
@@ -676,6 +678,19 @@ void VLBSQL1::Refill(int current) {
     if (fromFirst) {
         const std::span<const sql::Value> at = queue_->Get(1).position;
         const std::vector<sql::Value> first(at.begin(), at.end());
+        // A page that began at the list's first row reads from the top: while that row is still
+        // first, or the list is shorter than a page, the first rows are what reading on from it
+        // and topping up with the rows before would give, in one statement instead of two.
+        if (top_) {
+            Entries head = Fetch(Seek::Start, {}, rows);
+            if (static_cast<int>(head.Size()) < rows ||
+                std::ranges::equal(head.Position(0), first)) {
+                Show(std::move(head), current, true);
+                top_ = true;
+                Moved();
+                return;
+            }
+        }
         FillFrom(Seek::From, first, rows, current);
     } else {
         FillTop(rows, current);
@@ -792,6 +807,7 @@ void VLBSQL1::PageDown() {
     const int start = std::max(0, total - page);
     const int target = std::min(current - 1 + page, total - 1);
     all.Keep(static_cast<std::size_t>(start), static_cast<std::size_t>(total - start));
+    top_ = top_ && start == 0;
     MovedTo(std::move(all), target - start + 1, was);
 }
 
@@ -807,6 +823,7 @@ void VLBSQL1::PageUp() {
     const int end = std::min(static_cast<int>(all.Size()), page);
     const int target = std::max(before + current - 1 - page, 0);
     all.Keep(0, static_cast<std::size_t>(end));
+    top_ = before < page;
     MovedTo(std::move(all), target + 1, was);
 }
 
@@ -827,6 +844,7 @@ void VLBSQL1::RowDown() {
     const int total = static_cast<int>(all.Size());
     const int start = std::max(0, total - PageRows());
     all.Keep(static_cast<std::size_t>(start), static_cast<std::size_t>(total - start));
+    top_ = top_ && start == 0;
     MovedTo(std::move(all), total - start, was);
 }
 
@@ -840,15 +858,20 @@ void VLBSQL1::RowUp() {
         return;
     }
     Entries all = Fetch(Seek::After, queue_->Get(1).position, 1, true);
-    if (all.Size() == 0) return;
+    if (all.Size() == 0) {
+        top_ = true;  // nothing before it
+        return;
+    }
     const auto was = CurrentPosition();
     all.Append(queue_->Release());
     all.Keep(0, std::min(all.Size(), static_cast<std::size_t>(PageRows())));
+    top_ = false;
     MovedTo(std::move(all), 1, was);
 }
 
 void VLBSQL1::Home() {
     if (!filled_) return;
+    top_ = true;
     MovedTo(Fetch(Seek::Start, {}, PageRows()), 1, CurrentPosition());
 }
 
@@ -856,6 +879,7 @@ void VLBSQL1::End() {
     if (!filled_) return;
     Entries last = Fetch(Seek::Start, {}, PageRows(), true);
     const int n = static_cast<int>(last.Size());
+    top_ = n < PageRows();
     MovedTo(std::move(last), n, CurrentPosition());
 }
 

@@ -295,6 +295,7 @@ class VLBSQL1 : public VLBBUTTONS {
     bool filled_ = false;
     bool stale_ = false;       // a filter or the order changed since the last read
     bool positioned_ = false;  // the page starts at its first row's position, not the top
+    bool top_ = false;         // its first row was the list's first row when it was read
     int nextRows_ = 0;
     int reads_ = 0;
 };
