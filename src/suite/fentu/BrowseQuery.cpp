@@ -8,6 +8,7 @@
 #include <cassert>
 #include <cctype>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <stdexcept>
 #include <type_traits>
@@ -502,18 +503,25 @@ std::string BrowseQuery::Text(const Prepared& p, Seek seek, std::size_t position
 
 namespace {
 
+// A shape packed into words: pointers and counts as they are, texts by their length and bytes.
+using Words = std::vector<std::uintptr_t>;
+
 template <class T>
-void Pack(std::string& out, const T& v) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    out.append(reinterpret_cast<const char*>(&v), sizeof v);
+void Pack(Words& out, T v) {
+    static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= sizeof(std::uintptr_t));
+    std::uintptr_t w = 0;
+    std::memcpy(&w, &v, sizeof v);
+    out.push_back(w);
 }
 
-void Pack(std::string& out, std::string_view text) {
-    Pack(out, text.size());
-    out.append(text);
+void Pack(Words& out, std::string_view text) {
+    out.push_back(text.size());
+    const std::size_t at = out.size();
+    out.resize(at + (text.size() + sizeof(std::uintptr_t) - 1) / sizeof(std::uintptr_t));
+    if (!text.empty()) std::memcpy(out.data() + at, text.data(), text.size());
 }
 
-void Pack(std::string& out, const BrowseField& f) {
+void Pack(Words& out, const BrowseField& f) {
     Pack(out, f.table);
     Pack(out, f.index);
 }
@@ -531,7 +539,7 @@ constexpr std::size_t kPreparedShapes = 256;
 BrowseQuery::Prepared& BrowseQuery::Prepare() const {
     assert(ordered_ && "the order is set before a page is read");
     if (prepared_ && preparedJoins_ == view_.Joins().size()) return *prepared_;
-    thread_local std::string shape;  // one buffer, kept for the next use
+    thread_local Words shape;  // one buffer, kept for the next use
     shape.clear();
     Pack(shape, view_.Empty() ? nullptr : &view_.Primary());
     Pack(shape, outer_);
@@ -550,7 +558,13 @@ BrowseQuery::Prepared& BrowseQuery::Prepare() const {
     Pack(shape, orderFields_.size());
     for (const BrowseField& f : orderFields_) Pack(shape, f);
 
-    thread_local std::unordered_map<std::string, std::shared_ptr<Prepared>> shapes;
+    struct Hash {
+        std::size_t operator()(const Words& w) const {
+            return std::hash<std::string_view>{}(
+                std::string_view(reinterpret_cast<const char*>(w.data()), w.size() * sizeof w[0]));
+        }
+    };
+    thread_local std::unordered_map<Words, std::shared_ptr<Prepared>, Hash> shapes;
     auto it = shapes.find(shape);
     if (it == shapes.end()) {
         if (shapes.size() >= kPreparedShapes) shapes.clear();  // queries hold theirs

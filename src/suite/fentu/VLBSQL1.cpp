@@ -196,7 +196,7 @@ void BrowseQueue::Rows::Reverse() {
 
 int BrowseQueue::Field(std::string_view label) const {
     for (std::size_t i = 0; i < labels_.size(); ++i) {
-        const std::string& l = labels_[i];
+        const std::string_view l = labels_[i];
         if (l.size() == label.size() &&
             std::equal(l.begin(), l.end(), label.begin(), [](char a, char b) {
                 return std::tolower(static_cast<unsigned char>(a)) ==

@@ -41,7 +41,8 @@ class BrowseQueue {
     int Field(std::string_view label) const;
     // Throws std::invalid_argument for a label that is not a queue field.
     const sql::Value& Value(int n, std::string_view label) const;
-    const std::vector<std::string>& Labels() const { return labels_; }
+    // Views of the thread's resolved labels, which stay while it runs.
+    const std::vector<std::string_view>& Labels() const { return labels_; }
 
   private:
     friend class VLBSQL1;
@@ -81,7 +82,7 @@ class BrowseQueue {
     void Take(Rows rows);
     Rows Release();  // the rows leave the queue, which is empty then
 
-    std::vector<std::string> labels_;
+    std::vector<std::string_view> labels_;
     Rows rows_;
     std::vector<Entry> entries_;  // views of rows_
 };
