@@ -4,8 +4,11 @@
 #include "suite/fentu/BrowseQuery.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <stdexcept>
 #include <type_traits>
@@ -144,7 +147,20 @@ const BrowseField& ResolveField(std::string_view label) {
         BrowseField field;
     };
     thread_local std::unordered_map<std::string, Known, Hash, std::equal_to<>> resolved;
-    if (auto it = resolved.find(label); it != resolved.end()) return it->second.field;
+    // The labels a window names are mostly its own literals, met again at the same address:
+    // a slot by address answers them before the map is hashed. The text is compared, so a
+    // label reusing an address finds its own field.
+    struct Recent {
+        const char* data = nullptr;
+        const BrowseField* field = nullptr;
+    };
+    thread_local std::array<Recent, 64> recent;
+    Recent& slot = recent[(reinterpret_cast<std::uintptr_t>(label.data()) >> 3) % recent.size()];
+    if (slot.field && slot.data == label.data() && slot.field->label == label) return *slot.field;
+    if (auto it = resolved.find(label); it != resolved.end()) {
+        slot = {label.data(), &it->second.field};
+        return it->second.field;
+    }
 
     const std::size_t colon = label.find(':');
     if (colon == std::string_view::npos)
@@ -165,7 +181,29 @@ const BrowseField& ResolveField(std::string_view label) {
     k.field.index = *index;
     k.field.label = name;
     k.field.sqlName = k.sqlName;
+    slot = {label.data(), &k.field};
     return k.field;
+}
+
+const data::KeyDesc* KeyOf(const data::TableDesc& table, std::string_view name) {
+    // As with labels: a slot by address answers a key named again, its text compared.
+    struct Recent {
+        const data::TableDesc* table = nullptr;
+        const char* data = nullptr;
+        std::string name;
+        const data::KeyDesc* key = nullptr;
+    };
+    thread_local std::array<Recent, 32> recent;
+    Recent& slot = recent[(reinterpret_cast<std::uintptr_t>(name.data()) >> 3) % recent.size()];
+    if (slot.table == &table && slot.data == name.data() && slot.name == name) return slot.key;
+    const data::KeyDesc* key = table.Key(name);
+    if (key) {
+        slot.table = &table;
+        slot.data = name.data();
+        slot.name.assign(name);
+        slot.key = key;
+    }
+    return key;
 }
 
 std::size_t CountParams(std::string_view text) {
@@ -182,6 +220,58 @@ std::size_t CountParams(std::string_view text) {
     }
     return n;
 }
+
+namespace {
+
+// Whether `word` stands at `at` in `text` as a word of its own, in any case.
+bool WordAt(std::string_view text, std::size_t at, std::string_view word) {
+    auto part = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    if (at + word.size() > text.size() || !SameName(text.substr(at, word.size()), word))
+        return false;
+    if (at > 0 && part(text[at - 1])) return false;
+    return at + word.size() == text.size() || !part(text[at + word.size()]);
+}
+
+// The expressions a condition holds to one bound value: those of its terms `expression = ?`
+// when it is a plain conjunction (no OR, BETWEEN or CASE outside parentheses and quotes).
+void FixedBy(std::string_view text, std::vector<std::string_view>& out) {
+    std::vector<std::string_view> terms;
+    int depth = 0;
+    char quote = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            --depth;
+        } else if (depth == 0) {
+            if (WordAt(text, i, "or") || WordAt(text, i, "between") || WordAt(text, i, "case"))
+                return;
+            if (WordAt(text, i, "and")) {
+                terms.push_back(text.substr(start, i - start));
+                start = i + 3;
+                i += 2;
+            }
+        }
+    }
+    if (depth != 0 || quote) return;
+    terms.push_back(text.substr(start));
+    for (std::string_view t : terms) {
+        t = Trim(t);
+        if (!t.ends_with('?')) continue;
+        t = Trim(t.substr(0, t.size() - 1));
+        if (!t.ends_with('=')) continue;
+        t = Trim(t.substr(0, t.size() - 1));
+        if (!t.empty() && t.find_first_of("<>!=") == std::string_view::npos) out.push_back(t);
+    }
+}
+
+}  // namespace
 
 // --- BrowseView -------------------------------------------------------------------------------
 
@@ -205,7 +295,7 @@ BrowseView& BrowseView::Join(const data::TableDesc& table, std::string_view key,
     }
     BrowseJoin j;
     j.table = &table;
-    j.key = table.Key(Trim(keyName));
+    j.key = KeyOf(table, Trim(keyName));
     j.inner = inner;
     if (!j.key)
         throw std::invalid_argument(std::string(table.name) + " has no key " + std::string(key));
@@ -257,23 +347,7 @@ int BrowseQuery::Select(const BrowseField& field) {
             return static_cast<int>(i);
     selected_.push_back(field);
     Reshaped();
-    if (!order_.empty()) PlacePositions();
     return static_cast<int>(selected_.size() - 1);
-}
-
-void BrowseQuery::PlacePositions() {
-    positionColumns_.clear();
-    extraColumns_.clear();
-    for (const std::string& e : order_) {
-        auto same = std::find_if(selected_.begin(), selected_.end(),
-                                 [&](const BrowseField& f) { return f.sqlName == e; });
-        if (same != selected_.end()) {
-            positionColumns_.push_back(static_cast<int>(same - selected_.begin()));
-        } else {
-            positionColumns_.push_back(static_cast<int>(selected_.size() + extraColumns_.size()));
-            extraColumns_.push_back(e);
-        }
-    }
 }
 
 void BrowseQuery::SetFilter(BrowseCondition c) {
@@ -290,18 +364,27 @@ void BrowseQuery::SetWhere(BrowseCondition c) {
 
 void BrowseQuery::SetOrder(const std::vector<BrowseField>& fields, bool descending) {
     assert(!view_.Empty());
+    descending_ = descending;  // the texts of both directions are prepared alike
+    const bool same = ordered_ && std::equal(fields.begin(), fields.end(), orderFields_.begin(),
+                                             orderFields_.end(), [](const auto& a, const auto& b) {
+                                                 return a.table == b.table && a.index == b.index;
+                                             });
+    if (same) return;
     orderFields_ = fields;
-    descending_ = descending;
-    order_.clear();
+    ordered_ = true;
     Reshaped();
+}
+
+// The order columns: the fields given, then what identifies a row to break their ties (the
+// primary table's key, and the key of every joined table that may match several rows of its
+// parent); each is found among the selected fields or read after them.
+void BrowseQuery::Build(Prepared& p) const {
     auto add = [&](const BrowseField& f) {
         std::string e = OrderExpression(f);
-        if (std::find(order_.begin(), order_.end(), e) == order_.end())
-            order_.push_back(std::move(e));
+        if (std::find(p.order.begin(), p.order.end(), e) == p.order.end())
+            p.order.push_back(std::move(e));
     };
-    for (const BrowseField& f : fields) add(f);
-    // Ties are broken by what identifies a row: the primary table's key, and the key of every
-    // joined table that may match several rows of its parent.
+    for (const BrowseField& f : orderFields_) add(f);
     auto addKey = [&](const data::TableDesc& t) {
         if (const data::KeyDesc* pk = t.PrimaryKey()) {
             ForEachColumn(*pk, [&](std::string_view c) { add(FieldOf(t, c)); });
@@ -312,7 +395,24 @@ void BrowseQuery::SetOrder(const std::vector<BrowseField>& fields, bool descendi
     addKey(view_.Primary());
     for (const BrowseJoin& j : view_.Joins())
         if (!j.key->unique || j.parentFields.size() < ColumnCount(*j.key)) addKey(*j.table);
-    PlacePositions();
+    std::vector<std::string_view> fixed;
+    FixedBy(filter_.text, fixed);
+    FixedBy(where_.text, fixed);
+    for (const std::string& e : p.order)
+        p.fixed.push_back(std::find(fixed.begin(), fixed.end(), e) != fixed.end());
+    // A page after a row compares at least one column.
+    if (std::all_of(p.fixed.begin(), p.fixed.end(), [](bool f) { return f; }))
+        p.fixed.back() = false;
+    for (const std::string& e : p.order) {
+        auto same = std::find_if(selected_.begin(), selected_.end(),
+                                 [&](const BrowseField& f) { return f.sqlName == e; });
+        if (same != selected_.end()) {
+            p.positionColumns.push_back(static_cast<int>(same - selected_.begin()));
+        } else {
+            p.positionColumns.push_back(static_cast<int>(selected_.size() + p.extraColumns.size()));
+            p.extraColumns.push_back(e);
+        }
+    }
 }
 
 std::string BrowseQuery::FromClause() const {
@@ -335,13 +435,15 @@ std::string BrowseQuery::FromClause() const {
 
 // The keyset condition compares (e1, e2, ...) with the position lexicographically, written as
 // e1 >= ? and (e1 > ? or (...)) so that the first column bounds an index range.
-std::string BrowseQuery::Text(Seek seek, std::size_t positionValues, int rows, bool down) const {
+std::string BrowseQuery::Text(const Prepared& p, Seek seek, std::size_t positionValues, int rows,
+                              bool down) const {
+    const std::vector<std::string>& order = p.order;
     std::string cols;
     for (const BrowseField& f : selected_) {
         if (!cols.empty()) cols += ", ";
         cols += f.sqlName;
     }
-    for (const std::string& e : extraColumns_) cols += (cols.empty() ? "" : ", ") + e;
+    for (const std::string& e : p.extraColumns) cols += (cols.empty() ? "" : ", ") + e;
 
     std::string where;
     auto add = [&](std::string_view text) {
@@ -360,20 +462,29 @@ std::string BrowseQuery::Text(Seek seek, std::size_t positionValues, int rows, b
         case Seek::Start:
             break;
         case Seek::Locate:
-            seekText = order_[0] + ge;
+            seekText = order[0] + ge;
             break;
         case Seek::Exactly:
             for (std::size_t i = 0; i < positionValues; ++i)
-                seekText += (i ? " and " : "") + order_[i] + " = ?";
+                seekText += (i ? " and " : "") + order[i] + " = ?";
             break;
         case Seek::After:
         case Seek::From: {
-            std::string close;
+            // The columns held to one value first, then the others compared in order.
+            std::vector<std::size_t> compared;
             for (std::size_t i = 0; i < positionValues; ++i) {
-                if (i + 1 == positionValues) {
-                    seekText += order_[i] + (seek == Seek::After ? gt : ge);
+                if (p.fixed[i])
+                    seekText += order[i] + " = ? and ";
+                else
+                    compared.push_back(i);
+            }
+            std::string close;
+            for (std::size_t k = 0; k < compared.size(); ++k) {
+                const std::string& e = order[compared[k]];
+                if (k + 1 == compared.size()) {
+                    seekText += e + (seek == Seek::After ? gt : ge);
                 } else {
-                    seekText += order_[i] + ge + " and (" + order_[i] + gt + " or ";
+                    seekText += e + ge + " and (" + e + gt + " or ";
                     close += ")";
                 }
             }
@@ -384,7 +495,7 @@ std::string BrowseQuery::Text(Seek seek, std::size_t positionValues, int rows, b
     add(seekText);
 
     std::string orderBy;
-    for (const std::string& e : order_)
+    for (const std::string& e : order)
         orderBy += (orderBy.empty() ? " order by " : ", ") + e + (down ? " desc" : " asc");
     return "select top " + std::to_string(rows) + " " + cols + " from " + FromClause() + where +
            orderBy;
@@ -392,63 +503,85 @@ std::string BrowseQuery::Text(Seek seek, std::size_t positionValues, int rows, b
 
 namespace {
 
+// A shape packed into words: pointers and counts as they are, texts by their length and bytes.
+using Words = std::vector<std::uintptr_t>;
+
 template <class T>
-void Pack(std::string& out, const T& v) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    out.append(reinterpret_cast<const char*>(&v), sizeof v);
+void Pack(Words& out, T v) {
+    static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= sizeof(std::uintptr_t));
+    std::uintptr_t w = 0;
+    std::memcpy(&w, &v, sizeof v);
+    out.push_back(w);
 }
 
-void Pack(std::string& out, std::string_view text) {
-    Pack(out, text.size());
-    out.append(text);
+void Pack(Words& out, std::string_view text) {
+    out.push_back(text.size());
+    const std::size_t at = out.size();
+    out.resize(at + (text.size() + sizeof(std::uintptr_t) - 1) / sizeof(std::uintptr_t));
+    if (!text.empty()) std::memcpy(out.data() + at, text.data(), text.size());
 }
 
-void Pack(std::string& out, const BrowseField& f) {
+void Pack(Words& out, const BrowseField& f) {
     Pack(out, f.table);
     Pack(out, f.index);
 }
 
-// Texts of every shape the thread's lists had, so that a window opening again does not build
-// its SELECT again. Descriptions live as long as the program, so their addresses name them.
-constexpr std::size_t kSharedTexts = 512;
+// Shapes a thread's lists had. Descriptions live as long as the program, so their addresses
+// name them.
+constexpr std::size_t kPreparedShapes = 256;
 
 }  // namespace
 
-// Everything a text is made of: the tables and joins, the selected fields, the filter and
-// where texts (their values are bound, never part of a text) and the order with its tie
-// breakers. The joins are counted again on each use: a view reached through View() may have
-// gained one since.
-const std::string& BrowseQuery::Shape() const {
-    if (!shape_.empty() && shapeJoins_ == view_.Joins().size()) return shape_;
-    texts_.clear();
-    shape_.clear();
-    shape_.reserve(128 + 24 * (selected_.size() + view_.Joins().size()) + filter_.text.size() +
-                   where_.text.size() + 40 * order_.size());
-    Pack(shape_, view_.Empty() ? nullptr : &view_.Primary());
-    Pack(shape_, outer_);
-    Pack(shape_, view_.Joins().size());
+// Found by everything the order and the texts are made of: the tables and joins, the selected
+// fields, the filter and where texts (their values are bound, never part of a text) and the
+// order fields. The joins are counted again on each use: a view reached through View() may
+// have gained one since.
+BrowseQuery::Prepared& BrowseQuery::Prepare() const {
+    assert(ordered_ && "the order is set before a page is read");
+    if (prepared_ && preparedJoins_ == view_.Joins().size()) return *prepared_;
+    thread_local Words shape;  // one buffer, kept for the next use
+    shape.clear();
+    Pack(shape, view_.Empty() ? nullptr : &view_.Primary());
+    Pack(shape, outer_);
+    Pack(shape, view_.Joins().size());
     for (const BrowseJoin& j : view_.Joins()) {
-        Pack(shape_, j.table);
-        Pack(shape_, j.key);
-        Pack(shape_, j.inner);
-        Pack(shape_, j.parentFields.size());
-        for (const BrowseField& f : j.parentFields) Pack(shape_, f);
+        Pack(shape, j.table);
+        Pack(shape, j.key);
+        Pack(shape, j.inner);
+        Pack(shape, j.parentFields.size());
+        for (const BrowseField& f : j.parentFields) Pack(shape, f);
     }
-    Pack(shape_, selected_.size());
-    for (const BrowseField& f : selected_) Pack(shape_, f);
-    Pack(shape_, std::string_view(filter_.text));
-    Pack(shape_, std::string_view(where_.text));
-    Pack(shape_, order_.size());
-    for (const std::string& e : order_) Pack(shape_, std::string_view(e));
-    shapeJoins_ = view_.Joins().size();
-    return shape_;
+    Pack(shape, selected_.size());
+    for (const BrowseField& f : selected_) Pack(shape, f);
+    Pack(shape, std::string_view(filter_.text));
+    Pack(shape, std::string_view(where_.text));
+    Pack(shape, orderFields_.size());
+    for (const BrowseField& f : orderFields_) Pack(shape, f);
+
+    struct Hash {
+        std::size_t operator()(const Words& w) const {
+            return std::hash<std::string_view>{}(
+                std::string_view(reinterpret_cast<const char*>(w.data()), w.size() * sizeof w[0]));
+        }
+    };
+    thread_local std::unordered_map<Words, std::shared_ptr<Prepared>, Hash> shapes;
+    auto it = shapes.find(shape);
+    if (it == shapes.end()) {
+        if (shapes.size() >= kPreparedShapes) shapes.clear();  // queries hold theirs
+        auto p = std::make_shared<Prepared>();
+        Build(*p);
+        it = shapes.emplace(shape, std::move(p)).first;
+    }
+    prepared_ = it->second;
+    preparedJoins_ = view_.Joins().size();
+    return *prepared_;
 }
 
 const std::string& BrowseQuery::PageText(Seek seek, std::span<const sql::Value> at, int rows,
                                          bool backwards, std::vector<sql::Value>& params) const {
-    assert(!order_.empty() && "the order is set before a page is read");
     assert(rows > 0);
-    assert(seek == Seek::Start || at.size() == (seek == Seek::Locate ? 1 : order_.size()));
+    Prepared& p = Prepare();
+    assert(seek == Seek::Start || at.size() == (seek == Seek::Locate ? 1 : p.order.size()));
     const bool down = descending_ != backwards;  // read with descending values
     if (seek == Seek::Exactly) rows = 1;
 
@@ -457,36 +590,29 @@ const std::string& BrowseQuery::PageText(Seek seek, std::span<const sql::Value> 
     params.insert(params.end(), filter_.params.begin(), filter_.params.end());
     params.insert(params.end(), where_.params.begin(), where_.params.end());
     if (seek == Seek::After || seek == Seek::From) {
+        // As Text writes them: the held columns' values, then each compared one twice but the
+        // last.
+        std::size_t last = at.size();
         for (std::size_t i = 0; i < at.size(); ++i) {
+            if (p.fixed[i])
+                params.push_back(at[i]);
+            else
+                last = i;
+        }
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            if (p.fixed[i]) continue;
             params.push_back(at[i]);
-            if (i + 1 < at.size()) params.push_back(at[i]);
+            if (i != last) params.push_back(at[i]);
         }
     } else {
         params.insert(params.end(), at.begin(), at.end());
     }
 
-    const std::string& shape = Shape();
-    const TextKey key{static_cast<int>(seek), down, rows, at.size()};
-    for (const auto& [k, text] : texts_)
-        if (k == key) return *text;
-
-    thread_local std::unordered_map<std::string, std::shared_ptr<const std::string>> shared;
-    thread_local std::string name;  // the shape and the key: one buffer, kept for the next use
-    name.assign(shape);
-    Pack(name, static_cast<int>(seek));
-    Pack(name, down);
-    Pack(name, rows);
-    Pack(name, at.size());
-    auto it = shared.find(name);
-    if (it == shared.end()) {
-        if (shared.size() >= kSharedTexts) shared.clear();
-        it = shared
-                 .emplace(name,
-                          std::make_shared<const std::string>(Text(seek, at.size(), rows, down)))
-                 .first;
-    }
-    texts_.emplace_back(key, it->second);
-    return *texts_.back().second;
+    const Prepared::TextKey key{static_cast<int>(seek), down, rows, at.size()};
+    for (const auto& [k, text] : p.texts)
+        if (k == key) return text;
+    p.texts.emplace_back(key, Text(p, seek, at.size(), rows, down));
+    return p.texts.back().second;
 }
 
 BrowseStatement BrowseQuery::Page(Seek seek, std::span<const sql::Value> at, int rows,

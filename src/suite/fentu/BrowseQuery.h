@@ -3,6 +3,7 @@
 // fetch one page after, before or from a row. Running it and showing the rows are VLBSQL1's.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <span>
 #include <string>
@@ -33,6 +34,8 @@ struct BrowseField {
 const BrowseField& ResolveField(std::string_view label);
 // A field of a known table by column name; kept as ResolveField keeps its fields.
 const BrowseField& FieldOf(const data::TableDesc& table, std::string_view column);
+// A key of a table by name, without regard to case, as TableDesc::Key; null when it has none.
+const data::KeyDesc* KeyOf(const data::TableDesc& table, std::string_view name);
 
 // An SQL condition over the list's tables, with '?' for each value, bound in order. Values never
 // enter the text: a condition is written once, when the list is set up.
@@ -129,14 +132,14 @@ class BrowseQuery {
     // column is selected after the fields; a row's values of them are its position.
     void SetOrder(const std::vector<BrowseField>& fields, bool descending);
     bool Descending() const { return descending_; }
-    const std::vector<std::string>& OrderColumns() const { return order_; }
+    const std::vector<std::string>& OrderColumns() const { return Prepare().order; }
     // The first order column's field: what the locator searches.
     const BrowseField* LocatorField() const {
         return orderFields_.empty() ? nullptr : &orderFields_[0];
     }
     // The result column of each order column: a selected field's own, or one read after the
     // selected fields.
-    const std::vector<int>& PositionColumns() const { return positionColumns_; }
+    const std::vector<int>& PositionColumns() const { return Prepare().positionColumns; }
 
     // One page of at most `rows` rows. `backwards` reads against the list's order (the rows
     // before a position, or the last rows); the rows then come nearest first. `at` holds a
@@ -149,19 +152,32 @@ class BrowseQuery {
                                 std::vector<sql::Value>& params) const;
 
   private:
-    // The texts are the same for every query of the same shape: every list of one window opens
-    // with the SELECT its previous opening built. A change of shape forgets the query's texts.
-    void Reshaped() {
-        texts_.clear();
-        shape_.clear();
-    }
-    const std::string& Shape() const;
+    // What the shape of a query (tables, joins, fields, filter and where texts, order fields)
+    // makes of it: its order columns and the statement texts read so far. Every query of one
+    // shape on a thread shares one, so a window opening again neither works out its order nor
+    // writes its SELECT again. It holds no values and no rows.
+    struct Prepared {
+        std::vector<std::string> order;
+        std::vector<int> positionColumns;
+        std::vector<std::string> extraColumns;  // order columns that are no selected field
+        // Order columns the filter or the where clause holds to one value (column = ?): a
+        // page compares them for equality only, so the columns after them bound an index range.
+        std::vector<bool> fixed;
+        // Statement texts by seek, direction, row count and position values: a list pages
+        // with a handful of them. A deque, so that a text handed out stays where it is.
+        using TextKey = std::tuple<int, bool, int, std::size_t>;
+        std::deque<std::pair<TextKey, std::string>> texts;
+    };
+    // A change of shape lets go of the prepared part; the next use finds the new shape's.
+    void Reshaped() { prepared_.reset(); }
+    Prepared& Prepare() const;
+    void Build(Prepared& p) const;
     std::string OrderExpression(const BrowseField& f) const;
     bool Nullable(const BrowseField& f) const;
     bool MayBeMissing(const data::TableDesc& table) const;
     std::string FromClause() const;
-    void PlacePositions();
-    std::string Text(Seek seek, std::size_t positionValues, int rows, bool down) const;
+    std::string Text(const Prepared& p, Seek seek, std::size_t positionValues, int rows,
+                     bool down) const;
 
     BrowseView view_;
     bool outer_ = true;
@@ -169,17 +185,10 @@ class BrowseQuery {
     BrowseCondition filter_;
     BrowseCondition where_;
     std::vector<BrowseField> orderFields_;
-    std::vector<std::string> order_;
-    std::vector<int> positionColumns_;
-    std::vector<std::string> extraColumns_;  // order columns that are no selected field
+    bool ordered_ = false;  // SetOrder was called
     bool descending_ = false;
-    // Statement texts by seek, direction, row count and position values: a list pages with a
-    // handful of them.
-    using TextKey = std::tuple<int, bool, int, std::size_t>;
-    mutable std::vector<std::pair<TextKey, std::shared_ptr<const std::string>>> texts_;
-    // What the texts are made of, packed (see Shape); empty until a page is read.
-    mutable std::string shape_;
-    mutable std::size_t shapeJoins_ = 0;  // the view's joins when the shape was taken
+    mutable std::shared_ptr<Prepared> prepared_;
+    mutable std::size_t preparedJoins_ = 0;  // the view's joins when prepared_ was found
 };
 
 }  // namespace FENTU

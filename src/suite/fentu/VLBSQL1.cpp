@@ -11,6 +11,7 @@
 #include <charconv>
 #include <iterator>
 #include <stdexcept>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <variant>
@@ -71,6 +72,35 @@ inline void Normalize(const data::FieldDesc& f, sql::Value& v) {
         case data::Kind::TIME:
             v = sql::AsTime(v);
             return;
+    }
+}
+
+// The place of alternative T among a variant's.
+template <class T, class V>
+struct IndexOf;
+template <class T, class... Ts>
+struct IndexOf<T, std::variant<Ts...>> {
+    static constexpr std::size_t value = [] {
+        std::size_t i = 0;
+        (void)((std::is_same_v<T, Ts> ? false : (++i, true)) && ...);
+        return i;
+    }();
+};
+constexpr std::size_t kNullIndex = IndexOf<sql::Null, sql::Value>::value;
+
+// The alternative a column of that kind comes as and is kept as it came; other kinds are always
+// normalized.
+std::size_t HeldAs(data::Kind kind) {
+    switch (kind) {
+        case data::Kind::CSTRING:
+        case data::Kind::STRING:
+            return IndexOf<std::string, sql::Value>::value;
+        case data::Kind::LONG:
+        case data::Kind::SHORT:
+        case data::Kind::BYTE:
+            return IndexOf<std::int64_t, sql::Value>::value;
+        default:
+            return std::variant_npos;
     }
 }
 
@@ -166,7 +196,7 @@ void BrowseQueue::Rows::Reverse() {
 
 int BrowseQueue::Field(std::string_view label) const {
     for (std::size_t i = 0; i < labels_.size(); ++i) {
-        const std::string& l = labels_[i];
+        const std::string_view l = labels_[i];
         if (l.size() == label.size() &&
             std::equal(l.begin(), l.end(), label.begin(), [](char a, char b) {
                 return std::tolower(static_cast<unsigned char>(a)) ==
@@ -246,7 +276,7 @@ void VLBSQL1::AddSelectField(std::string_view label, std::string_view keyLabel) 
     s.table = field.table;
     if (!keyLabel.empty()) {
         std::string_view name = keyLabel.substr(keyLabel.find(':') + 1);
-        s.key = s.table->Key(name);
+        s.key = KeyOf(*s.table, name);
         if (!s.key)
             throw std::invalid_argument(std::string(keyLabel) + " is not a key of " +
                                         std::string(s.table->name));
@@ -271,6 +301,7 @@ void VLBSQL1::AddQueueField(const BrowseField& field, int column,
     const int result = query_.Select(field);  // every queue field is read, selected or not
     QueueField& q = queueFields_.emplace_back();
     q.desc = &field.Desc();
+    q.held = HeldAs(q.desc->kind);
     q.column = column;
     q.result = result;
     for (std::size_t i = 0; i + 1 < queueFields_.size(); ++i)
@@ -521,8 +552,11 @@ VLBSQL1::Entries VLBSQL1::Fetch(Seek seek, std::span<const sql::Value> at, int r
         // The position keeps the values as read (they are bound again as they came).
         for (int c : position) out.AddPosition(row[static_cast<std::size_t>(c)]);
         if (queueInOrder_) {
-            for (std::size_t i = 0; i < queueFields_.size(); ++i)
-                Normalize(*queueFields_[i].desc, row[i]);
+            for (std::size_t i = 0; i < queueFields_.size(); ++i) {
+                const QueueField& q = queueFields_[i];
+                const std::size_t held = row[i].index();
+                if (held != q.held && held != kNullIndex) Normalize(*q.desc, row[i]);
+            }
         } else {
             // The queue fields in their own order, each result column taken once.
             sql::Row fields;
@@ -556,20 +590,35 @@ void VLBSQL1::Display() {
         else if (q.column <= 64)
             shown |= std::uint64_t{1} << (q.column - 1);
     }
+    // A column no queue field shows is blank; most lists show a field in every column.
+    std::size_t blank[64];
+    std::size_t blanks = 0;
+    bool blankBeyond = false;  // columns past the 64th, blank unless a field fills them
+    for (std::size_t i = 0; i < cells; ++i) {
+        if (i >= 64)
+            blankBeyond = true;
+        else if (!(shown >> i & 1))
+            blank[blanks++] = i;
+    }
     std::vector<window::ListRow> rows = c.TakeRows();
     rows.resize(static_cast<std::size_t>(queue_->Records()));
     for (std::size_t r = 0; r < rows.size(); ++r) {
         window::ListRow& row = rows[r];
         row.cells.resize(cells);
-        for (std::size_t i = 0; i < cells; ++i)  // a column no queue field shows is blank
-            if (i >= 64 || !(shown >> i & 1)) row.cells[i].clear();
+        for (std::size_t b = 0; b < blanks; ++b) row.cells[blank[b]].clear();
+        if (blankBeyond)
+            for (std::size_t i = 64; i < cells; ++i) row.cells[i].clear();
         row.hidden.resize(hidden);
         const std::span<const sql::Value> fields = queue_->entries_[r].fields;
         std::size_t h = 0;
         for (std::size_t i = 0; i < queueFields_.size(); ++i) {
             const QueueField& q = queueFields_[i];
-            PutCellText(fields[i], q.column > 0 ? row.cells[static_cast<std::size_t>(q.column - 1)]
-                                                : row.hidden[h++]);
+            std::string& out =
+                q.column > 0 ? row.cells[static_cast<std::size_t>(q.column - 1)] : row.hidden[h++];
+            if (const auto* text = std::get_if<std::string>(&fields[i]))
+                out = *text;  // nearly every cell
+            else
+                PutCellText(fields[i], out);
         }
     }
     c.SetRows(std::move(rows));
@@ -593,6 +642,7 @@ void VLBSQL1::Show(Entries rows, int current, bool fill) {
 
 void VLBSQL1::FillTop(int rows, int current) {
     Show(Fetch(Seek::Start, {}, rows), current, true);
+    top_ = true;
     Moved();
 }
 
@@ -616,6 +666,7 @@ void VLBSQL1::FillFrom(Seek seek, std::span<const sql::Value> at, int rows, int 
     if (seek == Seek::Locate) current = found > 0 ? back + 1 : back;
     before.Append(std::move(forward));
     Show(std::move(before), current, true);
+    top_ = found < rows && back < rows - found;  // the rows before ran out
     Moved();
 }
 
@@ -627,6 +678,19 @@ void VLBSQL1::Refill(int current) {
     if (fromFirst) {
         const std::span<const sql::Value> at = queue_->Get(1).position;
         const std::vector<sql::Value> first(at.begin(), at.end());
+        // A page that began at the list's first row reads from the top: while that row is still
+        // first, or the list is shorter than a page, the first rows are what reading on from it
+        // and topping up with the rows before would give, in one statement instead of two.
+        if (top_) {
+            Entries head = Fetch(Seek::Start, {}, rows);
+            if (static_cast<int>(head.Size()) < rows ||
+                std::ranges::equal(head.Position(0), first)) {
+                Show(std::move(head), current, true);
+                top_ = true;
+                Moved();
+                return;
+            }
+        }
         FillFrom(Seek::From, first, rows, current);
     } else {
         FillTop(rows, current);
@@ -743,6 +807,7 @@ void VLBSQL1::PageDown() {
     const int start = std::max(0, total - page);
     const int target = std::min(current - 1 + page, total - 1);
     all.Keep(static_cast<std::size_t>(start), static_cast<std::size_t>(total - start));
+    top_ = top_ && start == 0;
     MovedTo(std::move(all), target - start + 1, was);
 }
 
@@ -758,6 +823,7 @@ void VLBSQL1::PageUp() {
     const int end = std::min(static_cast<int>(all.Size()), page);
     const int target = std::max(before + current - 1 - page, 0);
     all.Keep(0, static_cast<std::size_t>(end));
+    top_ = before < page;
     MovedTo(std::move(all), target + 1, was);
 }
 
@@ -778,6 +844,7 @@ void VLBSQL1::RowDown() {
     const int total = static_cast<int>(all.Size());
     const int start = std::max(0, total - PageRows());
     all.Keep(static_cast<std::size_t>(start), static_cast<std::size_t>(total - start));
+    top_ = top_ && start == 0;
     MovedTo(std::move(all), total - start, was);
 }
 
@@ -791,15 +858,20 @@ void VLBSQL1::RowUp() {
         return;
     }
     Entries all = Fetch(Seek::After, queue_->Get(1).position, 1, true);
-    if (all.Size() == 0) return;
+    if (all.Size() == 0) {
+        top_ = true;  // nothing before it
+        return;
+    }
     const auto was = CurrentPosition();
     all.Append(queue_->Release());
     all.Keep(0, std::min(all.Size(), static_cast<std::size_t>(PageRows())));
+    top_ = false;
     MovedTo(std::move(all), 1, was);
 }
 
 void VLBSQL1::Home() {
     if (!filled_) return;
+    top_ = true;
     MovedTo(Fetch(Seek::Start, {}, PageRows()), 1, CurrentPosition());
 }
 
@@ -807,6 +879,7 @@ void VLBSQL1::End() {
     if (!filled_) return;
     Entries last = Fetch(Seek::Start, {}, PageRows(), true);
     const int n = static_cast<int>(last.Size());
+    top_ = n < PageRows();
     MovedTo(std::move(last), n, CurrentPosition());
 }
 

@@ -41,7 +41,8 @@ class BrowseQueue {
     int Field(std::string_view label) const;
     // Throws std::invalid_argument for a label that is not a queue field.
     const sql::Value& Value(int n, std::string_view label) const;
-    const std::vector<std::string>& Labels() const { return labels_; }
+    // Views of the thread's resolved labels, which stay while it runs.
+    const std::vector<std::string_view>& Labels() const { return labels_; }
 
   private:
     friend class VLBSQL1;
@@ -81,7 +82,7 @@ class BrowseQueue {
     void Take(Rows rows);
     Rows Release();  // the rows leave the queue, which is empty then
 
-    std::vector<std::string> labels_;
+    std::vector<std::string_view> labels_;
     Rows rows_;
     std::vector<Entry> entries_;  // views of rows_
 };
@@ -228,6 +229,7 @@ class VLBSQL1 : public VLBBUTTONS {
     };
     struct QueueField {
         const data::FieldDesc* desc = nullptr;
+        std::size_t held = 0;  // the value's alternative that needs no normalizing
         int column = 0;
         int result = -1;  // its column in the SELECT's result
         int shares = -1;  // an earlier queue field of the same column
@@ -294,6 +296,7 @@ class VLBSQL1 : public VLBBUTTONS {
     bool filled_ = false;
     bool stale_ = false;       // a filter or the order changed since the last read
     bool positioned_ = false;  // the page starts at its first row's position, not the top
+    bool top_ = false;         // its first row was the list's first row when it was read
     int nextRows_ = 0;
     int reads_ = 0;
 };

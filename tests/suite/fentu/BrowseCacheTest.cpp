@@ -119,6 +119,52 @@ TEST(BrowseTextCache, ValuesStayBoundAndAJoinAddedThroughAHeldViewIsRead) {
     EXPECT_NE(joined.find("left outer join DBA.INItemGroup INI24"), std::string::npos) << joined;
 }
 
+// A page after a row compares the order columns the filter holds to one value for equality and
+// the others in order; only a plain conjunction of the filter and the where clause holds one.
+TEST(BrowseTextCache, APageComparesTheColumnsAFilterHoldsForEquality) {
+    const sql::Value at[] = {std::string("Item 1"), std::string("I0000001")};
+    const sql::Value d = at[0], i = at[1];
+    struct Case {
+        const char* filter;
+        std::vector<sql::Value> params;
+        const char* seek;  // the page's condition after the filter
+        std::vector<sql::Value> bound;
+    } cases[] = {
+        {R"(INI26."Description" = ?)",
+         {std::string("Item 1")},
+         R"((INI26."Description" = ? and INI26."ItemID" > ?))",
+         {d, d, i}},
+        {R"(INI26."Blocked" = ? AND INI26."Description" = ?)",
+         {std::int64_t{0}, d},
+         R"((INI26."Description" = ? and INI26."ItemID" > ?))",
+         {std::int64_t{0}, d, d, i}},
+        {R"(INI26."Description" = ? OR INI26."Blocked" = ?)",
+         {d, std::int64_t{0}},
+         R"((INI26."Description" >= ? and (INI26."Description" > ? or INI26."ItemID" > ?)))",
+         {d, std::int64_t{0}, d, d, i}},
+        {R"((INI26."Description" = ?))",
+         {d},
+         R"((INI26."Description" >= ? and (INI26."Description" > ? or INI26."ItemID" > ?)))",
+         {d, d, d, i}},
+        {R"(INI26."Description" = ? and INI26."ItemID" = ?)",
+         {d, i},
+         R"((INI26."Description" = ? and INI26."ItemID" > ?))",
+         {d, i, d, i}},
+        {R"(INI26."Blocked" = 'a AND INI26."Description" = ?')",
+         {},
+         R"((INI26."Description" >= ? and (INI26."Description" > ? or INI26."ItemID" > ?)))",
+         {d, d, i}},
+    };
+    for (const Case& c : cases) {
+        BrowseQuery q = ItemQuery();
+        q.SetFilter({c.filter, c.params});
+        const BrowseStatement st = q.Page(Seek::After, at, 20);
+        EXPECT_NE(st.text.find(std::string(" and ") + c.seek + " order by"), std::string::npos)
+            << c.filter << ": " << st.text;
+        EXPECT_EQ(st.params, c.bound) << c.filter;
+    }
+}
+
 // --- Rows left by a closed list ----------------------------------------------------------------
 
 enum { LIST = 1 };

@@ -475,6 +475,111 @@ TEST_F(VLBSQL1PagingTest, PagingAcrossPageBoundariesKeepsTheOrderAndReadsAPageAt
     EXPECT_EQ(list.CurrentRow(), 1);
 }
 
+// A filter that holds order columns to one value: pages compare those for equality and the
+// rest in order, so a page past a row still follows the list's order, forward and back, and a
+// list whose whole order is held reads its one row once.
+TEST_F(VLBSQL1PagingTest, PagingUnderAFilterThatHoldsOrderColumnsKeepsTheOrder) {
+    struct Case {
+        const char* filter;
+        std::vector<sql::Value> params;
+        int sortColumn;  // 1: by location, 2: by description
+        const char* where;
+    } cases[] = {
+        {R"(INL."Description" = ? AND INL."Blocked" = ?)",
+         {std::string("Row 3"), std::int64_t{0}},
+         2,
+         "INL.Description = 'Row 3' and INL.Blocked = 0"},
+        {R"(INL."LocationID" = ?)", {std::string("M24")}, 1, "INL.LocationID = 'M24'"},
+        {R"(INW."SiteID" = ? AND (INL."Description" = ? OR INL."Description" = ?))",
+         {std::string("S1"), std::string("Row 1"), std::string("Row 2")},
+         2,
+         "INW.SiteID = 'S1' and (INL.Description = 'Row 1' or INL.Description = 'Row 2')"},
+    };
+    for (const Case& c : cases) {
+        auto o = OpenLookup([&](Lookup& l) {
+            l.visibleRows = 2;
+            l.saveFormat = false;  // each case sorts afresh
+            l.StandardSetup();
+            l.browse.SetGlobalFilter(c.filter, c.params);
+            l.Finish();
+        });
+        if (c.sortColumn == 2) o->browse.HeaderClick(2);
+        std::vector<std::string> expected;
+        for (const auto& row :
+             Connection()
+                 .Execute(std::string("select INL.LocationID from DBA.INLocation INL join "
+                                      "DBA.INWarehouse INW on INW.ID = INL.WarehouseID where ") +
+                          c.where +
+                          (c.sortColumn == 2 ? " order by INL.Description, INL.LocationID"
+                                             : " order by INL.LocationID"))
+                 .rows)
+            expected.push_back(sql::AsText(row[0]));
+        ASSERT_FALSE(expected.empty()) << c.filter;
+        const window::Control& list = o->w->Ctl(LIST);
+        std::vector<std::string> seen{Current(list)}, back;
+        for (std::size_t i = 1; i <= expected.size(); ++i) {  // one more: at the end it stays
+            o->browse.RowDown();
+            if (Current(list) != seen.back()) seen.push_back(Current(list));
+        }
+        EXPECT_EQ(seen, expected) << c.filter;
+        const auto last = Column(list, 1);
+        back.assign(last.rbegin(), last.rend());
+        for (int page = 0; page < 20 && Current(list) != expected.front(); ++page) {
+            o->browse.PageUp();
+            const auto ids = Column(list, 1);
+            for (auto it = ids.rbegin(); it != ids.rend(); ++it)
+                if (std::find(back.begin(), back.end(), *it) == back.end()) back.push_back(*it);
+        }
+        EXPECT_EQ(back, std::vector<std::string>(expected.rbegin(), expected.rend())) << c.filter;
+    }
+}
+
+// A list refilled where it stood reads its first rows again in one statement when its page began
+// at the top, and still shows a row added before its first row; a longer list whose
+// first row is no longer first keeps its page where it was.
+TEST_F(VLBSQL1PagingTest, ARefillAtTheTopReadsOnceAndShowsARowPutBeforeTheFirst) {
+    struct Case {
+        const char* what;
+        int visibleRows;
+        std::vector<std::string> before, after;  // the page before and after the refill
+        int reads;
+    } cases[] = {
+        {"shorter than a page", 60, {}, {}, 1},
+        {"longer than a page", 3, {"L01", "L02", "L03"}, {"L01", "L02", "L03"}, 2},
+    };
+    for (const Case& c : cases) {
+        auto o = OpenLookup([&](Lookup& l) {
+            l.visibleRows = c.visibleRows;
+            Standard(l);
+        });
+        const window::Control& list = o->w->Ctl(LIST);
+        if (!c.before.empty()) {
+            EXPECT_EQ(Column(list, 1), c.before) << c.what;
+        }
+        const int rows = list.RowCount();
+        int reads = o->browse.Reads();
+        o->browse.ResetQueue();
+        EXPECT_EQ(o->browse.Reads() - reads, 1) << c.what << ": unchanged";
+        EXPECT_EQ(list.RowCount(), rows) << c.what;
+
+        // A location is added that sorts before the first.
+        Connection().Execute(
+            "insert into DBA.INLocation (LocationID, WarehouseID, Description, LocationType, QA_, "
+            "AllowMinus_, Blocked, UseLot_) select 'A00', WarehouseID, 'First', LocationType, QA_, "
+            "AllowMinus_, 0, UseLot_ from DBA.INLocation where LocationID = 'L01'");
+        reads = o->browse.Reads();
+        o->browse.ResetQueue();
+        EXPECT_EQ(o->browse.Reads() - reads, c.reads) << c.what;
+        if (c.after.empty()) {
+            EXPECT_EQ(Column(list, 1).front(), "A00") << c.what;
+            EXPECT_EQ(list.RowCount(), rows + 1) << c.what;
+        } else {
+            EXPECT_EQ(Column(list, 1), c.after) << c.what;
+        }
+        Connection().Execute("delete from DBA.INLocation where LocationID = 'A00'");
+    }
+}
+
 TEST_F(VLBSQL1Test, KeysOnTheListPageThroughTheRowsPastItsPage) {
     EXPECT_EQ(Run(R"(window "Select Location"
 select LIST 1
