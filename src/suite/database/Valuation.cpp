@@ -623,15 +623,15 @@ void CarryLayers(sql::Connection& c, const Key& key) {
         "FROM ValuationCarry p CROSS JOIN ValuationDoc v CROSS JOIN INFIFOBalance f WHERE "
         "f.ItemID = p.ItemID AND f.PeriodID = p.PeriodID AND f.LocationID = p.LocationID AND "
         "f.Qty > 0";
-    // The highest carried layer of each place, found by key per place.
-    c.Execute(
-        "UPDATE ValuationCarry SET TopID = (SELECT max(f.FIFO_ID) FROM INFIFOBalance f WHERE "
-        "f.ItemID = ValuationCarry.ItemID AND f.PeriodID = ValuationCarry.PeriodID AND "
-        "f.LocationID = ValuationCarry.LocationID AND f.Qty > 0)");
+    // The highest carried layer of each place, found by key per place; a place without a layer
+    // left to carry has none and no trace row.
     c.Execute(
         "INSERT INTO INPostedRow (SiteID, Sys, Kind, ItemID, LocationID, PeriodID, LotID, FIFO_ID) "
-        "SELECT v.SiteID, v.Sys, 'F', p.ItemID, p.LocationID, v.PeriodID, '', p.TopID FROM "
-        "ValuationCarry p CROSS JOIN ValuationDoc v WHERE p.TopID IS NOT NULL");
+        "SELECT v.SiteID, v.Sys, 'F', p.ItemID, p.LocationID, v.PeriodID, '', f.FIFO_ID FROM "
+        "ValuationCarry p CROSS JOIN ValuationDoc v CROSS JOIN INFIFOBalance f WHERE f.ItemID = "
+        "p.ItemID AND f.PeriodID = p.PeriodID AND f.LocationID = p.LocationID AND f.FIFO_ID = "
+        "(SELECT max(g.FIFO_ID) FROM INFIFOBalance g WHERE g.ItemID = p.ItemID AND g.PeriodID = "
+        "p.PeriodID AND g.LocationID = p.LocationID AND g.Qty > 0)");
     c.Execute(
         "INSERT INTO INFIFOBalance (ItemID, PeriodID, LocationID, FIFO_ID, FIFO_Date, Qty, "
         "COGSUnit, COGSUnit2, SiteID, Sys, LineNo) SELECT f.ItemID, v.PeriodID, f.LocationID, "
