@@ -323,7 +323,8 @@ void TakeLayers(sql::Connection& c, const Mode& m) {
     // method's order; kept in an indexed work table so that each line finds its own. A place
     // without a layer up to the document's period has no period to take from. A place with a
     // layer of no date (whose place in the order differs between backends) has the running sum
-    // over all of its layers in the backend's own order; every other place is walked.
+    // over all of its layers in the backend's own order; every other place is walked. Each
+    // place's period is looked up once (MATERIALIZED: a server would repeat it where lp uses it).
     const std::string layer =
         "Sys, ItemID, LocationID, PeriodID, FIFO_ID, Qty, coalesce(COGSUnit, 0), "
         "coalesce(COGSUnit2, 0), c0";
@@ -335,7 +336,8 @@ void TakeLayers(sql::Connection& c, const Mode& m) {
         "need " +
             DocLines(m.lines) + issued +
             " GROUP BY d.Sys, d.ItemID, d.LocationID), "
-            "lpp AS (SELECT p.Sys, p.ItemID, p.LocationID, p.lifo, p.need, (SELECT f.PeriodID "
+            "lpp AS MATERIALIZED (SELECT p.Sys, p.ItemID, p.LocationID, p.lifo, p.need, (SELECT "
+            "f.PeriodID "
             "FROM INFIFOBalance f WHERE f.ItemID = p.ItemID AND f.LocationID = p.LocationID AND "
             "f.PeriodID <= (SELECT v.PeriodID FROM ValuationDoc v WHERE v.Sys = p.Sys) ORDER BY "
             "f.PeriodID DESC LIMIT 1) AS PeriodID FROM place p), "
@@ -595,6 +597,13 @@ const std::string kMoves = "SELECT d.ItemID, d.LocationID, sum(CASE WHEN d.Trans
                            "ELSE -coalesce(d.QTY, 0) END) AS Qty " +
                            kMoving + " GROUP BY d.ItemID, d.LocationID";
 
+// No row of `rows` (a table and its condition) exists: one look-up by key per row tested. A
+// server would otherwise read the whole table into a hash, as it cannot know how few rows the
+// work tables hold, and that grows with the history.
+std::string Absent(const std::string& rows) {
+    return "(SELECT 1 FROM " + rows + " LIMIT 1) IS NULL";
+}
+
 // Another posted document moves the item at the place in the period of the row `x`.
 const std::string kOtherPosted =
     "EXISTS (SELECT 1 FROM INTransDtl od JOIN INTransHdr oh ON oh.SiteID = od.SiteID AND oh.Sys "
@@ -615,9 +624,9 @@ void CarryLayers(sql::Connection& c, const Key& key) {
         "m.LocationID AND e.PeriodID < v.PeriodID ORDER BY e.PeriodID DESC LIMIT 1) FROM (SELECT "
         "DISTINCT d.ItemID, "
         "d.LocationID " +
-            kMoving + kLayered +
-            ") m CROSS JOIN ValuationDoc v WHERE NOT EXISTS (SELECT 1 FROM INFIFOBalance x WHERE "
-            "x.ItemID = m.ItemID AND x.LocationID = m.LocationID AND x.PeriodID = v.PeriodID)",
+            kMoving + kLayered + ") m CROSS JOIN ValuationDoc v WHERE " +
+            Absent("INFIFOBalance x WHERE x.ItemID = m.ItemID AND x.LocationID = m.LocationID AND "
+                   "x.PeriodID = v.PeriodID"),
         key);
     const std::string source =
         "FROM ValuationCarry p CROSS JOIN ValuationDoc v CROSS JOIN INFIFOBalance f WHERE "
@@ -658,9 +667,10 @@ void ConsumeLayers(sql::Connection& c) {
 // every later one; a place new in the period starts from its latest earlier balance.
 void MoveBalances(sql::Connection& c, const Key& key) {
     const std::string fresh =
-        "FROM (" + kMoves +
-        ") m CROSS JOIN ValuationDoc v WHERE NOT EXISTS (SELECT 1 FROM INItemBalance x WHERE "
-        "x.ItemID = m.ItemID AND x.LocationID = m.LocationID AND x.PeriodID = v.PeriodID)";
+        "FROM (" + kMoves + ") m CROSS JOIN ValuationDoc v WHERE " +
+        Absent(
+            "INItemBalance x WHERE x.ItemID = m.ItemID AND x.LocationID = m.LocationID AND "
+            "x.PeriodID = v.PeriodID");
     c.Execute(
         "INSERT INTO INPostedRow (SiteID, Sys, Kind, ItemID, LocationID, PeriodID, LotID, FIFO_ID) "
         "SELECT v.SiteID, v.Sys, 'B', m.ItemID, m.LocationID, v.PeriodID, '', 0 " +
