@@ -27,6 +27,10 @@ void CreatePostgresSchema(sql::Connection& conn) {
             if (IsTable(*t))
                 for (const std::string& statement : data::PostgresDdl(*t)) conn.Execute(statement);
         for (const std::string& statement : IntegrityDdl()) conn.Execute(statement);
+        // Every posting rewrites the quantity of the layers it takes from, most of them carried
+        // into the period by the same posting: room left on their pages lets the server write
+        // the new version beside the old one, without new index entries.
+        conn.Execute("ALTER TABLE INFIFOBalance SET (fillfactor = 80)");
         for (const data::TableDesc* t : tables::AllTables())
             if (t->isView)
                 conn.Execute("DROP VIEW IF EXISTS " + sql::QuotedName(t->sqlName) + " CASCADE");

@@ -301,6 +301,42 @@ bool LoadRange(sql::Connection& c, const std::string& site, std::int64_t first, 
                 .rows.empty();
 }
 
+// The layers a place's issues reach, walked in the method's order (`lifo` 0 or 1) from the
+// first one, each with the quantity before it (c0), until they cover the place's need: each
+// step finds the next layer among the place's own (by key), so the walk stops at the layers it
+// takes instead of summing all of them. For places whose dates are all set (lp.nulls = 0),
+// where that order is the same on every backend.
+std::string Walk(bool lifo) {
+    const std::string order = lifo ? "g.FIFO_Date DESC, g.FIFO_ID DESC" : "g.FIFO_Date, g.FIFO_ID";
+    const std::string next =
+        "(SELECT g.FIFO_ID FROM INFIFOBalance g WHERE g.ItemID = w.ItemID AND g.PeriodID = "
+        "w.PeriodID AND g.LocationID = w.LocationID AND g.Qty > 0%s ORDER BY " +
+        order + " LIMIT 1)";
+    auto nextOf = [&](const std::string& more) {
+        std::string s = next;
+        return s.replace(s.find("%s"), 2, more);
+    };
+    const std::string name = lifo ? "walk1" : "walk0";
+    return name +
+           " (Sys, ItemID, LocationID, PeriodID, FIFO_ID, FIFO_Date, Qty, COGSUnit, COGSUnit2, "
+           "need, c0) AS (SELECT w.Sys, w.ItemID, w.LocationID, w.PeriodID, f.FIFO_ID, "
+           "f.FIFO_Date, f.Qty, f.COGSUnit, f.COGSUnit2, w.need, CAST(0 AS NUMERIC) FROM lp w "
+           "CROSS JOIN INFIFOBalance f WHERE w.nulls = 0 AND w.lifo = " +
+           (lifo ? "1" : "0") +
+           " AND f.ItemID = w.ItemID AND f.PeriodID = w.PeriodID AND f.LocationID = w.LocationID "
+           "AND f.FIFO_ID = " +
+           nextOf("") +
+           " UNION ALL SELECT w.Sys, w.ItemID, w.LocationID, w.PeriodID, f.FIFO_ID, f.FIFO_Date, "
+           "f.Qty, f.COGSUnit, f.COGSUnit2, w.need, round(w.c0 + w.Qty, 4) FROM " +
+           name +
+           " w CROSS JOIN INFIFOBalance f WHERE round(w.c0 + w.Qty, 4) < w.need AND f.ItemID = "
+           "w.ItemID AND f.PeriodID = w.PeriodID AND f.LocationID = w.LocationID AND f.FIFO_ID "
+           "= " +
+           nextOf(std::string(" AND (g.FIFO_Date, g.FIFO_ID) ") + (lifo ? "<" : ">") +
+                  " (w.FIFO_Date, w.FIFO_ID)") +
+           ")";
+}
+
 // The layers that the document's issues of FIFO and LIFO items take, into ValuationTake: the
 // place's layers of the latest period up to the document's, in the method's order, each line
 // taking the next part of them (lines in line order). Each document of a range takes from the
@@ -318,31 +354,41 @@ void TakeLayers(sql::Connection& c, const Mode& m) {
         DocLines(m.lines) + issued + ") ";
     // The layers of each place the issues take from, with the quantity before each one in the
     // method's order; kept in an indexed work table so that each line finds its own. A place
-    // without a layer left up to the document's period is passed over at once.
+    // without a layer up to the document's period has no period to take from. A place with a
+    // layer of no date (whose place in the order differs between backends) has the running sum
+    // over all of its layers in the backend's own order; every other place is walked. Each
+    // place's period is looked up once (MATERIALIZED: a server would repeat it where lp uses it).
+    const std::string layer =
+        "Sys, ItemID, LocationID, PeriodID, FIFO_ID, Qty, coalesce(COGSUnit, 0), "
+        "coalesce(COGSUnit2, 0), c0";
     c.Execute(
         "INSERT INTO ValuationLayer (Sys, ItemID, LocationID, PeriodID, FIFO_ID, Qty, COGSUnit, "
         "COGSUnit2, c0) "
-        "WITH place AS (SELECT d.Sys, d.ItemID, d.LocationID, max(CASE WHEN "
+        "WITH RECURSIVE place AS (SELECT d.Sys, d.ItemID, d.LocationID, max(CASE WHEN "
         "upper(trim(coalesce(i.ValueMtd, ''))) = 'LIFO' THEN 1 ELSE 0 END) AS lifo, sum(d.QTY) AS "
         "need " +
             DocLines(m.lines) + issued +
-            " AND EXISTS (SELECT 1 FROM INFIFOBalance f WHERE f.ItemID = d.ItemID AND "
-            "f.LocationID = d.LocationID AND f.PeriodID <= v.PeriodID AND f.Qty > 0) GROUP BY "
-            "d.Sys, d.ItemID, d.LocationID), "
-            "lp AS (SELECT p.Sys, p.ItemID, p.LocationID, p.lifo, p.need, (SELECT max(f.PeriodID) "
+            " GROUP BY d.Sys, d.ItemID, d.LocationID), "
+            "lpp AS MATERIALIZED (SELECT p.Sys, p.ItemID, p.LocationID, p.lifo, p.need, (SELECT "
+            "f.PeriodID "
             "FROM INFIFOBalance f WHERE f.ItemID = p.ItemID AND f.LocationID = p.LocationID AND "
-            "f.PeriodID <= (SELECT v.PeriodID FROM ValuationDoc v WHERE v.Sys = p.Sys)) AS "
-            "PeriodID FROM place p) "
-            ", lay AS (SELECT lp.Sys, f.ItemID, f.LocationID, f.PeriodID, f.FIFO_ID, f.Qty, "
+            "f.PeriodID <= (SELECT v.PeriodID FROM ValuationDoc v WHERE v.Sys = p.Sys) ORDER BY "
+            "f.PeriodID DESC LIMIT 1) AS PeriodID FROM place p), "
+            "lp AS (SELECT p.Sys, p.ItemID, p.LocationID, p.lifo, p.need, p.PeriodID, CASE WHEN "
+            "EXISTS (SELECT 1 FROM INFIFOBalance n WHERE n.ItemID = p.ItemID AND n.PeriodID = "
+            "p.PeriodID AND n.LocationID = p.LocationID AND n.FIFO_Date IS NULL AND n.Qty > 0) "
+            "THEN 1 ELSE 0 END AS nulls FROM lpp p), "
+            "lay AS (SELECT lp.Sys, f.ItemID, f.LocationID, f.PeriodID, f.FIFO_ID, f.Qty, "
             "f.COGSUnit, f.COGSUnit2, lp.need, round(sum(f.Qty) OVER (PARTITION BY lp.Sys, "
             "f.ItemID, f.LocationID ORDER BY CASE WHEN lp.lifo = 1 THEN NULL ELSE f.FIFO_Date END, "
             "CASE WHEN lp.lifo = 1 THEN f.FIFO_Date END DESC, CASE WHEN lp.lifo = 1 THEN "
             "-f.FIFO_ID ELSE f.FIFO_ID END ROWS UNBOUNDED PRECEDING) - f.Qty, 4) AS c0 FROM lp "
-            "CROSS JOIN INFIFOBalance f WHERE f.ItemID = lp.ItemID AND f.PeriodID = lp.PeriodID "
-            "AND f.LocationID = lp.LocationID AND f.Qty > 0) "
+            "CROSS JOIN INFIFOBalance f WHERE lp.nulls = 1 AND f.ItemID = lp.ItemID AND "
+            "f.PeriodID = lp.PeriodID AND f.LocationID = lp.LocationID AND f.Qty > 0), " +
+            Walk(false) + ", " + Walk(true) +
             // Only the layers the issues reach.
-            "SELECT Sys, ItemID, LocationID, PeriodID, FIFO_ID, Qty, coalesce(COGSUnit, 0), "
-            "coalesce(COGSUnit2, 0), c0 FROM lay WHERE c0 < need",
+            " SELECT " + layer + " FROM lay WHERE c0 < need UNION ALL SELECT " + layer +
+            " FROM walk0 UNION ALL SELECT " + layer + " FROM walk1",
         m.Key());
     if (c.Changes() == 0) return;  // no issue reaches a layer: nothing is taken
     // Each line takes the part of the layers that overlaps its own range of the place's issues.
@@ -372,13 +418,18 @@ void ValueLayerIssues(sql::Connection& c, Mode w) {
     const std::string short_ =
         "(INTransDtl.QTY - (SELECT coalesce(sum(t.Qty), 0) FROM ValuationTake t WHERE t.Sys = "
         "INTransDtl.Sys AND t.LineNo = INTransDtl.LineNo))";
+    // The quantity no layer covers, at `cost`; the fallback cost is looked up only for a line
+    // that has such a quantity.
+    auto uncovered = [&](const std::string& cost) {
+        return "CASE WHEN " + short_ + " = 0 THEN 0 ELSE " + short_ + " * " + cost + " END";
+    };
     UpdateLines(c, w,
                 {{"COGSUnit", "(SELECT CASE WHEN INTransDtl.QTY > 0 THEN round(1.0 * (" +
-                                  takenOf("COGSUnit") + " + " + short_ + " * " + fb +
+                                  takenOf("COGSUnit") + " + " + uncovered(fb) +
                                   ") / INTransDtl.QTY, 4) ELSE round(" + fb + ", 4) END FROM " +
                                   kLineDoc + ")"},
                  {"COGSUnit2", "(SELECT CASE WHEN INTransDtl.QTY > 0 THEN round(1.0 * (" +
-                                   takenOf("COGSUnit2") + " + " + short_ + " * " + Second(fb) +
+                                   takenOf("COGSUnit2") + " + " + uncovered(Second(fb)) +
                                    ") / INTransDtl.QTY, 4) ELSE " + Second(fb) + " END FROM " +
                                    kLineDoc + ")"}},
                 " AND INTransDtl.TransCode IN (" + KindLiteral({kCredit, kIssuedComponent}) +
@@ -595,6 +646,13 @@ const std::string kMoves = "SELECT d.ItemID, d.LocationID, sum(CASE WHEN d.Trans
                            "ELSE -coalesce(d.QTY, 0) END) AS Qty " +
                            kMoving + " GROUP BY d.ItemID, d.LocationID";
 
+// No row of `rows` (a table and its condition) exists: one look-up by key per row tested. A
+// server would otherwise read the whole table into a hash, as it cannot know how few rows the
+// work tables hold, and that grows with the history.
+std::string Absent(const std::string& rows) {
+    return "(SELECT 1 FROM " + rows + " LIMIT 1) IS NULL";
+}
+
 // Another posted document moves the item at the place in the period of the row `x`.
 const std::string kOtherPosted =
     "EXISTS (SELECT 1 FROM INTransDtl od JOIN INTransHdr oh ON oh.SiteID = od.SiteID AND oh.Sys "
@@ -611,26 +669,27 @@ const std::string kOtherPosted =
 void CarryLayers(sql::Connection& c, const Key& key) {
     c.Execute(
         "INSERT INTO ValuationCarry (ItemID, LocationID, PeriodID) SELECT m.ItemID, m.LocationID, "
-        "(SELECT max(e.PeriodID) FROM INFIFOBalance e WHERE e.ItemID = m.ItemID AND e.LocationID "
-        "= m.LocationID AND e.PeriodID < v.PeriodID) FROM (SELECT DISTINCT d.ItemID, "
+        "(SELECT e.PeriodID FROM INFIFOBalance e WHERE e.ItemID = m.ItemID AND e.LocationID = "
+        "m.LocationID AND e.PeriodID < v.PeriodID ORDER BY e.PeriodID DESC LIMIT 1) FROM (SELECT "
+        "DISTINCT d.ItemID, "
         "d.LocationID " +
-            kMoving + kLayered +
-            ") m CROSS JOIN ValuationDoc v WHERE NOT EXISTS (SELECT 1 FROM INFIFOBalance x WHERE "
-            "x.ItemID = m.ItemID AND x.LocationID = m.LocationID AND x.PeriodID = v.PeriodID)",
+            kMoving + kLayered + ") m CROSS JOIN ValuationDoc v WHERE " +
+            Absent("INFIFOBalance x WHERE x.ItemID = m.ItemID AND x.LocationID = m.LocationID AND "
+                   "x.PeriodID = v.PeriodID"),
         key);
     const std::string source =
         "FROM ValuationCarry p CROSS JOIN ValuationDoc v CROSS JOIN INFIFOBalance f WHERE "
         "f.ItemID = p.ItemID AND f.PeriodID = p.PeriodID AND f.LocationID = p.LocationID AND "
         "f.Qty > 0";
-    // The highest carried layer of each place, found by key per place.
-    c.Execute(
-        "UPDATE ValuationCarry SET TopID = (SELECT max(f.FIFO_ID) FROM INFIFOBalance f WHERE "
-        "f.ItemID = ValuationCarry.ItemID AND f.PeriodID = ValuationCarry.PeriodID AND "
-        "f.LocationID = ValuationCarry.LocationID AND f.Qty > 0)");
+    // The highest carried layer of each place, found by key per place; a place without a layer
+    // left to carry has none and no trace row.
     c.Execute(
         "INSERT INTO INPostedRow (SiteID, Sys, Kind, ItemID, LocationID, PeriodID, LotID, FIFO_ID) "
-        "SELECT v.SiteID, v.Sys, 'F', p.ItemID, p.LocationID, v.PeriodID, '', p.TopID FROM "
-        "ValuationCarry p CROSS JOIN ValuationDoc v WHERE p.TopID IS NOT NULL");
+        "SELECT v.SiteID, v.Sys, 'F', p.ItemID, p.LocationID, v.PeriodID, '', f.FIFO_ID FROM "
+        "ValuationCarry p CROSS JOIN ValuationDoc v CROSS JOIN INFIFOBalance f WHERE f.ItemID = "
+        "p.ItemID AND f.PeriodID = p.PeriodID AND f.LocationID = p.LocationID AND f.FIFO_ID = "
+        "(SELECT max(g.FIFO_ID) FROM INFIFOBalance g WHERE g.ItemID = p.ItemID AND g.PeriodID = "
+        "p.PeriodID AND g.LocationID = p.LocationID AND g.Qty > 0)");
     c.Execute(
         "INSERT INTO INFIFOBalance (ItemID, PeriodID, LocationID, FIFO_ID, FIFO_Date, Qty, "
         "COGSUnit, COGSUnit2, SiteID, Sys, LineNo) SELECT f.ItemID, v.PeriodID, f.LocationID, "
@@ -657,9 +716,10 @@ void ConsumeLayers(sql::Connection& c) {
 // every later one; a place new in the period starts from its latest earlier balance.
 void MoveBalances(sql::Connection& c, const Key& key) {
     const std::string fresh =
-        "FROM (" + kMoves +
-        ") m CROSS JOIN ValuationDoc v WHERE NOT EXISTS (SELECT 1 FROM INItemBalance x WHERE "
-        "x.ItemID = m.ItemID AND x.LocationID = m.LocationID AND x.PeriodID = v.PeriodID)";
+        "FROM (" + kMoves + ") m CROSS JOIN ValuationDoc v WHERE " +
+        Absent(
+            "INItemBalance x WHERE x.ItemID = m.ItemID AND x.LocationID = m.LocationID AND "
+            "x.PeriodID = v.PeriodID");
     c.Execute(
         "INSERT INTO INPostedRow (SiteID, Sys, Kind, ItemID, LocationID, PeriodID, LotID, FIFO_ID) "
         "SELECT v.SiteID, v.Sys, 'B', m.ItemID, m.LocationID, v.PeriodID, '', 0 " +
@@ -893,7 +953,29 @@ void FollowDocumentAmount(sql::Connection& c, const std::string& site, std::int6
     if (LoadDocument(c, site, sys)) (void)FollowHeaderAmount(c, site, sys);
 }
 
+namespace {
+// A server compiles a statement it guesses dear (the work tables' sizes are unknown to it) at
+// run time, which costs posting far more than it saves. Off for the rest of the caller's
+// transaction, set back by Restore; a failure rolls the setting back with the transaction.
+class NoJit {
+  public:
+    explicit NoJit(sql::Connection& c) : c_(c) {
+        if (c.Backend() != "postgresql") return;
+        was_ = c.Scalar("SELECT current_setting('jit')");
+        c.Execute("SELECT set_config('jit', 'off', true)");
+    }
+    void Restore() {
+        if (!sql::IsNull(was_)) c_.Execute("SELECT set_config('jit', ?, true)", {was_});
+    }
+
+  private:
+    sql::Connection& c_;
+    sql::Value was_;
+};
+}  // namespace
+
 void PostDocumentValues(sql::Connection& c, const std::string& site, std::int64_t sys) {
+    NoJit noJit(c);
     const auto k = LoadDocument(c, site, sys);
     if (!k) throw sql::SqlError("The document does not exist.");
     CarryLayers(c, {site, sys});
@@ -903,9 +985,11 @@ void PostDocumentValues(sql::Connection& c, const std::string& site, std::int64_
     RegisterLots(c, {site, sys});
     OpenLayers(c, {site, sys});
     WritePostingJournal(c, site, sys);
+    noJit.Restore();
 }
 
 void UnpostDocumentValues(sql::Connection& c, const std::string& site, std::int64_t sys) {
+    NoJit noJit(c);
     const auto k = LoadDocument(c, site, sys);
     if (!k) throw sql::SqlError("The document does not exist.");
     RefuseIssuedReceipts(c, site, sys);
@@ -915,6 +999,7 @@ void UnpostDocumentValues(sql::Connection& c, const std::string& site, std::int6
     RemoveCreatedRows(c);
     // Unposted again, the lines carry provisional values as before the posting.
     ValueLoadedDocument(c, *k, site, sys);
+    noJit.Restore();
 }
 
 Decimal StdCostAt(sql::Connection& c, const std::string& item, values::Date date) {

@@ -287,6 +287,7 @@ TEST_F(Posting, IssuesTakeTheirLayersInTheMethodsOrder) {
         std::vector<const char*> costs;   // COGSUnit per line
         const char* taken;                // line/FIFO_ID:qty@cost
         const char* left;                 // FIFO_ID:remaining
+        std::int32_t undated = 0;         // the FIFO_ID of a layer without a date
     } cases[] = {
         {"FIFO over two layers",
          "COMP",
@@ -344,6 +345,21 @@ TEST_F(Posting, IssuesTakeTheirLayersInTheMethodsOrder) {
          {"10", "13.3333"},
          "1/1:3.0000@10.0000 2/1:2.0000@10.0000 2/2:1.0000@20.0000",
          "1:0.0000 2:4.0000"},
+        {"LIFO, two lines in line order",
+         "LIFI",
+         {{1, "5", "10"}, {2, "5", "20"}},
+         {"3", "3"},
+         {"20", "16.6667"},
+         "1/2:3.0000@20.0000 2/1:1.0000@10.0000 2/2:2.0000@20.0000",
+         "1:4.0000 2:0.0000"},
+        {"a layer without a date, all layers taken",
+         "COMP",
+         {{1, "2", "10"}, {2, "2", "20"}},
+         {"4"},
+         {"15"},
+         "1/1:2.0000@10.0000 1/2:2.0000@20.0000",
+         "1:0.0000 2:0.0000",
+         1},
     };
     std::int32_t sys = 10;
     for (const Case& c : cases) {
@@ -351,6 +367,10 @@ TEST_F(Posting, IssuesTakeTheirLayersInTheMethodsOrder) {
         ++sys;
         Exec("DELETE FROM INFIFOBalance WHERE LocationID = 'L2'");
         Layers(c.item, "L2", 202401, c.layers);
+        if (c.undated)
+            db.Conn().Execute(
+                "UPDATE INFIFOBalance SET FIFO_Date = NULL WHERE LocationID = 'L2' AND FIFO_ID = ?",
+                {std::int64_t{c.undated}});
         Doc(sys, {{"TransCode", 6}});
         for (std::size_t i = 0; i < c.issues.size(); ++i)
             Line(sys, static_cast<std::int32_t>(i + 1), c.item, c.issues[i],
