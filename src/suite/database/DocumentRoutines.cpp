@@ -240,15 +240,6 @@ void UnpostDocument(sql::Connection& c, const Args& a) {
     if (!d.posted) throw sql::SqlError("Cannot unpost transaction " + d.trNo + ": not posted");
     if (d.isVoid) throw sql::SqlError("Cannot unpost voided transaction " + d.trNo);
     RefuseClosedPeriod(d, "unpost");
-    // As in posting: the server would JIT-compile the valuation's statements, priced high over
-    // work tables it knows nothing of, for far more than they cost to run. Off for this
-    // transaction only, and set back below.
-    const bool server = c.Backend() == "postgresql";
-    sql::Value jit;
-    if (server) {
-        jit = c.Scalar("SELECT current_setting('jit')");
-        c.Execute("SELECT set_config('jit', 'off', true)");
-    }
     // Layers, balances, lots and the journal as they were before the posting; refused while
     // the journal is posted.
     UnpostDocumentValues(c, site, sys);
@@ -257,7 +248,6 @@ void UnpostDocument(sql::Connection& c, const Args& a) {
         "AND coalesce(Posted, 0) = 1",
         {login, site, sys});
     if (c.Changes() != 1) throw sql::SqlError("Transaction " + d.trNo + " was changed meanwhile");
-    if (server) c.Execute("SELECT set_config('jit', ?, true)", {jit});
 }
 
 template <class Body>

@@ -25,6 +25,7 @@
 #include "platform/values/Decimal.h"
 #include "platform/values/Text.h"
 #include "suite/database/DocumentNumbers.h"
+#include "suite/database/NoJit.h"
 #include "suite/database/RoutineArgs.h"
 #include "suite/database/Routines.h"
 #include "suite/database/Rows.h"
@@ -177,13 +178,8 @@ void IN_StockTake(sql::Connection& c, std::span<const sql::Value> values) {
         const Order o = OpenCountOrder(c, a.Routine(), orderNo);
         if (o.site.empty() || o.entity.empty())
             throw sql::SqlError("Site ID and Entity ID of " + orderNo + " must be set.");
-        // One statement over all balances: the server's JIT compilation costs more than it
-        // saves here. Set for this transaction only, and set back below.
-        sql::Value jit;
-        if (server) {
-            jit = c.Scalar("SELECT current_setting('jit')");
-            c.Execute("SELECT set_config('jit', 'off', true)");
-        }
+        // One statement over all balances.
+        NoJit noJit(c);
         // Overwrite renews the whole list; create new adds only the pairs not yet listed, so
         // counts already typed stay.
         if (option == "1") {
@@ -314,7 +310,7 @@ void IN_StockTake(sql::Connection& c, std::span<const sql::Value> values) {
                       "(SELECT 1 FROM INCountResultLot x WHERE x.OrderNo = r.OrderNo AND "
                       "x.ItemID = r.ItemID AND x.LocationID = r.LocationID)"),
                   {o.period, orderNo});
-        if (server) c.Execute("SELECT set_config('jit', ?, true)", {jit});
+        noJit.Restore();
     });
 }
 
@@ -528,14 +524,8 @@ void IN_ProcessAdjustment(sql::Connection& c, std::span<const sql::Value> values
         const sql::AllOrNothing whole(c);
         // Processing posts adjustments; it takes its turn with every other posting.
         c.Serialize("stock movement");
-        // Statements over all differences, whose server estimates make JIT compilation cost
-        // more than it saves. Set for this transaction only, and set back below.
-        const bool server = c.Backend() == "postgresql";
-        sql::Value jit;
-        if (server) {
-            jit = c.Scalar("SELECT current_setting('jit')");
-            c.Execute("SELECT set_config('jit', 'off', true)");
-        }
+        // Statements over all differences.
+        NoJit noJit(c);
         const Order o = OpenCountOrder(c, a.Routine(), orderNo);
         if (o.site != site || o.entity != entity || o.period != period)
             throw sql::SqlError("Site, entity or period do not match stock take " + orderNo + ".");
@@ -662,7 +652,7 @@ void IN_ProcessAdjustment(sql::Connection& c, std::span<const sql::Value> values
         c.Execute(
             "update DBA.INCountOrder set Process = 1, AdjTrNo1 = ?, AdjTrNo2 = ? where OrderNo = ?",
             {number(firstNo[0]), number(firstNo[1]), orderNo});
-        if (server) c.Execute("SELECT set_config('jit', ?, true)", {jit});
+        noJit.Restore();
     });
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/values/Text.h"
 #include "suite/database/Journal.h"
+#include "suite/database/NoJit.h"
 #include "suite/tables/DocumentTables.h"
 
 namespace database {
@@ -952,27 +953,6 @@ void ValueDocumentLine(sql::Connection& c, const std::string& site, std::int64_t
 void FollowDocumentAmount(sql::Connection& c, const std::string& site, std::int64_t sys) {
     if (LoadDocument(c, site, sys)) (void)FollowHeaderAmount(c, site, sys);
 }
-
-namespace {
-// A server compiles a statement it guesses dear (the work tables' sizes are unknown to it) at
-// run time, which costs posting far more than it saves. Off for the rest of the caller's
-// transaction, set back by Restore; a failure rolls the setting back with the transaction.
-class NoJit {
-  public:
-    explicit NoJit(sql::Connection& c) : c_(c) {
-        if (c.Backend() != "postgresql") return;
-        was_ = c.Scalar("SELECT current_setting('jit')");
-        c.Execute("SELECT set_config('jit', 'off', true)");
-    }
-    void Restore() {
-        if (!sql::IsNull(was_)) c_.Execute("SELECT set_config('jit', ?, true)", {was_});
-    }
-
-  private:
-    sql::Connection& c_;
-    sql::Value was_;
-};
-}  // namespace
 
 void PostDocumentValues(sql::Connection& c, const std::string& site, std::int64_t sys) {
     NoJit noJit(c);

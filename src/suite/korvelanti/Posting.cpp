@@ -73,15 +73,6 @@ void IN_POST(std::string_view siteID, std::int32_t sysNo) {
         const sql::AllOrNothing whole(c);
         // Postings move the same balance rows; on a server they take turns.
         c.Serialize(kStockMovement);
-        // The server knows nothing of the work tables' few rows, prices the valuation's
-        // statements as if they were many and JIT-compiles them, which costs far more than it
-        // saves. Off for this transaction only, and set back at its end.
-        const bool server = c.Backend() == "postgresql";
-        sql::Value jit;
-        if (server) {
-            jit = c.Scalar("SELECT current_setting('jit')");
-            c.Execute("SELECT set_config('jit', 'off', true)");
-        }
         CheckPostable(c, site, sys);
         database::PostDocumentValues(c, site, sys);
         c.Execute(
@@ -91,7 +82,6 @@ void IN_POST(std::string_view siteID, std::int32_t sysNo) {
         // The write lock is held since the check, so no one can have posted it in between.
         if (c.Changes() != 1)
             throw PostingRefused("Cannot post transaction that has already been posted");
-        if (server) c.Execute("SELECT set_config('jit', ?, true)", {jit});
     });
 }
 
