@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <unordered_set>
 
 namespace FENTU {
 namespace {
@@ -15,6 +16,12 @@ std::atomic<unsigned> generation{1};
 struct ThreadConnection {
     std::unique_ptr<sql::Connection> connection;
     unsigned generation = 0;
+    std::unordered_set<std::string> probed;  // by this connection
+
+    void Reset(std::unique_ptr<sql::Connection> c = nullptr) {
+        connection = std::move(c);
+        probed.clear();
+    }
 };
 
 ThreadConnection& Mine() {
@@ -34,7 +41,7 @@ sql::Connection& Connection() {
     ThreadConnection& mine = Mine();
     unsigned current = generation.load();
     if (mine.connection && mine.generation == current) return *mine.connection;
-    mine.connection.reset();
+    mine.Reset();
     ConnectionFactory f;
     {
         std::lock_guard lock(factoryMutex);
@@ -44,14 +51,14 @@ sql::Connection& Connection() {
     if (!f) throw sql::SqlError("No database has been set up for this program");
     auto opened = f();
     if (!opened) throw sql::SqlError("The database could not be opened");
-    mine.connection = std::move(opened);
+    mine.Reset(std::move(opened));
     mine.generation = current;
     return *mine.connection;
 }
 
 void UseConnection(std::unique_ptr<sql::Connection> connection) {
     ThreadConnection& mine = Mine();
-    mine.connection = std::move(connection);
+    mine.Reset(std::move(connection));
     mine.generation = generation.load();
 }
 
@@ -60,6 +67,12 @@ bool HasConnection() {
     return mine.connection && mine.generation == generation.load();
 }
 
-void CloseConnection() { Mine().connection.reset(); }
+void CloseConnection() { Mine().Reset(); }
+
+bool Probed(const std::string& probe) { return HasConnection() && Mine().probed.count(probe) > 0; }
+
+void RememberProbe(std::string probe) {
+    if (HasConnection()) Mine().probed.insert(std::move(probe));
+}
 
 }  // namespace FENTU

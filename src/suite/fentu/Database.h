@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/sql/Connection.h"
 
@@ -23,6 +24,12 @@ sql::Connection& Connection();
 // Gives the calling thread a connection of the caller's (an in-memory database in a test); it
 // lives until the thread closes it, ends, or the factory changes.
 void UseConnection(std::unique_ptr<sql::Connection> connection);
+
+// A test of what the database holds (a table and the columns it is read by) that answered on
+// the calling thread's connection already: a table's columns do not change while a connection
+// lives, so such a test runs once per connection. Remembered until the connection is replaced.
+bool Probed(const std::string& probe);
+void RememberProbe(std::string probe);
 
 bool HasConnection();    // the calling thread holds an open connection
 void CloseConnection();  // closes the calling thread's connection; the next use reopens

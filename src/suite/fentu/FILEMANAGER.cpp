@@ -263,8 +263,12 @@ int FILEMANAGER::Succeeded() {
 int FILEMANAGER::Open() {
     if (openCount_ == 0) {
         try {
-            Connection().Execute("SELECT " + SelectList(Desc()) + " FROM " + Table(Desc()) +
-                                 " WHERE 1 = 0");
+            std::string probe =
+                "SELECT " + SelectList(Desc()) + " FROM " + Table(Desc()) + " WHERE 1 = 0";
+            if (!Probed(probe)) {
+                Connection().Execute(probe);
+                RememberProbe(std::move(probe));
+            }
         } catch (const std::exception& e) {
             return Failed(e, true);
         }

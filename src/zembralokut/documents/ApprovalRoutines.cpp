@@ -441,7 +441,21 @@ void RebuildApproverLines(const Decimal& lineSum, int amountDivisor) {
             {Site(), Sys(), std::string(INT4.TRType.SqlText()), amount});
 }
 
-ApprovalCharacteristics ReadApprovalCharacteristics() {
+namespace {
+
+// The texts the band's flags show.
+void ShowFlags(ApprovalCharacteristics& out) {
+    if (const auto& f = out.flags) {
+        out.sequence = f->Sequential != 1 ? "Not Sequential"
+                       : f->Group == 1    ? "Sequential, Group"
+                                          : "Sequential, No Group";
+        out.partial =
+            f->Partial == 1 ? "Partial, Minimal = " + std::to_string(f->Minimal) : "Not Partial";
+    }
+}
+
+// The same in two statements.
+ApprovalCharacteristics ReadApprovalCharacteristicsApart() {
     ApprovalCharacteristics out;
     // The document's band and its type's set (found, and its description) in one statement.
     static const Carrier kKeyFoundAndText =
@@ -460,14 +474,50 @@ ApprovalCharacteristics ReadApprovalCharacteristics() {
     const std::string setDescription = DUM.TextResult.Str();
     out.shown = true;
     out.flags = ApprovalSetFlagsOf(key);
-    if (const auto& f = out.flags) {
-        out.sequence = f->Sequential != 1 ? "Not Sequential"
-                       : f->Group == 1    ? "Sequential, Group"
-                                          : "Sequential, No Group";
-        out.partial =
-            f->Partial == 1 ? "Partial, Minimal = " + std::to_string(f->Minimal) : "Not Partial";
-    }
+    ShowFlags(out);
     if (setFound) out.setDescription = setDescription;
+    return out;
+}
+
+}  // namespace
+
+ApprovalCharacteristics ReadApprovalCharacteristics() {
+    ApprovalCharacteristics out;
+    const std::string set =
+        " from DBA.ZQApprovalSet a join DBA.ZQTRType t on t.ApprovalSetID = a.ID where t.TrType = "
+        "?";
+    const std::string type(INT4.TRType.SqlText());
+    // The document's band, its type's set (found, and its description) and the band's flags in
+    // one statement; a failure is read again the long way, which reports it as it always did.
+    sql::Result r;
+    try {
+        // The band is found once, apart from the rest: a server would otherwise run the
+        // function again to plan the join.
+        r = FENTU::Connection().Execute(
+            "with k as materialized (select DBA.GetPK_Approval(?, ?, 'IN') as pk) select k.pk, "
+            "(select 1" +
+                set + "), (select a.Description" + set +
+                "), d.PK_, d.Sequential, d.\"Group\", d.Partial, d.Minimal from k left join "
+                "DBA.ZQApprovalSetDtl d on d.PK_ = k.pk",
+            {Site(), Sys(), type, type});
+    } catch (const sql::SqlError&) {
+        r = {};
+    }
+    if (r.rows.empty()) return ReadApprovalCharacteristicsApart();
+    const sql::Row& row = r.rows.front();
+    const auto key = static_cast<std::int32_t>(sql::AsInt(row[0]));
+    if (key == 0) return out;
+    out.shown = true;
+    if (!sql::IsNull(row[3])) {
+        ApprovalSetFlags f;
+        f.Sequential = static_cast<std::int16_t>(sql::AsInt(row[4]));
+        f.Group = static_cast<std::uint8_t>(sql::AsInt(row[5]));
+        f.Partial = static_cast<std::int16_t>(sql::AsInt(row[6]));
+        f.Minimal = static_cast<std::int32_t>(sql::AsInt(row[7]));
+        out.flags = f;
+    }
+    ShowFlags(out);
+    if (sql::AsInt(row[1]) != 0) out.setDescription = sql::AsText(row[2]);
     return out;
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/values/Text.h"
 #include "suite/fentu/Database.h"
+#include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
 #include "suite/tables/DocumentTables.h"
 #include "zembralokut/frame/DirectSql.h"
@@ -27,7 +28,12 @@ std::optional<DocumentSums> FollowDocumentValue() {
     try {
         r = FENTU::Connection().Execute(
             "SELECT Amount, Lines, TotalValue, IssuedValue, IssuedQty, ReceiptValue, ReceiptQty, "
-            "Shared FROM ValuationSum");
+            "Shared, (SELECT p.INStatus FROM ZQPeriod p WHERE p.PeriodID = ?), CASE WHEN EXISTS "
+            "(SELECT 1 FROM INTransHdrApproval a WHERE a.SiteID = ? AND a.Sys = ? AND a.Approved "
+            "= 1) OR EXISTS (SELECT 1 FROM INTransHdr h WHERE h.SiteID = ? AND h.Sys = ? AND "
+            "h.Approved = 1) THEN 1 ELSE 0 END FROM ValuationSum",
+            {std::int64_t{FENTU::GLO.CURRENTPERIOD.Get()}, site, std::int64_t{INT4.Sys}, site,
+             std::int64_t{INT4.Sys}});
     } catch (const sql::SqlError&) {
         r = {};
     }
@@ -47,6 +53,8 @@ std::optional<DocumentSums> FollowDocumentValue() {
     sums.receiptValue = row[5];
     sums.receiptQty = row[6];
     sums.receiptsShared = sql::AsInt(row[7]) != 0;
+    sums.periodStatus = static_cast<std::int16_t>(sql::AsInt(row[8]));
+    sums.approvalBegun = sql::AsInt(row[9]) != 0;
     return sums;
 }
 

@@ -20,6 +20,11 @@ struct DocumentSums {
     // sums are not those stored (the issued components' are).
     bool receiptsShared = false;
     sql::Value totalValue, issuedValue, issuedQty, receiptValue, receiptQty;
+    // Read in the same statement, after the valuation's commit: the status of the session's
+    // period and whether the document's approval has begun (an approver line or the header
+    // approved), as GETDETAILAPPROVED tests it.
+    std::int16_t periodStatus = 0;
+    bool approvalBegun = true;
 };
 
 // For the document in the INT4 buffer after the line in the INT2 buffer changed; a failure shows

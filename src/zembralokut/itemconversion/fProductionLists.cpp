@@ -187,7 +187,15 @@ std::uint8_t ProductionLineList::CallUpdate(std::uint8_t action) {
     }
     // While a stored document is changed and no approval has begun, its approvers follow its
     // value; a new document gets them at OK.
-    if (INT4.Approved != 1 && f.ReadPeriodStatus() == 0 && INT4.Void_ == 0 && !DetailApproved()) {
+    // The period's status and the approval's start come with the sums when the valuation gave
+    // them (read after its commit, as they would be apart).
+    bool open = INT4.Approved != 1;
+    if (open) {
+        if (sums) f.LOC.PeriodStatus = sums->periodStatus;
+        open = (sums ? sums->periodStatus : f.ReadPeriodStatus()) == 0 && INT4.Void_ == 0 &&
+               !(sums ? sums->approvalBegun : DetailApproved());
+    }
+    if (open) {
         if (!f.lineSumsRead_) f.ReadLineSums();
         f.lineSumsRead_ = true;
         if (f.LOC.FormRequest == FENTU::ChangeRecord) RebuildApproverLines(VSUMDTL2.TotalValue);

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "suite/fentu/Database.h"
 #include "suite/fentu/ERRORCLASS.h"
 #include "suite/fentu/Globals.h"
 #include "suite/fentu/Managers.h"
@@ -218,6 +219,20 @@ TEST_F(FileManagerTest, SqlPropertyFillsDescribedColumnsOrAProjectionByPosition)
     EXPECT_FALSE(Access(INT4).ErrorText().empty());
     EXPECT_EQ(Access(INT4).Next(), RecordNotAvailable);
     EXPECT_TRUE(prompter_.Calls().empty()) << "the SQL property leaves showing to its caller";
+}
+
+// A table's columns do not change while a connection lives: the open tests them once per
+// connection, and a new connection tests them again.
+TEST_F(FileManagerTest, AnOpenTestsItsTableOncePerConnection) {
+    ASSERT_EQ(Access(INT4).Open(), Level_Benign);
+    Access(INT4).Close();
+    db_.Conn().Execute("drop table INTransHdr");
+    EXPECT_EQ(Access(INT4).Open(), Level_Benign) << "tested already on this connection";
+    Access(INT4).Close();
+    CloseConnection();
+    EXPECT_EQ(Access(INT4).Open(), FileSystemErr);
+    EXPECT_FALSE(Access(INT4).IsOpen());
+    EXPECT_EQ(prompter_.Stops().size(), 1u);
 }
 
 TEST_F(FileManagerTest, DriverFailuresGoToTheStopPromptUnlessTried) {
