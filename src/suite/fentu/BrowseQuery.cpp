@@ -314,6 +314,23 @@ BrowseView& BrowseView::Join(const data::TableDesc& table, std::string_view key,
     return *this;
 }
 
+BrowseView& BrowseView::Compute(std::string_view label, std::string expression) & {
+    assert(primary_ && "a view has its primary table before its computed fields");
+    const BrowseField& f = ResolveField(label);
+    if (Has(*f.table))
+        throw std::invalid_argument(std::string(f.label) +
+                                    " is a column of the list's tables, not computed");
+    if (ComputedAs(f)) throw std::invalid_argument(std::string(f.label) + " is computed already");
+    computed_.push_back({f, "(" + std::move(expression) + ")"});
+    return *this;
+}
+
+const std::string* BrowseView::ComputedAs(const BrowseField& field) const {
+    for (const Computed& c : computed_)
+        if (c.field.table == field.table && c.field.index == field.index) return &c.expression;
+    return nullptr;
+}
+
 // --- BrowseQuery ------------------------------------------------------------------------------
 
 bool BrowseQuery::MayBeMissing(const data::TableDesc& table) const {
@@ -326,20 +343,27 @@ bool BrowseQuery::MayBeMissing(const data::TableDesc& table) const {
     return false;  // the primary table
 }
 
+std::string_view BrowseQuery::SqlOf(const BrowseField& f) const {
+    if (const std::string* e = view_.ComputedAs(f)) return *e;
+    return f.sqlName;
+}
+
+// A computed field is taken as nullable: what it is computed from may be missing.
 bool BrowseQuery::Nullable(const BrowseField& f) const {
+    if (view_.ComputedAs(f)) return true;
     const data::Kind k = f.Desc().kind;
     return k == data::Kind::DATE || k == data::Kind::TIME || MayBeMissing(*f.table);
 }
 
 std::string BrowseQuery::OrderExpression(const BrowseField& f) const {
-    if (!Nullable(f)) return std::string(f.sqlName);
-    return "coalesce(" + std::string(f.sqlName) + ", " + std::string(EmptyLiteral(f.Desc().kind)) +
+    if (!Nullable(f)) return std::string(SqlOf(f));
+    return "coalesce(" + std::string(SqlOf(f)) + ", " + std::string(EmptyLiteral(f.Desc().kind)) +
            ")";
 }
 
 int BrowseQuery::Select(const BrowseField& field) {
     assert(!view_.Empty() && "the view is set before fields are selected");
-    if (!view_.Has(*field.table))
+    if (!view_.Holds(field))
         throw std::invalid_argument(std::string(field.label) +
                                     " is not a field of the list's tables");
     for (std::size_t i = 0; i < selected_.size(); ++i)
@@ -405,7 +429,7 @@ void BrowseQuery::Build(Prepared& p) const {
         p.fixed.back() = false;
     for (const std::string& e : p.order) {
         auto same = std::find_if(selected_.begin(), selected_.end(),
-                                 [&](const BrowseField& f) { return f.sqlName == e; });
+                                 [&](const BrowseField& f) { return SqlOf(f) == e; });
         if (same != selected_.end()) {
             p.positionColumns.push_back(static_cast<int>(same - selected_.begin()));
         } else {
@@ -441,7 +465,7 @@ std::string BrowseQuery::Text(const Prepared& p, Seek seek, std::size_t position
     std::string cols;
     for (const BrowseField& f : selected_) {
         if (!cols.empty()) cols += ", ";
-        cols += f.sqlName;
+        cols += SqlOf(f);
     }
     for (const std::string& e : p.extraColumns) cols += (cols.empty() ? "" : ", ") + e;
 
@@ -538,7 +562,9 @@ constexpr std::size_t kPreparedShapes = 256;
 // have gained one since.
 BrowseQuery::Prepared& BrowseQuery::Prepare() const {
     assert(ordered_ && "the order is set before a page is read");
-    if (prepared_ && preparedJoins_ == view_.Joins().size()) return *prepared_;
+    if (prepared_ && preparedJoins_ == view_.Joins().size() &&
+        preparedComputed_ == view_.ComputedFields().size())
+        return *prepared_;
     thread_local Words shape;  // one buffer, kept for the next use
     shape.clear();
     Pack(shape, view_.Empty() ? nullptr : &view_.Primary());
@@ -550,6 +576,11 @@ BrowseQuery::Prepared& BrowseQuery::Prepare() const {
         Pack(shape, j.inner);
         Pack(shape, j.parentFields.size());
         for (const BrowseField& f : j.parentFields) Pack(shape, f);
+    }
+    Pack(shape, view_.ComputedFields().size());
+    for (const BrowseView::Computed& c : view_.ComputedFields()) {
+        Pack(shape, c.field);
+        Pack(shape, std::string_view(c.expression));
     }
     Pack(shape, selected_.size());
     for (const BrowseField& f : selected_) Pack(shape, f);
@@ -574,6 +605,7 @@ BrowseQuery::Prepared& BrowseQuery::Prepare() const {
     }
     prepared_ = it->second;
     preparedJoins_ = view_.Joins().size();
+    preparedComputed_ = view_.ComputedFields().size();
     return *prepared_;
 }
 

@@ -75,14 +75,35 @@ class BrowseView {
         return std::move(this->Join(table, key, parentFields, inner));
     }
 
+    // A field computed in the select list instead of read from a joined table: mostly a
+    // view's column written over the list's own tables, which reads a page without the view.
+    // `expression` is fixed code text over fields of the view's tables, never outside input; the
+    // field is selected, sorted and paged on like a column. Throws std::invalid_argument for
+    // a field of a table in the view or a field computed already.
+    BrowseView& Compute(std::string_view label, std::string expression) &;
+    BrowseView&& Compute(std::string_view label, std::string expression) && {
+        return std::move(this->Compute(label, std::move(expression)));
+    }
+
     bool Empty() const { return primary_ == nullptr; }
     const data::TableDesc& Primary() const { return *primary_; }
     const std::vector<BrowseJoin>& Joins() const { return joins_; }
     bool Has(const data::TableDesc& table) const;
+    // Whether the list can read the field: a field of its tables or one it computes.
+    bool Holds(const BrowseField& field) const { return Has(*field.table) || ComputedAs(field); }
+    // The expression a computed field is read as; null for a column.
+    const std::string* ComputedAs(const BrowseField& field) const;
+
+    struct Computed {
+        BrowseField field;
+        std::string expression;  // in parentheses
+    };
+    const std::vector<Computed>& ComputedFields() const { return computed_; }
 
   private:
     const data::TableDesc* primary_ = nullptr;
     std::vector<BrowseJoin> joins_;
+    std::vector<Computed> computed_;
 };
 
 // One statement with its values.
@@ -110,6 +131,8 @@ class BrowseQuery {
         return view_;
     }
     const BrowseView& View() const { return view_; }
+    // What a field is in the statement: its column (INL."LocationID") or its expression.
+    std::string_view SqlOf(const BrowseField& f) const;
     // Joins the view declares without the inner attribute are left outer joins (the default) or
     // inner joins.
     void SetOuterJoins(bool outer) {
@@ -188,7 +211,8 @@ class BrowseQuery {
     bool ordered_ = false;  // SetOrder was called
     bool descending_ = false;
     mutable std::shared_ptr<Prepared> prepared_;
-    mutable std::size_t preparedJoins_ = 0;  // the view's joins when prepared_ was found
+    mutable std::size_t preparedJoins_ = 0;     // the view's joins when prepared_ was found
+    mutable std::size_t preparedComputed_ = 0;  // and its computed fields
 };
 
 }  // namespace FENTU

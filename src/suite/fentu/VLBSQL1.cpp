@@ -361,7 +361,7 @@ void VLBSQL1::InitLocatorWith(std::unique_ptr<window::Binding> control,
 }
 
 std::string VLBSQL1::GetFieldSQLName(std::string_view label) const {
-    return std::string(ResolveField(label).sqlName);
+    return std::string(query_.SqlOf(ResolveField(label)));
 }
 
 // --- Order ------------------------------------------------------------------------------------
@@ -515,7 +515,7 @@ void VLBSQL1::PrepareQuery() {
     if (!queryStale_) return;
 #ifndef NDEBUG
     for (const BrowseField& f : query_.Selected())
-        assert(std::as_const(query_).View().Has(*f.table) &&
+        assert(std::as_const(query_).View().Holds(f) &&
                "every selected field is of a table of the view");
 #endif
     query_.SetOuterJoins(outerJoins_);

@@ -189,9 +189,26 @@ void HeaderForm::SetupLineList(FENTU::VLBSQL1& l) {
     l.SetActiveInvisible(true);
     l.SetSettings(CurrentSettings());
     l.SaveBrowseFormat(false);
-    l.SetView(FENTU::BrowseView(INTRANSDTL_Record::Desc())
-                  .Join(VINTRANSDTLQTYCALC_Record::Desc(), "vINDQC:PK",
-                        "INT2:SiteID,INT2:Sys,INT2:LineNo"));
+    // The line's shown quantity and unit, computed as VINTRANSDTLQTYCALC computes them but
+    // from the line and its item in the page itself: joining the view costs a page several
+    // times as much on a server. The unit mode is 2 by the item's second unit, 1 by its volume
+    // unit, else the entry unit (also for a line whose item is missing).
+    static constexpr std::string_view kUnitMode =
+        R"(CASE WHEN coalesce(INI26."PriceByUnit2", 0) = 1 AND coalesce(INI26."Unit2", '') <> '' )"
+        R"(THEN 2 WHEN coalesce(INI26."VolumeItem", 0) = 1 THEN 1 ELSE 0 END)";
+    l.SetView(
+        FENTU::BrowseView(INTRANSDTL_Record::Desc())
+            .Join(INITEM_Record::Desc(), "INI26:KEY1", "INT2:ItemID")
+            .Compute("vINDQC:QtyCalc",
+                     "round(coalesce(CASE " + std::string(kUnitMode) +
+                         R"( WHEN 2 THEN INT2."QTY2" WHEN 1 THEN INT2."QTY" ELSE CASE WHEN )"
+                         R"(coalesce(INT2."UnitID", '') <> '' THEN INT2."QT" ELSE INT2."QTY" END )"
+                         "END, 0), 4)")
+            .Compute("vINDQC:UnitCalc",
+                     "CASE " + std::string(kUnitMode) +
+                         R"( WHEN 2 THEN INI26."Unit2" WHEN 1 THEN INI26."VolumeUnit" ELSE CASE )"
+                         R"(WHEN coalesce(INT2."UnitID", '') <> '' THEN INT2."UnitID" ELSE )"
+                         R"(INI26."Inventory_Unit" END END)"));
     l.SetQueue(lineQueue_);
     l.SetList(kind_.ids.lineList);
     l.SetAlert(true);

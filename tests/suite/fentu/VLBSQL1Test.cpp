@@ -79,6 +79,7 @@ class Lookup : public WINDOWMANAGER {
     std::string listId = "SQL1";
     int visibleRows = 20;
     bool saveFormat = true;
+    std::function<void(BrowseView&)> moreView;  // computed fields, say
 
     // The worked example's shape: locations with their warehouse, the site's unblocked ones.
     void StandardSetup() {
@@ -87,8 +88,10 @@ class Lookup : public WINDOWMANAGER {
         browse.SetSettings(settings);
         browse.SaveBrowseFormat(saveFormat);
         browse.SetVisibleRows(visibleRows);
-        browse.SetView(BrowseView(INLOCATION_Record::Desc())
-                           .Join(INWAREHOUSE_Record::Desc(), "INW:KEY1", "INL:WarehouseID"));
+        BrowseView view(INLOCATION_Record::Desc());
+        view.Join(INWAREHOUSE_Record::Desc(), "INW:KEY1", "INL:WarehouseID");
+        if (moreView) moreView(view);
+        browse.SetView(std::move(view));
         browse.SetList(LIST);
         browse.SetAlert(true);
         browse.ResetRows();
@@ -473,6 +476,46 @@ TEST_F(VLBSQL1PagingTest, PagingAcrossPageBoundariesKeepsTheOrderAndReadsAPageAt
     o->browse.RowUp();  // past the page's top
     EXPECT_EQ(Current(list), expected[expected.size() - 5]);
     EXPECT_EQ(list.CurrentRow(), 1);
+}
+
+// A computed field sorts and pages like a column: its missing values (NULL) sort as empty, and
+// its ties of six and seven rows cross every page.
+TEST_F(VLBSQL1PagingTest, AComputedFieldSortsAndPagesLikeAColumn) {
+    static constexpr const char* kLowered =
+        R"(CASE WHEN INL."Description" = 'Row 3' THEN NULL ELSE lower(INL."Description") || )"
+        R"(INW."SiteID" END)";
+    auto o = OpenLookup([](Lookup& l) {
+        l.visibleRows = 4;
+        l.moreView = [](BrowseView& v) { v.Compute("vINDQC:UnitCalc", kLowered); };
+        l.StandardSetup();
+        l.browse.AddQueueField("vINDQC:UnitCalc", 0);
+        l.browse.SetGlobalFilter(R"(INW."SiteID" = ? and INL."Blocked" = ?)",
+                                 {std::string("S1"), std::int64_t{0}});
+        l.Finish();
+    });
+    const window::Control& list = o->w->Ctl(LIST);
+    std::vector<std::string> expected;
+    auto r = Connection().Execute(
+        std::string("select INL.LocationID from DBA.INLocation INL join DBA.INWarehouse INW on "
+                    "INW.ID = INL.WarehouseID where INW.SiteID = 'S1' and INL.Blocked = 0 order "
+                    "by coalesce(") +
+        kLowered + ", ''), INL.LocationID");
+    for (const auto& row : r.rows) expected.push_back(sql::AsText(row[0]));
+    ASSERT_EQ(expected.size(), 49u);
+
+    for (bool descending : {false, true}) {
+        o->browse.ForceHeaderClick("vINDQC:UnitCalc");
+        ASSERT_EQ(o->browse.SortDescending(), descending);
+        o->browse.Home();
+        std::vector<std::string> paged;
+        for (int page = 0; page < 20; ++page) {
+            for (const std::string& id : Column(list, 1))
+                if (std::find(paged.begin(), paged.end(), id) == paged.end()) paged.push_back(id);
+            o->browse.PageDown();
+        }
+        EXPECT_EQ(paged, descending ? std::vector<std::string>(expected.rbegin(), expected.rend())
+                                    : expected);
+    }
 }
 
 // A filter that holds order columns to one value: pages compare those for equality and the

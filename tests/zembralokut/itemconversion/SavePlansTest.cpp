@@ -231,7 +231,7 @@ TEST_F(SavePlans, PagesAndALineSaveSearchTheirDocumentByKey) {
     for (const Sent& s : recorder->sent) {
         const std::string upper = Upper(s.text);
         if (upper.rfind("NORESULTCALL", 0) == 0 || upper.rfind("CALL ", 0) == 0) continue;
-        pageSeen |= upper.find("VINTRANSDTLQTYCALC") != std::string::npos;
+        pageSeen |= upper.find("INT2.\"QTY2\"") != std::string::npos;  // the line list
         rebuildSeen |= upper.find("INSERT INTO INTRANSHDRAPPROVAL") != std::string::npos;
         EXPECT_TRUE(PlanFaults(c, s).empty()) << Explain(c, s);
     }

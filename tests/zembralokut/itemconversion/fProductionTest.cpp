@@ -4,11 +4,13 @@
 // stored document.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <utility>
 
 #include "harness/ScriptRun.h"
+#include "platform/window/Window.h"
 #include "suite/database/Fixture.h"
 #include "suite/database/Rows.h"
 #include "suite/database/SuiteDatabase.h"
@@ -393,6 +395,70 @@ TEST_F(fProductionTest, ProjectAndRatePeriodPutBackWhatTheyRefuse) {
 }
 
 // --- Lines ----------------------------------------------------------------------------------
+
+// The line list computes each line's shown quantity and unit from the line and its item; they
+// are the view's, whatever the item: missing, priced by its second unit, a volume item, a second
+// unit it is not priced by, with or without an entry unit.
+TEST_F(fProductionTest, TheLineListShowsTheQuantityAndUnitTheViewComputes) {
+    Header(5);
+    FENTU::Connection().Execute(
+        "INSERT INTO INItem (ItemID, UnitSetID, Inventory_Unit, Unit2, PriceByUnit2, VolumeItem, "
+        "VolumeUnit) VALUES ('BY2', 'PCS', 'PCS', 'BOX', 1, 0, ''), ('VOL', 'M3', 'M3', '', 0, 1, "
+        "'M3'), ('SEC', 'PCS', 'PCS', 'BOX', 0, 0, ''), ('NOUNIT2', 'PCS', 'PCS', '', 1, 0, '')");
+    struct Case {
+        int line;
+        const char* item;
+        const char* unit;
+    } cases[] = {{1, "ITEM1", "CTN"}, {2, "ITEM1", ""},      {3, "BY2", "CTN"}, {4, "VOL", "PCS"},
+                 {5, "SEC", ""},      {6, "NOUNIT2", "CTN"}, {7, "GONE", "KG"}, {8, "GONE", ""}};
+    for (const Case& c : cases)
+        FENTU::Connection().Execute(
+            "INSERT INTO INTransDtl (SiteID, Sys, LineNo, TransCode, ItemID, Description, UnitID, "
+            "QT, QTY, QTY2) VALUES ('S1', 5, ?, 8, ?, ?, ?, 2, 288.25, 24.5)",
+            {std::int64_t{c.line}, std::string(c.item), "L" + std::to_string(c.line),
+             std::string(c.unit)});
+    // The rows the line list shows when the form first waits: description, quantity, unit.
+    std::vector<std::array<std::string, 3>> shown;
+    class Reading final : public harness::PassThrough {
+      public:
+        Reading(window::Display& inner, std::vector<std::array<std::string, 3>>& out)
+            : PassThrough(inner), out_(out) {}
+        window::Action NextAction(window::Window& w) override {
+            for (const auto& c : w.Controls())
+                if (out_.empty() && c->Columns().size() >= 8 && c->RowCount() > 0 &&
+                    c->CellText(1, 2).starts_with("L"))
+                    for (int r = 1; r <= c->RowCount(); ++r)
+                        out_.push_back(std::array<std::string, 3>{
+                            c->CellText(r, 2), c->CellText(r, 4), c->CellText(r, 5)});
+            return inner_.NextAction(w);
+        }
+
+      private:
+        std::vector<std::array<std::string, 3>>& out_;
+    };
+    OpenStored(5);
+    harness::ScriptPlay play(Window(kChanged) + kCancelYes);
+    Reading reading(play.Display(), shown);
+    play.Checked(
+        [] {
+            FENTU::GLOBALREQUEST = 2;
+            fProduction(0);
+        },
+        &reading);
+    ASSERT_EQ(shown.size(), std::size(cases)) << play.Text();
+    for (const auto& [description, qty, unit] : shown) {
+        auto view = FENTU::Connection().Execute(
+            "SELECT QtyCalc, UnitCalc FROM VINTransDtlQtyCalc WHERE SiteID = 'S1' AND Sys = 5 AND "
+            "LineNo = ?",
+            {std::int64_t{std::stoi(description.substr(1))}});
+        ASSERT_EQ(view.rows.size(), 1u) << description;
+        std::string digits;
+        for (char ch : qty)
+            if (ch != ',') digits += ch;
+        EXPECT_EQ(values::Decimal::Parse(digits), sql::AsDecimal(view.rows[0][0])) << description;
+        EXPECT_EQ(unit, sql::AsText(view.rows[0][1])) << description;
+    }
+}
 
 TEST_F(fProductionTest, TotalsFollowTheLineTabAndInsertIsGuardedAgainstALaterApproval) {
     Header(5);
