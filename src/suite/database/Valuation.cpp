@@ -302,6 +302,13 @@ bool LoadRange(sql::Connection& c, const std::string& site, std::int64_t first, 
                 .rows.empty();
 }
 
+// No row of `rows` (a table and its condition) exists: one look-up by key per row tested. A
+// server would otherwise read the whole table into a hash, as it cannot know how few rows the
+// work tables hold, and that grows with the history.
+std::string Absent(const std::string& rows) {
+    return "(SELECT 1 FROM " + rows + " LIMIT 1) IS NULL";
+}
+
 // The layers a place's issues reach, walked in the method's order (`lifo` 0 or 1) from the
 // first one, each with the quantity before it (c0), until they cover the place's need: each
 // step finds the next layer among the place's own (by key), so the walk stops at the layers it
@@ -368,7 +375,9 @@ void TakeLayers(sql::Connection& c, const Mode& m) {
         "WITH RECURSIVE place AS (SELECT d.Sys, d.ItemID, d.LocationID, max(CASE WHEN "
         "upper(trim(coalesce(i.ValueMtd, ''))) = 'LIFO' THEN 1 ELSE 0 END) AS lifo, sum(d.QTY) AS "
         "need " +
-            DocLines(m.lines) + issued +
+            DocLines(m.lines) + issued + " AND NOT " +
+            Absent("INFIFOBalance f WHERE f.ItemID = d.ItemID AND f.LocationID = d.LocationID AND "
+                   "f.PeriodID <= v.PeriodID AND f.Qty > 0") +
             " GROUP BY d.Sys, d.ItemID, d.LocationID), "
             "lpp AS MATERIALIZED (SELECT p.Sys, p.ItemID, p.LocationID, p.lifo, p.need, (SELECT "
             "f.PeriodID "
@@ -646,13 +655,6 @@ const std::string kMoves = "SELECT d.ItemID, d.LocationID, sum(CASE WHEN d.Trans
                            ") THEN coalesce(d.QTY, 0) "
                            "ELSE -coalesce(d.QTY, 0) END) AS Qty " +
                            kMoving + " GROUP BY d.ItemID, d.LocationID";
-
-// No row of `rows` (a table and its condition) exists: one look-up by key per row tested. A
-// server would otherwise read the whole table into a hash, as it cannot know how few rows the
-// work tables hold, and that grows with the history.
-std::string Absent(const std::string& rows) {
-    return "(SELECT 1 FROM " + rows + " LIMIT 1) IS NULL";
-}
 
 // Another posted document moves the item at the place in the period of the row `x`.
 const std::string kOtherPosted =
