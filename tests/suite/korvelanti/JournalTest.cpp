@@ -11,6 +11,7 @@
 #include "suite/korvelanti/Posting.h"
 
 namespace {
+using korvelanti_test::JournalLines;
 
 using values::Decimal;
 
@@ -51,20 +52,6 @@ class Journal : public ::testing::Test {
             db.Fx().Item(
                 item,
                 {{"ValueMtd", "STD"}, {"StdCost", Decimal::Parse("1")}, {"GL_GroupID", group}});
-    }
-
-    // The journal of a number: "COAID debit credit" per line.
-    std::string Lines(const std::string& trNo) {
-        std::string out;
-        for (const auto& row : db.Conn()
-                                   .Execute("SELECT COAID, Debit, Credit FROM GLTrDtl WHERE TrNo "
-                                            "= ? ORDER BY LineNo",
-                                            {trNo})
-                                   .rows)
-            out += (out.empty() ? "" : ", ") + sql::AsText(row[0]) + " " +
-                   sql::AsDecimal(row[1]).Rounded(4).ToString() + " " +
-                   sql::AsDecimal(row[2]).Rounded(4).ToString();
-        return out;
     }
 
     korvelanti_test::ServiceDatabase db;
@@ -108,7 +95,7 @@ TEST_F(Journal, SumsEachAccountPerSideAndSendsWhatHasNoAccountToTheErrorAccount)
                           {"QTY", Decimal::Parse(l.qty)},
                           {"COGSUnit", Decimal::Parse(l.cost)}});
         KORVELANTI::IN_POST("S1", sys);
-        EXPECT_EQ(Lines(trNo), c.journal);
+        EXPECT_EQ(JournalLines(db.Conn(), trNo), c.journal);
         EXPECT_EQ(
             sql::AsText(db.Conn().Scalar("SELECT Posted FROM GLTrHdr WHERE TrNo = ?", {trNo})),
             "0");

@@ -16,6 +16,7 @@
 #include "suite/korvelanti/Posting.h"
 
 namespace {
+using korvelanti_test::JournalLines;
 
 using database::Columns;
 using KORVELANTI::IN_POST;
@@ -173,19 +174,6 @@ class Posting : public ::testing::Test {
             out += (out.empty() ? "" : " ") + sql::AsText(row[0]) + "/" + sql::AsText(row[1]) +
                    ":" + sql::AsDecimal(row[2]).Rounded(4).ToString() + "@" +
                    sql::AsDecimal(row[3]).Rounded(4).ToString();
-        return out;
-    }
-    // The journal of a number: "COAID debit credit" per line.
-    std::string Journal(const std::string& trNo) {
-        std::string out;
-        for (const auto& row : db.Conn()
-                                   .Execute("SELECT COAID, Debit, Credit FROM GLTrDtl WHERE TrNo "
-                                            "= ? ORDER BY LineNo",
-                                            {trNo})
-                                   .rows)
-            out += (out.empty() ? "" : ", ") + sql::AsText(row[0]) + " " +
-                   sql::AsDecimal(row[1]).Rounded(4).ToString() + " " +
-                   sql::AsDecimal(row[2]).Rounded(4).ToString();
         return out;
     }
     void ValueLines(std::int32_t sys) {
@@ -405,7 +393,7 @@ TEST_F(Posting, StandardCostIsTheOneValidAtTheDocumentsDate) {
         IN_POST("S1", sys);
         EXPECT_EQ(Cost(sys, 1), D(cost));
         // Credited from inventory into the adjustment account, no layer taken.
-        EXPECT_EQ(Journal("IC-" + std::to_string(sys)),
+        EXPECT_EQ(JournalLines(db.Conn(), "IC-" + std::to_string(sys)),
                   "300 " + (D(cost) * D("2")).Rounded(4).ToString() + " 0.0000, 100 0.0000 " +
                       (D(cost) * D("2")).Rounded(4).ToString());
         EXPECT_EQ(Taken(sys), "");
@@ -497,14 +485,15 @@ TEST_F(Posting, ReceiptsShareTheIssuedValueToTheLastDecimal) {
 
     IN_POST("S1", 1);
     EXPECT_EQ(sql::AsDecimal(db.Conn().Scalar(receipts)), D("100"));
-    EXPECT_EQ(Journal("IC-1"), "100 100.0000 0.0000, 100 0.0000 100.0000");
+    EXPECT_EQ(JournalLines(db.Conn(), "IC-1"), "100 100.0000 0.0000, 100 0.0000 100.0000");
 }
 
 TEST_F(Posting, TheJournalBalancesWithServicesAndMissingAccounts) {
     Conversion(1);
     IN_POST("S1", 1);
     // Receipts 27 debited; components 24 and labour 3 credited.
-    EXPECT_EQ(Journal("IC-1"), "100 27.0000 0.0000, 100 0.0000 24.0000, 200 0.0000 3.0000");
+    EXPECT_EQ(JournalLines(db.Conn(), "IC-1"),
+              "100 27.0000 0.0000, 100 0.0000 24.0000, 200 0.0000 3.0000");
     EXPECT_EQ(Rows("SELECT TrNo, Posted, EntityID FROM GLTrHdr"), "IC-1|0|E1|\n");
 
     // An item without G/L group, and receipts of 0 % of the issue: both to the error account.
@@ -512,12 +501,12 @@ TEST_F(Posting, TheJournalBalancesWithServicesAndMissingAccounts) {
     Doc(2, {{"TransCode", 5}});
     Line(2, 1, "NOGL", "2", {{"TransCode", 5}});
     IN_POST("S1", 2);
-    EXPECT_EQ(Journal("IC-2"), "900 10.0000 0.0000, 900 0.0000 10.0000");
+    EXPECT_EQ(JournalLines(db.Conn(), "IC-2"), "900 10.0000 0.0000, 900 0.0000 10.0000");
     Doc(3);
     Line(3, 1, "COMP", "1");
     Line(3, 2, "PROD", "0", {{"TransCode", 7}});
     IN_POST("S1", 3);
-    EXPECT_EQ(Journal("IC-3"), "900 12.0000 0.0000, 100 0.0000 12.0000");
+    EXPECT_EQ(JournalLines(db.Conn(), "IC-3"), "900 12.0000 0.0000, 100 0.0000 12.0000");
 
     // Without a System Error Account an unbalanced posting is refused and changes nothing.
     Exec("UPDATE ZQEntity SET ErrorCOAID = 0");
@@ -543,8 +532,8 @@ TEST_F(Posting, RevaluationAndWriteOffPostTheirValues) {
     Line(2, 1, "STDI", "2", {{"TransCode", 5}, {"COGSUnit", D("9")}});
     IN_POST("S1", 1);
     IN_POST("S1", 2);
-    EXPECT_EQ(Journal("IC-1"), "300 14.0000 0.0000, 100 0.0000 14.0000");
-    EXPECT_EQ(Journal("IC-2"), "100 18.0000 0.0000, 300 0.0000 18.0000");
+    EXPECT_EQ(JournalLines(db.Conn(), "IC-1"), "300 14.0000 0.0000, 100 0.0000 14.0000");
+    EXPECT_EQ(JournalLines(db.Conn(), "IC-2"), "100 18.0000 0.0000, 300 0.0000 18.0000");
     EXPECT_EQ(Rows("SELECT round(sum(Debit) - sum(Credit), 4) FROM GLTrDtl WHERE COAID = 100"),
               "4|\n");
 
@@ -554,7 +543,7 @@ TEST_F(Posting, RevaluationAndWriteOffPostTheirValues) {
     IN_POST("S1", 3);
     EXPECT_EQ(Cost(3, 1), D("12.4286"));  // 6 x 12 + 1 x 15 from the layers, not the 10 it had
     // The layers' exact value leaves the stock, not 7 x the rounded unit cost.
-    EXPECT_EQ(Journal("IC-3"), "400 87.0000 0.0000, 100 0.0000 87.0000");
+    EXPECT_EQ(JournalLines(db.Conn(), "IC-3"), "400 87.0000 0.0000, 100 0.0000 87.0000");
 }
 
 TEST_F(Posting, UnpostingLeavesEveryTableAsItWas) {

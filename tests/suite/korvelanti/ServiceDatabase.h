@@ -23,6 +23,19 @@ inline void PrintTo(const Decimal& d, std::ostream* os) { *os << d.ToString(); }
 
 namespace korvelanti_test {
 
+// The journal of a number: "COAID debit credit" per line.
+inline std::string JournalLines(sql::Connection& c, const std::string& trNo) {
+    std::string out;
+    for (const auto& row :
+         c.Execute("SELECT COAID, Debit, Credit FROM GLTrDtl WHERE TrNo = ? ORDER BY LineNo",
+                   {trNo})
+             .rows)
+        out += (out.empty() ? "" : ", ") + sql::AsText(row[0]) + " " +
+               sql::AsDecimal(row[1]).Rounded(4).ToString() + " " +
+               sql::AsDecimal(row[2]).Rounded(4).ToString();
+    return out;
+}
+
 inline std::string ScratchPath() {
     static std::atomic<int> serial{0};
     auto path = std::filesystem::temp_directory_path() /
