@@ -188,14 +188,8 @@ BENCHMARK(BM_PrepareCountList)->Unit(benchmark::kMillisecond)->Iterations(7);
 // SQL that writes the same documents, lines, line values, numbers and order flags. Each side runs
 // in a transaction that is rolled back, so every turn starts from the same count list.
 
-// ZK_BENCH_COUNT_ITEMS makes the count list smaller here too.
-int Differences() {
-    static const int n = [] {
-        const char* v = std::getenv("ZK_BENCH_COUNT_ITEMS");
-        return v && std::atoi(v) > 0 ? std::atoi(v) : 100'000;
-    }();
-    return n;
-}
+// As many differences as the count list has items: ZK_BENCH_COUNT_ITEMS makes it smaller too.
+int Differences() { return Items(); }
 constexpr int kMaxLines = 500;
 // The even items gain, the odd ones lose; each side fills documents of kMaxLines lines.
 int Gains() { return Differences() / 2; }
