@@ -20,16 +20,20 @@
 namespace FENTU {
 namespace {
 
+// Names and labels are ASCII: compared and trimmed without the C library's locale calls per
+// character, which every opening of a window made dozens of times.
+constexpr char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+constexpr bool SpaceAscii(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 bool SameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
+               return LowerAscii(x) == LowerAscii(y);
            });
 }
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    while (!s.empty() && SpaceAscii(s.front())) s.remove_prefix(1);
+    while (!s.empty() && SpaceAscii(s.back())) s.remove_suffix(1);
     return s;
 }
 
@@ -589,10 +593,12 @@ BrowseQuery::Prepared& BrowseQuery::Prepare() const {
     Pack(shape, orderFields_.size());
     for (const BrowseField& f : orderFields_) Pack(shape, f);
 
+    // Word by word: a shape is a few dozen words, and equal shapes are compared in full anyway.
     struct Hash {
         std::size_t operator()(const Words& w) const {
-            return std::hash<std::string_view>{}(
-                std::string_view(reinterpret_cast<const char*>(w.data()), w.size() * sizeof w[0]));
+            std::uint64_t h = 0x9E3779B97F4A7C15u ^ w.size();
+            for (std::uintptr_t x : w) h = (h ^ x) * 0x100000001B3u + (h >> 29);
+            return static_cast<std::size_t>(h);
         }
     };
     thread_local std::unordered_map<Words, std::shared_ptr<Prepared>, Hash> shapes;

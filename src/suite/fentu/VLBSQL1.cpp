@@ -104,6 +104,14 @@ std::size_t HeldAs(data::Kind kind) {
     }
 }
 
+// A whole number's digits, written over the cell's old text in its own room.
+inline void PutCellText(std::int64_t i, std::string& out) {
+    char text[24];
+    const auto end = std::to_chars(text, text + sizeof text, i).ptr;
+    out.clear();
+    out.append(text, static_cast<std::size_t>(end - text));
+}
+
 // A cell's raw text, written over the cell's old one so a list showing page after page keeps
 // its cells' storage; the column's picture formats it for the user. A missing joined row shows
 // an empty cell, not a zero.
@@ -111,11 +119,7 @@ void PutCellText(const sql::Value& v, std::string& out) {
     struct Visitor {
         std::string& out;
         void operator()(sql::Null) const { out.clear(); }
-        void operator()(std::int64_t i) const {
-            char text[24];
-            const auto end = std::to_chars(text, text + sizeof text, i).ptr;
-            out.assign(text, end);
-        }
+        void operator()(std::int64_t i) const { PutCellText(i, out); }
         void operator()(double d) const {
             out.clear();
             fmt::format_to(std::back_inserter(out), "{}", d);
@@ -615,10 +619,13 @@ void VLBSQL1::Display() {
             const QueueField& q = queueFields_[i];
             std::string& out =
                 q.column > 0 ? row.cells[static_cast<std::size_t>(q.column - 1)] : row.hidden[h++];
-            if (const auto* text = std::get_if<std::string>(&fields[i]))
+            const sql::Value& v = fields[i];
+            if (const auto* text = std::get_if<std::string>(&v))
                 out = *text;  // nearly every cell
+            else if (const auto* n = std::get_if<std::int64_t>(&v))
+                PutCellText(*n, out);
             else
-                PutCellText(fields[i], out);
+                PutCellText(v, out);
         }
     }
     c.SetRows(std::move(rows));

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "platform/data/RowBinding.h"
@@ -67,7 +68,10 @@ class BrowseQueue {
         std::vector<sql::Value>& RowAt(std::size_t row) { return rows_[row]; }
         void AddPosition(const sql::Value& v) {
             assert(positions_.size() < positions_.capacity());
-            positions_.push_back(v);
+            if (const auto* text = std::get_if<std::string>(&v))  // most order columns
+                positions_.emplace_back(std::in_place_type<std::string>, *text);
+            else
+                positions_.push_back(v);
         }
         void Append(Rows&& more);                         // more's rows after these
         void Keep(std::size_t first, std::size_t count);  // only these rows
