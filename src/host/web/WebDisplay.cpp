@@ -39,7 +39,8 @@ WebDisplay::Shot WebDisplay::Snapshot(const std::string* box) {
     out += offered_.dump(-1, ' ', false, json::error_handler_t::replace);
     out += ",\"windows\":";
     const std::size_t windows = out.size();
-    AppendStack(out, translate_, &shot.layout);
+    // Controls that did not change since the last snapshot are copied from it.
+    AppendStack(out, translate_, &shot.layout, Earlier{snapshot_, &layout_});
     out += '}';
     snapshotSize_ = std::max(snapshotSize_, out.size());
     // Only this thread writes the last snapshot, so it reads it without the lock.
