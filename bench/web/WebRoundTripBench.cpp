@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -82,6 +83,10 @@ std::int32_t BuildDatabase(const std::string& address) {
         "FROM seq",
         "WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < " +
             std::to_string(kItems) + ")"));
+    // Without statistics of the items just loaded a server sorts the whole table for each page,
+    // on both sides, until its autovacuum happens to look (about ten seconds in): it plans from
+    // the first turn as it would on a database in use.
+    if (c.Backend() == "postgresql") c.Execute("ANALYZE INItem, INItemGroup");
     return period;
 }
 
@@ -301,6 +306,11 @@ void BM_Turns_KeyPress(benchmark::State& state) {
 
     bareServer.stop();
     bareThread.join();
+    if (std::getenv("ZK_WEB_TRACE")) {
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            if (keys[i] > 10000 || bares[i] > 10000)
+                std::fprintf(stderr, "turn %zu key %.0f bare %.0f\n", i, keys[i], bares[i]);
+    }
     const double k = Median(keys), b = Median(bares);
     state.counters["key_us"] = k;
     state.counters["bare_us"] = b;

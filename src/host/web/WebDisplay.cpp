@@ -29,17 +29,29 @@ WebDisplay::Shot WebDisplay::Snapshot(const std::string* box) {
     shot.layout.fields.reserve(layout_.fields.size());
     shot.layout.controls.reserve(layout_.controls.size());
     shot.layout.windows.reserve(layout_.windows.size());
+    // Most keys bring no notes and no reports: their empty arrays are written without the
+    // library.
+    const auto dumped = [&out](const json& value) {
+        if (value.is_array() && value.empty())
+            out += "[]";
+        else
+            out += value.dump(-1, ' ', false, json::error_handler_t::replace);
+    };
     out += "{\"message\":";
     out += box ? *box : "null";
     out += ",\"notes\":";
-    out += notes_.dump(-1, ' ', false, json::error_handler_t::replace);
+    dumped(notes_);
     out += ",\"refused\":";
-    out += refused_ ? refused_->dump(-1, ' ', false, json::error_handler_t::replace) : "null";
+    if (refused_)
+        dumped(*refused_);
+    else
+        out += "null";
     out += ",\"reports\":";
-    out += offered_.dump(-1, ' ', false, json::error_handler_t::replace);
+    dumped(offered_);
     out += ",\"windows\":";
     const std::size_t windows = out.size();
-    AppendStack(out, translate_, &shot.layout);
+    // Controls that did not change since the last snapshot are copied from it.
+    AppendStack(out, translate_, &shot.layout, Earlier{snapshot_, &layout_});
     out += '}';
     snapshotSize_ = std::max(snapshotSize_, out.size());
     // Only this thread writes the last snapshot, so it reads it without the lock.

@@ -186,18 +186,23 @@ void WebServer::Routes() {
     // is made to point at 127.0.0.1 cannot talk to the server as its own origin. Bodies are
     // checked before the library reads them.
     const bool loopback = IsLoopbackAddress(options_.host);
-    s.set_pre_routing_handler([loopback](const httplib::Request& req, httplib::Response& res) {
-        if (loopback && !LoopbackHost(req.get_header_value("Host"))) {
-            Fail(res, 421, "This server answers only to 127.0.0.1 and localhost.");
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        if (auto refused = RefusedBody(req)) {
-            res.set_header("Connection", "close");
-            Fail(res, refused->first, refused->second);
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
+    s.set_pre_routing_handler(
+        [this, loopback](const httplib::Request& req, httplib::Response& res) {
+            if (loopback && !LoopbackHost(req.get_header_value("Host"))) {
+                Fail(res, 421, "This server answers only to 127.0.0.1 and localhost.");
+                return httplib::Server::HandlerResponse::Handled;
+            }
+            if (auto refused = RefusedBody(req)) {
+                res.set_header("Connection", "close");
+                Fail(res, refused->first, refused->second);
+                return httplib::Server::HandlerResponse::Handled;
+            }
+            // A session's input wakes its worker while the body is still read and checked; the
+            // worker acts only on the request that follows those checks.
+            if (req.method == "POST" && req.path == "/api/input")
+                if (auto session = Find(req.get_header_value("Cookie"))) session->worker->Expect();
+            return httplib::Server::HandlerResponse::Unhandled;
+        });
 
     for (const StaticFile& f : kFiles) {
         s.Get(f.path, [this, f](const httplib::Request&, httplib::Response& res) {

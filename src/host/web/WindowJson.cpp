@@ -198,16 +198,16 @@ void AppendRows(Object& o, const Control& c) {
 void AppendJsonString(std::string& out, std::string_view text) {
     // Plain ASCII is written here; text with other bytes goes through the library, which checks
     // its UTF-8 and replaces what is not, so that both ways write the same bytes.
-    for (const char ch : text) {
-        if (static_cast<unsigned char>(ch) >= 0x80) {
-            out += json(std::string(text)).dump(-1, ' ', false, json::error_handler_t::replace);
-            return;
-        }
-    }
+    const std::size_t mark = out.size();
     out += '"';
     std::size_t plain = 0;  // start of the run not yet written
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto ch = static_cast<unsigned char>(text[i]);
+        if (ch >= 0x80) {
+            out.resize(mark);
+            out += json(std::string(text)).dump(-1, ' ', false, json::error_handler_t::replace);
+            return;
+        }
         if (ch >= 0x20 && ch != '"' && ch != '\\') continue;
         out.append(text, plain, i - plain);
         plain = i + 1;
@@ -245,34 +245,140 @@ void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
 }
 
-void AppendControl(std::string& out, const Control& c, const Translator& translate,
-                   StackLayout* layout) {
-    const window::Window& w = c.Owner();
+namespace {
+
+// The fields of a control that its version does not cover: they read its bound value, other
+// controls of the window (parents' states, an option's value, a sheet's tabs) or, with a
+// translator, texts that may read otherwise later. Every field the writer gives a control that
+// reads more than the control's own state is here, written by these same functions both when
+// the control is written and when an earlier text of it is checked.
+bool OwnText(const Control& c) {
     const Kind k = c.GetKind();
-    const bool ownText = HasOwnText(k) || (k == Kind::String && !c.GetBinding());
-    const std::string text = ownText ? Tr(translate, c.Text()) : c.Text();
+    return HasOwnText(k) || (k == Kind::String && !c.GetBinding());
+}
+
+std::string TextOf(const Control& c, const Translator& translate) {
+    return OwnText(c) ? Tr(translate, c.Text()) : c.Text();
+}
+
+std::optional<bool> CheckedOf(const Control& c) {
+    if (c.GetKind() == Kind::Check) return !c.IsEmpty();
+    if (c.GetKind() != Kind::Radio) return std::nullopt;
+    // The option group holds the chosen radio's value.
+    const Control* option = c.Owner().Find(c.Parent());
+    const window::Binding* held = option ? option->GetBinding() : nullptr;
+    return held && Trimmed(held->Text(option->Picture())) == Trimmed(c.RadioValue());
+}
+
+std::optional<std::string> ValueOf(const Control& c, const std::string& text) {
+    switch (c.GetKind()) {
+        case Kind::Entry:
+        case Kind::Text:
+        case Kind::Option:
+        case Kind::DropList:
+            return c.DisplayText();
+        case Kind::String:
+            return c.GetBinding() ? c.DisplayText() : text;
+        case Kind::Radio:
+            return c.RadioValue();
+        default:
+            return std::nullopt;
+    }
+}
+
+// A drop list's current entry follows its bound value, a sheet's its tabs' states; a list's
+// current row is its own.
+int CurrentOf(const Control& c) {
+    return c.GetKind() == Kind::DropList ? c.CurrentEntry() : c.CurrentTab();
+}
+
+// Whether the text of a control written earlier (`fields` of `text`) is what it would be now,
+// its version being the same: each field its version does not cover is written again and
+// compared.
+bool StillHolds(const Control& c, const Translator& translate, std::string_view text,
+                const StackLayout::Field* field, const StackLayout::Field* end) {
+    std::string now;
+    std::string shown;  // the text, read once
+    bool read = false;
+    const auto textOf = [&]() -> const std::string& {
+        if (!read) shown = TextOf(c, translate), read = true;
+        return shown;
+    };
+    for (; field != end; ++field) {
+        const std::string_view key = field->key;
+        now.clear();
+        if (key == "checked") {
+            now = *CheckedOf(c) ? "true" : "false";
+        } else if (key == "current") {
+            Object::AppendInt(now, CurrentOf(c));
+        } else if (key == "enabled") {
+            now = c.Owner().IsEnabled(c.Id()) ? "true" : "false";
+        } else if (key == "visible") {
+            now = c.Owner().IsVisible(c.Id()) ? "true" : "false";
+        } else if (key == "value") {
+            AppendJsonString(now, *ValueOf(c, textOf()));
+        } else if (translate && key == "text") {
+            AppendJsonString(now, textOf());
+        } else if (translate && key == "tip") {
+            AppendJsonString(now, Tr(translate, c.Prop(window::prop::Tip)));
+        } else {
+            continue;
+        }
+        if (now != text.substr(field->begin, field->end - field->begin)) return false;
+    }
+    return true;
+}
+
+// The earlier text of `c` in `earlier`'s window `index` at the same place, when it still holds.
+const StackLayout::Object* Reusable(const Control& c, const Translator& translate,
+                                    const Earlier& earlier, std::size_t index, std::size_t place) {
+    // A list's rows are most of it, and paging changes them.
+    if (!earlier.layout || c.GetKind() == Kind::List) return nullptr;
+    const StackLayout& before = *earlier.layout;
+    if (index >= before.windows.size()) return nullptr;
+    const StackLayout::Window& w = before.windows[index];
+    if (place >= w.endControl - w.firstControl) return nullptr;
+    const StackLayout::Object& was = before.controls[w.firstControl + place];
+    if (was.source != &c || was.version != c.Version()) return nullptr;
+    const StackLayout::Field* fields = before.fields.data();
+    if (!StillHolds(c, translate, earlier.text, fields + was.firstField, fields + was.endField))
+        return nullptr;
+    return &was;
+}
+
+void WriteControl(std::string& out, const Control& c, const Translator& translate,
+                  StackLayout* layout, const Earlier& earlier, std::size_t index,
+                  std::size_t place) {
     StackLayout::Object* noted = nullptr;
     if (layout) {
         noted = &layout->controls.emplace_back();
         noted->begin = out.size();
         noted->firstField = layout->fields.size();
+        noted->source = &c;
+        noted->version = c.Version();
     }
+    if (const StackLayout::Object* was =
+            layout ? Reusable(c, translate, earlier, index, place) : nullptr) {
+        const std::size_t shift = out.size() - was->begin;
+        out.append(earlier.text, was->begin, was->end - was->begin);
+        for (std::size_t i = was->firstField; i < was->endField; ++i) {
+            const StackLayout::Field& f = earlier.layout->fields[i];
+            layout->fields.push_back({f.key, f.begin + shift, f.end + shift});
+        }
+        noted->end = out.size();
+        noted->endField = layout->fields.size();
+        return;
+    }
+    const window::Window& w = c.Owner();
+    const Kind k = c.GetKind();
+    const std::string text = TextOf(c, translate);
     Object o(out, layout ? &layout->fields : nullptr);
-    if (k == Kind::Check) {
-        o.Bool("checked", !c.IsEmpty());
-    } else if (k == Kind::Radio) {
-        // The option group holds the chosen radio's value.
-        const Control* option = w.Find(c.Parent());
-        const window::Binding* held = option ? option->GetBinding() : nullptr;
-        o.Bool("checked",
-               held && Trimmed(held->Text(option->Picture())) == Trimmed(c.RadioValue()));
-    }
+    if (const auto checked = CheckedOf(c)) o.Bool("checked", *checked);
     if (k == Kind::List) {
         AppendColumns(o, c, translate);
         o.Int("current", c.CurrentRow());
     }
-    if (k == Kind::DropList) o.Int("current", c.CurrentEntry());
-    if (k == Kind::Sheet) o.Int("current", c.CurrentTab());
+    if (k == Kind::DropList || k == Kind::Sheet) o.Int("current", CurrentOf(c));
     if (k == Kind::Button) o.Bool("default", c.PropInt(window::prop::Default) != 0);
     o.Bool("disabled", c.Disabled());
     o.Bool("enabled", w.IsEnabled(c.Id()));
@@ -301,22 +407,7 @@ void AppendControl(std::string& out, const Control& c, const Translator& transla
     o.String("text", text);
     o.String("tip", Tr(translate, c.Prop(window::prop::Tip)));
     o.String("use", c.UseName());
-    switch (k) {
-        case Kind::Entry:
-        case Kind::Text:
-        case Kind::Option:
-        case Kind::DropList:
-            o.String("value", c.DisplayText());
-            break;
-        case Kind::String:
-            o.String("value", c.GetBinding() ? c.DisplayText() : text);
-            break;
-        case Kind::Radio:
-            o.String("value", c.RadioValue());
-            break;
-        default:
-            break;
-    }
+    if (const auto value = ValueOf(c, text)) o.String("value", *value);
     o.Bool("visible", w.IsVisible(c.Id()));
     o.Int("width", c.PropInt(window::prop::Width));
     o.Close();
@@ -326,8 +417,16 @@ void AppendControl(std::string& out, const Control& c, const Translator& transla
     }
 }
 
+}  // namespace
+
+void AppendControl(std::string& out, const Control& c, const Translator& translate,
+                   StackLayout* layout) {
+    WriteControl(out, c, translate, layout, {}, 0, 0);
+}
+
 void AppendWindow(std::string& out, const window::Window& w, bool active,
-                  const Translator& translate, StackLayout* layout) {
+                  const Translator& translate, StackLayout* layout, const Earlier& earlier,
+                  std::size_t index) {
     // The window's own fields are noted apart from its controls', which come between them.
     std::vector<StackLayout::Field> own;
     const std::size_t begin = out.size();
@@ -337,11 +436,10 @@ void AppendWindow(std::string& out, const window::Window& w, bool active,
     std::string& controls = o.Key("controls");
     const std::size_t firstControl = layout ? layout->controls.size() : 0;
     controls += '[';
-    bool first = true;
+    std::size_t place = 0;
     for (const auto& c : w.Controls()) {
-        if (!first) controls += ',';
-        first = false;
-        AppendControl(controls, *c, translate, layout);
+        if (place > 0) controls += ',';
+        WriteControl(controls, *c, translate, layout, earlier, index, place++);
     }
     controls += ']';
     o.Int("focus", w.Focus());
@@ -359,12 +457,13 @@ void AppendWindow(std::string& out, const window::Window& w, bool active,
     }
 }
 
-void AppendStack(std::string& out, const Translator& translate, StackLayout* layout) {
+void AppendStack(std::string& out, const Translator& translate, StackLayout* layout,
+                 const Earlier& earlier) {
     const auto& open = window::OpenWindows();
     out += '[';
     for (std::size_t i = 0; i < open.size(); ++i) {
         if (i > 0) out += ',';
-        AppendWindow(out, *open[i], i + 1 == open.size(), translate, layout);
+        AppendWindow(out, *open[i], i + 1 == open.size(), translate, layout, earlier, i);
     }
     out += ']';
 }

@@ -3,6 +3,7 @@
 // writers (windows are not shared); rendering the JSON is the page's (web/app.js).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -36,6 +37,9 @@ struct StackLayout {
     struct Object {
         std::size_t begin = 0, end = 0;            // the object's bytes
         std::size_t firstField = 0, endField = 0;  // in `fields`
+        // A control's: which control at which version it was (compared, never followed).
+        const void* source = nullptr;
+        std::uint64_t version = 0;
     };
     struct Window {
         Object own;  // caption, focus, ...; its "controls" field is the controls below
@@ -54,13 +58,24 @@ struct StackLayout {
 void AppendControl(std::string& out, const window::Control& c, const Translator& translate,
                    StackLayout* layout = nullptr);
 
+// A stack written before with its layout, whose controls a new stack may take over: a control
+// at the same version with the same bound values, states and texts is written as it was.
+struct Earlier {
+    std::string_view text;
+    const StackLayout* layout = nullptr;
+};
+
 // One window: {caption, procedure, active, focus, controls}.
+// With `earlier` (and `layout`), the controls of the earlier stack's window at `index` that
+// still hold are copied from it.
 void AppendWindow(std::string& out, const window::Window& w, bool active,
-                  const Translator& translate, StackLayout* layout = nullptr);
+                  const Translator& translate, StackLayout* layout = nullptr,
+                  const Earlier& earlier = {}, std::size_t index = 0);
 
 // The open windows of the calling thread as an array, bottom first; the last one is active.
 // `layout`, when given, is filled with where their fields lie in `out`.
-void AppendStack(std::string& out, const Translator& translate, StackLayout* layout = nullptr);
+void AppendStack(std::string& out, const Translator& translate, StackLayout* layout = nullptr,
+                 const Earlier& earlier = {});
 
 // The windows of a stack (`now`, with its layout) as changes to an earlier one the page holds
 // (`before`): an array with, for each window, either the window whole or, when the window at

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -20,6 +21,13 @@ using nlohmann::json;
 
 // How long an ending session's windows may take to unwind.
 constexpr unsigned kUnwindSeconds = 10;
+// How long the server's thread looks for a worker's answer before it sleeps: about the work of
+// a key, so that the answer to one is read the moment it is written. A long wait (a procedure,
+// a poll while the windows work) costs that much of a core once.
+constexpr std::chrono::microseconds kAnswerSpin{1500};
+// How long a worker looks for a request the server has said is coming (Expect): the checks
+// the server makes before it sends it.
+constexpr std::chrono::microseconds kRequestSpin{500};
 
 std::string Text(const json& message) {
     return message.dump(-1, ' ', false, json::error_handler_t::replace);
@@ -41,15 +49,39 @@ class LineReader {
     explicit LineReader(int fd) : fd_(fd) {}
     enum class Result { Line, End, Timeout, Interrupted };
     // `interrupt`, when given, is an eventfd that ends the wait (and is read back to zero).
-    Result Next(std::string& line, int timeoutMs, int interrupt = -1) {
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    // For up to `spin` the reader looks without sleeping: a line that comes meanwhile is read
+    // without the wake-up of a sleeping thread, which costs more than most of a key's work.
+    Result Next(std::string& line, int timeoutMs, int interrupt = -1,
+                std::chrono::microseconds spin = {}) {
+        const auto start = std::chrono::steady_clock::now();
+        const auto deadline = timeoutMs >= 0 ? start + std::chrono::milliseconds(timeoutMs)
+                                             : std::chrono::steady_clock::time_point::max();
+        auto spinEnd = start + std::min<std::chrono::steady_clock::duration>(
+                                   spin, std::chrono::milliseconds(std::max(timeoutMs, 0)));
         for (;;) {
             const std::size_t nl = buffer_.find('\n');
+            if (nl == 0) {
+                // The server's word that a request follows: it is read awake.
+                buffer_.erase(0, 1);
+                spin = kRequestSpin;
+                spinEnd = std::min(std::chrono::steady_clock::now() + spin, deadline);
+                continue;
+            }
             if (nl != std::string::npos) {
                 line.assign(buffer_, 0, nl);
                 buffer_.erase(0, nl + 1);
                 return Result::Line;
+            }
+            if (spin.count() > 0 && std::chrono::steady_clock::now() < spinEnd) {
+                char chunk[65536];
+                const ssize_t n = ::recv(fd_, chunk, sizeof chunk, MSG_DONTWAIT);
+                if (n > 0) {
+                    buffer_.append(chunk, static_cast<std::size_t>(n));
+                    continue;
+                }
+                if (n == 0) return Result::End;
+                if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) continue;
+                return Result::End;
             }
             int wait = -1;
             if (timeoutMs >= 0) {
@@ -205,7 +237,7 @@ class ProcessWorker final : public WorkerChannel {
         if (broken_) throw WorkerGone("The session has ended.");
         std::string line;
         if (!WriteAll(fd_, JsonLine(request))) Broken("The session has ended.");
-        switch (in_.Next(line, static_cast<int>(timeout.count()))) {
+        switch (in_.Next(line, static_cast<int>(timeout.count()), -1, kAnswerSpin)) {
             case LineReader::Result::Line:
                 break;
             case LineReader::Result::End:
@@ -221,6 +253,14 @@ class ProcessWorker final : public WorkerChannel {
     }
 
     void Close() override { ::shutdown(fd_, SHUT_RDWR); }
+
+    void Expect() override {
+        // An empty line, never inside another request's: skipped when a request is under way.
+        std::unique_lock lock(mutex_, std::try_to_lock);
+        if (!lock || broken_) return;
+        const char nudge = '\n';
+        (void)::send(fd_, &nudge, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    }
 
   private:
     [[noreturn]] void Broken(const char* why) {

@@ -35,6 +35,9 @@ class WorkerChannel {
     virtual WorkerReply Call(const nlohmann::json& request, std::chrono::milliseconds timeout) = 0;
     // Makes a Call that waits, now or later, fail at once (sign-out while a request waits).
     virtual void Close() = 0;
+    // A request is on its way (its body still being read and checked): the worker may wake for
+    // it now. Carries nothing; never waits.
+    virtual void Expect() {}
 };
 
 // A session served on a thread of this process: for tests of the layers above.

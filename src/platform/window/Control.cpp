@@ -3,6 +3,7 @@
 #include "platform/window/Control.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cctype>
 #include <charconv>
@@ -25,6 +26,11 @@ std::string_view Trimmed(std::string_view t) {
 // The rows of the last list of the thread that went, kept for the next list to fill: windows
 // with lists open and close all day, and their rows are the bulk of what they allocate.
 constexpr std::size_t kSpareRows = 256;
+
+std::uint64_t NextVersion() {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 thread_local std::vector<ListRow> spareRows;
 
 bool HoldsValue(Kind k) {
@@ -88,7 +94,12 @@ std::string WithoutHotKey(std::string_view text) {
 }
 
 Control::Control(Window& owner, Kind kind, int id, std::string use, int parent)
-    : owner_(owner), kind_(kind), id_(id), use_(std::move(use)), parent_(parent) {
+    : owner_(owner),
+      version_(NextVersion()),
+      kind_(kind),
+      id_(id),
+      use_(std::move(use)),
+      parent_(parent) {
     // A value control without a field of its own keeps its value here.
     if (HoldsValue(kind_) && kind_ != Kind::String) {
         ownValue_ = std::make_unique<std::string>();
@@ -117,6 +128,7 @@ Control& Control::SetBinding(std::unique_ptr<Binding> binding) {
 
 Control& Control::SetRadioValue(std::string_view value) {
     radioValue_ = std::string(value);
+    version_ = NextVersion();
     return *this;
 }
 
@@ -252,6 +264,7 @@ std::vector<ListRow> Control::TakeRows() {
     std::vector<ListRow>& from = rows_.empty() ? spareRows : rows_;
     std::vector<ListRow> rows = std::move(from);
     from.clear();
+    version_ = NextVersion();
     return rows;
 }
 
@@ -328,6 +341,9 @@ void Control::SetCurrentTab(int tabId) {
     Changed();
 }
 
-void Control::Changed() { owner_.Redisplay(id_); }
+void Control::Changed() {
+    version_ = NextVersion();
+    owner_.Redisplay(id_);
+}
 
 }  // namespace window

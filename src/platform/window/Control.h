@@ -80,6 +80,11 @@ class Control {
     Control& operator=(const Control&) = delete;
 
     Window& Owner() const { return owner_; }
+    // Moves on with every change of the control's own state: its properties, picture, binding,
+    // radio value, columns, rows, entries, current row and tab. Not with its bound value, nor
+    // with what other controls make of it (a hidden parent). No two controls of the process
+    // share a number, so that a control made where a gone one was is never taken for it.
+    std::uint64_t Version() const { return version_; }
     Kind GetKind() const { return kind_; }
     int Id() const { return id_; }
     int Parent() const { return parent_; }
@@ -174,6 +179,7 @@ class Control {
     void Changed();
 
     Window& owner_;
+    std::uint64_t version_;
     Kind kind_;
     int id_;
     std::string use_;

@@ -223,6 +223,83 @@ TEST_F(WindowJsonTest, ChangesToTheStackThePageHoldsGiveTheNewStackExactly) {
     }
 }
 
+// A stack written over the one before it copies the controls that still hold from it: whatever
+// changed, and however (a bound value, another control, the translator, a control made where a
+// gone one was), it is the text and the layout of the stack written afresh.
+TEST_F(WindowJsonTest, StackWrittenOverTheOneBeforeIsTheStackWrittenAfresh) {
+    bool translated = true;
+    const Translator translate = [&](std::string_view english) {
+        return translated ? Indonesian(english) : std::string(english);
+    };
+    std::unique_ptr<AllKinds> other;
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"nothing", [] {}},
+        {"bound values",
+         [&] {
+             form.qty = values::Decimal::Parse("7.5", 10, 4);
+             form.remark = "changed";
+             form.total = values::Decimal::Parse("3", 10, 2);
+         }},
+        {"an option's value", [&] { form.method = 1; }},
+        {"a check's and a drop list's values",
+         [&] {
+             form.useLot = false;
+             form.unitID = "BOX";
+         }},
+        {"a radio's own value", [&] { form.w.Ctl(METHOD_BOM).SetRadioValue("1"); }},
+        {"a group shown", [&] { form.w.Ctl(EXTRA).Unhide(); }},
+        {"a group disabled", [&] { form.w.Ctl(EXTRA).Disable(); }},
+        {"the other tab", [&] { form.w.Ctl(SHEET).SetCurrentTab(TAB_VOLUME); }},
+        {"the current tab hidden", [&] { form.w.Ctl(TAB_VOLUME).Hide(); }},
+        {"rows taken and given back",
+         [&] {
+             auto rows = form.w.Ctl(LIST).TakeRows();
+             rows.front().cells[1] = "L7";
+             form.w.Ctl(LIST).SetRows(std::move(rows));
+         }},
+        {"the translator's texts", [&] { translated = false; }},
+        {"a text of its own", [&] { form.w.Ctl(OK).SetText("&Save"); }},
+        {"a window opened above",
+         [&] {
+             other = std::make_unique<AllKinds>();
+             other->w.Open();
+         }},
+        {"a window made where the gone one was",
+         [&] {
+             other.reset();
+             other = std::make_unique<AllKinds>();
+             other->remark = "another";
+             other->w.Ctl(INT2_QTY).Hide();
+             other->w.Open();
+         }},
+    };
+    std::string beforeText;
+    StackLayout before;
+    AppendStack(beforeText, translate, &before);
+    for (const auto& [what, change] : cases) {
+        SCOPED_TRACE(what);
+        change();
+        std::string fresh;
+        StackLayout freshLayout;
+        AppendStack(fresh, translate, &freshLayout);
+        std::string over = "{\"windows\":";  // the stack need not start the text
+        StackLayout overLayout;
+        AppendStack(over, translate, &overLayout, Earlier{beforeText, &before});
+        ASSERT_EQ(over.substr(11), fresh);
+        ASSERT_EQ(overLayout.fields.size(), freshLayout.fields.size());
+        for (std::size_t i = 0; i < overLayout.fields.size(); ++i) {
+            EXPECT_EQ(overLayout.fields[i].key, freshLayout.fields[i].key);
+            EXPECT_EQ(overLayout.fields[i].begin, freshLayout.fields[i].begin + 11);
+            EXPECT_EQ(overLayout.fields[i].end, freshLayout.fields[i].end + 11);
+        }
+        ASSERT_EQ(overLayout.controls.size(), freshLayout.controls.size());
+        for (std::size_t i = 0; i < overLayout.controls.size(); ++i)
+            EXPECT_EQ(overLayout.controls[i].end, freshLayout.controls[i].end + 11);
+        beforeText = std::move(over);
+        before = std::move(overLayout);
+    }
+}
+
 TEST(MessageJson, SplitsLinesAndListsTheSetsButtonsWithTheDefault) {
     const window::MessageBox box{
         "Item's quantity is not enough.|Maximum = 10 PCS", "Warning", window::Icon::Exclamation,

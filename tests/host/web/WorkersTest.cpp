@@ -204,6 +204,31 @@ TEST_F(WorkersTest, InputIsAnsweredWithWhatChangedOrAsBusyOnceItsWaitIsOver) {
     EXPECT_EQ(b.Get("/api/state").body["windows"].size(), 2u);
 }
 
+// The server's word that a request is coming only wakes the worker: however many come, before,
+// between or with no request after them, each request gets its own answer and nothing else.
+TEST_F(WorkersTest, WordThatARequestIsComingChangesNoAnswer) {
+    std::unique_ptr<WorkerChannel> worker = spawner->Start("CLERK");
+    const std::chrono::seconds timeout(5);
+    for (int words : {0, 1, 3}) {
+        SCOPED_TRACE(words);
+        for (int i = 0; i < words; ++i) worker->Expect();
+        const WorkerReply choices = worker->Call({{"op", "choices"}}, timeout);
+        ASSERT_EQ(choices.status, 200) << choices.body;
+        EXPECT_EQ(json::parse(choices.body)["login"], "CLERK");
+        const WorkerReply unknown = worker->Call({{"op", "nothing"}}, timeout);
+        EXPECT_EQ(unknown.status, 404) << unknown.body;
+    }
+    // A word with no request after it, then one while a request waits for its answer.
+    worker->Expect();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::thread during([&] { worker->Expect(); });
+    const WorkerReply state = worker->Call({{"op", "state"}, {"wait", 0}}, timeout);
+    during.join();
+    EXPECT_EQ(state.status, 200);
+    EXPECT_EQ(json::parse(state.body)["stage"], "context");
+    EXPECT_EQ(worker->Call({{"op", "choices"}}, timeout).status, 200);
+}
+
 TEST_F(WorkersTest, SigningOutEndsTheWorkerProcess) {
     Browser b(port);
     const json s = InStocktake(b, "CLERK", "clerk-pass", "S1", "E1");
