@@ -143,13 +143,14 @@ void UpdateLines(sql::Connection& c, Mode m, const std::vector<Set>& sets,
         // A server initialises every subquery of a statement on each run, and the test of
         // what changed would repeat each value's: the values are reckoned once per line, on
         // the lines locked as an UPDATE locks them (so of their latest version), and the
-        // update writes those that differ.
+        // update writes those that differ, found by the document's key.
         std::string values, set, differs;
         for (std::size_t i = 0; i < sets.size(); ++i) {
-            const std::string column = "INTransDtl." + sets[i].column,
-                              value = "n.v" + std::to_string(i);
-            values += ", " + sets[i].value + " AS v" + std::to_string(i);
-            set += (set.empty() ? "" : ", ") + sets[i].column + " = " + value;
+            const std::string column = "n." + sets[i].column, value = "n.v" + std::to_string(i);
+            values += ", INTransDtl." + sets[i].column + ", " + sets[i].value + " AS v" +
+                      std::to_string(i);
+            set += (set.empty() ? "" : ", ") + sets[i].column + " = (SELECT " + value +
+                   " FROM n WHERE n.LineNo = INTransDtl.LineNo)";
             differs += (differs.empty() ? "" : " OR ") + column + " IS NULL OR " + value +
                        " IS NULL OR " + column + " <> " + value;
         }
@@ -159,9 +160,9 @@ void UpdateLines(sql::Connection& c, Mode m, const std::vector<Set>& sets,
         c.Execute("WITH n AS MATERIALIZED (SELECT INTransDtl.LineNo" + values +
                       " FROM INTransDtl WHERE " + ThisDoc(m.lines) + where +
                       " FOR NO KEY UPDATE) UPDATE INTransDtl SET " + set +
-                      " FROM n WHERE INTransDtl.SiteID = ? AND INTransDtl.Sys = ? AND "
-                      "INTransDtl.LineNo = n.LineNo AND (" +
-                      differs + ")",
+                      " WHERE INTransDtl.SiteID = ? AND INTransDtl.Sys = ? AND INTransDtl.LineNo "
+                      "= ANY (ARRAY(SELECT n.LineNo FROM n WHERE " +
+                      differs + "))",
                   params);
         return;
     }
@@ -270,12 +271,15 @@ void Work(sql::Connection& c, bool clear = true) {
     if (server) {
         // A table created in a transaction that was rolled back is gone again, so the test is
         // made on every call, not remembered: a plain prepared read, as a block would be
-        // compiled again on every run. The block that makes them is one quoted text, so that it
-        // reaches the server as one statement; its statements hold no quotes of their own. The
-        // emptying is one prepared statement, its plan kept by the connection and made again by
-        // the server once the tables are new.
+        // compiled again on every run. The same read turns run-time compilation off for the
+        // rest of the transaction (see NoJit): the first plans of a session, made for the
+        // document at hand, would otherwise compile the statements over a large document's
+        // lines, which costs far more than it saves. The block that makes the tables is one
+        // quoted text, so that it reaches the server as one statement; its statements hold no
+        // quotes of their own. The emptying is one prepared statement, its plan kept by the
+        // connection and made again by the server once the tables are new.
         if (sql::AsInt(c.Scalar("SELECT CASE WHEN to_regclass('pg_temp.valuationcarry') IS NULL "
-                                "THEN 1 ELSE 0 END")) == 1) {
+                                "THEN 1 ELSE 0 END, set_config('jit', 'off', true)")) == 1) {
             assert(create.find('\'') == std::string::npos);
             c.Execute("DO 'BEGIN EXECUTE ''" + create + "''; END'");
         }
@@ -329,12 +333,11 @@ std::optional<DocKind> LoadDocument(sql::Connection& c, const std::string& site,
                              "h.Sys = ? AND (? = 0 OR coalesce(h.Posted, 0) = 0) "
                              "RETURNING TransCode, Budget, PeriodID";
     const std::vector<sql::Value> loadKey{site, sys, std::int64_t{unposted ? 1 : 0}};
-    // The line's item and every line of the document of that item (`l` and `k`).
-    const std::string
-        itemLines =
-            " FROM INTransDtl l JOIN INTransDtl k ON k.SiteID = l.SiteID AND k.Sys = l.Sys AND "
-            "k.ItemID = l.ItemID",
-        ofLine = " WHERE l.SiteID = ? AND l.Sys = ? AND l.LineNo = ?";
+    // Every line of the document of the line's item (`k`), found by the item's key.
+    const std::string itemLines = " FROM INTransDtl k",
+                      ofLine =
+                          " WHERE k.SiteID = ? AND k.Sys = ? AND k.ItemID = (SELECT l.ItemID FROM "
+                          "INTransDtl l WHERE l.SiteID = ? AND l.Sys = ? AND l.LineNo = ?)";
     // 0 a service, 4 a standard-cost item, 8 any other (a missing item too); + 1 where the item
     // has issues, + 2 where it has debits.
     const std::string answers =
@@ -343,7 +346,7 @@ std::optional<DocKind> LoadDocument(sql::Connection& c, const std::string& site,
         "''))) = 'STD' THEN 4 ELSE 8 END) + max(CASE WHEN k.TransCode IN (" +
         KindLiteral({kCredit, kIssuedComponent}) +
         ") THEN 1 ELSE 0 END) + max(CASE WHEN k.TransCode = " + KindLiteral(kDebit) +
-        " THEN 2 ELSE 0 END)" + itemLines + " LEFT JOIN INItem i ON i.ItemID = l.ItemID" + ofLine +
+        " THEN 2 ELSE 0 END)" + itemLines + " LEFT JOIN INItem i ON i.ItemID = k.ItemID" + ofLine +
         ")";
     const std::string listLines =
         "INSERT INTO ValuationLine (LineNo) SELECT k.LineNo" + itemLines + ofLine;
@@ -355,16 +358,18 @@ std::optional<DocKind> LoadDocument(sql::Connection& c, const std::string& site,
                                params)
                    : c.Execute(load, params);
     } else {
-        const std::vector<sql::Value> line{site, sys, *lineNo};
-        for (int i = 0; i < 2; ++i) params.insert(params.end(), line.begin(), line.end());
+        const std::vector<sql::Value> line{site, sys, *lineNo},
+            lines{site, sys, site, sys, *lineNo};
+        params.insert(params.end(), line.begin(), line.end());
+        params.insert(params.end(), lines.begin(), lines.end());
         if (server) {
-            params.insert(params.begin() + 3, line.begin(), line.end());
+            params.insert(params.begin() + 3, lines.begin(), lines.end());
             r = c.Execute(WorkCleared() + ", doc AS (" + load + "), listed AS (" + listLines +
                               ") SELECT TransCode, Budget, PeriodID" + answers + " FROM doc",
                           params);
         } else {
             r = c.Execute(load + answers, params);
-            c.Execute(listLines, line);
+            c.Execute(listLines, lines);
         }
     }
     if (r.rows.size() != 1) return std::nullopt;
