@@ -193,22 +193,14 @@ std::string SameApprovers() {
            ") THEN 1 ELSE 0 END";
 }
 
-// What a rebuild finds: the band that holds the amount and whether the document's approver
-// lines and approved flag are already what the rebuild would leave.
-struct ApproverState {
-    Band band;
-    bool sameLines = false, flagStored = false;
-    bool Standing() const { return sameLines && (band.pk == 0 || flagStored); }
-};
-
-// The document, the band that holds the amount and whether its lines are already that band's,
-// in one read; refuses a document that is missing or whose approval has begun. The band is the
-// one the document keeps from here on, so it is what the approved flag is counted by.
-ApproverState ReadApprovers(sql::Connection& c, const Args& a) {
+void RebuildApprovers(sql::Connection& c, const Args& a) {
     const std::string site = a.Text(0);
     const std::int64_t sys = a.Int(1);
     const std::string type = a.Text(2);
     const values::Decimal amount = a.Number(3, "amount");
+    // The document, the band that holds the amount and whether its lines are already that
+    // band's, in one read. The band is the one the document keeps from here on, so it is what
+    // the approved flag is counted by.
     std::vector<sql::Value> params;
     params.emplace_back(type);
     params.emplace_back(amount);
@@ -227,25 +219,14 @@ ApproverState ReadApprovers(sql::Connection& c, const Args& a) {
         throw sql::SqlError("Cannot build the approvers of transaction " + d.trNo +
                             ": its approval has begun");
     const sql::Row& row = read.rows.front();
-    ApproverState s;
-    if (!sql::IsNull(row[9]))
-        s.band = {sql::AsInt(row[9]), sql::AsInt(row[10]), sql::AsInt(row[11])};
-    s.sameLines = sql::AsInt(row[12]) == 1;
-    s.flagStored = !sql::IsNull(row[13]);
-    return s;
-}
-
-void RebuildApprovers(sql::Connection& c, const Args& a) {
-    const std::string site = a.Text(0);
-    const std::int64_t sys = a.Int(1);
-    const ApproverState s = ReadApprovers(c, a);
-    const Band& band = s.band;
+    Band band;
+    if (!sql::IsNull(row[9])) band = {sql::AsInt(row[9]), sql::AsInt(row[10]), sql::AsInt(row[11])};
     const std::int64_t pk = band.pk;
     // Lines that are already those the band gives (none approved, as the approval has not
     // begun) stay: the rebuild would write the same rows. Their approved flag, 0 as none is
     // approved, is written only where it is not stored yet.
-    if (s.sameLines) {
-        if (!s.Standing()) KeepApprovedBy(c, site, sys, band);
+    if (sql::AsInt(row[12]) == 1) {
+        if (pk != 0 && sql::IsNull(row[13])) KeepApprovedBy(c, site, sys, band);
         return;
     }
     c.Execute("DELETE FROM INTransHdrApproval WHERE SiteID = ? AND Sys = ?", {site, sys});
@@ -349,18 +330,8 @@ void RegisterDocumentRoutines(sql::Connection& conn) {
                 {a.Text(0), a.Int(1), a.Int(3)});
             return sql::Value(std::int64_t{sql::IsNull(blocked) ? 1 : 0});
         });
-    conn.RegisterProcedure(
-        "INCreate_INTransHdr_Approval",
-        [rebuild = InOneTransaction("INCreate_INTransHdr_Approval", 4, RebuildApprovers)](
-            sql::Connection& c, std::span<const sql::Value> values) {
-            // Outside a transaction, one read that finds the lines and flag as the rebuild would
-            // leave them is the whole routine: a single statement sees one state and nothing is
-            // written. Otherwise the rebuild reads again in its own transaction.
-            if (!c.InTransaction() &&
-                ReadApprovers(c, Args("INCreate_INTransHdr_Approval", values, 4)).Standing())
-                return;
-            rebuild(c, values);
-        });
+    conn.RegisterProcedure("INCreate_INTransHdr_Approval",
+                           InOneTransaction("INCreate_INTransHdr_Approval", 4, RebuildApprovers));
     conn.RegisterProcedure(
         "INUpdate_INTransHdr_Approved",
         InOneTransaction("INUpdate_INTransHdr_Approved", 2, [](sql::Connection& c, const Args& a) {
