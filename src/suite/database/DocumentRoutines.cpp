@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/sql/Connection.h"
 #include "platform/values/Date.h"
@@ -51,15 +52,27 @@ struct Document {
     bool approvalBegun = false;
 };
 
-Document ReadDocument(sql::Connection& c, const std::string& site, std::int64_t sys,
-                      std::string_view action) {
-    sql::Result r = c.Execute(
-        "SELECT h.TrNo, h.TRType, h.TransCode, h.PeriodID, coalesce(p.INStatus, 0), "
-        "coalesce(h.Void_, 0), coalesce(h.Posted, 0), coalesce(h.Approved, 0), "
-        "EXISTS (SELECT 1 FROM INTransHdrApproval a WHERE a.SiteID = h.SiteID AND a.Sys = h.Sys "
-        "AND a.Approved = 1) FROM INTransHdr h LEFT JOIN ZQPeriod p ON p.PeriodID = h.PeriodID "
-        "WHERE h.SiteID = ? AND h.Sys = ?",
-        {site, sys});
+// The document's columns ReadDocument reads (header `h`, its period `p`), then those of `more`,
+// the caller's; `with` (a WITH list, or empty) and its `params` come before the key.
+sql::Result ReadDocumentRow(sql::Connection& c, const std::string& site, std::int64_t sys,
+                            const std::string& with = {}, const std::string& more = {},
+                            std::vector<sql::Value> params = {}) {
+    params.push_back(site);
+    params.push_back(sys);
+    return c.Execute(
+        with +
+            "SELECT h.TrNo, h.TRType, h.TransCode, h.PeriodID, coalesce(p.INStatus, 0), "
+            "coalesce(h.Void_, 0), coalesce(h.Posted, 0), coalesce(h.Approved, 0), "
+            "EXISTS (SELECT 1 FROM INTransHdrApproval a WHERE a.SiteID = h.SiteID AND a.Sys = "
+            "h.Sys AND a.Approved = 1)" +
+            more +
+            " FROM INTransHdr h LEFT JOIN ZQPeriod p ON p.PeriodID = h.PeriodID "
+            "WHERE h.SiteID = ? AND h.Sys = ?",
+        params);
+}
+
+Document ReadDocument(const std::string& site, std::int64_t sys, std::string_view action,
+                      const sql::Result& r) {
     if (r.Empty())
         throw sql::SqlError("Cannot " + std::string(action) +
                             " transaction that does not exist (Site ID = " + site +
@@ -76,6 +89,11 @@ Document ReadDocument(sql::Connection& c, const std::string& site, std::int64_t 
     d.approved = sql::AsInt(row[7]) != 0;
     d.approvalBegun = d.approved || sql::AsInt(row[8]) != 0;
     return d;
+}
+
+Document ReadDocument(sql::Connection& c, const std::string& site, std::int64_t sys,
+                      std::string_view action) {
+    return ReadDocument(site, sys, action, ReadDocumentRow(c, site, sys));
 }
 
 void RefuseClosedPeriod(const Document& d, std::string_view action) {
@@ -151,21 +169,28 @@ void KeepApproved(sql::Connection& c, const std::string& site, std::int64_t sys)
     KeepApprovedBy(c, site, sys, b);
 }
 
-// True when the document's kept band is `pk` and its approver lines are exactly those a rebuild
-// from band `pk` would insert (none for 0).
-bool SameApprovers(sql::Connection& c, const std::string& site, std::int64_t sys, std::int64_t pk) {
+// The set's band of type ? that holds amount ? (twice), with its flags, as the WITH list of the
+// rebuild's read: `band` (none: the document has no approvers) and `kept` (its PK_, 0 for none).
+constexpr const char* kBandOf =
+    "WITH band AS (SELECT d.PK_, coalesce(d.Partial, 0) AS Partial, coalesce(d.Minimal, 0) AS "
+    "Minimal FROM ZQTRType t JOIN ZQApprovalSetDtl d ON d.ID = t.ApprovalSetID WHERE t.TrType = "
+    "? AND ? >= d.FromAmount AND ? <= d.ToAmount ORDER BY d.PK_ LIMIT 1), kept AS (SELECT "
+    "coalesce((SELECT PK_ FROM band), 0) AS PK_) ";
+
+// 1 when the document's kept band is that of `kept` and its approver lines are exactly those a
+// rebuild from it would insert (none for 0); of the site and Sys bound three times.
+std::string SameApprovers() {
     static constexpr const char* kLines =
         "SELECT ApproverNo, ApproverID, Approved, GroupNo, ApprovedDate FROM INTransHdrApproval "
         "WHERE SiteID = ? AND Sys = ?";
     static constexpr const char* kBand =
         "SELECT u.ApproverNo, u.ApproverID, 0, coalesce(u.GroupNo, 0), NULL FROM "
-        "ZQApprovalSetUser u WHERE u.PK_ = ? AND ? <> 0";
-    const sql::Result r = c.Execute(
-        std::string("SELECT 1 WHERE EXISTS (SELECT 1 FROM INTransApprovalSet WHERE SiteID = ? "
-                    "AND Sys = ? AND PK_ = ?) AND NOT EXISTS (") +
-            kLines + " EXCEPT " + kBand + ") AND NOT EXISTS (" + kBand + " EXCEPT " + kLines + ")",
-        {site, sys, pk, site, sys, pk, pk, pk, pk, site, sys});
-    return !r.Empty();
+        "ZQApprovalSetUser u CROSS JOIN kept k WHERE u.PK_ = k.PK_ AND k.PK_ <> 0";
+    return std::string(
+               "CASE WHEN EXISTS (SELECT 1 FROM INTransApprovalSet s CROSS JOIN kept k "
+               "WHERE s.SiteID = ? AND s.Sys = ? AND s.PK_ = k.PK_) AND NOT EXISTS (") +
+           kLines + " EXCEPT " + kBand + ") AND NOT EXISTS (" + kBand + " EXCEPT " + kLines +
+           ") THEN 1 ELSE 0 END";
 }
 
 void RebuildApprovers(sql::Connection& c, const Args& a) {
@@ -173,26 +198,35 @@ void RebuildApprovers(sql::Connection& c, const Args& a) {
     const std::int64_t sys = a.Int(1);
     const std::string type = a.Text(2);
     const values::Decimal amount = a.Number(3, "amount");
-    const Document d = ReadDocument(c, site, sys, "build the approvers of");
+    // The document, the band that holds the amount and whether its lines are already that
+    // band's, in one read. The band is the one the document keeps from here on, so it is what
+    // the approved flag is counted by.
+    std::vector<sql::Value> params;
+    params.emplace_back(type);
+    params.emplace_back(amount);
+    params.emplace_back(amount);
+    for (int i = 0; i < 3; ++i) {
+        params.emplace_back(site);
+        params.emplace_back(sys);
+    }
+    const sql::Result read = ReadDocumentRow(
+        c, site, sys, kBandOf,
+        ", (SELECT PK_ FROM band), (SELECT Partial FROM band), (SELECT Minimal FROM band), " +
+            SameApprovers() + ", h.Approved",
+        params);
+    const Document d = ReadDocument(site, sys, "build the approvers of", read);
     if (d.approvalBegun)
         throw sql::SqlError("Cannot build the approvers of transaction " + d.trNo +
                             ": its approval has begun");
-    // The set's band that holds the amount, with its flags; none: the document has no
-    // approvers. The band is the one the document keeps from here on, so it is what the
-    // approved flag is counted by.
-    const sql::Result r = c.Execute(
-        "SELECT d.PK_, coalesce(d.Partial, 0), coalesce(d.Minimal, 0) FROM ZQTRType t JOIN "
-        "ZQApprovalSetDtl d ON d.ID = t.ApprovalSetID WHERE t.TrType = ? AND ? >= d.FromAmount "
-        "AND ? <= d.ToAmount ORDER BY d.PK_ LIMIT 1",
-        {type, amount, amount});
+    const sql::Row& row = read.rows.front();
     Band band;
-    if (!r.Empty())
-        band = {sql::AsInt(r.rows[0][0]), sql::AsInt(r.rows[0][1]), sql::AsInt(r.rows[0][2])};
+    if (!sql::IsNull(row[9])) band = {sql::AsInt(row[9]), sql::AsInt(row[10]), sql::AsInt(row[11])};
     const std::int64_t pk = band.pk;
     // Lines that are already those the band gives (none approved, as the approval has not
-    // begun) stay: the rebuild would write the same rows.
-    if (SameApprovers(c, site, sys, pk)) {
-        if (pk != 0) KeepApprovedBy(c, site, sys, band);
+    // begun) stay: the rebuild would write the same rows. Their approved flag, 0 as none is
+    // approved, is written only where it is not stored yet.
+    if (sql::AsInt(row[12]) == 1) {
+        if (pk != 0 && sql::IsNull(row[13])) KeepApprovedBy(c, site, sys, band);
         return;
     }
     c.Execute("DELETE FROM INTransHdrApproval WHERE SiteID = ? AND Sys = ?", {site, sys});

@@ -139,6 +139,33 @@ struct Mode {
 // UPDATE of the document's lines (of `m`) matching `where`.
 void UpdateLines(sql::Connection& c, Mode m, const std::vector<Set>& sets,
                  const std::string& where) {
+    if (m.write == Write::Changed && m.lines == Lines::Item && c.Backend() == "postgresql") {
+        // A server initialises every subquery of a statement on each run, and the test of
+        // what changed would repeat each value's: the values are reckoned once per line, on
+        // the lines locked as an UPDATE locks them (so of their latest version), and the
+        // update writes those that differ, found by the document's key.
+        std::string values, set, differs;
+        for (std::size_t i = 0; i < sets.size(); ++i) {
+            const std::string column = "n." + sets[i].column, value = "n.v" + std::to_string(i);
+            values += ", INTransDtl." + sets[i].column + ", " + sets[i].value + " AS v" +
+                      std::to_string(i);
+            set += (set.empty() ? "" : ", ") + sets[i].column + " = (SELECT " + value +
+                   " FROM n WHERE n.LineNo = INTransDtl.LineNo)";
+            differs += (differs.empty() ? "" : " OR ") + column + " IS NULL OR " + value +
+                       " IS NULL OR " + column + " <> " + value;
+        }
+        std::vector<sql::Value> params = m.Key();
+        params.push_back(m.site);
+        params.push_back(m.sys);
+        c.Execute("WITH n AS MATERIALIZED (SELECT INTransDtl.LineNo" + values +
+                      " FROM INTransDtl WHERE " + ThisDoc(m.lines) + where +
+                      " FOR NO KEY UPDATE) UPDATE INTransDtl SET " + set +
+                      " WHERE INTransDtl.SiteID = ? AND INTransDtl.Sys = ? AND INTransDtl.LineNo "
+                      "= ANY (ARRAY(SELECT n.LineNo FROM n WHERE " +
+                      differs + "))",
+                  params);
+        return;
+    }
     std::string set, differs;
     for (const Set& s : sets) {
         set += (set.empty() ? "" : ", ") + s.column + " = " + s.value;
@@ -175,6 +202,10 @@ struct WorkTable {
     const char* name;
     const char* columns;  // after "CREATE TEMP TABLE <name> "
     const char* index;    // the index's columns, or empty
+    // On a server, where they differ: a table emptied and filled again by one statement holds
+    // no unique key, as its new rows are checked against the old ones still in place.
+    const char* serverColumns = nullptr;
+    const char* serverIndex = nullptr;
 };
 const WorkTable kWorkTables[] = {
     // The document; its rate is exact, so that values divided by it round as decimals.
@@ -183,7 +214,7 @@ const WorkTable kWorkTables[] = {
      "CAST(x.Rate AS NUMERIC) AS Rate FROM INTransHdr h CROSS JOIN ZQTRType t CROSS JOIN ZQXRate "
      "x WHERE 1 = 0",
      "Sys"},
-    {"ValuationLine", "(LineNo INTEGER PRIMARY KEY)", ""},
+    {"ValuationLine", "(LineNo INTEGER PRIMARY KEY)", "", "(LineNo INTEGER)", "LineNo"},
     // The header amount and the document's sums, for the valuation and for its caller (see
     // FollowHeaderAmount).
     {"ValuationSum",
@@ -211,32 +242,48 @@ const WorkTable kWorkTables[] = {
      "AS SELECT ItemID, LocationID, PeriodID, FIFO_ID AS TopID FROM INFIFOBalance WHERE 1 = 0", ""},
 };
 
-// The work tables, emptied. They live with the connection; PostgreSQL creates the missing ones
-// and empties them in two round trips, as a save must not pay one per table.
-void Work(sql::Connection& c) {
-    std::string create, clear, clearAll;
+// The work tables' emptying on a server: the WITH list of one statement that empties them all,
+// so that a statement of the caller can follow it and fill them in the same round trip.
+std::string WorkCleared() {
+    std::string clearAll;
+    for (const WorkTable& t : kWorkTables)
+        clearAll += std::string(clearAll.empty() ? "WITH " : ", ") + t.name +
+                    "Gone AS (DELETE FROM " + t.name + ")";
+    return clearAll;
+}
+
+// The work tables, made where missing; emptied too unless `clear` is false, where the caller
+// empties them on a server with its own first statement (WorkCleared). They live with the
+// connection.
+void Work(sql::Connection& c, bool clear = true) {
+    const bool server = c.Backend() == "postgresql";
+    std::string create, clearEach;
     for (const WorkTable& t : kWorkTables) {
         const std::string name = t.name;
-        create += "CREATE TEMP TABLE IF NOT EXISTS " + name + " " + t.columns + "; ";
-        if (*t.index)
+        const char* columns = server && t.serverColumns ? t.serverColumns : t.columns;
+        const char* index = server && t.serverIndex ? t.serverIndex : t.index;
+        create += "CREATE TEMP TABLE IF NOT EXISTS " + name + " " + columns + "; ";
+        if (*index)
             create +=
-                "CREATE INDEX IF NOT EXISTS " + name + "Index ON " + name + " (" + t.index + "); ";
-        clear += "DELETE FROM " + name + "; ";
-        clearAll += std::string(clearAll.empty() ? "WITH " : ", ") + name +
-                    "Gone AS (DELETE FROM " + name + ")";
+                "CREATE INDEX IF NOT EXISTS " + name + "Index ON " + name + " (" + index + "); ";
+        clearEach += "DELETE FROM " + name + "; ";
     }
-    if (c.Backend() == "postgresql") {
+    if (server) {
         // A table created in a transaction that was rolled back is gone again, so the test is
-        // made on every call, not remembered. The block is one quoted text, so that it reaches
-        // the server as one statement; its statements hold no quotes of their own. They are run
-        // as a text only when the tables are missing: a block's own statements are prepared
-        // again on every run, which costs more than the emptying itself. The emptying is one
-        // prepared statement, its plan kept by the connection and made again by the server once
-        // the tables are new.
-        assert(create.find('\'') == std::string::npos);
-        c.Execute("DO 'BEGIN IF to_regclass(''pg_temp.valuationcarry'') IS NULL THEN EXECUTE ''" +
-                  create + "''; END IF; END'");
-        c.Execute(clearAll + " SELECT 1");
+        // made on every call, not remembered: a plain prepared read, as a block would be
+        // compiled again on every run. The same read turns run-time compilation off for the
+        // rest of the transaction (see NoJit): the first plans of a session, made for the
+        // document at hand, would otherwise compile the statements over a large document's
+        // lines, which costs far more than it saves. The block that makes the tables is one
+        // quoted text, so that it reaches the server as one statement; its statements hold no
+        // quotes of their own. The emptying is one prepared statement, its plan kept by the
+        // connection and made again by the server once the tables are new.
+        if (sql::AsInt(c.Scalar("SELECT CASE WHEN to_regclass('pg_temp.valuationcarry') IS NULL "
+                                "THEN 1 ELSE 0 END, set_config('jit', 'off', true)")) == 1) {
+            assert(create.find('\'') == std::string::npos);
+            c.Execute("DO 'BEGIN EXECUTE ''" + create + "''; END'");
+        }
+        if (clear) c.Execute(WorkCleared() + " SELECT 1");
         return;
     }
     // SQLite runs in the process: one statement at a time costs no round trip. The tables are
@@ -245,14 +292,21 @@ void Work(sql::Connection& c) {
                             "SELECT 1 FROM sqlite_temp_master WHERE type = 'table' AND "
                             "name = 'ValuationCarry'")
                            .Empty();
-    for (const std::string& all : {made ? std::string() : create, clear})
+    for (const std::string& all : {made ? std::string() : create, clearEach})
         for (std::size_t at = 0, end; (end = all.find("; ", at)) != std::string::npos; at = end + 2)
             c.Execute(std::string_view(all).substr(at, end - at));
 }
 
+// Which steps of a stock valuation can change the lines of one item (ValueStockLines): its
+// issues take layers, its debits the place's cost, or any of its lines the standard cost.
+struct Steps {
+    bool layers = true, debits = true, standard = true;
+};
+
 struct DocKind {
     std::int64_t transCode = 0, budget = 0, period = 0;
     sql::Value lineItem;  // the item of the line asked for with the document, if any
+    Steps steps;          // those for the lines of that item
 };
 
 // The headers of site ? (alias `h`, their type `t`) into ValuationDoc; the caller adds the rest
@@ -267,23 +321,66 @@ const std::string kLoadDocuments =
 
 // Loads ValuationDoc and answers its kind; nothing when the document does not exist.
 // With `unposted`, a posted document counts as missing. With a line number, the same statement
-// answers that line's item (null when the line is gone).
+// answers that line's item (null when the line is gone) and the steps its lines need, and
+// ValuationLine lists the document's lines of that item. On a server one statement empties the
+// work tables and fills them.
 std::optional<DocKind> LoadDocument(sql::Connection& c, const std::string& site, std::int64_t sys,
                                     bool unposted = false,
                                     std::optional<std::int64_t> lineNo = std::nullopt) {
-    Work(c);
+    const bool server = c.Backend() == "postgresql";
+    Work(c, !server);
     const std::string load = kLoadDocuments +
                              "h.Sys = ? AND (? = 0 OR coalesce(h.Posted, 0) = 0) "
                              "RETURNING TransCode, Budget, PeriodID";
-    const sql::Result r =
-        lineNo ? c.Execute(load +
-                               ", (SELECT ItemID FROM INTransDtl WHERE SiteID = ? AND Sys = ? "
-                               "AND LineNo = ?)",
-                           {site, sys, std::int64_t{unposted ? 1 : 0}, site, sys, *lineNo})
-               : c.Execute(load, {site, sys, std::int64_t{unposted ? 1 : 0}});
+    const std::vector<sql::Value> loadKey{site, sys, std::int64_t{unposted ? 1 : 0}};
+    // Every line of the document of the line's item (`k`), found by the item's key.
+    const std::string itemLines = " FROM INTransDtl k",
+                      ofLine =
+                          " WHERE k.SiteID = ? AND k.Sys = ? AND k.ItemID = (SELECT l.ItemID FROM "
+                          "INTransDtl l WHERE l.SiteID = ? AND l.Sys = ? AND l.LineNo = ?)";
+    // 0 a service, 4 a standard-cost item, 8 any other (a missing item too); + 1 where the item
+    // has issues, + 2 where it has debits.
+    const std::string answers =
+        ", (SELECT ItemID FROM INTransDtl WHERE SiteID = ? AND Sys = ? AND LineNo = ?), (SELECT "
+        "max(CASE WHEN coalesce(i.ItemType, 0) = 3 THEN 0 WHEN upper(trim(coalesce(i.ValueMtd, "
+        "''))) = 'STD' THEN 4 ELSE 8 END) + max(CASE WHEN k.TransCode IN (" +
+        KindLiteral({kCredit, kIssuedComponent}) +
+        ") THEN 1 ELSE 0 END) + max(CASE WHEN k.TransCode = " + KindLiteral(kDebit) +
+        " THEN 2 ELSE 0 END)" + itemLines + " LEFT JOIN INItem i ON i.ItemID = k.ItemID" + ofLine +
+        ")";
+    const std::string listLines =
+        "INSERT INTO ValuationLine (LineNo) SELECT k.LineNo" + itemLines + ofLine;
+    std::vector<sql::Value> params = loadKey;
+    sql::Result r;
+    if (!lineNo) {
+        r = server ? c.Execute(WorkCleared() + ", doc AS (" + load +
+                                   ") SELECT TransCode, Budget, PeriodID FROM doc",
+                               params)
+                   : c.Execute(load, params);
+    } else {
+        const std::vector<sql::Value> line{site, sys, *lineNo},
+            lines{site, sys, site, sys, *lineNo};
+        params.insert(params.end(), line.begin(), line.end());
+        params.insert(params.end(), lines.begin(), lines.end());
+        if (server) {
+            params.insert(params.begin() + 3, lines.begin(), lines.end());
+            r = c.Execute(WorkCleared() + ", doc AS (" + load + "), listed AS (" + listLines +
+                              ") SELECT TransCode, Budget, PeriodID" + answers + " FROM doc",
+                          params);
+        } else {
+            r = c.Execute(load + answers, params);
+            c.Execute(listLines, lines);
+        }
+    }
     if (r.rows.size() != 1) return std::nullopt;
-    return DocKind{sql::AsInt(r.rows[0][0]), sql::AsInt(r.rows[0][1]), sql::AsInt(r.rows[0][2]),
-                   lineNo ? r.rows[0][3] : sql::Value{}};
+    DocKind k{sql::AsInt(r.rows[0][0]), sql::AsInt(r.rows[0][1]), sql::AsInt(r.rows[0][2]),
+              lineNo ? r.rows[0][3] : sql::Value{}, Steps{}};
+    if (lineNo && !sql::IsNull(r.rows[0][4])) {
+        const std::int64_t steps = sql::AsInt(r.rows[0][4]);
+        const bool layered = steps >= 8, issues = (steps & 1) != 0, debits = (steps & 2) != 0;
+        k.steps = {layered && issues, layered && debits, steps >= 4 && !layered};
+    }
+    return k;
 }
 
 // Documents whose lines are valued each on its own, so that many can be valued at once: not a
@@ -598,11 +695,13 @@ std::int64_t FollowHeaderAmount(sql::Connection& c, const std::string& site, std
 
 // The values of stock lines other than receipts (of `w`): issues first, from their layers, then
 // standard-cost lines and debits.
-void ValueStockLines(sql::Connection& c, const Mode& w) {
-    TakeLayers(c, w);
-    ValueLayerIssues(c, w);
-    ValueStandardLines(c, w);
-    ValueDebits(c, w);
+void ValueStockLines(sql::Connection& c, const Mode& w, const Steps& steps = {}) {
+    if (steps.layers) {
+        TakeLayers(c, w);
+        ValueLayerIssues(c, w);
+    }
+    if (steps.standard) ValueStandardLines(c, w);
+    if (steps.debits) ValueDebits(c, w);
 }
 
 // Values the lines of the loaded document (all, or its item's), issues first so that receipts
@@ -614,7 +713,7 @@ void ValueLoadedDocument(sql::Connection& c, const DocKind& k, const std::string
     if (k.budget == 1)
         ValueBudgetLines(c, w);
     else
-        ValueStockLines(c, w);
+        ValueStockLines(c, w, l == Lines::Item ? k.steps : Steps{});
     const std::int64_t receipts = FollowHeaderAmount(c, site, sys);
     if (k.budget != 1 && k.transCode == kProduction && receipts > 0) ShareReceipts(c, w);
 }
@@ -945,10 +1044,6 @@ void ValueDocumentLine(sql::Connection& c, const std::string& site, std::int64_t
         ValueLoadedDocument(c, *k, site, sys);
         return;
     }
-    c.Execute(
-        "INSERT INTO ValuationLine (LineNo) SELECT LineNo FROM INTransDtl WHERE SiteID = ? AND "
-        "Sys = ? AND ItemID = ?",
-        {site, sys, item});
     ValueLoadedDocument(c, *k, site, sys, item);
 }
 

@@ -492,14 +492,18 @@ ApprovalCharacteristics ReadApprovalCharacteristics() {
     sql::Result r;
     try {
         // The band is found once, apart from the rest: a server would otherwise run the
-        // function again to plan the join.
+        // function again to plan the join. The band the document keeps is read here, as the
+        // function would read it first; the function runs only for a document that keeps none.
+        const std::string site(values::ClipRight(Site()));
         r = FENTU::Connection().Execute(
-            "with k as materialized (select DBA.GetPK_Approval(?, ?, 'IN') as pk) select k.pk, "
-            "(select 1" +
+            "with k as materialized (select coalesce((select coalesce(kd.PK_, 0) from "
+            "DBA.INTransApprovalSet ks left join DBA.ZQApprovalSetDtl kd on kd.PK_ = ks.PK_ "
+            "where ks.SiteID = ? and ks.Sys = ?), DBA.GetPK_Approval(?, ?, 'IN')) as pk) select "
+            "k.pk, (select 1" +
                 set + "), (select a.Description" + set +
                 "), d.PK_, d.Sequential, d.\"Group\", d.Partial, d.Minimal from k left join "
                 "DBA.ZQApprovalSetDtl d on d.PK_ = k.pk",
-            {Site(), Sys(), type, type});
+            {site, Sys(), Site(), Sys(), type, type});
     } catch (const sql::SqlError&) {
         r = {};
     }

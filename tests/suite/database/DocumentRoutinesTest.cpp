@@ -105,6 +105,12 @@ TEST_F(DocumentRoutines, ARebuildOfTheSameBandTakesTheSetAsItIsNow) {
     Build(500.0);
     Build(500.0);
     EXPECT_EQ(Approvers(), "1:ADMIN/1=0 ");
+    // Lines that stand beside a header flag not stored yet: the lines stay, the flag is written.
+    C().Execute("UPDATE INTransHdr SET Approved = NULL WHERE SiteID = 'S1' AND Sys = 1");
+    Build(500.0);
+    EXPECT_FALSE(sql::IsNull(C().Scalar("SELECT Approved FROM INTransHdr WHERE SiteID = 'S1'")));
+    EXPECT_EQ(HeaderApproved(), 0);
+    EXPECT_EQ(Approvers(), "1:ADMIN/1=0 ");
     // The band's approvers changed since the lines were built: the lines follow them.
     C().Execute("UPDATE ZQApprovalSetUser SET ApproverID = 'BOSS' WHERE PK_ = 1");
     Approver(1, 2, "CLERK", 1);

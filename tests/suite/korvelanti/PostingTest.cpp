@@ -749,6 +749,10 @@ TEST_F(Posting, ValuingAfterOneLineGivesWhatValuingEveryLineGives) {
          "UPDATE INTransDtl SET QTY = 4 WHERE Sys = 20 AND LineNo = 2", 2},
         {"the service's amount",
          "UPDATE INTransDtl SET Taxable = 4.1 WHERE Sys = 20 AND LineNo = 5", 5},
+        {"a new standard-cost issue",
+         "INSERT INTO INTransDtl (SiteID, Sys, LineNo, TransCode, ItemID, LocationID, PeriodID, "
+         "QTY, QT) VALUES ('S1', 20, 9, 8, 'STDI', 'L1', 202401, 2, 2)",
+         9},
         {"a receipt of none", "UPDATE INTransDtl SET QTY = 0 WHERE Sys = 20 AND LineNo = 7", 7},
         {"the issue back to its first place",
          "UPDATE INTransDtl SET LocationID = 'L1' WHERE Sys = 20 AND LineNo = 3", 3},
