@@ -710,12 +710,19 @@ void CarryLayers(sql::Connection& c) {
         "INSERT INTO INPostedRow (SiteID, Sys, Kind, ItemID, LocationID, PeriodID, LotID, FIFO_ID) "
         "SELECT v.SiteID, v.Sys, 'F', p.ItemID, p.LocationID, v.PeriodID, '', p.TopID FROM "
         "ValuationCarry p CROSS JOIN ValuationDoc v WHERE p.TopID IS NOT NULL");
+    // Each place's layers by key: a server would otherwise read every layer of every period into
+    // a hash, which grows with the history.
+    const std::string layers =
+        "INFIFOBalance f WHERE f.ItemID = p.ItemID AND f.PeriodID = p.PeriodID AND f.LocationID "
+        "= p.LocationID AND f.Qty > 0";
     c.Execute(
         "INSERT INTO INFIFOBalance (ItemID, PeriodID, LocationID, FIFO_ID, FIFO_Date, Qty, "
         "COGSUnit, COGSUnit2, SiteID, Sys, LineNo) SELECT f.ItemID, v.PeriodID, f.LocationID, "
         "f.FIFO_ID, f.FIFO_Date, f.Qty, f.COGSUnit, f.COGSUnit2, f.SiteID, f.Sys, f.LineNo FROM "
-        "ValuationCarry p CROSS JOIN ValuationDoc v CROSS JOIN INFIFOBalance f WHERE f.ItemID = "
-        "p.ItemID AND f.PeriodID = p.PeriodID AND f.LocationID = p.LocationID AND f.Qty > 0");
+        "ValuationCarry p CROSS JOIN ValuationDoc v " +
+        (c.Backend() == "postgresql"
+             ? "CROSS JOIN LATERAL (SELECT * FROM " + layers + " OFFSET 0) f"
+             : "CROSS JOIN " + layers));
 }
 
 // What the issues took, recorded per line and taken from the layers of the period and after.
@@ -725,27 +732,28 @@ void ConsumeLayers(sql::Connection& c) {
         "ItemID, COGSUnit, COGSUnit2) SELECT v.SiteID, v.Sys, t.LineNo, t.FIFO_ID, t.Qty, "
         "t.LocationID, t.PeriodID, t.ItemID, t.COGSUnit, t.COGSUnit2 FROM ValuationTake t CROSS "
         "JOIN ValuationDoc v");
-    if (c.Backend() == "postgresql")
+    if (c.Backend() == "postgresql") {
+        // A server's look-up by a case-blind key costs more than reading the period's layers
+        // once into a hash of the takes.
         c.Execute(
             "UPDATE INFIFOBalance SET Qty = round(INFIFOBalance.Qty - t.Qty, 4) FROM (SELECT "
             "ItemID, LocationID, FIFO_ID, sum(Qty) AS Qty FROM ValuationTake GROUP BY ItemID, "
             "LocationID, FIFO_ID) t WHERE t.ItemID = INFIFOBalance.ItemID AND t.LocationID = "
             "INFIFOBalance.LocationID AND t.FIFO_ID = INFIFOBalance.FIFO_ID AND "
             "INFIFOBalance.PeriodID >= (SELECT PeriodID FROM ValuationDoc)");
-    else
-    // Each take finds its layers by key and each layer is written by its rowid, where SQLite
-    // would scan every layer for the takes.
-    {
-        const std::string layers =
-            "SELECT f.rowid AS id, t.Qty FROM ValuationTake t CROSS JOIN ValuationDoc v CROSS JOIN "
-            "INFIFOBalance f WHERE f.ItemID = t.ItemID AND f.LocationID = t.LocationID AND "
-            "f.FIFO_ID = t.FIFO_ID AND f.PeriodID ";
-        c.Execute(
-            "UPDATE INFIFOBalance SET Qty = round(INFIFOBalance.Qty - s.Qty, 4) FROM (SELECT "
-            "id, sum(Qty) AS Qty FROM (" +
-            layers + "= v.PeriodID UNION ALL " + layers +
-            "> v.PeriodID) GROUP BY id) s WHERE INFIFOBalance.rowid = s.id");
+        return;
     }
+    // Each take finds its layers by key, in the period (one look-up) and in later ones, and each
+    // layer is written by its rowid, where SQLite would scan every layer for the takes.
+    const std::string layers =
+        "SELECT f.rowid AS id, t.Qty FROM ValuationTake t CROSS JOIN ValuationDoc v CROSS JOIN "
+        "INFIFOBalance f WHERE f.ItemID = t.ItemID AND f.LocationID = t.LocationID AND "
+        "f.FIFO_ID = t.FIFO_ID AND f.PeriodID ";
+    c.Execute(
+        "UPDATE INFIFOBalance SET Qty = round(INFIFOBalance.Qty - s.Qty, 4) FROM (SELECT id, "
+        "sum(Qty) AS Qty FROM (" +
+        layers + "= v.PeriodID UNION ALL " + layers +
+        "> v.PeriodID) GROUP BY id) s WHERE INFIFOBalance.rowid = s.id");
 }
 
 // A period's balance is its closing quantity, so the movement reaches the document's period and
