@@ -209,8 +209,8 @@ const WorkTable kWorkTables[] = {
     // The places a posting moves: the net quantity, whether the item keeps layers, the latest
     // period up to the document's with a balance, and that balance.
     {"ValuationMove",
-     "AS SELECT ItemID, LocationID, CAST(EndQty AS NUMERIC) AS Qty, PeriodID AS Layered, PeriodID "
-     "AS Latest, CAST(EndQty AS NUMERIC) AS Opening FROM INItemBalance WHERE 1 = 0",
+     "AS SELECT ItemID, LocationID, CAST(Qty AS NUMERIC) AS Qty, PeriodID AS Layered, PeriodID AS "
+     "Latest, CAST(Qty AS NUMERIC) AS Opening FROM INFIFOBalance WHERE 1 = 0",
      ""},
     // The places whose layers posting carries into the document's period, from the period
     // PeriodID, and the highest FIFO_ID of a layer left there.
