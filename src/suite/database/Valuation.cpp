@@ -237,7 +237,14 @@ const WorkTable kWorkTables[] = {
      "(LineNo INTEGER, Qty NUMERIC, COGSUnit NUMERIC, Target NUMERIC, FromLast INTEGER, Rounding "
      "NUMERIC)",
      ""},
-    // The places whose layers posting carries into the document's period.
+    // The places a posting moves: the net quantity, whether the item keeps layers, the latest
+    // period up to the document's with a balance, and that balance.
+    {"ValuationMove",
+     "AS SELECT ItemID, LocationID, CAST(Qty AS NUMERIC) AS Qty, PeriodID AS Layered, PeriodID AS "
+     "Latest, CAST(Qty AS NUMERIC) AS Opening FROM INFIFOBalance WHERE 1 = 0",
+     ""},
+    // The places whose layers posting carries into the document's period, from the period
+    // PeriodID, and the highest FIFO_ID of a layer left there.
     {"ValuationCarry",
      "AS SELECT ItemID, LocationID, PeriodID, FIFO_ID AS TopID FROM INFIFOBalance WHERE 1 = 0", ""},
 };
@@ -748,11 +755,14 @@ const std::string kMoving = kAllDocLines + " AND d.TransCode IN (" +
                             ") AND coalesce(i.ItemType, 0) <> 3";
 const std::string kLayered = " AND upper(trim(coalesce(i.ValueMtd, ''))) <> 'STD'";
 
-// Net movement per item and place: debits and receipts in, credits and issues out.
+// Net movement per item and place: debits and receipts in, credits and issues out; Layered 1
+// where the item keeps layers.
 const std::string kMoves = "SELECT d.ItemID, d.LocationID, sum(CASE WHEN d.TransCode IN (" +
                            KindLiteral({kDebit, kProductReceipt}) +
                            ") THEN coalesce(d.QTY, 0) "
-                           "ELSE -coalesce(d.QTY, 0) END) AS Qty " +
+                           "ELSE -coalesce(d.QTY, 0) END) AS Qty, max(CASE WHEN "
+                           "upper(trim(coalesce(i.ValueMtd, ''))) <> 'STD' THEN 1 ELSE 0 END) "
+                           "AS Layered " +
                            kMoving + " GROUP BY d.ItemID, d.LocationID";
 
 // Another posted document moves the item at the place in the period of the row `x`.
@@ -764,39 +774,54 @@ const std::string kOtherPosted =
     ") "
     "AND od.ItemID = x.ItemID AND od.LocationID = x.LocationID AND oh.PeriodID = x.PeriodID)";
 
+// The places the document moves, found once for the layers and the balances: each one's net
+// movement, and its latest balance up to the document's period, looked up once per place.
+void FindMoves(sql::Connection& c, const Key& key) {
+    c.Execute(
+        "INSERT INTO ValuationMove (ItemID, LocationID, Qty, Layered, Latest, Opening) "
+        "WITH g AS (" +
+            kMoves +
+            "), m AS MATERIALIZED (SELECT g.ItemID, "
+            "g.LocationID, g.Qty, g.Layered, (SELECT e.PeriodID FROM INItemBalance e WHERE "
+            "e.ItemID = g.ItemID AND e.LocationID = g.LocationID AND e.PeriodID <= v.PeriodID "
+            "ORDER BY e.PeriodID DESC LIMIT 1) AS Latest FROM g CROSS JOIN ValuationDoc v) "
+            "SELECT m.ItemID, m.LocationID, m.Qty, m.Layered, m.Latest, coalesce(b.EndQty, 0) "
+            "FROM m LEFT JOIN INItemBalance b ON b.ItemID = m.ItemID AND b.LocationID = "
+            "m.LocationID AND b.PeriodID = m.Latest",
+        key);
+}
+
 // Layers of the places the document moves are carried into its period from the latest earlier
 // one, as balances are, so that its takes and later postings of the period see them. One trace
 // row per place (its highest carried FIFO_ID) tells unposting which layers to remove; the places
-// are found once, into ValuationCarry.
-void CarryLayers(sql::Connection& c, const Key& key) {
+// and that FIFO_ID are found once, into ValuationCarry.
+void CarryLayers(sql::Connection& c) {
     c.Execute(
-        "INSERT INTO ValuationCarry (ItemID, LocationID, PeriodID) SELECT m.ItemID, m.LocationID, "
-        "(SELECT e.PeriodID FROM INFIFOBalance e WHERE e.ItemID = m.ItemID AND e.LocationID = "
-        "m.LocationID AND e.PeriodID < v.PeriodID ORDER BY e.PeriodID DESC LIMIT 1) FROM (SELECT "
-        "DISTINCT d.ItemID, "
-        "d.LocationID " +
-            kMoving + kLayered + ") m CROSS JOIN ValuationDoc v WHERE " +
-            Absent("INFIFOBalance x WHERE x.ItemID = m.ItemID AND x.LocationID = m.LocationID AND "
-                   "x.PeriodID = v.PeriodID"),
-        key);
-    const std::string source =
-        "FROM ValuationCarry p CROSS JOIN ValuationDoc v CROSS JOIN INFIFOBalance f WHERE "
-        "f.ItemID = p.ItemID AND f.PeriodID = p.PeriodID AND f.LocationID = p.LocationID AND "
-        "f.Qty > 0";
-    // The highest carried layer of each place, found by key per place; a place without a layer
-    // left to carry has none and no trace row.
+        "INSERT INTO ValuationCarry (ItemID, LocationID, PeriodID, TopID) WITH p AS MATERIALIZED "
+        "(SELECT m.ItemID, m.LocationID, v.PeriodID AS Period, (SELECT e.PeriodID FROM "
+        "INFIFOBalance e WHERE e.ItemID = m.ItemID AND e.LocationID = m.LocationID AND "
+        "e.PeriodID <= v.PeriodID ORDER BY e.PeriodID DESC LIMIT 1) AS PeriodID FROM "
+        "ValuationMove m CROSS JOIN ValuationDoc v WHERE m.Layered = 1) SELECT p.ItemID, "
+        "p.LocationID, p.PeriodID, (SELECT f.FIFO_ID FROM INFIFOBalance f WHERE f.ItemID = "
+        "p.ItemID AND f.PeriodID = p.PeriodID AND f.LocationID = p.LocationID AND f.Qty > 0 "
+        "ORDER BY f.FIFO_ID DESC LIMIT 1) FROM p WHERE p.PeriodID < p.Period");
     c.Execute(
         "INSERT INTO INPostedRow (SiteID, Sys, Kind, ItemID, LocationID, PeriodID, LotID, FIFO_ID) "
-        "SELECT v.SiteID, v.Sys, 'F', p.ItemID, p.LocationID, v.PeriodID, '', f.FIFO_ID FROM "
-        "ValuationCarry p CROSS JOIN ValuationDoc v CROSS JOIN INFIFOBalance f WHERE f.ItemID = "
-        "p.ItemID AND f.PeriodID = p.PeriodID AND f.LocationID = p.LocationID AND f.FIFO_ID = "
-        "(SELECT max(g.FIFO_ID) FROM INFIFOBalance g WHERE g.ItemID = p.ItemID AND g.PeriodID = "
-        "p.PeriodID AND g.LocationID = p.LocationID AND g.Qty > 0)");
+        "SELECT v.SiteID, v.Sys, 'F', p.ItemID, p.LocationID, v.PeriodID, '', p.TopID FROM "
+        "ValuationCarry p CROSS JOIN ValuationDoc v WHERE p.TopID IS NOT NULL");
+    // Each place's layers by key: a server would otherwise read every layer of every period into
+    // a hash, which grows with the history.
+    const std::string layers =
+        "INFIFOBalance f WHERE f.ItemID = p.ItemID AND f.PeriodID = p.PeriodID AND f.LocationID "
+        "= p.LocationID AND f.Qty > 0";
     c.Execute(
         "INSERT INTO INFIFOBalance (ItemID, PeriodID, LocationID, FIFO_ID, FIFO_Date, Qty, "
         "COGSUnit, COGSUnit2, SiteID, Sys, LineNo) SELECT f.ItemID, v.PeriodID, f.LocationID, "
-        "f.FIFO_ID, f.FIFO_Date, f.Qty, f.COGSUnit, f.COGSUnit2, f.SiteID, f.Sys, f.LineNo " +
-        source);
+        "f.FIFO_ID, f.FIFO_Date, f.Qty, f.COGSUnit, f.COGSUnit2, f.SiteID, f.Sys, f.LineNo FROM "
+        "ValuationCarry p CROSS JOIN ValuationDoc v " +
+        (c.Backend() == "postgresql"
+             ? "CROSS JOIN LATERAL (SELECT * FROM " + layers + " OFFSET 0) f"
+             : "CROSS JOIN " + layers));
 }
 
 // What the issues took, recorded per line and taken from the layers of the period and after.
@@ -806,42 +831,59 @@ void ConsumeLayers(sql::Connection& c) {
         "ItemID, COGSUnit, COGSUnit2) SELECT v.SiteID, v.Sys, t.LineNo, t.FIFO_ID, t.Qty, "
         "t.LocationID, t.PeriodID, t.ItemID, t.COGSUnit, t.COGSUnit2 FROM ValuationTake t CROSS "
         "JOIN ValuationDoc v");
+    if (c.Backend() == "postgresql") {
+        // A server's look-up by a case-blind key costs more than reading the period's layers
+        // once into a hash of the takes.
+        c.Execute(
+            "UPDATE INFIFOBalance SET Qty = round(INFIFOBalance.Qty - t.Qty, 4) FROM (SELECT "
+            "ItemID, LocationID, FIFO_ID, sum(Qty) AS Qty FROM ValuationTake GROUP BY ItemID, "
+            "LocationID, FIFO_ID) t WHERE t.ItemID = INFIFOBalance.ItemID AND t.LocationID = "
+            "INFIFOBalance.LocationID AND t.FIFO_ID = INFIFOBalance.FIFO_ID AND "
+            "INFIFOBalance.PeriodID >= (SELECT PeriodID FROM ValuationDoc)");
+        return;
+    }
+    // Each take finds its layers by key, in the period (one look-up) and in later ones, and each
+    // layer is written by its rowid, where SQLite would scan every layer for the takes.
+    const std::string layers =
+        "SELECT f.rowid AS id, t.Qty FROM ValuationTake t CROSS JOIN ValuationDoc v CROSS JOIN "
+        "INFIFOBalance f WHERE f.ItemID = t.ItemID AND f.LocationID = t.LocationID AND "
+        "f.FIFO_ID = t.FIFO_ID AND f.PeriodID ";
     c.Execute(
-        "UPDATE INFIFOBalance SET Qty = round(INFIFOBalance.Qty - t.Qty, 4) FROM (SELECT "
-        "ItemID, LocationID, FIFO_ID, sum(Qty) AS Qty FROM ValuationTake GROUP BY ItemID, "
-        "LocationID, FIFO_ID) t WHERE t.ItemID = INFIFOBalance.ItemID AND t.LocationID = "
-        "INFIFOBalance.LocationID AND t.FIFO_ID = INFIFOBalance.FIFO_ID AND "
-        "INFIFOBalance.PeriodID >= (SELECT PeriodID FROM ValuationDoc)");
+        "UPDATE INFIFOBalance SET Qty = round(INFIFOBalance.Qty - s.Qty, 4) FROM (SELECT id, "
+        "sum(Qty) AS Qty FROM (" +
+        layers + "= v.PeriodID UNION ALL " + layers +
+        "> v.PeriodID) GROUP BY id) s WHERE INFIFOBalance.rowid = s.id");
 }
 
 // A period's balance is its closing quantity, so the movement reaches the document's period and
-// every later one; a place new in the period starts from its latest earlier balance.
-void MoveBalances(sql::Connection& c, const Key& key) {
+// every later one; a place new in the period starts from its latest earlier balance, written
+// with the movement.
+void MoveBalances(sql::Connection& c) {
+    if (c.Backend() == "postgresql")
+        c.Execute(
+            "UPDATE INItemBalance SET EndQty = round(coalesce(INItemBalance.EndQty, 0) + m.Qty, "
+            "4) FROM ValuationMove m WHERE m.ItemID = INItemBalance.ItemID AND m.LocationID = "
+            "INItemBalance.LocationID AND INItemBalance.PeriodID >= (SELECT PeriodID FROM "
+            "ValuationDoc)");
+    else
+        // By each place's key and each balance's rowid, where SQLite would scan every balance.
+        c.Execute(
+            "WITH s AS MATERIALIZED (SELECT b.rowid AS id, m.Qty FROM ValuationMove m CROSS JOIN "
+            "ValuationDoc v CROSS JOIN INItemBalance b WHERE b.ItemID = m.ItemID AND b.LocationID "
+            "= m.LocationID AND b.PeriodID >= v.PeriodID) UPDATE INItemBalance SET EndQty = "
+            "round(coalesce(INItemBalance.EndQty, 0) + s.Qty, 4) FROM s WHERE INItemBalance.rowid "
+            "= s.id");
     const std::string fresh =
-        "FROM (" + kMoves + ") m CROSS JOIN ValuationDoc v WHERE " +
-        Absent(
-            "INItemBalance x WHERE x.ItemID = m.ItemID AND x.LocationID = m.LocationID AND "
-            "x.PeriodID = v.PeriodID");
+        "FROM ValuationMove m CROSS JOIN ValuationDoc v WHERE m.Latest IS NULL OR m.Latest < "
+        "v.PeriodID";
     c.Execute(
         "INSERT INTO INPostedRow (SiteID, Sys, Kind, ItemID, LocationID, PeriodID, LotID, FIFO_ID) "
         "SELECT v.SiteID, v.Sys, 'B', m.ItemID, m.LocationID, v.PeriodID, '', 0 " +
-            fresh,
-        key);
+        fresh);
     c.Execute(
-        "INSERT INTO INItemBalance (ItemID, LocationID, PeriodID, EndQty) "
-        "SELECT m.ItemID, m.LocationID, v.PeriodID, coalesce((SELECT b.EndQty FROM INItemBalance "
-        "b WHERE b.ItemID = m.ItemID AND b.LocationID = m.LocationID AND b.PeriodID = "
-        "(SELECT max(e.PeriodID) FROM INItemBalance e WHERE e.ItemID = m.ItemID "
-        "AND e.LocationID = m.LocationID AND e.PeriodID < v.PeriodID)), 0) " +
-            fresh,
-        key);
-    c.Execute(
-        "UPDATE INItemBalance SET EndQty = round(coalesce(INItemBalance.EndQty, 0) + m.Qty, 4) "
-        "FROM (" +
-            kMoves +
-            ") m WHERE m.ItemID = INItemBalance.ItemID AND m.LocationID = INItemBalance.LocationID "
-            "AND INItemBalance.PeriodID >= (SELECT PeriodID FROM ValuationDoc)",
-        key);
+        "INSERT INTO INItemBalance (ItemID, LocationID, PeriodID, EndQty) SELECT m.ItemID, "
+        "m.LocationID, v.PeriodID, round(m.Opening + m.Qty, 4) " +
+        fresh);
 }
 
 // Receipts of FIFO and LIFO items open a layer each, dated with the document, in the period and
@@ -1055,10 +1097,11 @@ void PostDocumentValues(sql::Connection& c, const std::string& site, std::int64_
     NoJit noJit(c);
     const auto k = LoadDocument(c, site, sys);
     if (!k) throw sql::SqlError("The document does not exist.");
-    CarryLayers(c, {site, sys});
+    FindMoves(c, {site, sys});
+    CarryLayers(c);
     ValueLoadedDocument(c, *k, site, sys);
     ConsumeLayers(c);
-    MoveBalances(c, {site, sys});
+    MoveBalances(c);
     RegisterLots(c, {site, sys});
     OpenLayers(c, {site, sys});
     WritePostingJournal(c, site, sys);

@@ -585,6 +585,31 @@ TEST_F(Posting, UnpostingLeavesEveryTableAsItWas) {
     EXPECT_EQ(Snapshot(), before);
 }
 
+// A place last written in 202312 that a later period (202402) already holds: posting in 202401
+// carries its layers and stock into 202401 and takes the issue from both periods.
+TEST_F(Posting, APlaceCarriedIntoThePeriodMovesInItsLaterPeriodsToo) {
+    for (std::int32_t period : {202312, 202402}) {
+        db.Fx().Balance("LIFI", "L2", period, "5");
+        Layers("LIFI", "L2", period, {{1, "2", "10"}, {2, "3", "20"}});
+    }
+    Doc(1, {{"TransCode", 6}});
+    Line(1, 1, "LIFI", "4", {{"LocationID", "L2"}, {"TransCode", 6}});
+    Line(1, 2, "LIFI", "0.5", {{"LocationID", "L2"}, {"TransCode", 6}});
+    ValueLines(1);
+    const std::string before = Snapshot();
+    IN_POST("S1", 1);
+    EXPECT_EQ(Taken(1), "1/1:1.0000@10.0000 1/2:3.0000@20.0000 2/1:0.5000@10.0000");
+    EXPECT_EQ(LayersLeft("LIFI", "L2", 202312), "1:2.0000 2:3.0000");
+    for (std::int32_t period : {202401, 202402})
+        EXPECT_EQ(LayersLeft("LIFI", "L2", period), "1:0.5000 2:0.0000") << period;
+    const auto balances = Balances();
+    EXPECT_EQ(balances.at({"LIFI", "L2", 202312}), D("5"));
+    EXPECT_EQ(balances.at({"LIFI", "L2", 202401}), D("0.5"));
+    EXPECT_EQ(balances.at({"LIFI", "L2", 202402}), D("0.5"));
+    Unpost(1);
+    EXPECT_EQ(Snapshot(), before);
+}
+
 TEST_F(Posting, LotsOfTheDocumentGetTheirLotMasterInThePeriod) {
     db.Fx().Insert("INLOT", {{"ItemID", "LOTI"},
                              {"PeriodID", 202312},
