@@ -221,18 +221,22 @@ const WorkTable kWorkTables[] = {
      "(Amount NUMERIC, Receipts INTEGER, Lines INTEGER, TotalValue NUMERIC, IssuedValue NUMERIC, "
      "IssuedQty NUMERIC, ReceiptValue NUMERIC, ReceiptQty NUMERIC, Shared INTEGER)",
      ""},
-    // What each issue line (of its document Sys) takes of which layer.
+    // What each issue line (of its document Sys) takes of which layer; its first take (Lead 1)
+    // with the sums over all of the line's takes.
     {"ValuationTake",
      "AS SELECT Sys, LineNo, ItemID, LocationID, PeriodID, FIFO_ID, CAST(Qty AS NUMERIC) AS Qty, "
-     "CAST(COGSUnit AS NUMERIC) AS COGSUnit, CAST(COGSUnit2 AS NUMERIC) AS COGSUnit2 FROM "
-     "INFIFOBalance WHERE 1 = 0",
+     "CAST(COGSUnit AS NUMERIC) AS COGSUnit, CAST(COGSUnit2 AS NUMERIC) AS COGSUnit2, LineNo AS "
+     "Lead, CAST(Qty AS NUMERIC) AS LineValue, CAST(Qty AS NUMERIC) AS LineValue2, CAST(Qty AS "
+     "NUMERIC) AS LineQty FROM INFIFOBalance WHERE 1 = 0",
      "Sys, LineNo"},
-    // The layers the issues of a document Sys reach, c0 the quantity before each.
-    {"ValuationLayer",
-     "AS SELECT Sys, ItemID, LocationID, PeriodID, FIFO_ID, CAST(Qty AS NUMERIC) AS Qty, "
-     "CAST(COGSUnit AS NUMERIC) AS COGSUnit, CAST(COGSUnit2 AS NUMERIC) AS COGSUnit2, CAST(Qty AS "
-     "NUMERIC) AS c0 FROM INFIFOBalance WHERE 1 = 0",
-     "Sys, ItemID, LocationID, c0"},
+    // The issue lines of FIFO and LIFO items at places with a layer: each line's place by number,
+    // the quantity of the place's issues before the line (q0); the place's need (the sum of its
+    // issues) and method (lifo 1) on each, its first line Lead = 1.
+    {"ValuationIssue",
+     "AS SELECT Sys, LineNo, LineNo AS Place, LineNo AS Lead, ItemID, LocationID, CAST(Qty AS "
+     "NUMERIC) AS QTY, CAST(Qty AS NUMERIC) AS q0, CAST(Qty AS NUMERIC) AS need, LineNo AS lifo "
+     "FROM INFIFOBalance WHERE 1 = 0",
+     "Place, q0"},
     {"ValuationShare",
      "(LineNo INTEGER, Qty NUMERIC, COGSUnit NUMERIC, Target NUMERIC, FromLast INTEGER, Rounding "
      "NUMERIC)",
@@ -413,141 +417,125 @@ std::string Absent(const std::string& rows) {
     return "(SELECT 1 FROM " + rows + " LIMIT 1) IS NULL";
 }
 
-// The layers a place's issues reach, walked in the method's order (`lifo` 0 or 1) from the
-// first one, each with the quantity before it (c0), until they cover the place's need: each
-// step finds the next layer among the place's own (by key), so the walk stops at the layers it
-// takes instead of summing all of them. For places whose dates are all set (lp.nulls = 0),
-// where that order is the same on every backend.
-std::string Walk(bool lifo) {
-    const std::string order = lifo ? "g.FIFO_Date DESC, g.FIFO_ID DESC" : "g.FIFO_Date, g.FIFO_ID";
-    const std::string next =
-        "(SELECT g.FIFO_ID FROM INFIFOBalance g WHERE g.ItemID = w.ItemID AND g.PeriodID = "
-        "w.PeriodID AND g.LocationID = w.LocationID AND g.Qty > 0%s ORDER BY " +
-        order + " LIMIT 1)";
-    auto nextOf = [&](const std::string& more) {
-        std::string s = next;
-        return s.replace(s.find("%s"), 2, more);
-    };
-    const std::string name = lifo ? "walk1" : "walk0";
-    return name +
-           " (Sys, ItemID, LocationID, PeriodID, FIFO_ID, FIFO_Date, Qty, COGSUnit, COGSUnit2, "
-           "need, c0) AS (SELECT w.Sys, w.ItemID, w.LocationID, w.PeriodID, f.FIFO_ID, "
-           "f.FIFO_Date, f.Qty, f.COGSUnit, f.COGSUnit2, w.need, CAST(0 AS NUMERIC) FROM lp w "
-           "CROSS JOIN INFIFOBalance f WHERE w.nulls = 0 AND w.lifo = " +
-           (lifo ? "1" : "0") +
-           " AND f.ItemID = w.ItemID AND f.PeriodID = w.PeriodID AND f.LocationID = w.LocationID "
-           "AND f.FIFO_ID = " +
-           nextOf("") +
-           " UNION ALL SELECT w.Sys, w.ItemID, w.LocationID, w.PeriodID, f.FIFO_ID, f.FIFO_Date, "
-           "f.Qty, f.COGSUnit, f.COGSUnit2, w.need, round(w.c0 + w.Qty, 4) FROM " +
-           name +
-           " w CROSS JOIN INFIFOBalance f WHERE round(w.c0 + w.Qty, 4) < w.need AND f.ItemID = "
-           "w.ItemID AND f.PeriodID = w.PeriodID AND f.LocationID = w.LocationID AND f.FIFO_ID "
-           "= " +
-           nextOf(std::string(" AND (g.FIFO_Date, g.FIFO_ID) ") + (lifo ? "<" : ">") +
-                  " (w.FIFO_Date, w.FIFO_ID)") +
-           ")";
-}
-
 // The layers that the document's issues of FIFO and LIFO items take, into ValuationTake: the
 // place's layers of the latest period up to the document's, in the method's order, each line
 // taking the next part of them (lines in line order). Each document of a range takes from the
-// layers as they stand, as when valued alone.
+// layers as they stand, as when valued alone. Each take also carries its line's sums over all of
+// its takes, on the line's first (Lead = 1), so that valuing a line reads one row.
 void TakeLayers(sql::Connection& c, const Mode& m) {
-    // The issues of FIFO and LIFO items, after DocLines.
+    // The issues of FIFO and LIFO items, after DocLines. A place without a layer up to the
+    // document's period has no period to take from.
     const std::string issued = " AND d.TransCode IN (" + KindLiteral({kCredit, kIssuedComponent}) +
                                ") AND coalesce(i.ItemType, 0) <> 3 AND "
                                "upper(trim(coalesce(i.ValueMtd, ''))) <> 'STD' AND d.QTY > 0";
-    const std::string issues =
-        "WITH iss AS (SELECT d.Sys, d.LineNo, d.ItemID, d.LocationID, d.QTY, "
-        "CASE WHEN upper(trim(coalesce(i.ValueMtd, ''))) = 'LIFO' THEN 1 ELSE 0 END AS lifo, "
-        "round(sum(d.QTY) OVER (PARTITION BY d.Sys, d.ItemID, d.LocationID ORDER BY d.LineNo ROWS "
-        "UNBOUNDED PRECEDING) - d.QTY, 4) AS q0 " +
-        DocLines(m.lines) + issued + ") ";
-    // The layers of each place the issues take from, with the quantity before each one in the
-    // method's order; kept in an indexed work table so that each line finds its own. A place
-    // without a layer up to the document's period has no period to take from. A place with a
-    // layer of no date (whose place in the order differs between backends) has the running sum
-    // over all of its layers in the backend's own order; every other place is walked. Each
-    // place's period is looked up once (MATERIALIZED: a server would repeat it where lp uses it).
-    const std::string layer =
-        "Sys, ItemID, LocationID, PeriodID, FIFO_ID, Qty, coalesce(COGSUnit, 0), "
-        "coalesce(COGSUnit2, 0), c0";
+    // The lines of the places the issues take from, each with the quantity of its place's issues
+    // before it (q0), and the places numbered: from here on lines and layers are sorted and
+    // matched by that number, as comparing the case-blind keys themselves costs a server far more
+    // than the look-ups by key.
+    const std::string place = "PARTITION BY d.Sys, d.ItemID, d.LocationID";
     c.Execute(
-        "INSERT INTO ValuationLayer (Sys, ItemID, LocationID, PeriodID, FIFO_ID, Qty, COGSUnit, "
-        "COGSUnit2, c0) "
-        "WITH RECURSIVE place AS (SELECT d.Sys, d.ItemID, d.LocationID, max(CASE WHEN "
-        "upper(trim(coalesce(i.ValueMtd, ''))) = 'LIFO' THEN 1 ELSE 0 END) AS lifo, sum(d.QTY) AS "
-        "need " +
-            DocLines(m.lines) + issued + " AND NOT " +
+        "INSERT INTO ValuationIssue (Sys, LineNo, Place, Lead, ItemID, LocationID, QTY, q0, need, "
+        "lifo) SELECT d.Sys, d.LineNo, dense_rank() OVER (ORDER BY d.Sys, d.ItemID, "
+        "d.LocationID), CASE WHEN row_number() OVER (" +
+            place +
+            " ORDER BY d.LineNo) = 1 THEN 1 ELSE 0 END, d.ItemID, d.LocationID, d.QTY, "
+            "round(sum(d.QTY) OVER (" +
+            place + " ORDER BY d.LineNo ROWS UNBOUNDED PRECEDING) - d.QTY, 4), sum(d.QTY) OVER (" +
+            place +
+            "), max(CASE WHEN upper(trim(coalesce(i.ValueMtd, ''))) = 'LIFO' THEN 1 ELSE 0 "
+            "END) OVER (" +
+            place + ") " + DocLines(m.lines) + issued + " AND NOT " +
             Absent("INFIFOBalance f WHERE f.ItemID = d.ItemID AND f.LocationID = d.LocationID AND "
-                   "f.PeriodID <= v.PeriodID AND f.Qty > 0") +
-            " GROUP BY d.Sys, d.ItemID, d.LocationID), "
-            "lpp AS MATERIALIZED (SELECT p.Sys, p.ItemID, p.LocationID, p.lifo, p.need, (SELECT "
-            "f.PeriodID "
-            "FROM INFIFOBalance f WHERE f.ItemID = p.ItemID AND f.LocationID = p.LocationID AND "
-            "f.PeriodID <= (SELECT v.PeriodID FROM ValuationDoc v WHERE v.Sys = p.Sys) ORDER BY "
-            "f.PeriodID DESC LIMIT 1) AS PeriodID FROM place p), "
-            "lp AS (SELECT p.Sys, p.ItemID, p.LocationID, p.lifo, p.need, p.PeriodID, CASE WHEN "
-            "EXISTS (SELECT 1 FROM INFIFOBalance n WHERE n.ItemID = p.ItemID AND n.PeriodID = "
-            "p.PeriodID AND n.LocationID = p.LocationID AND n.FIFO_Date IS NULL AND n.Qty > 0) "
-            "THEN 1 ELSE 0 END AS nulls FROM lpp p), "
-            "lay AS (SELECT lp.Sys, f.ItemID, f.LocationID, f.PeriodID, f.FIFO_ID, f.Qty, "
-            "f.COGSUnit, f.COGSUnit2, lp.need, round(sum(f.Qty) OVER (PARTITION BY lp.Sys, "
-            "f.ItemID, f.LocationID ORDER BY CASE WHEN lp.lifo = 1 THEN NULL ELSE f.FIFO_Date END, "
-            "CASE WHEN lp.lifo = 1 THEN f.FIFO_Date END DESC, CASE WHEN lp.lifo = 1 THEN "
-            "-f.FIFO_ID ELSE f.FIFO_ID END ROWS UNBOUNDED PRECEDING) - f.Qty, 4) AS c0 FROM lp "
-            "CROSS JOIN INFIFOBalance f WHERE lp.nulls = 1 AND f.ItemID = lp.ItemID AND "
-            "f.PeriodID = lp.PeriodID AND f.LocationID = lp.LocationID AND f.Qty > 0), " +
-            Walk(false) + ", " + Walk(true) +
-            // Only the layers the issues reach.
-            " SELECT " + layer + " FROM lay WHERE c0 < need UNION ALL SELECT " + layer +
-            " FROM walk0 UNION ALL SELECT " + layer + " FROM walk1",
+                   "f.PeriodID <= v.PeriodID AND f.Qty > 0"),
         m.Key());
     if (c.Changes() == 0) return;  // no issue reaches a layer: nothing is taken
-    // Each line takes the part of the layers that overlaps its own range of the place's issues.
+    // Each place (its first line) with its latest period up to the document's, looked up once
+    // (MATERIALIZED: a server would repeat it where lp is used); its layers there with the
+    // quantity before each in the method's order (c0): the date, the backend's own place for a
+    // layer without one, then FIFO_ID; FIFO and LIFO places apart, each sorted by plain columns.
+    // Each line takes the part of the layers that overlaps its own range of the place's issues,
+    // found by the place's number.
+    auto layers = [](bool lifo) {
+        return std::string(
+                   "SELECT lp.Sys, lp.Place, lp.need, f.ItemID, f.LocationID, f.PeriodID, "
+                   "f.FIFO_ID, f.Qty, coalesce(f.COGSUnit, 0) AS COGSUnit, coalesce(f.COGSUnit2, "
+                   "0) AS COGSUnit2, round(sum(f.Qty) OVER (PARTITION BY lp.Place ORDER BY ") +
+               (lifo ? "f.FIFO_Date DESC, f.FIFO_ID DESC" : "f.FIFO_Date, f.FIFO_ID") +
+               " ROWS UNBOUNDED PRECEDING) - f.Qty, 4) AS c0 FROM lp CROSS JOIN INFIFOBalance f "
+               "WHERE lp.lifo = " +
+               (lifo ? "1" : "0") +
+               " AND f.ItemID = lp.ItemID AND f.PeriodID = lp.PeriodID AND f.LocationID = "
+               "lp.LocationID AND f.Qty > 0";
+    };
     c.Execute(
         "INSERT INTO ValuationTake (Sys, LineNo, ItemID, LocationID, PeriodID, FIFO_ID, Qty, "
-        "COGSUnit, COGSUnit2) " +
-            issues +
-            ", take AS (SELECT s.Sys, s.LineNo, l.ItemID, l.LocationID, l.PeriodID, l.FIFO_ID, "
-            "round(CASE WHEN s.q0 + s.QTY < l.c0 + l.Qty THEN s.q0 + s.QTY ELSE l.c0 + l.Qty END "
-            "- CASE WHEN s.q0 > l.c0 THEN s.q0 ELSE l.c0 END, 4) AS Qty, l.COGSUnit, l.COGSUnit2 "
-            "FROM iss s CROSS JOIN ValuationLayer l WHERE l.Sys = s.Sys AND l.ItemID = s.ItemID "
-            "AND l.LocationID = s.LocationID AND l.c0 < s.q0 + s.QTY AND l.c0 + l.Qty > s.q0) "
-            "SELECT Sys, LineNo, ItemID, LocationID, PeriodID, FIFO_ID, Qty, COGSUnit, COGSUnit2 "
-            "FROM take WHERE Qty > 0",
-        m.Key());
+        "COGSUnit, COGSUnit2, Lead, LineValue, LineValue2, LineQty) "
+        "WITH lp AS MATERIALIZED (SELECT p.Sys, p.Place, p.ItemID, p.LocationID, p.lifo, p.need, "
+        "(SELECT f.PeriodID FROM INFIFOBalance f WHERE f.ItemID = p.ItemID AND f.LocationID = "
+        "p.LocationID AND f.PeriodID <= (SELECT v.PeriodID FROM ValuationDoc v WHERE v.Sys = "
+        "p.Sys) ORDER BY f.PeriodID DESC LIMIT 1) AS PeriodID FROM ValuationIssue p WHERE p.Lead "
+        "= 1), "
+        "lay AS (" +
+        layers(false) + " UNION ALL " + layers(true) +
+        "), "
+        "take AS (SELECT l.Sys, s.LineNo, l.ItemID, l.LocationID, l.PeriodID, l.FIFO_ID, "
+        "round(CASE WHEN s.q0 + s.QTY < l.c0 + l.Qty THEN s.q0 + s.QTY ELSE l.c0 + l.Qty END - "
+        "CASE WHEN s.q0 > l.c0 THEN s.q0 ELSE l.c0 END, 4) AS Qty, l.COGSUnit, l.COGSUnit2 FROM "
+        "lay l CROSS JOIN ValuationIssue s WHERE l.c0 < l.need AND s.Place = l.Place AND s.q0 < "
+        "l.c0 + l.Qty AND s.q0 + s.QTY > l.c0) "
+        "SELECT Sys, LineNo, ItemID, LocationID, PeriodID, FIFO_ID, Qty, COGSUnit, COGSUnit2, "
+        "CASE WHEN row_number() OVER (PARTITION BY Sys, LineNo) = 1 THEN 1 ELSE 0 END, sum(Qty * "
+        "COGSUnit) OVER (PARTITION BY Sys, LineNo), sum(Qty * COGSUnit2) OVER (PARTITION BY Sys, "
+        "LineNo), sum(Qty) OVER (PARTITION BY Sys, LineNo) FROM take WHERE Qty > 0");
 }
 
+// The issues of FIFO and LIFO items at what they take from the layers, and any quantity beyond
+// them at the fallback cost. The lines are joined with their first take once, the lines of
+// Lines::Taking found from their takes, instead of summing each line's takes per value.
 void ValueLayerIssues(sql::Connection& c, Mode w) {
-    const std::string fb = Fallback("INTransDtl");
-    const std::string taken =
-        "(SELECT coalesce(sum(t.Qty * t.%s), 0) FROM ValuationTake t WHERE t.Sys = INTransDtl.Sys "
-        "AND t.LineNo = INTransDtl.LineNo)";
-    auto takenOf = [&](const char* col) {
-        std::string s = taken;
-        return s.replace(s.find("%s"), 2, col);
-    };
-    const std::string short_ =
-        "(INTransDtl.QTY - (SELECT coalesce(sum(t.Qty), 0) FROM ValuationTake t WHERE t.Sys = "
-        "INTransDtl.Sys AND t.LineNo = INTransDtl.LineNo))";
+    const std::string kinds =
+        " AND d.TransCode IN (" + KindLiteral({kCredit, kIssuedComponent}) +
+        ") AND coalesce(i.ItemType, 0) <> 3 AND upper(trim(coalesce(i.ValueMtd, ''))) <> 'STD'";
+    // The line (alias v: its document's period and rate beside it, for the fallback cost).
+    const std::string columns =
+        "SELECT d.Sys, d.LineNo, d.ItemID, d.LocationID, d.QTY, v.PeriodID, v.Rate, "
+        "i.Purchase_Price ";
+    const std::string lines =
+        w.lines == Lines::Taking
+            ? columns +
+                  "FROM ValuationTake t CROSS JOIN ValuationDoc v CROSS JOIN INTransDtl d LEFT "
+                  "JOIN INItem i ON i.ItemID = d.ItemID WHERE t.Lead = 1 AND v.Sys = t.Sys AND "
+                  "d.SiteID = ? AND d.Sys = t.Sys AND d.LineNo = t.LineNo" +
+                  kinds
+            : columns + DocLines(w.lines) + kinds;
+    const std::string fb = Fallback("v", "v");
     // The quantity no layer covers, at `cost`; the fallback cost is looked up only for a line
     // that has such a quantity.
+    const std::string short_ = "(v.QTY - coalesce(t.LineQty, 0))";
     auto uncovered = [&](const std::string& cost) {
         return "CASE WHEN " + short_ + " = 0 THEN 0 ELSE " + short_ + " * " + cost + " END";
     };
-    UpdateLines(c, w,
-                {{"COGSUnit", "(SELECT CASE WHEN INTransDtl.QTY > 0 THEN round(1.0 * (" +
-                                  takenOf("COGSUnit") + " + " + uncovered(fb) +
-                                  ") / INTransDtl.QTY, 4) ELSE round(" + fb + ", 4) END FROM " +
-                                  kLineDoc + ")"},
-                 {"COGSUnit2", "(SELECT CASE WHEN INTransDtl.QTY > 0 THEN round(1.0 * (" +
-                                   takenOf("COGSUnit2") + " + " + uncovered(Second(fb)) +
-                                   ") / INTransDtl.QTY, 4) ELSE " + Second(fb) + " END FROM " +
-                                   kLineDoc + ")"}},
-                " AND INTransDtl.TransCode IN (" + KindLiteral({kCredit, kIssuedComponent}) +
-                    ") AND " + StockItem(false));
+    auto value = [&](const std::string& taken, const std::string& cost, const std::string& none) {
+        return "CASE WHEN v.QTY > 0 THEN round(1.0 * (coalesce(" + taken + ", 0) + " +
+               uncovered(cost) + ") / v.QTY, 4) ELSE " + none + " END";
+    };
+    std::string differs;
+    for (const char* column : {"COGSUnit", "COGSUnit2"})
+        differs += std::string(differs.empty() ? "" : " OR ") + "INTransDtl." + column +
+                   " IS NULL OR u." + column + " IS NULL OR INTransDtl." + column + " <> u." +
+                   column;
+    std::vector<sql::Value> params = w.Key();
+    for (const sql::Value& v : w.Key()) params.push_back(v);
+    c.Execute(
+        "UPDATE INTransDtl SET COGSUnit = u.COGSUnit, COGSUnit2 = u.COGSUnit2 FROM (SELECT "
+        "v.Sys, v.LineNo, " +
+            value("t.LineValue", fb, "round(" + fb + ", 4)") + " AS COGSUnit, " +
+            value("t.LineValue2", Second(fb), Second(fb)) + " AS COGSUnit2 FROM (" + lines +
+            ") v LEFT JOIN ValuationTake t ON t.Sys = v.Sys AND t.LineNo = v.LineNo AND "
+            "t.Lead = 1) u WHERE " +
+            ThisDoc(w.lines) + " AND INTransDtl.Sys = u.Sys AND INTransDtl.LineNo = u.LineNo" +
+            (w.write == Write::Changed ? " AND (" + differs + ")" : std::string()),
+        params);
 }
 
 // Standard-cost lines; an adjustment's line that carries a cost keeps it.
