@@ -625,7 +625,10 @@ void ValueLoadedDocument(sql::Connection& c, const DocKind& k, const std::string
 // where they changed; a document without lines comes to 0.
 // With `costsOnly` the lines are known to carry no taxable amount or rounding and their services
 // no cost, so that each line counts at its quantity times its cost and no item is looked up.
-void FollowRangeAmounts(sql::Connection& c, const Mode& w, bool costsOnly = false) {
+// The lines and headers are bounded by the range of Sys (`first` to `last`) as well, so that a
+// planner that guesses few loaded documents still reads only the range, not the site's history.
+void FollowRangeAmounts(sql::Connection& c, const Mode& w, std::int64_t first, std::int64_t last,
+                        bool costsOnly = false) {
     const std::string line =
         costsOnly ? "round(coalesce(d.QTY, 0) * coalesce(d.COGSUnit, 0), 4)"
                   : "CASE WHEN coalesce(i.ItemType, 0) = 3 THEN coalesce(d.Taxable, 0) + "
@@ -634,11 +637,12 @@ void FollowRangeAmounts(sql::Connection& c, const Mode& w, bool costsOnly = fals
     c.Execute("UPDATE INTransHdr SET NetAmt = s.Amount FROM (SELECT v.Sys, round(coalesce(sum(" +
                   line +
                   "), 0), 4) AS Amount FROM ValuationDoc v LEFT JOIN INTransDtl d ON d.SiteID = ? "
-                  "AND d.Sys = v.Sys" +
+                  "AND d.Sys = v.Sys AND d.Sys BETWEEN ? AND ?" +
                   (costsOnly ? "" : " LEFT JOIN INItem i ON i.ItemID = d.ItemID") +
-                  " GROUP BY v.Sys) s WHERE INTransHdr.SiteID = ? AND INTransHdr.Sys = s.Sys AND "
-                  "(INTransHdr.NetAmt IS NULL OR INTransHdr.NetAmt <> s.Amount)",
-              {w.site, w.site});
+                  " GROUP BY v.Sys) s WHERE INTransHdr.SiteID = ? AND INTransHdr.Sys BETWEEN ? AND "
+                  "? AND INTransHdr.Sys = s.Sys AND (INTransHdr.NetAmt IS NULL OR "
+                  "INTransHdr.NetAmt <> s.Amount)",
+              {w.site, first, last, w.site, first, last});
 }
 
 // --- Posting's stock movements --------------------------------------------------------------
@@ -891,14 +895,14 @@ void ValueDocumentRange(sql::Connection& c, const std::string& site, std::int64_
     if (LoadRange(c, site, first, last)) {
         const Mode w{Lines::Range, Write::All, site, 0, sql::Value{}};
         ValueStockLines(c, w);
-        FollowRangeAmounts(c, w);
+        FollowRangeAmounts(c, w, first, last);
     }
     for (const std::int64_t sys : alone) ValueDocumentLines(c, site, sys);
 }
 
 CountLineSql LoadCountLines(sql::Connection& c, const std::string& site, std::int64_t first,
                             std::int64_t last, const std::string& line, const std::string& code,
-                            const std::string& sys) {
+                            std::int64_t firstDebit, std::int64_t firstCredit) {
     (void)LoadRange(c, site, first, last);
     // The value of each kind of line, as the steps of ValueStockLines give a line that carries no
     // cost: a service keeps none; a standard-cost item takes the standard cost of the date
@@ -913,23 +917,41 @@ CountLineSql LoadCountLines(sql::Connection& c, const std::string& site, std::in
     auto uncovered = [&](const std::string& cost) {
         return "round(1.0 * (0 + (" + qty + " - 0) * " + cost + ") / " + qty + ", 4)";
     };
-    return {" LEFT JOIN ValuationDoc v ON v.Sys = " + sys,
+    // The document of each side, joined by the line's side: a planner hashes the two rows
+    // instead of sorting every line by its document.
+    return {" LEFT JOIN (SELECT s.code, v.PeriodID, v.TrDate, v.Rate FROM (SELECT " +
+                KindLiteral(kDebit) + " AS code, ? AS Sys UNION ALL SELECT " +
+                KindLiteral(kCredit) +
+                ", ?) s JOIN ValuationDoc v ON v.Sys = s.Sys) v ON v.code = " + code,
             "CASE WHEN " + service + " THEN 0 WHEN " + std + " THEN " + stdCost + " WHEN " + gain +
                 " THEN round(" + fb + ", 4) ELSE " + uncovered(fb) + " END",
             // Without a rate every kind comes to 0: no cost is looked up for it.
             "CASE WHEN v.Rate > 0 AND NOT " + service + " THEN CASE WHEN " + std + " THEN " +
                 Second(stdCost) + " WHEN " + gain + " THEN " + Second("round(" + fb + ", 4)") +
-                " ELSE " + uncovered(Second(fb)) + " END ELSE 0 END"};
+                " ELSE " + uncovered(Second(fb)) + " END ELSE 0 END",
+            {firstDebit, firstCredit}};
 }
 
 void ValueCountLines(sql::Connection& c, const std::string& site, std::int64_t first,
                      std::int64_t last) {
     const std::vector<std::int64_t> alone = ValuedAlone(c, site, first, last);
     const Mode w{Lines::Range, Write::All, site, 0, sql::Value{}};
-    TakeLayers(c, w);
-    if (!c.Execute("SELECT 1 FROM ValuationTake LIMIT 1").Empty())
-        ValueLayerIssues(c, Mode{Lines::Taking, Write::All, site, 0, sql::Value{}});
-    FollowRangeAmounts(c, w, true);
+    // The lines were written with the values of taking no layer: only a loss at a place with a
+    // live layer up to its period changes. Looked for by one key look-up per loss, without the
+    // items, stopping at the first one found; the layers are taken only if there is one.
+    if (!c.Execute("SELECT 1 FROM INTransDtl d JOIN ValuationDoc v ON v.Sys = d.Sys WHERE "
+                   "d.SiteID = ? AND d.Sys BETWEEN ? AND ? AND d.TransCode IN (" +
+                       KindLiteral({kCredit, kIssuedComponent}) + ") AND d.QTY > 0 AND NOT " +
+                       Absent("INFIFOBalance f WHERE f.ItemID = d.ItemID AND f.LocationID = "
+                              "d.LocationID AND f.PeriodID <= v.PeriodID AND f.Qty > 0") +
+                       " LIMIT 1",
+                   {site, first, last})
+             .Empty()) {
+        TakeLayers(c, w);
+        if (!c.Execute("SELECT 1 FROM ValuationTake LIMIT 1").Empty())
+            ValueLayerIssues(c, Mode{Lines::Taking, Write::All, site, 0, sql::Value{}});
+    }
+    FollowRangeAmounts(c, w, first, last, true);
     for (const std::int64_t sys : alone) ValueDocumentLines(c, site, sys);
 }
 
