@@ -375,7 +375,15 @@ void TakeLayers(sql::Connection& c, const Mode& m) {
         "WITH RECURSIVE place AS (SELECT d.Sys, d.ItemID, d.LocationID, max(CASE WHEN "
         "upper(trim(coalesce(i.ValueMtd, ''))) = 'LIFO' THEN 1 ELSE 0 END) AS lifo, sum(d.QTY) AS "
         "need " +
-            DocLines(m.lines) + issued + " AND NOT " +
+            DocLines(m.lines) + issued +
+            // On a server within the loaded documents' span of Sys, so that a planner that
+            // guesses few of them still reads those lines only, not the site's history (SQLite
+            // would scan the span for each document instead); then only places with a live
+            // layer up to the document's period.
+            (c.Backend() == "postgresql" ? " AND d.Sys BETWEEN (SELECT min(Sys) FROM "
+                                           "ValuationDoc) AND (SELECT max(Sys) FROM ValuationDoc)"
+                                         : "") +
+            " AND NOT " +
             Absent("INFIFOBalance f WHERE f.ItemID = d.ItemID AND f.LocationID = d.LocationID AND "
                    "f.PeriodID <= v.PeriodID AND f.Qty > 0") +
             " GROUP BY d.Sys, d.ItemID, d.LocationID), "
@@ -625,10 +633,12 @@ void ValueLoadedDocument(sql::Connection& c, const DocKind& k, const std::string
 // where they changed; a document without lines comes to 0.
 // With `costsOnly` the lines are known to carry no taxable amount or rounding and their services
 // no cost, so that each line counts at its quantity times its cost and no item is looked up.
-// The lines and headers are bounded by the range of Sys (`first` to `last`) as well, so that a
-// planner that guesses few loaded documents still reads only the range, not the site's history.
+// On a server the lines are bounded by the range of Sys (`first` to `last`) as well, so that a
+// planner that guesses few loaded documents still reads only the range, not the site's history;
+// SQLite, finding each document's lines by key, would scan the range for each one instead.
 void FollowRangeAmounts(sql::Connection& c, const Mode& w, std::int64_t first, std::int64_t last,
                         bool costsOnly = false) {
+    const bool server = c.Backend() == "postgresql";
     const std::string line =
         costsOnly ? "round(coalesce(d.QTY, 0) * coalesce(d.COGSUnit, 0), 4)"
                   : "CASE WHEN coalesce(i.ItemType, 0) = 3 THEN coalesce(d.Taxable, 0) + "
@@ -637,12 +647,15 @@ void FollowRangeAmounts(sql::Connection& c, const Mode& w, std::int64_t first, s
     c.Execute("UPDATE INTransHdr SET NetAmt = s.Amount FROM (SELECT v.Sys, round(coalesce(sum(" +
                   line +
                   "), 0), 4) AS Amount FROM ValuationDoc v LEFT JOIN INTransDtl d ON d.SiteID = ? "
-                  "AND d.Sys = v.Sys AND d.Sys BETWEEN ? AND ?" +
+                  "AND d.Sys = v.Sys" +
+                  (server ? " AND d.Sys BETWEEN ? AND ?" : "") +
                   (costsOnly ? "" : " LEFT JOIN INItem i ON i.ItemID = d.ItemID") +
-                  " GROUP BY v.Sys) s WHERE INTransHdr.SiteID = ? AND INTransHdr.Sys BETWEEN ? AND "
-                  "? AND INTransHdr.Sys = s.Sys AND (INTransHdr.NetAmt IS NULL OR "
+                  " GROUP BY v.Sys) s WHERE INTransHdr.SiteID = ?" +
+                  (server ? " AND INTransHdr.Sys BETWEEN ? AND ?" : "") +
+                  " AND INTransHdr.Sys = s.Sys AND (INTransHdr.NetAmt IS NULL OR "
                   "INTransHdr.NetAmt <> s.Amount)",
-              {w.site, first, last, w.site, first, last});
+              server ? std::vector<sql::Value>{w.site, first, last, w.site, first, last}
+                     : std::vector<sql::Value>{w.site, w.site});
 }
 
 // --- Posting's stock movements --------------------------------------------------------------
