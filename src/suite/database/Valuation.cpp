@@ -930,12 +930,19 @@ CountLineSql LoadCountLines(sql::Connection& c, const std::string& site, std::in
     auto uncovered = [&](const std::string& cost) {
         return "round(1.0 * (0 + (" + qty + " - 0) * " + cost + ") / " + qty + ", 4)";
     };
-    // The document of each side, joined by the line's side: a planner hashes the two rows
-    // instead of sorting every line by its document.
-    return {" LEFT JOIN (SELECT s.code, v.PeriodID, v.TrDate, v.Rate FROM (SELECT " +
-                KindLiteral(kDebit) + " AS code, ? AS Sys UNION ALL SELECT " +
-                KindLiteral(kCredit) +
-                ", ?) s JOIN ValuationDoc v ON v.Sys = s.Sys) v ON v.code = " + code,
+    // The document of each side, by the line's side: a server hashes the two rows instead of
+    // sorting every line by its document; SQLite looks each line's up by key.
+    const std::string join =
+        c.Backend() == "postgresql"
+            ? " LEFT JOIN (SELECT s.code, v.PeriodID, v.TrDate, v.Rate FROM (SELECT " +
+                  KindLiteral(kDebit) + " AS code, ? AS Sys UNION ALL SELECT " +
+                  KindLiteral(kCredit) +
+                  ", ?) s JOIN ValuationDoc v ON v.Sys = s.Sys) v ON "
+                  "v.code = " +
+                  code
+            : " LEFT JOIN ValuationDoc v ON v.Sys = CASE " + code + " WHEN " + KindLiteral(kDebit) +
+                  " THEN ? ELSE ? END";
+    return {join,
             "CASE WHEN " + service + " THEN 0 WHEN " + std + " THEN " + stdCost + " WHEN " + gain +
                 " THEN round(" + fb + ", 4) ELSE " + uncovered(fb) + " END",
             // Without a rate every kind comes to 0: no cost is looked up for it.
@@ -950,9 +957,11 @@ void ValueCountLines(sql::Connection& c, const std::string& site, std::int64_t f
     const std::vector<std::int64_t> alone = ValuedAlone(c, site, first, last);
     const Mode w{Lines::Range, Write::All, site, 0, sql::Value{}};
     // The lines were written with the values of taking no layer: only a loss at a place with a
-    // live layer up to its period changes. Looked for by one key look-up per loss, without the
-    // items, stopping at the first one found; the layers are taken only if there is one.
-    if (!c.Execute("SELECT 1 FROM INTransDtl d JOIN ValuationDoc v ON v.Sys = d.Sys WHERE "
+    // live layer up to its period changes. On a server it is looked for first, by one key
+    // look-up per loss without the items, stopping at the first one found; the layers are taken
+    // only if there is one. SQLite passes over such places as fast within the taking itself.
+    if (c.Backend() != "postgresql" ||
+        !c.Execute("SELECT 1 FROM INTransDtl d JOIN ValuationDoc v ON v.Sys = d.Sys WHERE "
                    "d.SiteID = ? AND d.Sys BETWEEN ? AND ? AND d.TransCode IN (" +
                        KindLiteral({kCredit, kIssuedComponent}) + ") AND d.QTY > 0 AND NOT " +
                        Absent("INFIFOBalance f WHERE f.ItemID = d.ItemID AND f.LocationID = "
