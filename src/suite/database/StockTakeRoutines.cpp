@@ -587,7 +587,8 @@ void IN_ProcessAdjustment(sql::Connection& c, std::span<const sql::Value> values
         const std::string sys = "? + 1 + CASE n.code WHEN " + KindLiteral(kDebit) +
                                 " THEN n.k / ? ELSE ? + n.k / ? END";
         const std::vector<sql::Value> sysArgs = {base, maxLines, docs[0], maxLines};
-        const CountLineSql valued = LoadCountLines(c, site, first, last, "n", "n.code", sys);
+        const CountLineSql valued =
+            LoadCountLines(c, site, first, last, "n", "n.code", first, first + docs[0]);
         const std::string cost =
             "(CASE WHEN i.ValueMtd = 'STD' THEN coalesce(i.StdCost, 0) ELSE "
             "coalesce(i.Purchase_Price, 0) END)";
@@ -595,7 +596,7 @@ void IN_ProcessAdjustment(sql::Connection& c, std::span<const sql::Value> values
         args.push_back(site);
         args.insert(args.end(), sysArgs.begin(), sysArgs.end());
         args.insert(args.end(), {maxLines, period, login});
-        args.insert(args.end(), sysArgs.begin(), sysArgs.end());
+        args.insert(args.end(), valued.joinArgs.begin(), valued.joinArgs.end());
         c.Execute(detail::InsertSelect(
                       "INTRANSDTL",
                       {{"SiteID", "?"},

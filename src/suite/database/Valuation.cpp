@@ -444,7 +444,15 @@ void TakeLayers(sql::Connection& c, const Mode& m) {
             place +
             "), max(CASE WHEN upper(trim(coalesce(i.ValueMtd, ''))) = 'LIFO' THEN 1 ELSE 0 "
             "END) OVER (" +
-            place + ") " + DocLines(m.lines) + issued + " AND NOT " +
+            place + ") " + DocLines(m.lines) + issued +
+            // On a server within the loaded documents' span of Sys, so that a planner that
+            // guesses few of them still reads those lines only, not the site's history (SQLite
+            // would scan the span for each document instead); then only places with a live
+            // layer up to the document's period.
+            (c.Backend() == "postgresql" ? " AND d.Sys BETWEEN (SELECT min(Sys) FROM "
+                                           "ValuationDoc) AND (SELECT max(Sys) FROM ValuationDoc)"
+                                         : "") +
+            " AND NOT " +
             Absent("INFIFOBalance f WHERE f.ItemID = d.ItemID AND f.LocationID = d.LocationID AND "
                    "f.PeriodID <= v.PeriodID AND f.Qty > 0"),
         m.Key());
@@ -719,7 +727,12 @@ void ValueLoadedDocument(sql::Connection& c, const DocKind& k, const std::string
 // where they changed; a document without lines comes to 0.
 // With `costsOnly` the lines are known to carry no taxable amount or rounding and their services
 // no cost, so that each line counts at its quantity times its cost and no item is looked up.
-void FollowRangeAmounts(sql::Connection& c, const Mode& w, bool costsOnly = false) {
+// On a server the lines are bounded by the range of Sys (`first` to `last`) as well, so that a
+// planner that guesses few loaded documents still reads only the range, not the site's history;
+// SQLite, finding each document's lines by key, would scan the range for each one instead.
+void FollowRangeAmounts(sql::Connection& c, const Mode& w, std::int64_t first, std::int64_t last,
+                        bool costsOnly = false) {
+    const bool server = c.Backend() == "postgresql";
     const std::string line =
         costsOnly ? "round(coalesce(d.QTY, 0) * coalesce(d.COGSUnit, 0), 4)"
                   : "CASE WHEN coalesce(i.ItemType, 0) = 3 THEN coalesce(d.Taxable, 0) + "
@@ -729,10 +742,14 @@ void FollowRangeAmounts(sql::Connection& c, const Mode& w, bool costsOnly = fals
                   line +
                   "), 0), 4) AS Amount FROM ValuationDoc v LEFT JOIN INTransDtl d ON d.SiteID = ? "
                   "AND d.Sys = v.Sys" +
+                  (server ? " AND d.Sys BETWEEN ? AND ?" : "") +
                   (costsOnly ? "" : " LEFT JOIN INItem i ON i.ItemID = d.ItemID") +
-                  " GROUP BY v.Sys) s WHERE INTransHdr.SiteID = ? AND INTransHdr.Sys = s.Sys AND "
-                  "(INTransHdr.NetAmt IS NULL OR INTransHdr.NetAmt <> s.Amount)",
-              {w.site, w.site});
+                  " GROUP BY v.Sys) s WHERE INTransHdr.SiteID = ?" +
+                  (server ? " AND INTransHdr.Sys BETWEEN ? AND ?" : "") +
+                  " AND INTransHdr.Sys = s.Sys AND (INTransHdr.NetAmt IS NULL OR "
+                  "INTransHdr.NetAmt <> s.Amount)",
+              server ? std::vector<sql::Value>{w.site, first, last, w.site, first, last}
+                     : std::vector<sql::Value>{w.site, w.site});
 }
 
 // --- Posting's stock movements --------------------------------------------------------------
@@ -1020,14 +1037,14 @@ void ValueDocumentRange(sql::Connection& c, const std::string& site, std::int64_
     if (LoadRange(c, site, first, last)) {
         const Mode w{Lines::Range, Write::All, site, 0, sql::Value{}};
         ValueStockLines(c, w);
-        FollowRangeAmounts(c, w);
+        FollowRangeAmounts(c, w, first, last);
     }
     for (const std::int64_t sys : alone) ValueDocumentLines(c, site, sys);
 }
 
 CountLineSql LoadCountLines(sql::Connection& c, const std::string& site, std::int64_t first,
                             std::int64_t last, const std::string& line, const std::string& code,
-                            const std::string& sys) {
+                            std::int64_t firstDebit, std::int64_t firstCredit) {
     (void)LoadRange(c, site, first, last);
     // The value of each kind of line, as the steps of ValueStockLines give a line that carries no
     // cost: a service keeps none; a standard-cost item takes the standard cost of the date
@@ -1042,23 +1059,50 @@ CountLineSql LoadCountLines(sql::Connection& c, const std::string& site, std::in
     auto uncovered = [&](const std::string& cost) {
         return "round(1.0 * (0 + (" + qty + " - 0) * " + cost + ") / " + qty + ", 4)";
     };
-    return {" LEFT JOIN ValuationDoc v ON v.Sys = " + sys,
+    // The document of each side, by the line's side: a server hashes the two rows instead of
+    // sorting every line by its document; SQLite looks each line's up by key.
+    const std::string join =
+        c.Backend() == "postgresql"
+            ? " LEFT JOIN (SELECT s.code, v.PeriodID, v.TrDate, v.Rate FROM (SELECT " +
+                  KindLiteral(kDebit) + " AS code, ? AS Sys UNION ALL SELECT " +
+                  KindLiteral(kCredit) +
+                  ", ?) s JOIN ValuationDoc v ON v.Sys = s.Sys) v ON "
+                  "v.code = " +
+                  code
+            : " LEFT JOIN ValuationDoc v ON v.Sys = CASE " + code + " WHEN " + KindLiteral(kDebit) +
+                  " THEN ? ELSE ? END";
+    return {join,
             "CASE WHEN " + service + " THEN 0 WHEN " + std + " THEN " + stdCost + " WHEN " + gain +
                 " THEN round(" + fb + ", 4) ELSE " + uncovered(fb) + " END",
             // Without a rate every kind comes to 0: no cost is looked up for it.
             "CASE WHEN v.Rate > 0 AND NOT " + service + " THEN CASE WHEN " + std + " THEN " +
                 Second(stdCost) + " WHEN " + gain + " THEN " + Second("round(" + fb + ", 4)") +
-                " ELSE " + uncovered(Second(fb)) + " END ELSE 0 END"};
+                " ELSE " + uncovered(Second(fb)) + " END ELSE 0 END",
+            {firstDebit, firstCredit}};
 }
 
 void ValueCountLines(sql::Connection& c, const std::string& site, std::int64_t first,
                      std::int64_t last) {
     const std::vector<std::int64_t> alone = ValuedAlone(c, site, first, last);
     const Mode w{Lines::Range, Write::All, site, 0, sql::Value{}};
-    TakeLayers(c, w);
-    if (!c.Execute("SELECT 1 FROM ValuationTake LIMIT 1").Empty())
-        ValueLayerIssues(c, Mode{Lines::Taking, Write::All, site, 0, sql::Value{}});
-    FollowRangeAmounts(c, w, true);
+    // The lines were written with the values of taking no layer: only a loss at a place with a
+    // live layer up to its period changes. On a server it is looked for first, by one key
+    // look-up per loss without the items, stopping at the first one found; the layers are taken
+    // only if there is one. SQLite passes over such places as fast within the taking itself.
+    if (c.Backend() != "postgresql" ||
+        !c.Execute("SELECT 1 FROM INTransDtl d JOIN ValuationDoc v ON v.Sys = d.Sys WHERE "
+                   "d.SiteID = ? AND d.Sys BETWEEN ? AND ? AND d.TransCode IN (" +
+                       KindLiteral({kCredit, kIssuedComponent}) + ") AND d.QTY > 0 AND NOT " +
+                       Absent("INFIFOBalance f WHERE f.ItemID = d.ItemID AND f.LocationID = "
+                              "d.LocationID AND f.PeriodID <= v.PeriodID AND f.Qty > 0") +
+                       " LIMIT 1",
+                   {site, first, last})
+             .Empty()) {
+        TakeLayers(c, w);
+        if (!c.Execute("SELECT 1 FROM ValuationTake LIMIT 1").Empty())
+            ValueLayerIssues(c, Mode{Lines::Taking, Write::All, site, 0, sql::Value{}});
+    }
+    FollowRangeAmounts(c, w, first, last, true);
     for (const std::int64_t sys : alone) ValueDocumentLines(c, site, sys);
 }
 

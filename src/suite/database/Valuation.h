@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/sql/Connection.h"
 #include "platform/values/Date.h"
@@ -45,17 +46,20 @@ void ValueDocumentRange(sql::Connection& c, const std::string& site, std::int64_
 // caller so that no line is written twice: debits and credits (TransCode 5, 6) of the new,
 // unposted documents of a site's range of Sys, carrying no cost, taxable amount or rounding.
 // LoadCountLines loads the range (its headers written) and answers, for the caller's statement,
-// `join` (to add after its FROM: the document `v` of the line whose Sys is the SQL `sys`) and
-// the SQL of the line's `COGSUnit` and `COGSUnit2` where it takes no layer. They read the line's
-// row `line` (its ItemID, LocationID and QTY), its item `i` (INItem) and its TransCode `code`.
+// `join` (to add after its FROM, with `joinArgs` bound at its marks: the document `v` of the
+// line) and the SQL of the line's `COGSUnit` and `COGSUnit2` where it takes no layer. They read
+// the line's row `line` (its ItemID, LocationID and QTY), its item `i` (INItem) and its
+// TransCode `code`. The documents of one side (debits, credits) share site, period, date, type
+// and currency, so that the first one of each (`firstDebit`, `firstCredit`) stands for all.
 // After the insert, ValueCountLines values the lines that take layers and the headers' amounts:
 // every line and header then holds what ValueDocumentRange gives it.
 struct CountLineSql {
     std::string join, cogsUnit, cogsUnit2;
+    std::vector<sql::Value> joinArgs;
 };
 CountLineSql LoadCountLines(sql::Connection& c, const std::string& site, std::int64_t first,
                             std::int64_t last, const std::string& line, const std::string& code,
-                            const std::string& sys);
+                            std::int64_t firstDebit, std::int64_t firstCredit);
 void ValueCountLines(sql::Connection& c, const std::string& site, std::int64_t first,
                      std::int64_t last);
 
