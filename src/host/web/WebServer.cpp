@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -125,6 +126,58 @@ bool LoopbackHost(const std::string& header) {
     for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return IsLoopbackAddress(name);
 }
+
+// A request body as the worker will read it, checked without building it: one JSON object, and
+// its own "wait" when that is an integer (the last one, as a parser keeps the last of a name).
+class BodyCheck {
+  public:
+    std::optional<std::int64_t> wait;
+
+    bool null() { return Value(std::nullopt); }
+    bool boolean(bool) { return Value(std::nullopt); }
+    bool number_integer(json::number_integer_t v) { return Value(v); }
+    bool number_unsigned(json::number_unsigned_t v) {
+        return Value(static_cast<std::int64_t>(
+            std::min<json::number_unsigned_t>(v, std::numeric_limits<std::int64_t>::max())));
+    }
+    bool number_float(json::number_float_t, const json::string_t&) { return Value(std::nullopt); }
+    bool string(json::string_t&) { return Value(std::nullopt); }
+    bool binary(json::binary_t&) { return Value(std::nullopt); }
+    bool start_object(std::size_t) {
+        if (depth_ > 0 && !Value(std::nullopt)) return false;
+        ++depth_;
+        return true;
+    }
+    bool key(json::string_t& name) {
+        atWait_ = depth_ == 1 && name == "wait";
+        return true;
+    }
+    bool end_object() {
+        --depth_;
+        return true;
+    }
+    bool start_array(std::size_t) {
+        if (!Value(std::nullopt)) return false;
+        ++depth_;
+        return true;
+    }
+    bool end_array() {
+        --depth_;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const json::exception&) { return false; }
+
+  private:
+    // A value at the top that is not an object ends the check.
+    bool Value(std::optional<std::int64_t> integer) {
+        if (depth_ == 0) return false;
+        if (atWait_) wait = integer;
+        atWait_ = false;
+        return true;
+    }
+    int depth_ = 0;
+    bool atWait_ = false;
+};
 
 struct StaticFile {
     const char* path;
@@ -290,7 +343,7 @@ void WebServer::Routes() {
 
     s.Post("/api/signout", [this](const httplib::Request& req, httplib::Response& res) {
         const std::string token = CookieValue(req.get_header_value("Cookie"), kSessionCookie);
-        auto session = Find(req.get_header_value("Cookie"));
+        auto session = FindToken(token);
         if (!session) return Fail(res, 401, "Not signed in.");
         if (!IsJson(req)) return Fail(res, 415, "Requests are JSON.");
         if (!SameSecret(req.get_header_value(kCsrfHeader), session->csrf))
@@ -300,36 +353,35 @@ void WebServer::Routes() {
         Send(res, 200, {{"signedOut", true}});
     });
 
-    // The session's own requests go to its worker as {"op": ..., ...}.
+    // The session's own requests go to its worker as their body, with the op and the wait
+    // beside it (ForwardLine).
     auto forward = [this](const httplib::Request& req, httplib::Response& res, const char* op,
                           bool post) {
         const std::string token = CookieValue(req.get_header_value("Cookie"), kSessionCookie);
-        auto session = Find(req.get_header_value("Cookie"));
+        auto session = FindToken(token);
         if (!session) return Fail(res, 401, "Not signed in.");
-        json request = json::object();
+        BodyCheck body;
         if (post) {
             if (!IsJson(req)) return Fail(res, 415, "Requests are JSON.");
             if (!SameSecret(req.get_header_value(kCsrfHeader), session->csrf))
                 return Fail(res, 403, "The request lacks the session's token.");
-            request = json::parse(req.body, nullptr, false);
-            if (!request.is_object()) return Fail(res, 400, "A request is one JSON object.");
+            if (!json::sax_parse(req.body, &body))
+                return Fail(res, 400, "A request is one JSON object.");
         }
-        int wait = 0;
+        std::optional<int> wait;
         if (req.has_param("wait")) {
             try {
                 wait = std::clamp(std::stoi(req.get_param_value("wait")), 0, kMaxWaitMs);
             } catch (const std::exception&) {
                 return Fail(res, 400, "wait is a number of milliseconds");
             }
-            request["wait"] = wait;
-        } else if (request.contains("wait") && request["wait"].is_number_integer()) {
-            wait = std::clamp(request["wait"].get<int>(), 0, kMaxWaitMs);
-            request["wait"] = wait;
+        } else if (body.wait) {
+            wait = static_cast<int>(std::clamp<std::int64_t>(*body.wait, 0, kMaxWaitMs));
         }
-        request["op"] = op;
         try {
-            WorkerReply reply = session->worker->Call(
-                request, std::chrono::milliseconds(wait) + std::chrono::milliseconds(kWorkerGrace));
+            WorkerReply reply = session->worker->CallLine(
+                ForwardLine(op, wait, post ? std::string_view(req.body) : "{}"),
+                std::chrono::milliseconds(wait.value_or(0)) + kWorkerGrace);
             session->lastUsed = Clock::now().time_since_epoch().count();
             // The window's state goes on as the worker wrote it: reading and writing it again
             // here would cost more than the key press itself.
@@ -344,7 +396,7 @@ void WebServer::Routes() {
     // print). Only the session that was offered the id can read it.
     s.Get("/api/report", [this](const httplib::Request& req, httplib::Response& res) {
         const std::string token = CookieValue(req.get_header_value("Cookie"), kSessionCookie);
-        auto session = Find(req.get_header_value("Cookie"));
+        auto session = FindToken(token);
         if (!session) return Fail(res, 401, "Not signed in.");
         std::int64_t id = 0;
         try {
@@ -478,7 +530,10 @@ void WebServer::SignInThrottle::Succeeded(const std::string& login) {
 }
 
 std::shared_ptr<WebServer::Session> WebServer::Find(const std::string& cookieHeader) {
-    const std::string token = CookieValue(cookieHeader, kSessionCookie);
+    return FindToken(CookieValue(cookieHeader, kSessionCookie));
+}
+
+std::shared_ptr<WebServer::Session> WebServer::FindToken(const std::string& token) {
     if (token.empty()) return nullptr;
     std::lock_guard lock(mutex_);
     const auto it = sessions_.find(token);

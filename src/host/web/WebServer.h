@@ -116,6 +116,7 @@ class WebServer {
     // reserves a slot. False when the server is full.
     bool Reserve(const std::string& login);
     std::shared_ptr<Session> Find(const std::string& cookieHeader);
+    std::shared_ptr<Session> FindToken(const std::string& token);
     void End(const std::string& token);
 
     ServerOptions options_;

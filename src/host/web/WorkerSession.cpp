@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "host/web/Workers.h"
 #include "suite/fentu/Database.h"
 #include "suite/fentu/TRANSLATORCLASS.h"
 #include "suite/fentu/ZQ_CRPREVIEWPRINT.h"
@@ -166,7 +167,7 @@ void WorkerSession::UseInbox(Inbox& inbox, ReplySender send) {
 
 bool WorkerSession::TakeOnWindowThread(const std::string& line) {
     // The window thread runs only once the context is set, and the context stays as it is.
-    const json request = json::parse(line, nullptr, false);
+    const json request = RequestOfLine(line);
     const auto op = request.is_object() ? request.find("op") : request.end();
     if (op == request.end() || *op != "input") return false;
     try {

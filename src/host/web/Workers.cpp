@@ -157,7 +157,7 @@ class SocketInbox final : public Inbox {
     }
     std::string line;
     while (session ? session->NextRequest(line) : inbox.Next(line) == Inbox::Read::Line) {
-        const json request = json::parse(line, nullptr, false);
+        const json request = RequestOfLine(line);
         if (!failure.empty())
             send({500, Text({{"error", failure}})});
         else if (request.is_discarded())
@@ -232,11 +232,10 @@ class ProcessWorker final : public WorkerChannel {
         ::close(fd_);
     }
 
-    WorkerReply Call(const json& request, std::chrono::milliseconds timeout) override {
+    WorkerReply CallLine(std::string line, std::chrono::milliseconds timeout) override {
         std::lock_guard lock(mutex_);
         if (broken_) throw WorkerGone("The session has ended.");
-        std::string line;
-        if (!WriteAll(fd_, JsonLine(request))) Broken("The session has ended.");
+        if (!WriteAll(fd_, line)) Broken("The session has ended.");
         switch (in_.Next(line, static_cast<int>(timeout.count()), -1, kAnswerSpin)) {
             case LineReader::Result::Line:
                 break;
@@ -277,7 +276,39 @@ class ProcessWorker final : public WorkerChannel {
 
 }  // namespace
 
+WorkerReply WorkerChannel::Call(const json& request, std::chrono::milliseconds timeout) {
+    return CallLine(JsonLine(request), timeout);
+}
+
 std::string JsonLine(const json& message) { return Text(message) + "\n"; }
+
+std::string ForwardLine(std::string_view op, std::optional<int> wait, std::string_view body) {
+    std::string line;
+    line.reserve(body.size() + op.size() + 40);
+    line += "{\"op\":";
+    line += Text(json(op));
+    if (wait) {
+        line += ",\"wait\":";
+        line += std::to_string(*wait);
+    }
+    line += ",\"body\":";
+    const std::size_t at = line.size();
+    line += body;
+    std::replace(line.begin() + static_cast<std::ptrdiff_t>(at), line.end(), '\n', ' ');
+    line += "}\n";
+    return line;
+}
+
+json RequestOfLine(const std::string& line) {
+    json message = json::parse(line, nullptr, false);
+    const auto body = message.is_object() ? message.find("body") : message.end();
+    if (body == message.end() || !body->is_object()) return message;
+    json request = std::move(*body);
+    request["op"] = std::move(message["op"]);
+    if (const auto wait = message.find("wait"); wait != message.end())
+        request["wait"] = std::move(*wait);
+    return request;
+}
 
 std::string ReplyLine(const WorkerReply& reply) {
     std::string line = std::to_string(reply.status);
@@ -301,11 +332,11 @@ std::optional<WorkerReply> ParseReplyLine(std::string line) {
     return WorkerReply{status, std::move(line)};
 }
 
-WorkerReply InProcessWorker::Call(const json& request, std::chrono::milliseconds) {
+WorkerReply InProcessWorker::CallLine(std::string request, std::chrono::milliseconds) {
     std::lock_guard lock(mutex_);
     if (closed_) throw WorkerGone("The session has ended.");
     // Through text and back, as a process worker's request and answer would travel.
-    std::string line = ReplyLine(session_.Handle(json::parse(JsonLine(request))));
+    std::string line = ReplyLine(session_.Handle(RequestOfLine(request)));
     line.pop_back();
     auto reply = ParseReplyLine(std::move(line));
     if (!reply) throw WorkerGone("The session answered nonsense and has been ended.");

@@ -16,6 +16,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "host/web/WorkerSession.h"
 
@@ -32,7 +33,9 @@ class WorkerChannel {
     // Ends the worker.
     virtual ~WorkerChannel() = default;
     // Throws WorkerGone.
-    virtual WorkerReply Call(const nlohmann::json& request, std::chrono::milliseconds timeout) = 0;
+    WorkerReply Call(const nlohmann::json& request, std::chrono::milliseconds timeout);
+    // The same for a request already written as its line (JsonLine, ForwardLine).
+    virtual WorkerReply CallLine(std::string line, std::chrono::milliseconds timeout) = 0;
     // Makes a Call that waits, now or later, fail at once (sign-out while a request waits).
     virtual void Close() = 0;
     // A request is on its way (its body still being read and checked): the worker may wake for
@@ -45,7 +48,7 @@ class InProcessWorker final : public WorkerChannel {
   public:
     InProcessWorker(const std::string& login, SessionHooks hooks)
         : session_(login, std::move(hooks)) {}
-    WorkerReply Call(const nlohmann::json& request, std::chrono::milliseconds) override;
+    WorkerReply CallLine(std::string line, std::chrono::milliseconds) override;
     void Close() override;
     WorkerSession& Session() { return session_; }
 
@@ -81,6 +84,13 @@ class WorkerSpawner {
 // The newline-framed JSON of the worker sockets. Texts that are not UTF-8 are replaced, never
 // refused: a database text must not end a session.
 std::string JsonLine(const nlohmann::json& message);
+// A request the server forwards: the op and the wait it decided, beside the body the browser sent,
+// passed on as its bytes. `body` must be one JSON object (checked by the server's parser): its raw
+// newlines can then only be white space, and its own "op" or "wait" never decide those.
+std::string ForwardLine(std::string_view op, std::optional<int> wait, std::string_view body);
+// The request a worker's line stands for: a forwarded body with the op and the wait beside it,
+// or the line's object itself. Discarded when the line is no JSON.
+nlohmann::json RequestOfLine(const std::string& line);
 // A worker's answer line: "<status> <body JSON>\n".
 std::string ReplyLine(const WorkerReply& reply);
 // The answer of such a line (without its newline); nullopt when it is not one.

@@ -257,6 +257,43 @@ TEST_F(WebServerTest, TheMenuListsTheEntryWindowsAndRunsTheOnesThatExist) {
     EXPECT_EQ(stale.status, 409);
 }
 
+// The worker reads a request's body as the browser sent it, beside the op and the wait the server
+// decided: a body that is not exactly one object is refused before it reaches the worker, and
+// nothing in a body's bytes can change which request it makes.
+TEST_F(WebServerTest, ABodyReachesTheWorkerAsSentAndCannotNameItsOwnRequest) {
+    Browser b = AtMenu("CLERK", "clerk-pass", "S1", "E1");
+    const Reply menu = b.Get("/api/state?wait=5000");
+    const json seq = menu.body["seq"];
+    const std::string press =
+        json::array({{{"type", "press"}, {"control", TopControl(menu.body, "TStockTake")["id"]}}})
+            .dump();
+    for (const std::string& body : {
+             std::string("[1]"),
+             std::string("\"input\""),
+             std::string("{\"seq\":") + seq.dump() + "} {\"seq\":1}",
+             std::string("{\"seq\":") + seq.dump() + "},\"op\":\"report\",\"id\":1,\"x\":{\"a\":1}",
+             std::string("{\"seq\":") + seq.dump() + ",\"actions\":" + press,
+         }) {
+        SCOPED_TRACE(body);
+        const Reply r = b.PostWith("/api/input", body, b.csrf);
+        EXPECT_EQ(r.status, 400);
+        EXPECT_EQ(r.body["error"], "A request is one JSON object.");
+    }
+    EXPECT_EQ(b.Get("/api/state").body["seq"], seq) << "no input was taken";
+
+    // Written over several lines (the worker's requests are one line each), with an op, a wait
+    // and an id of its own: still this session's input, carried out once.
+    const std::string pretty =
+        "{\n  \"op\": \"report\",\n  \"id\": 1,\n  \"wait\": \"soon\",\n"
+        "  \"seq\": " +
+        seq.dump() + ",\n  \"actions\": " + press + ",\n  \"wait\": 5000\n}\n";
+    const Reply r = b.PostWith("/api/input", pretty, b.csrf);
+    ASSERT_EQ(r.status, 200) << r.body.dump();
+    ASSERT_EQ(r.body["windows"].size(), 2u) << r.body.dump();
+    EXPECT_EQ(r.body["windows"][1]["caption"], "Stocktake");
+    EXPECT_EQ(r.body["seq"], seq.get<int>() + 1);
+}
+
 TEST_F(WebServerTest, AReportReachesOnlyTheSessionThatPrintedIt) {
     Browser b = AtMenu("CLERK", "clerk-pass", "S1", "E1");
     Reply s = b.Get("/api/state?wait=5000");

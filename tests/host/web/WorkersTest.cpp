@@ -229,6 +229,23 @@ TEST_F(WorkersTest, WordThatARequestIsComingChangesNoAnswer) {
     EXPECT_EQ(worker->Call({{"op", "choices"}}, timeout).status, 200);
 }
 
+// A body the server passes on as it came (its lines, its own op) is one request of the route's op:
+// each gets its own answer and the next request the next.
+TEST_F(WorkersTest, AForwardedBodyIsOneRequestOfTheServersOp) {
+    std::unique_ptr<WorkerChannel> worker = spawner->Start("CLERK");
+    const std::chrono::seconds timeout(5);
+    const WorkerReply state = worker->CallLine(
+        ForwardLine("state", 0, "{\n  \"op\": \"choices\",\n  \"wait\": 9\n}\n"), timeout);
+    EXPECT_EQ(state.status, 200) << state.body;
+    EXPECT_EQ(json::parse(state.body)["stage"], "context");
+    const WorkerReply unknown =
+        worker->CallLine(ForwardLine("nothing", std::nullopt, "{\"op\":\"choices\"}"), timeout);
+    EXPECT_EQ(unknown.status, 404) << unknown.body;
+    const WorkerReply choices = worker->Call({{"op", "choices"}}, timeout);
+    ASSERT_EQ(choices.status, 200) << choices.body;
+    EXPECT_EQ(json::parse(choices.body)["login"], "CLERK");
+}
+
 TEST_F(WorkersTest, SigningOutEndsTheWorkerProcess) {
     Browser b(port);
     const json s = InStocktake(b, "CLERK", "clerk-pass", "S1", "E1");
