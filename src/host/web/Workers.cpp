@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 namespace host::web {
 namespace {
@@ -28,6 +29,8 @@ constexpr std::chrono::microseconds kAnswerSpin{1500};
 // How long a worker looks for a request the server has said is coming (Expect): the checks
 // the server makes before it sends it.
 constexpr std::chrono::microseconds kRequestSpin{500};
+// How long a reader spins without giving way to other threads of its core.
+constexpr std::chrono::microseconds kSpinAlone{50};
 
 std::string Text(const json& message) {
     return message.dump(-1, ' ', false, json::error_handler_t::replace);
@@ -58,13 +61,15 @@ class LineReader {
                                              : std::chrono::steady_clock::time_point::max();
         auto spinEnd = start + std::min<std::chrono::steady_clock::duration>(
                                    spin, std::chrono::milliseconds(std::max(timeoutMs, 0)));
+        auto spinFrom = start;
         for (;;) {
             const std::size_t nl = buffer_.find('\n');
             if (nl == 0) {
                 // The server's word that a request follows: it is read awake.
                 buffer_.erase(0, 1);
                 spin = kRequestSpin;
-                spinEnd = std::min(std::chrono::steady_clock::now() + spin, deadline);
+                spinFrom = std::chrono::steady_clock::now();
+                spinEnd = std::min(spinFrom + spin, deadline);
                 continue;
             }
             if (nl != std::string::npos) {
@@ -80,7 +85,14 @@ class LineReader {
                     continue;
                 }
                 if (n == 0) return Result::End;
-                if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) continue;
+                if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) {
+                    // The writer may be waiting for this very core (a busy machine, or fewer
+                    // cores than sessions): past a first moment, let it run rather than spin
+                    // in its way.
+                    if (std::chrono::steady_clock::now() - spinFrom > kSpinAlone)
+                        std::this_thread::yield();
+                    continue;
+                }
                 return Result::End;
             }
             int wait = -1;
