@@ -149,7 +149,9 @@ class Page {
     }
     json Post(const std::string& path, const json& body) {
         httplib::Headers h{{"Cookie", cookie_}, {host::web::kCsrfHeader, csrf_}};
-        return Take(client_.Post(path.c_str(), h, body.dump(), "application/json"));
+        std::string text = body.dump();
+        sentAt = std::chrono::steady_clock::now();
+        return Take(client_.Post(path.c_str(), h, text, "application/json"));
     }
     json Get(const std::string& path) {
         return Take(client_.Get(path.c_str(), httplib::Headers{{"Cookie", cookie_}}));
@@ -157,6 +159,9 @@ class Page {
     // How long the last answer took to parse: the part of a key that is the stand-in for the
     // browser's JSON.parse rather than the server's.
     double lastParseUs = 0;
+    // When the last request was written and went out: what came before it is the stand-in for
+    // the page's own script.
+    std::chrono::steady_clock::time_point sentAt;
     void SignIn() {
         auto r =
             client_.Post("/api/signin", json{{"login", kLogin}, {"password", kPassword}}.dump(),
@@ -261,24 +266,26 @@ void BM_Turns_KeyPress(benchmark::State& state) {
                    {"wait", 5000}});
     const int list = ControlOf(s, "list")["id"];
     std::string lastDescription = "Item 000000", lastId = "I0000000";
-    std::vector<double> keyParses, bareParses;
+    std::vector<double> keyParses, bareParses, keyScripts;
     // The answers each side replaces: freed after its turn is timed, as a browser collects the
     // page's old objects later.
     json oldState, bareRows;
     auto keyPress = [&] {
+        const auto start = std::chrono::steady_clock::now();
         const json& l = ControlOf(s, "list");
         const json seq = s["seq"], current = l["current"];
         oldState = std::move(s);
-        s = Whole(
-            page.Post(
-                "/api/input",
-                {{"seq", seq},
-                 {"since", seq},
-                 {"actions", json::array({{{"type", "select"}, {"control", list}, {"row", current}},
-                                          {{"type", "key"}, {"key", "PgDn"}}})},
-                 {"wait", 5000}}),
-            oldState);
+        json reply = page.Post(
+            "/api/input",
+            {{"seq", seq},
+             {"since", seq},
+             {"actions", json::array({{{"type", "select"}, {"control", list}, {"row", current}},
+                                      {{"type", "key"}, {"key", "PgDn"}}})},
+             {"wait", 5000}});
+        const double apply = Micros([&] { s = Whole(std::move(reply), oldState); });
         keyParses.push_back(page.lastParseUs);
+        keyScripts.push_back(
+            apply + std::chrono::duration<double, std::micro>(page.sentAt - start).count());
     };
     auto bareFetch = [&] {
         auto r = bare.Get("/page", {{"d", lastDescription}, {"id", lastId}}, httplib::Headers{});
@@ -320,6 +327,9 @@ void BM_Turns_KeyPress(benchmark::State& state) {
     // The same without what the benchmark's client spends parsing: the server's side alone.
     const double kp = k - Median(keyParses), bp = b - Median(bareParses);
     state.counters["ratio_unparsed"] = bp > 0 ? kp / bp : 0;
+    // The client's own work besides the parse (the request built, the changes applied), which a
+    // page's script does for the key and the bare fetch's caller does not.
+    state.counters["key_script_us"] = Median(keyScripts);
 }
 BENCHMARK(BM_Turns_KeyPress)->Unit(benchmark::kMicrosecond)->Iterations(400);
 
