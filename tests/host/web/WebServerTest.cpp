@@ -280,6 +280,11 @@ TEST_F(WebServerTest, ABodyReachesTheWorkerAsSentAndCannotNameItsOwnRequest) {
         EXPECT_EQ(r.body["error"], "A request is one JSON object.");
     }
     EXPECT_EQ(b.Get("/api/state").body["seq"], seq) << "no input was taken";
+    // Nested deeper than any page writes: read without building it or writing it out again
+    // (which would take the server's stack), it is the worker's to refuse.
+    const std::string deep = "{\"seq\":" + seq.dump() + ",\"x\":" + std::string(300000, '[') +
+                             std::string(300000, ']') + "}";
+    EXPECT_EQ(b.PostWith("/api/input", deep, b.csrf).status, 409);
 
     // Written over several lines (the worker's requests are one line each), with an op, a wait
     // and an id of its own: still this session's input, carried out once.
