@@ -782,6 +782,20 @@ const std::string kOtherPosted =
 // The places the document moves, found once for the layers and the balances: each one's net
 // movement, and its latest balance up to the document's period, looked up once per place.
 void FindMoves(sql::Connection& c, const Key& key) {
+    if (c.Backend() == "postgresql") {
+        // A server reads the latest balance and its period in one look-up, from the key's end.
+        c.Execute(
+            "INSERT INTO ValuationMove (ItemID, LocationID, Qty, Layered, Latest, Opening) "
+            "WITH g AS (" +
+                kMoves +
+                ") SELECT g.ItemID, g.LocationID, g.Qty, g.Layered, b.PeriodID, "
+                "coalesce(b.EndQty, 0) FROM g CROSS JOIN ValuationDoc v LEFT JOIN LATERAL "
+                "(SELECT e.PeriodID, e.EndQty FROM INItemBalance e WHERE e.ItemID = "
+                "g.ItemID AND e.LocationID = g.LocationID AND e.PeriodID <= v.PeriodID "
+                "ORDER BY e.PeriodID DESC LIMIT 1) b ON true",
+            key);
+        return;
+    }
     c.Execute(
         "INSERT INTO ValuationMove (ItemID, LocationID, Qty, Layered, Latest, Opening) "
         "WITH g AS (" +
@@ -801,15 +815,35 @@ void FindMoves(sql::Connection& c, const Key& key) {
 // row per place (its highest carried FIFO_ID) tells unposting which layers to remove; the places
 // and that FIFO_ID are found once, into ValuationCarry.
 void CarryLayers(sql::Connection& c) {
-    c.Execute(
-        "INSERT INTO ValuationCarry (ItemID, LocationID, PeriodID, TopID) WITH p AS MATERIALIZED "
-        "(SELECT m.ItemID, m.LocationID, v.PeriodID AS Period, (SELECT e.PeriodID FROM "
-        "INFIFOBalance e WHERE e.ItemID = m.ItemID AND e.LocationID = m.LocationID AND "
-        "e.PeriodID <= v.PeriodID ORDER BY e.PeriodID DESC LIMIT 1) AS PeriodID FROM "
-        "ValuationMove m CROSS JOIN ValuationDoc v WHERE m.Layered = 1) SELECT p.ItemID, "
-        "p.LocationID, p.PeriodID, (SELECT f.FIFO_ID FROM INFIFOBalance f WHERE f.ItemID = "
-        "p.ItemID AND f.PeriodID = p.PeriodID AND f.LocationID = p.LocationID AND f.Qty > 0 "
-        "ORDER BY f.FIFO_ID DESC LIMIT 1) FROM p WHERE p.PeriodID < p.Period");
+    const bool server = c.Backend() == "postgresql";
+    // The highest FIFO_ID of a layer left at the place of `m` in the period of `l`.
+    auto top = [](const std::string& m, const std::string& l) {
+        return "(SELECT f.FIFO_ID FROM INFIFOBalance f WHERE f.ItemID = " + m +
+               ".ItemID AND f.PeriodID = " + l + ".PeriodID AND f.LocationID = " + m +
+               ".LocationID AND f.Qty > 0 ORDER BY f.FIFO_ID DESC LIMIT 1)";
+    };
+    if (server)
+        // A server reads the place's latest layer up to the period from the key's end, in one
+        // look-up: its period, and its FIFO_ID, the top one where that layer is not used up.
+        c.Execute(
+            "INSERT INTO ValuationCarry (ItemID, LocationID, PeriodID, TopID) SELECT m.ItemID, "
+            "m.LocationID, l.PeriodID, CASE WHEN l.Qty > 0 THEN l.FIFO_ID ELSE " +
+            top("m", "l") +
+            " END FROM ValuationMove m CROSS JOIN ValuationDoc v CROSS JOIN LATERAL (SELECT "
+            "e.PeriodID, e.FIFO_ID, e.Qty FROM INFIFOBalance e WHERE e.ItemID = m.ItemID AND "
+            "e.LocationID = m.LocationID AND e.PeriodID <= v.PeriodID ORDER BY e.PeriodID DESC, "
+            "e.LocationID DESC, e.FIFO_ID DESC LIMIT 1) l WHERE m.Layered = 1 AND l.PeriodID < "
+            "v.PeriodID");
+    else
+        // SQLite would sort a place's layers to order them by more than the period.
+        c.Execute(
+            "INSERT INTO ValuationCarry (ItemID, LocationID, PeriodID, TopID) WITH p AS "
+            "MATERIALIZED (SELECT m.ItemID, m.LocationID, v.PeriodID AS Period, (SELECT "
+            "e.PeriodID FROM INFIFOBalance e WHERE e.ItemID = m.ItemID AND e.LocationID = "
+            "m.LocationID AND e.PeriodID <= v.PeriodID ORDER BY e.PeriodID DESC LIMIT 1) AS "
+            "PeriodID FROM ValuationMove m CROSS JOIN ValuationDoc v WHERE m.Layered = 1) SELECT "
+            "p.ItemID, p.LocationID, p.PeriodID, " +
+            top("p", "p") + " FROM p WHERE p.PeriodID < p.Period");
     c.Execute(
         "INSERT INTO INPostedRow (SiteID, Sys, Kind, ItemID, LocationID, PeriodID, LotID, FIFO_ID) "
         "SELECT v.SiteID, v.Sys, 'F', p.ItemID, p.LocationID, v.PeriodID, '', p.TopID FROM "
@@ -998,9 +1032,27 @@ void RemoveCreatedRows(sql::Connection& c) {
         return s.replace(s.find("%m"), 2, more);
     };
     // A place's carried layers are those up to its traced FIFO_ID; layers opened since have
-    // higher ones, and the document's own went with GiveBackLayers.
-    c.Execute("DELETE FROM INFIFOBalance AS x WHERE " +
-              tracedAs("F", " AND x.FIFO_ID <= r.FIFO_ID") + " AND NOT " + kOtherPosted);
+    // higher ones, and the document's own went with GiveBackLayers. They are found from the
+    // trace rows, each place's by key, and removed by row id, where a planner would test every
+    // layer against the traces.
+    const std::string traces =
+        "FROM ValuationDoc v CROSS JOIN INPostedRow x %s WHERE x.SiteID = v.SiteID AND x.Sys = "
+        "v.Sys AND x.Kind = 'F' AND NOT " +
+        kOtherPosted;
+    const std::string layers =
+        "f.ItemID = x.ItemID AND f.PeriodID = x.PeriodID AND f.LocationID = x.LocationID AND "
+        "f.FIFO_ID <= x.FIFO_ID";
+    std::string found = traces;
+    if (c.Backend() == "postgresql") {
+        found.replace(found.find("%s"), 2,
+                      "CROSS JOIN LATERAL (SELECT f.ctid AS id FROM INFIFOBalance f WHERE " +
+                          layers + " OFFSET 0) f");
+        c.Execute("DELETE FROM INFIFOBalance WHERE ctid = ANY (ARRAY(SELECT f.id " + found + "))");
+    } else {
+        found.replace(found.find("%s"), 2, "CROSS JOIN INFIFOBalance f");
+        c.Execute("DELETE FROM INFIFOBalance WHERE rowid IN (SELECT f.rowid " + found + " AND " +
+                  layers + ")");
+    }
     c.Execute("DELETE FROM INItemBalance AS x WHERE " + tracedAs("B", "") + " AND NOT " +
               kOtherPosted);
     c.Execute("DELETE FROM INLot AS x WHERE " + tracedAs("L", " AND r.LotID = x.LotID") +

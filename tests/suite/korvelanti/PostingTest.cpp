@@ -585,6 +585,25 @@ TEST_F(Posting, UnpostingLeavesEveryTableAsItWas) {
     EXPECT_EQ(Snapshot(), before);
 }
 
+// Layers carried into 202402 by one posting are the period's layers for the next one too:
+// unposting the first gives back only what it took and leaves them, and the balance, in place.
+TEST_F(Posting, UnpostingLeavesTheCarriedLayersThatAnotherPostedDocumentUses) {
+    db.Fx().Balance("LIFI", "L2", 202401, "5");
+    Layers("LIFI", "L2", 202401, {{1, "2", "10"}, {2, "3", "20"}});
+    for (std::int32_t sys : {1, 2}) {
+        Doc(sys, {{"PeriodID", 202402}, {"TransCode", 6}});
+        Line(sys, 1, "LIFI", "1", {{"LocationID", "L2"}, {"TransCode", 6}});
+        IN_POST("S1", sys);
+    }
+    EXPECT_EQ(Taken(2), "1/2:1.0000@20.0000");
+    EXPECT_EQ(LayersLeft("LIFI", "L2", 202402), "1:2.0000 2:1.0000");
+    Unpost(1);
+    EXPECT_EQ(LayersLeft("LIFI", "L2", 202402), "1:2.0000 2:2.0000");
+    EXPECT_EQ(LayersLeft("LIFI", "L2", 202401), "1:2.0000 2:3.0000");
+    EXPECT_EQ(Balances().at({"LIFI", "L2", 202402}), D("4"));
+    EXPECT_EQ(Taken(2), "1/2:1.0000@20.0000");
+}
+
 // A place last written in 202312 that a later period (202402) already holds: posting in 202401
 // carries its layers and stock into 202401 and takes the issue from both periods.
 TEST_F(Posting, APlaceCarriedIntoThePeriodMovesInItsLaterPeriodsToo) {
