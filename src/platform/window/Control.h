@@ -78,6 +78,9 @@ class Control {
     ~Control();
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
+    // Windows are built each time they open: each thread keeps the room of controls gone.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
 
     Window& Owner() const { return owner_; }
     // Moves on with every change of the control's own state: its properties, picture, binding,
@@ -186,7 +189,7 @@ class Control {
     int parent_;
     std::map<int, std::string> props_;
     std::optional<values::Picture> picture_;
-    std::unique_ptr<std::string> ownValue_;  // the value of a control without a field
+    std::string ownValue_;  // the value of a control without a field
     std::unique_ptr<Binding> binding_;
     KeySet alerts_;
     std::string radioValue_;

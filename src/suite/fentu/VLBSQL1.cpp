@@ -104,12 +104,20 @@ std::size_t HeldAs(data::Kind kind) {
     }
 }
 
+// A text written over a cell's old one. Codes and fixed-width fields keep their length from
+// page to page, and then only the characters are copied, in the cell's own room.
+inline void PutCellText(std::string_view text, std::string& out) {
+    if (text.size() == out.size())
+        std::char_traits<char>::copy(out.data(), text.data(), text.size());
+    else
+        out.assign(text.data(), text.size());
+}
+
 // A whole number's digits, written over the cell's old text in its own room.
 inline void PutCellText(std::int64_t i, std::string& out) {
     char text[24];
     const auto end = std::to_chars(text, text + sizeof text, i).ptr;
-    out.clear();
-    out.append(text, static_cast<std::size_t>(end - text));
+    PutCellText(std::string_view(text, static_cast<std::size_t>(end - text)), out);
 }
 
 // A cell's raw text, written over the cell's old one so a list showing page after page keeps
@@ -621,7 +629,7 @@ void VLBSQL1::Display() {
                 q.column > 0 ? row.cells[static_cast<std::size_t>(q.column - 1)] : row.hidden[h++];
             const sql::Value& v = fields[i];
             if (const auto* text = std::get_if<std::string>(&v))
-                out = *text;  // nearly every cell
+                PutCellText(std::string_view(*text), out);  // nearly every cell
             else if (const auto* n = std::get_if<std::int64_t>(&v))
                 PutCellText(*n, out);
             else
