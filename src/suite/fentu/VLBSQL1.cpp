@@ -227,8 +227,54 @@ const sql::Value& BrowseQueue::Value(int n, std::string_view label) const {
 
 // --- Set-up -----------------------------------------------------------------------------------
 
+namespace {
+thread_local bool roomGone = false;  // plain, so a list going after the thread's room sees it
+}  // namespace
+
+struct VLBSQL1::Room {
+    ~Room() { roomGone = true; }
+    std::vector<SelectField> selectFields;
+    std::vector<QueueField> queueFields;
+    std::vector<std::string_view> labels;
+    std::vector<BrowseQueue::Entry> entries;
+    std::vector<BrowseField> sortFields;
+    std::vector<sql::Value> params;
+};
+
+VLBSQL1::Room& VLBSQL1::SpareRoom() {
+    thread_local Room room;
+    return room;
+}
+
+namespace {
+// Into the room when it holds none, emptied: what is kept is the capacity, never a value.
+template <class T>
+void Keep(std::vector<T>& from, std::vector<T>& room) {
+    if (room.capacity() >= from.capacity()) return;
+    from.clear();
+    room = std::move(from);
+}
+template <class T>
+void TakeInto(std::vector<T>& to, std::vector<T>& room) {
+    if (to.capacity() >= room.capacity()) return;
+    to = std::move(room);
+    to.clear();
+    room = {};
+}
+}  // namespace
+
 VLBSQL1::VLBSQL1() = default;
-VLBSQL1::~VLBSQL1() = default;
+
+VLBSQL1::~VLBSQL1() {
+    if (roomGone) return;
+    Room& room = SpareRoom();
+    Keep(selectFields_, room.selectFields);
+    Keep(queueFields_, room.queueFields);
+    Keep(ownQueue_.labels_, room.labels);
+    Keep(ownQueue_.entries_, room.entries);
+    Keep(sortFields_, room.sortFields);
+    Keep(params_, room.params);
+}
 
 // Setting the view starts the set-up afresh, so a form that stays open for its next line and
 // sets its lists up again gets the new line's filters, not a second copy of every field.
@@ -237,12 +283,21 @@ void VLBSQL1::SetView(BrowseView view) {
     selectFields_.clear();
     queueFields_.clear();
     queueInOrder_ = true;
-    queueFields_.reserve(8);  // a list carries a handful
-    selectFields_.reserve(8);
     queue_->labels_.clear();
-    queue_->labels_.reserve(8);
     queue_->Take({});
     sortFields_.clear();
+    if (!roomGone) {
+        Room& room = SpareRoom();
+        TakeInto(selectFields_, room.selectFields);
+        TakeInto(queueFields_, room.queueFields);
+        TakeInto(queue_->labels_, room.labels);
+        TakeInto(queue_->entries_, room.entries);
+        TakeInto(sortFields_, room.sortFields);
+        TakeInto(params_, room.params);
+    }
+    queueFields_.reserve(8);  // a list carries a handful
+    selectFields_.reserve(8);
+    queue_->labels_.reserve(8);
     sortColumn_ = 0;
     keyOrder_ = false;
     descending_ = false;
