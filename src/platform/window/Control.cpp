@@ -173,22 +173,35 @@ Control& Control::SetRadioValue(std::string_view value) {
     return *this;
 }
 
+const std::string* Control::FindProp(int number) const {
+    for (const auto& [n, v] : props_)
+        if (n == number) return &v;
+    return nullptr;
+}
+
 std::string Control::Prop(int number) const {
-    auto it = props_.find(number);
-    return it == props_.end() ? std::string() : it->second;
+    const std::string* v = FindProp(number);
+    return v ? *v : std::string();
 }
 
 std::int64_t Control::PropInt(int number) const {
-    auto it = props_.find(number);
-    if (it == props_.end()) return 0;
+    const std::string* text = FindProp(number);
+    if (!text) return 0;
     std::int64_t v = 0;
-    const std::string_view s = Trimmed(it->second);
+    const std::string_view s = Trimmed(*text);
     std::from_chars(s.data(), s.data() + s.size(), v);
     return v;
 }
 
 Control& Control::SetProp(int number, std::string_view value) {
-    props_[number] = std::string(value);
+    for (auto& [n, v] : props_)
+        if (n == number) {
+            v.assign(value);
+            Changed();
+            return *this;
+        }
+    if (props_.empty()) props_.reserve(4);
+    props_.emplace_back(number, std::string(value));
     Changed();
     return *this;
 }

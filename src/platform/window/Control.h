@@ -187,7 +187,9 @@ class Control {
     int id_;
     std::string use_;
     int parent_;
-    std::map<int, std::string> props_;
+    const std::string* FindProp(int number) const;
+
+    std::vector<std::pair<int, std::string>> props_;  // a few, each number once
     std::optional<values::Picture> picture_;
     std::string ownValue_;  // the value of a control without a field
     std::unique_ptr<Binding> binding_;

@@ -143,8 +143,12 @@ void PutCellText(const sql::Value& v, std::string& out) {
 // The calling thread's buffer of a table; each thread keeps those its lists carried fields of.
 data::RecordRef ThreadBufferOf(const data::TableDesc& table) {
     thread_local std::unordered_map<const data::TableDesc*, data::RecordRef> known;
+    // A list's queue fields are mostly of one table, asked for one after the other.
+    thread_local std::pair<const data::TableDesc*, const data::RecordRef*> last{};
+    if (last.first == &table) return *last.second;
     auto it = known.find(&table);
     if (it == known.end()) it = known.emplace(&table, tables::ThreadBuffer(table)).first;
+    last = {&table, &it->second};
     return it->second;
 }
 
