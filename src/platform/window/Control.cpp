@@ -3,6 +3,7 @@
 #include "platform/window/Control.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cassert>
 #include <cctype>
@@ -102,13 +103,53 @@ Control::Control(Window& owner, Kind kind, int id, std::string use, int parent)
       parent_(parent) {
     // A value control without a field of its own keeps its value here.
     if (HoldsValue(kind_) && kind_ != Kind::String) {
-        ownValue_ = std::make_unique<std::string>();
-        binding_ = window::Bind(*ownValue_);
+        binding_ = window::Bind(ownValue_);
     }
 }
 
 Control::~Control() {
     if (rows_.size() > spareRows.size() && rows_.size() <= kSpareRows) spareRows = std::move(rows_);
+}
+
+namespace {
+// The room of the thread's last controls that went, for the next window's: a few windows'
+// worth, the rest goes back to the heap. Plain data, so a control that goes after the thread's
+// other objects still finds it; the room is freed when the thread ends.
+struct SpareControls {
+    static constexpr std::size_t kKept = 64;
+    std::array<void*, kKept> room;
+    std::size_t n;
+    bool gone;  // the thread is ending: nothing more is kept
+};
+thread_local SpareControls spareControls{};
+
+SpareControls& Spare() {
+    struct Release {
+        ~Release() {
+            SpareControls& s = spareControls;
+            while (s.n > 0) ::operator delete(s.room[--s.n], sizeof(Control));
+            s.gone = true;
+        }
+    };
+    thread_local Release release;
+    (void)release;
+    return spareControls;
+}
+}  // namespace
+
+void* Control::operator new(std::size_t size) {
+    SpareControls& spare = Spare();
+    if (size == sizeof(Control) && spare.n > 0) return spare.room[--spare.n];
+    return ::operator new(size);
+}
+
+void Control::operator delete(void* p, std::size_t size) {
+    if (size == sizeof(Control) && !spareControls.gone && Spare().n < SpareControls::kKept) {
+        SpareControls& spare = spareControls;
+        spare.room[spare.n++] = p;
+        return;
+    }
+    ::operator delete(p, size);
 }
 
 Control& Control::SetPicture(std::string_view picture) {
@@ -132,28 +173,43 @@ Control& Control::SetRadioValue(std::string_view value) {
     return *this;
 }
 
+const std::string* Control::FindProp(int number) const {
+    for (const auto& [n, v] : props_)
+        if (n == number) return &v;
+    return nullptr;
+}
+
 std::string Control::Prop(int number) const {
-    auto it = props_.find(number);
-    return it == props_.end() ? std::string() : it->second;
+    const std::string* v = FindProp(number);
+    return v ? *v : std::string();
 }
 
 std::int64_t Control::PropInt(int number) const {
-    auto it = props_.find(number);
-    if (it == props_.end()) return 0;
+    const std::string* text = FindProp(number);
+    if (!text) return 0;
     std::int64_t v = 0;
-    const std::string_view s = Trimmed(it->second);
+    const std::string_view s = Trimmed(*text);
     std::from_chars(s.data(), s.data() + s.size(), v);
     return v;
 }
 
 Control& Control::SetProp(int number, std::string_view value) {
-    props_[number] = std::string(value);
+    for (auto& [n, v] : props_)
+        if (n == number) {
+            v.assign(value);
+            Changed();
+            return *this;
+        }
+    if (props_.empty()) props_.reserve(4);
+    props_.emplace_back(number, std::string(value));
     Changed();
     return *this;
 }
 
 Control& Control::SetProp(int number, std::int64_t value) {
-    return SetProp(number, std::string_view(std::to_string(value)));
+    char text[24];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return SetProp(number, std::string_view(text, static_cast<std::size_t>(end - text)));
 }
 
 std::string Control::DisplayText() const {

@@ -78,6 +78,9 @@ class Control {
     ~Control();
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
+    // Windows are built each time they open: each thread keeps the room of controls gone.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
 
     Window& Owner() const { return owner_; }
     // Moves on with every change of the control's own state: its properties, picture, binding,
@@ -184,9 +187,11 @@ class Control {
     int id_;
     std::string use_;
     int parent_;
-    std::map<int, std::string> props_;
+    const std::string* FindProp(int number) const;
+
+    std::vector<std::pair<int, std::string>> props_;  // a few, each number once
     std::optional<values::Picture> picture_;
-    std::unique_ptr<std::string> ownValue_;  // the value of a control without a field
+    std::string ownValue_;  // the value of a control without a field
     std::unique_ptr<Binding> binding_;
     KeySet alerts_;
     std::string radioValue_;

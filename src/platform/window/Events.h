@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -92,25 +93,43 @@ enum : int {
 };
 }  // namespace prop
 
-// The alerted keys of a window or control: a handful of codes, kept sorted in one vector
-// rather than a node each, since every list sets its navigation keys up each time it opens.
+// The alerted keys of a window or control: a handful of codes, in no order, since every list
+// sets its navigation keys up each time it opens.
 class KeySet {
   public:
     void insert(int code) {
-        if (codes_.empty()) codes_.reserve(8);  // a list alerts its six navigation keys at once
-        auto it = std::lower_bound(codes_.begin(), codes_.end(), code);
-        if (it == codes_.end() || *it != code) codes_.insert(it, code);
+        if (count(code)) return;
+        if (inline_ < kInline)
+            codes_[inline_++] = code;
+        else
+            more_.push_back(code);
     }
     void erase(int code) {
-        auto it = std::lower_bound(codes_.begin(), codes_.end(), code);
-        if (it != codes_.end() && *it == code) codes_.erase(it);
+        for (std::size_t i = 0; i < inline_; ++i)
+            if (codes_[i] == code) {
+                codes_[i] = codes_[--inline_];
+                if (!more_.empty()) {
+                    codes_[inline_++] = more_.back();
+                    more_.pop_back();
+                }
+                return;
+            }
+        auto it = std::find(more_.begin(), more_.end(), code);
+        if (it != more_.end()) more_.erase(it);
     }
     std::size_t count(int code) const {
-        return std::binary_search(codes_.begin(), codes_.end(), code) ? 1 : 0;
+        for (std::size_t i = 0; i < inline_; ++i)
+            if (codes_[i] == code) return 1;
+        return std::find(more_.begin(), more_.end(), code) != more_.end() ? 1 : 0;
     }
 
   private:
-    std::vector<int> codes_;
+    // A list's navigation and update keys fit in place: a window built each time it opens
+    // allocates nothing for them.
+    static constexpr std::size_t kInline = 12;
+    std::array<int, kInline> codes_{};
+    std::size_t inline_ = 0;
+    std::vector<int> more_;
 };
 
 }  // namespace window

@@ -207,7 +207,11 @@ void Window::Open() {
             focus_ = c->Id();
             break;
         }
-    queue_.push_front(Event{ev::OpenWindow, 0, 0});
+    const Event opening{ev::OpenWindow, 0, 0};
+    if (queueHead_ > 0)
+        queue_[--queueHead_] = opening;
+    else
+        queue_.insert(queue_.begin(), opening);
     if (display_) display_->Opened(*this);
 }
 
@@ -216,6 +220,7 @@ void Window::Close() {
     EndPass();
     open_ = false;
     queue_.clear();
+    queueHead_ = 0;
     pending_.reset();
     const bool wasTop = TopWindow() == this;
     openWindows.erase(std::remove(openWindows.begin(), openWindows.end(), this), openWindows.end());
@@ -224,6 +229,10 @@ void Window::Close() {
 }
 
 void Window::Post(int event, int control, int keyCode) {
+    if (queueHead_ >= 32 && queueHead_ * 2 >= queue_.size()) {  // events taken are let go
+        queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(queueHead_));
+        queueHead_ = 0;
+    }
     queue_.push_back(Event{event, control, keyCode});
 }
 
@@ -232,9 +241,12 @@ Event Window::Accept() {
     cycled_ = false;
     for (;;) {
         if (!open_) return current_ = Event{};
-        if (!queue_.empty()) {
-            current_ = queue_.front();
-            queue_.pop_front();
+        if (queueHead_ < queue_.size()) {
+            current_ = queue_[queueHead_++];
+            if (queueHead_ == queue_.size()) {
+                queue_.clear();
+                queueHead_ = 0;
+            }
             return current_;
         }
         if (pending_) {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -133,7 +132,9 @@ class Window {
     static constexpr int kDirectIds = 1024;
     std::vector<Control*> byId_;
     std::map<int, Control*> farIds_;
-    std::deque<Event> queue_;
+    // Posted events from queueHead_ on; a vector, as a window opens with one and holds a few.
+    std::vector<Event> queue_;
+    std::size_t queueHead_ = 0;
     std::optional<Action> pending_;  // waits until the ev::Selected of its control is out
     Event current_;
     bool cycled_ = false;

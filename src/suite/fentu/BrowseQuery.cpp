@@ -137,7 +137,6 @@ const data::TableDesc* TableOfPrefix(std::string_view prefix) {
 }  // namespace
 
 const BrowseField& ResolveField(std::string_view label) {
-    label = Trim(label);
     // Windows open often and name the same few labels each time: each thread keeps what it
     // resolved (descriptions never change while the program runs).
     struct Hash {
@@ -159,7 +158,15 @@ const BrowseField& ResolveField(std::string_view label) {
         const BrowseField* field = nullptr;
     };
     thread_local std::array<Recent, 64> recent;
-    Recent& slot = recent[(reinterpret_cast<std::uintptr_t>(label.data()) >> 3) % recent.size()];
+    const auto slotOf = [](std::string_view l) -> Recent& {
+        return recent[(reinterpret_cast<std::uintptr_t>(l.data()) >> 3) % recent.size()];
+    };
+    // A label as it was resolved before, without spaces around it, needs no trimming.
+    if (Recent& slot = slotOf(label);
+        slot.field && slot.data == label.data() && slot.field->label == label)
+        return *slot.field;
+    label = Trim(label);
+    Recent& slot = slotOf(label);
     if (slot.field && slot.data == label.data() && slot.field->label == label) return *slot.field;
     if (auto it = resolved.find(label); it != resolved.end()) {
         slot = {label.data(), &it->second.field};

@@ -104,12 +104,20 @@ std::size_t HeldAs(data::Kind kind) {
     }
 }
 
+// A text written over a cell's old one. Codes and fixed-width fields keep their length from
+// page to page, and then only the characters are copied, in the cell's own room.
+inline void PutCellText(std::string_view text, std::string& out) {
+    if (text.size() == out.size())
+        std::char_traits<char>::copy(out.data(), text.data(), text.size());
+    else
+        out.assign(text.data(), text.size());
+}
+
 // A whole number's digits, written over the cell's old text in its own room.
 inline void PutCellText(std::int64_t i, std::string& out) {
     char text[24];
     const auto end = std::to_chars(text, text + sizeof text, i).ptr;
-    out.clear();
-    out.append(text, static_cast<std::size_t>(end - text));
+    PutCellText(std::string_view(text, static_cast<std::size_t>(end - text)), out);
 }
 
 // A cell's raw text, written over the cell's old one so a list showing page after page keeps
@@ -135,8 +143,12 @@ void PutCellText(const sql::Value& v, std::string& out) {
 // The calling thread's buffer of a table; each thread keeps those its lists carried fields of.
 data::RecordRef ThreadBufferOf(const data::TableDesc& table) {
     thread_local std::unordered_map<const data::TableDesc*, data::RecordRef> known;
+    // A list's queue fields are mostly of one table, asked for one after the other.
+    thread_local std::pair<const data::TableDesc*, const data::RecordRef*> last{};
+    if (last.first == &table) return *last.second;
     auto it = known.find(&table);
     if (it == known.end()) it = known.emplace(&table, tables::ThreadBuffer(table)).first;
+    last = {&table, &it->second};
     return it->second;
 }
 
@@ -219,8 +231,54 @@ const sql::Value& BrowseQueue::Value(int n, std::string_view label) const {
 
 // --- Set-up -----------------------------------------------------------------------------------
 
+namespace {
+thread_local bool roomGone = false;  // plain, so a list going after the thread's room sees it
+}  // namespace
+
+struct VLBSQL1::Room {
+    ~Room() { roomGone = true; }
+    std::vector<SelectField> selectFields;
+    std::vector<QueueField> queueFields;
+    std::vector<std::string_view> labels;
+    std::vector<BrowseQueue::Entry> entries;
+    std::vector<BrowseField> sortFields;
+    std::vector<sql::Value> params;
+};
+
+VLBSQL1::Room& VLBSQL1::SpareRoom() {
+    thread_local Room room;
+    return room;
+}
+
+namespace {
+// Into the room when it holds none, emptied: what is kept is the capacity, never a value.
+template <class T>
+void Keep(std::vector<T>& from, std::vector<T>& room) {
+    if (room.capacity() >= from.capacity()) return;
+    from.clear();
+    room = std::move(from);
+}
+template <class T>
+void TakeInto(std::vector<T>& to, std::vector<T>& room) {
+    if (to.capacity() >= room.capacity()) return;
+    to = std::move(room);
+    to.clear();
+    room = {};
+}
+}  // namespace
+
 VLBSQL1::VLBSQL1() = default;
-VLBSQL1::~VLBSQL1() = default;
+
+VLBSQL1::~VLBSQL1() {
+    if (roomGone) return;
+    Room& room = SpareRoom();
+    Keep(selectFields_, room.selectFields);
+    Keep(queueFields_, room.queueFields);
+    Keep(ownQueue_.labels_, room.labels);
+    Keep(ownQueue_.entries_, room.entries);
+    Keep(sortFields_, room.sortFields);
+    Keep(params_, room.params);
+}
 
 // Setting the view starts the set-up afresh, so a form that stays open for its next line and
 // sets its lists up again gets the new line's filters, not a second copy of every field.
@@ -229,12 +287,21 @@ void VLBSQL1::SetView(BrowseView view) {
     selectFields_.clear();
     queueFields_.clear();
     queueInOrder_ = true;
-    queueFields_.reserve(8);  // a list carries a handful
-    selectFields_.reserve(8);
     queue_->labels_.clear();
-    queue_->labels_.reserve(8);
     queue_->Take({});
     sortFields_.clear();
+    if (!roomGone) {
+        Room& room = SpareRoom();
+        TakeInto(selectFields_, room.selectFields);
+        TakeInto(queueFields_, room.queueFields);
+        TakeInto(queue_->labels_, room.labels);
+        TakeInto(queue_->entries_, room.entries);
+        TakeInto(sortFields_, room.sortFields);
+        TakeInto(params_, room.params);
+    }
+    queueFields_.reserve(8);  // a list carries a handful
+    selectFields_.reserve(8);
+    queue_->labels_.reserve(8);
     sortColumn_ = 0;
     keyOrder_ = false;
     descending_ = false;
@@ -621,7 +688,7 @@ void VLBSQL1::Display() {
                 q.column > 0 ? row.cells[static_cast<std::size_t>(q.column - 1)] : row.hidden[h++];
             const sql::Value& v = fields[i];
             if (const auto* text = std::get_if<std::string>(&v))
-                out = *text;  // nearly every cell
+                PutCellText(std::string_view(*text), out);  // nearly every cell
             else if (const auto* n = std::get_if<std::int64_t>(&v))
                 PutCellText(*n, out);
             else

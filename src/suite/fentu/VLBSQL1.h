@@ -247,6 +247,10 @@ class VLBSQL1 : public VLBBUTTONS {
         VLBLOCMANAGER* manager = nullptr;
     };
     using Entries = BrowseQueue::Rows;
+    // The room of the thread's last list that went, taken by the next one set up: lists open and
+    // close with their windows all day.
+    struct Room;
+    static Room& SpareRoom();
 
     void AddQueueField(const BrowseField& field, int column, std::optional<data::RecordRef> buffer);
     void InitLocatorWith(std::unique_ptr<window::Binding> control,
