@@ -267,6 +267,11 @@ std::string WorkCleared() {
 // empties them on a server with its own first statement (WorkCleared). They live with the
 // connection. With a document's key (site, Sys), a server also locks its header for the rest of
 // the transaction, as an update of it would.
+// The header's lock on which valuations of one document take turns: the lock its NetAmt update
+// takes, so that valuations and postings lock header then lines.
+const std::string kHeaderLock =
+    "SELECT 1 FROM INTransHdr h WHERE h.SiteID = ? AND h.Sys = ? FOR NO KEY UPDATE";
+
 void Work(sql::Connection& c, bool clear = true, const std::vector<sql::Value>& lock = {}) {
     const bool server = c.Backend() == "postgresql";
     std::string create, clearEach;
@@ -296,9 +301,7 @@ void Work(sql::Connection& c, bool clear = true, const std::vector<sql::Value>& 
         const std::string read =
             "SELECT CASE WHEN to_regclass('pg_temp.valuationcarry') IS NULL THEN 1 ELSE 0 END, "
             "set_config('jit', 'off', true)" +
-            std::string(lock.empty() ? ""
-                                     : ", (SELECT 1 FROM INTransHdr h WHERE h.SiteID = ? AND "
-                                       "h.Sys = ? FOR NO KEY UPDATE)");
+            (lock.empty() ? std::string() : ", (" + kHeaderLock + ")");
         if (sql::AsInt(c.Scalar(read, lock)) == 1) {
             assert(create.find('\'') == std::string::npos);
             c.Execute("DO 'BEGIN EXECUTE ''" + create + "''; END'");
@@ -1037,6 +1040,11 @@ void RemoveCreatedRows(sql::Connection& c) {
 }
 
 }  // namespace
+
+void LockDocumentValues(sql::Connection& c, const std::string& site, std::int64_t sys) {
+    // SQLite locks the whole database for the first write: there is no order to keep.
+    if (c.Backend() == "postgresql") c.Execute(kHeaderLock, {site, sys});
+}
 
 void ValueDocumentLines(sql::Connection& c, const std::string& site, std::int64_t sys) {
     if (const auto k = LoadDocument(c, site, sys, true)) ValueLoadedDocument(c, *k, site, sys);
