@@ -284,21 +284,37 @@ class PostgresConnection final : public NestedTransactions {
     }
 
   protected:
-    void DriverBegin() override { Simple("BEGIN"); }
+    // BEGIN travels with the transaction's first statement (see Exec and Send), so that it
+    // costs no round trip of its own; a transaction that sent nothing ends without one.
+    void DriverBegin() override { beginPending_ = true; }
     void DriverCommit() override;
-    void DriverRollback() override { PQclear(Exec("ROLLBACK")); }
-    bool DriverOpen() const override { return PQtransactionStatus(conn_) != PQTRANS_IDLE; }
+    void DriverRollback() override {
+        if (beginPending_) {
+            beginPending_ = false;
+            return;
+        }
+        PQclear(Exec("ROLLBACK"));
+    }
+    bool DriverOpen() const override {
+        return beginPending_ || PQtransactionStatus(conn_) != PQTRANS_IDLE;
+    }
     bool DriverCommittable() const override {
-        return PQtransactionStatus(conn_) == PQTRANS_INTRANS;
+        return beginPending_ || PQtransactionStatus(conn_) == PQTRANS_INTRANS;
     }
 
   private:
     friend class PostgresCursor;
-    // Every round trip goes through here, so that a streaming cursor first steps aside.
+    // Every round trip goes through here, so that a streaming cursor first steps aside; a
+    // pending BEGIN goes in the same message.
     PGresult* Exec(const char* sql) {
         SettleStream();
+        if (beginPending_) {
+            beginPending_ = false;
+            return PQexec(conn_, ("BEGIN; " + std::string(sql)).c_str());
+        }
         return PQexec(conn_, sql);
     }
+    PGresult* ExecPrepared(const std::string& name, const BoundParams& b, int count);
     void SettleStream() {
         if (stream_) stream_->Settle();
     }
@@ -322,6 +338,7 @@ class PostgresConnection final : public NestedTransactions {
     PostgresCursor* stream_ = nullptr;  // the cursor whose rows the server is sending
     std::int64_t changes_ = 0;
     bool failureUndoesAll_ = false;  // see SetFailureUndoesAll
+    bool beginPending_ = false;      // see DriverBegin
     std::size_t nextName_ = 0;
     std::string statement_;      // the caller's text of the statement running, for messages
     std::optional<Oid> citext_;  // unknown until asked; 0 while the extension is missing
@@ -384,7 +401,7 @@ PostgresConnection::PostgresConnection(const std::string& conninfo) {
 
 PostgresConnection::~PostgresConnection() {
     assert(!stream_ && "a cursor outlived its connection");
-    if (DriverOpen()) PQclear(PQexec(conn_, "ROLLBACK"));
+    if (PQtransactionStatus(conn_) != PQTRANS_IDLE) PQclear(PQexec(conn_, "ROLLBACK"));
     PQfinish(conn_);
 }
 
@@ -494,12 +511,42 @@ Result PostgresConnection::Read(const PGresult* r) {
     return out;
 }
 
+// A prepared statement run; a pending BEGIN goes before it in the same round trip (a pipeline),
+// its result read and dropped. A failed BEGIN fails the statement after it.
+PGresult* PostgresConnection::ExecPrepared(const std::string& name, const BoundParams& b,
+                                           int count) {
+    if (!beginPending_)
+        return PQexecPrepared(conn_, name.c_str(), count, b.values.data(), nullptr, nullptr, 0);
+    beginPending_ = false;
+    if (PQenterPipelineMode(conn_) != 1 ||
+        !PQsendQueryParams(conn_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) ||
+        !PQsendQueryPrepared(conn_, name.c_str(), count, b.values.data(), nullptr, nullptr, 0) ||
+        !PQpipelineSync(conn_)) {
+        // Nothing was sent, or the connection broke: the next call reports it.
+        while (PGresult* rest = PQgetResult(conn_)) PQclear(rest);
+        PQexitPipelineMode(conn_);
+        return nullptr;
+    }
+    PGresult* result = nullptr;
+    // BEGIN's result, the statement's, then the pipeline's end; each but the last ends with null.
+    for (int part = 0; part < 3; ++part) {
+        PGresult* r = PQgetResult(conn_);
+        if (part == 1)
+            result = r;
+        else
+            PQclear(r);
+        if (part < 2)
+            while (PGresult* extra = PQgetResult(conn_)) PQclear(extra);
+    }
+    PQexitPipelineMode(conn_);
+    return result;
+}
+
 // One round trip for a statement already prepared.
 Result PostgresConnection::Send(const std::string& sql, std::span<const Value> params) {
     BoundParams b = Bind(params, TextType());
     const std::string name = Prepared(sql, b, params.size());
-    ResultPtr r(PQexecPrepared(conn_, name.c_str(), static_cast<int>(params.size()),
-                               b.values.data(), nullptr, nullptr, 0));
+    ResultPtr r(ExecPrepared(name, b, static_cast<int>(params.size())));
     ExecStatusType s = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
     if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) Fail(r.get(), sql);
     const char* status = PQcmdStatus(r.get());
@@ -739,6 +786,10 @@ Result PostgresConnection::Execute(std::string_view statement, std::span<const V
 }
 
 void PostgresConnection::DriverCommit() {
+    if (beginPending_) {  // nothing was sent: nothing to end
+        beginPending_ = false;
+        return;
+    }
     ResultPtr r(Exec("COMMIT"));
     if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
         if (DriverOpen()) PQclear(PQexec(conn_, "ROLLBACK"));
@@ -772,7 +823,7 @@ std::unique_ptr<Cursor> PostgresConnection::Query(std::string_view statement,
     SettleStream();
     BoundParams b = Bind(params, TextType());
     const bool savepoint = InTransaction();
-    if (savepoint) Simple("SAVEPOINT zk_statement");
+    if (savepoint) Simple("SAVEPOINT zk_statement");  // a pending BEGIN goes with it
     std::string name;
     try {
         name = Prepared(t.sql, b, params.size());

@@ -67,8 +67,10 @@ struct Header {
     std::int64_t manualCalc = 0;
 };
 
-// The document that receives lines: it must exist and be neither approved nor void.
+// The document that receives lines: it must exist and be neither approved nor void. Its lines
+// are valued after they changed, so the valuation's lock comes first.
 Header OpenDocument(sql::Connection& c, const std::string& site, std::int64_t sys) {
+    LockDocumentValues(c, site, sys);
     const sql::Result r = c.Execute(
         "select TransCode, PeriodID, ProjectID, OrderNo, CounterCOAID, ManualCalc_, Approved, "
         "Void_ from DBA.INTransHdr where SiteID = ? and Sys = ?",

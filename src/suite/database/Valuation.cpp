@@ -265,8 +265,14 @@ std::string WorkCleared() {
 
 // The work tables, made where missing; emptied too unless `clear` is false, where the caller
 // empties them on a server with its own first statement (WorkCleared). They live with the
-// connection.
-void Work(sql::Connection& c, bool clear = true) {
+// connection. With a document's key (site, Sys), a server also locks its header for the rest of
+// the transaction, as an update of it would.
+// The header's lock on which valuations of one document take turns: the lock its NetAmt update
+// takes, so that valuations and postings lock header then lines.
+const std::string kHeaderLock =
+    "SELECT 1 FROM INTransHdr h WHERE h.SiteID = ? AND h.Sys = ? FOR NO KEY UPDATE";
+
+void Work(sql::Connection& c, bool clear = true, const std::vector<sql::Value>& lock = {}) {
     const bool server = c.Backend() == "postgresql";
     std::string create, clearEach;
     for (const WorkTable& t : kWorkTables) {
@@ -289,8 +295,14 @@ void Work(sql::Connection& c, bool clear = true) {
         // quoted text, so that it reaches the server as one statement; its statements hold no
         // quotes of their own. The emptying is one prepared statement, its plan kept by the
         // connection and made again by the server once the tables are new.
-        if (sql::AsInt(c.Scalar("SELECT CASE WHEN to_regclass('pg_temp.valuationcarry') IS NULL "
-                                "THEN 1 ELSE 0 END, set_config('jit', 'off', true)")) == 1) {
+        // The header's lock makes valuations of one document take turns: each statement after
+        // it reads what the one before committed, so that neither leaves a header amount that
+        // misses the other's lines. It is taken before any line, as posting takes its locks.
+        const std::string read =
+            "SELECT CASE WHEN to_regclass('pg_temp.valuationcarry') IS NULL THEN 1 ELSE 0 END, "
+            "set_config('jit', 'off', true)" +
+            (lock.empty() ? std::string() : ", (" + kHeaderLock + ")");
+        if (sql::AsInt(c.Scalar(read, lock)) == 1) {
             assert(create.find('\'') == std::string::npos);
             c.Execute("DO 'BEGIN EXECUTE ''" + create + "''; END'");
         }
@@ -339,7 +351,7 @@ std::optional<DocKind> LoadDocument(sql::Connection& c, const std::string& site,
                                     bool unposted = false,
                                     std::optional<std::int64_t> lineNo = std::nullopt) {
     const bool server = c.Backend() == "postgresql";
-    Work(c, !server);
+    Work(c, !server, {site, sys});
     const std::string load = kLoadDocuments +
                              "h.Sys = ? AND (? = 0 OR coalesce(h.Posted, 0) = 0) "
                              "RETURNING TransCode, Budget, PeriodID";
@@ -642,6 +654,46 @@ void ValueBudgetLines(sql::Connection& c, Mode w) {
                 " AND NOT " + IsService());
 }
 
+// The insert into ValuationSum of the document's sums (see FollowHeaderAmount), over the lines
+// of `from` (DocLines(Lines::All) or one like it), each at its cost `cost`.
+std::string HeaderSums(const std::string& cost, const std::string& from) {
+    const std::string issued = KindLiteral(kIssuedComponent),
+                      receipt = KindLiteral(kProductReceipt);
+    const std::string value_ = "coalesce(d.QTY, 0) * coalesce(" + cost + ", 0)";
+    // A line's value for the form's sums: a service its taxable amount and rounding, a stock item
+    // its quantity at cost; a line whose item is missing has none.
+    const std::string value =
+        "CASE WHEN i.ItemID IS NULL THEN NULL WHEN i.ItemType = 3 THEN coalesce(d.Taxable, 0) + "
+        "coalesce(d.Rounding, 0) ELSE " +
+        value_;
+    return "INSERT INTO ValuationSum (Amount, Receipts, Lines, TotalValue, IssuedValue, IssuedQty, "
+           "ReceiptValue, ReceiptQty, Shared) SELECT round(coalesce(sum(CASE WHEN "
+           "v.Budget = 1 THEN CASE WHEN d.TransCode = " +
+           issued +
+           " THEN coalesce(d.NetAmt, 0) ELSE 0 END WHEN "
+           "v.TransCode = " +
+           KindLiteral(kProduction) + " AND d.TransCode <> " + issued +
+           " THEN 0 WHEN coalesce(i.ItemType, 0) = 3 THEN "
+           "coalesce(d.Taxable, 0) + coalesce(d.Rounding, 0) ELSE round(" +
+           value_ + ", 4) END), 0), 4), coalesce(sum(CASE WHEN d.TransCode = " + receipt +
+           " THEN 1 ELSE 0 END), 0), count(*), " +
+           // TotalValue: every line, receipts with their rounding.
+           "round(sum(CASE WHEN i.ItemType = 3 THEN coalesce(d.Taxable, 0) + "
+           "coalesce(d.Rounding, 0) ELSE " +
+           value_ + " + CASE WHEN d.TransCode = " + receipt +
+           " THEN coalesce(d.Rounding, 0) ELSE 0 END END), 4), sum(CASE WHEN d.TransCode = " +
+           issued + " THEN " + value + " END END), sum(CASE WHEN d.TransCode = " + issued +
+           " THEN coalesce(d.QT, 0) END), sum(CASE WHEN d.TransCode = " + receipt + " THEN " +
+           value + " + coalesce(d.Rounding, 0) END END), sum(CASE WHEN d.TransCode = " + receipt +
+           " THEN coalesce(d.QT, 0) END), 0 " + from;
+}
+
+// The header's update to the amount of ValuationSum's insert `s`, on a server in the same
+// statement (see FollowHeaderAmount).
+const std::string kHeaderFollows =
+    "h AS (UPDATE INTransHdr SET NetAmt = (SELECT Amount FROM s) WHERE SiteID = ? AND Sys = ? AND "
+    "(NetAmt IS NULL OR NetAmt <> (SELECT Amount FROM s))) SELECT Receipts FROM s";
+
 // The header's net amount: a conversion's issued value, a cost simulation's component net
 // amounts, any other document's line values; summed in one pass over the document's lines into
 // ValuationSum with the number of its receipt lines, and written only when it changed.
@@ -649,43 +701,12 @@ void ValueBudgetLines(sql::Connection& c, Mode w) {
 // summed as the form would sum them: their number, the value of every line (TotalValue), and the
 // value and quantity of the issued components and of the product receipts.
 std::int64_t FollowHeaderAmount(sql::Connection& c, const std::string& site, std::int64_t sys) {
-    const std::string issued = KindLiteral(kIssuedComponent),
-                      receipt = KindLiteral(kProductReceipt);
-    // A line's value for the form's sums: a service its taxable amount and rounding, a stock item
-    // its quantity at cost; a line whose item is missing has none.
-    const std::string value =
-        "CASE WHEN i.ItemID IS NULL THEN NULL WHEN i.ItemType = 3 THEN coalesce(d.Taxable, 0) + "
-        "coalesce(d.Rounding, 0) ELSE coalesce(d.QTY, 0) * coalesce(d.COGSUnit, 0)";
-    const std::string insert =
-        "INSERT INTO ValuationSum (Amount, Receipts, Lines, TotalValue, IssuedValue, IssuedQty, "
-        "ReceiptValue, ReceiptQty, Shared) SELECT round(coalesce(sum(CASE WHEN "
-        "v.Budget = 1 THEN CASE WHEN d.TransCode = " +
-        issued +
-        " THEN coalesce(d.NetAmt, 0) ELSE 0 END WHEN "
-        "v.TransCode = " +
-        KindLiteral(kProduction) + " AND d.TransCode <> " + issued +
-        " THEN 0 WHEN coalesce(i.ItemType, 0) = 3 THEN "
-        "coalesce(d.Taxable, 0) + coalesce(d.Rounding, 0) ELSE round(coalesce(d.QTY, 0) * "
-        "coalesce(d.COGSUnit, 0), 4) END), 0), 4), coalesce(sum(CASE WHEN d.TransCode = " +
-        receipt + " THEN 1 ELSE 0 END), 0), count(*), " +
-        // TotalValue: every line, receipts with their rounding.
-        "round(sum(CASE WHEN i.ItemType = 3 THEN coalesce(d.Taxable, 0) + "
-        "coalesce(d.Rounding, 0) ELSE coalesce(d.QTY, 0) * coalesce(d.COGSUnit, 0) + CASE "
-        "WHEN d.TransCode = " +
-        receipt +
-        " THEN coalesce(d.Rounding, 0) ELSE 0 END END), 4), sum(CASE WHEN d.TransCode = " + issued +
-        " THEN " + value + " END END), sum(CASE WHEN d.TransCode = " + issued +
-        " THEN coalesce(d.QT, 0) END), sum(CASE WHEN d.TransCode = " + receipt + " THEN " + value +
-        " + coalesce(d.Rounding, 0) END END), sum(CASE WHEN d.TransCode = " + receipt +
-        " THEN coalesce(d.QT, 0) END), 0 " + DocLines(Lines::All);
+    const std::string insert = HeaderSums("d.COGSUnit", DocLines(Lines::All));
     if (c.Backend() == "postgresql") {
         // One round trip: the header takes the amount the insert returns.
-        const sql::Result sum = c.Execute(
-            "WITH s AS (" + insert +
-                " RETURNING Amount, Receipts), h AS (UPDATE INTransHdr SET NetAmt = (SELECT "
-                "Amount FROM s) WHERE SiteID = ? AND Sys = ? AND (NetAmt IS NULL OR NetAmt <> "
-                "(SELECT Amount FROM s))) SELECT Receipts FROM s",
-            {site, sys, site, sys});
+        const sql::Result sum =
+            c.Execute("WITH s AS (" + insert + " RETURNING Amount, Receipts), " + kHeaderFollows,
+                      {site, sys, site, sys});
         return sql::AsInt(sum.rows.at(0).at(0));
     }
     const sql::Result sum = c.Execute(insert + " RETURNING Receipts", {site, sys});
@@ -707,17 +728,25 @@ void ValueStockLines(sql::Connection& c, const Mode& w, const Steps& steps = {})
     if (steps.debits) ValueDebits(c, w);
 }
 
+std::int64_t ValueItemIssuesAndAmount(sql::Connection& c, const Mode& w);
+
 // Values the lines of the loaded document (all, or its item's), issues first so that receipts
 // share their value; then the header's amount and the receipts' shares from the whole document.
 void ValueLoadedDocument(sql::Connection& c, const DocKind& k, const std::string& site,
                          std::int64_t sys, const sql::Value& item = sql::Value{}) {
     const Lines l = sql::IsNull(item) ? Lines::All : Lines::Item;
     const Mode w{l, l == Lines::Item ? Write::Changed : Write::All, site, sys, item};
-    if (k.budget == 1)
-        ValueBudgetLines(c, w);
-    else
-        ValueStockLines(c, w, l == Lines::Item ? k.steps : Steps{});
-    const std::int64_t receipts = FollowHeaderAmount(c, site, sys);
+    std::int64_t receipts = 0;
+    if (k.budget != 1 && l == Lines::Item && k.steps.layers && !k.steps.debits &&
+        !k.steps.standard && c.Backend() == "postgresql") {
+        receipts = ValueItemIssuesAndAmount(c, w);
+    } else {
+        if (k.budget == 1)
+            ValueBudgetLines(c, w);
+        else
+            ValueStockLines(c, w, l == Lines::Item ? k.steps : Steps{});
+        receipts = FollowHeaderAmount(c, site, sys);
+    }
     if (k.budget != 1 && k.transCode == kProduction && receipts > 0) ShareReceipts(c, w);
 }
 
@@ -1064,6 +1093,11 @@ void RemoveCreatedRows(sql::Connection& c) {
 
 }  // namespace
 
+void LockDocumentValues(sql::Connection& c, const std::string& site, std::int64_t sys) {
+    // SQLite locks the whole database for the first write: there is no order to keep.
+    if (c.Backend() == "postgresql") c.Execute(kHeaderLock, {site, sys});
+}
+
 void ValueDocumentLines(sql::Connection& c, const std::string& site, std::int64_t sys) {
     if (const auto k = LoadDocument(c, site, sys, true)) ValueLoadedDocument(c, *k, site, sys);
 }
@@ -1172,6 +1206,107 @@ void ValueDocumentLine(sql::Connection& c, const std::string& site, std::int64_t
     }
     ValueLoadedDocument(c, *k, site, sys, item);
 }
+
+namespace {
+
+// After one line of a FIFO or LIFO item changed, where its issues are all that a valuation
+// changes of its lines (ValueStockLines' layer steps): the takes, the issues' values and the
+// header's amount in one statement on a server, which initialises each plan node on every run,
+// with the same results as TakeLayers, ValueLayerIssues and FollowHeaderAmount one after the
+// other. The takes and the line values pass from step to step inside the statement, and the
+// header's sums read the issues' new costs from the update's returned rows, as its snapshot
+// shows their old ones; the header's lock (see Work) keeps other valuations of the document out
+// until the commit. Each fallback cost is looked up once per line. Returns the number of
+// receipts.
+std::int64_t ValueItemIssuesAndAmount(sql::Connection& c, const Mode& w) {
+    const std::string kinds =
+        " AND d.TransCode IN (" + KindLiteral({kCredit, kIssuedComponent}) +
+        ") AND coalesce(i.ItemType, 0) <> 3 AND upper(trim(coalesce(i.ValueMtd, ''))) <> 'STD'";
+    const std::string itemLines =
+        " FROM ValuationDoc v CROSS JOIN ValuationLine s CROSS JOIN INTransDtl d LEFT JOIN INItem "
+        "i ON i.ItemID = d.ItemID";
+    const std::string ofItem =
+        " WHERE d.SiteID = ? AND d.Sys = ? AND d.ItemID = ? AND d.LineNo = "
+        "s.LineNo" +
+        kinds;
+    const std::string place = "PARTITION BY d.LocationID";
+    // iss: the issues at places with a live layer up to the period, as ValuationIssue holds them
+    // (the item is one, so its places are its locations); lp each place's latest period with a
+    // layer; lay that period's layers with the quantity before each in the method's order; take
+    // the part of them that each line's range of the place's issues overlaps; t each line's sums.
+    const std::string takes =
+        "iss AS (SELECT d.LineNo, d.ItemID, d.LocationID, d.QTY, v.PeriodID, dense_rank() OVER "
+        "(ORDER BY d.LocationID) AS Place, row_number() OVER (" +
+        place + " ORDER BY d.LineNo) AS nth, round(sum(d.QTY) OVER (" + place +
+        " ORDER BY d.LineNo ROWS UNBOUNDED PRECEDING) - d.QTY, 4) AS q0, sum(d.QTY) OVER (" +
+        place +
+        ") AS need, CASE WHEN upper(trim(coalesce(i.ValueMtd, ''))) = 'LIFO' THEN 1 ELSE 0 END "
+        "AS lifo" +
+        itemLines + ofItem + " AND d.QTY > 0 AND NOT " +
+        Absent(
+            "INFIFOBalance f WHERE f.ItemID = d.ItemID AND f.LocationID = d.LocationID AND "
+            "f.PeriodID <= v.PeriodID AND f.Qty > 0") +
+        "), lp AS (SELECT p.Place, p.ItemID, p.LocationID, p.need, p.lifo, (SELECT f.PeriodID "
+        "FROM INFIFOBalance f WHERE f.ItemID = p.ItemID AND f.LocationID = p.LocationID AND "
+        "f.PeriodID <= p.PeriodID ORDER BY f.PeriodID DESC LIMIT 1) AS PeriodID FROM iss p WHERE "
+        "p.nth = 1), lay AS (SELECT lp.Place, lp.need, f.Qty, coalesce(f.COGSUnit, 0) AS "
+        "COGSUnit, coalesce(f.COGSUnit2, 0) AS COGSUnit2, round(sum(f.Qty) OVER (PARTITION BY "
+        "lp.Place ORDER BY CASE WHEN lp.lifo = 0 THEN f.FIFO_Date END, CASE WHEN lp.lifo = 0 THEN "
+        "f.FIFO_ID END, CASE WHEN lp.lifo = 1 THEN f.FIFO_Date END DESC, CASE WHEN lp.lifo = 1 "
+        "THEN f.FIFO_ID END DESC ROWS UNBOUNDED PRECEDING) - f.Qty, 4) AS c0 FROM lp CROSS JOIN "
+        "INFIFOBalance f WHERE f.ItemID = lp.ItemID AND f.PeriodID = lp.PeriodID AND "
+        "f.LocationID = lp.LocationID AND f.Qty > 0), take AS (SELECT s.LineNo, round(CASE WHEN "
+        "s.q0 + s.QTY < l.c0 + l.Qty THEN s.q0 + s.QTY ELSE l.c0 + l.Qty END - CASE WHEN s.q0 > "
+        "l.c0 THEN s.q0 ELSE l.c0 END, 4) AS Qty, l.COGSUnit, l.COGSUnit2 FROM lay l CROSS JOIN "
+        "iss s WHERE l.c0 < l.need AND s.Place = l.Place AND s.q0 < l.c0 + l.Qty AND s.q0 + s.QTY "
+        "> l.c0), t AS (SELECT LineNo, sum(Qty * COGSUnit) AS LineValue, sum(Qty * COGSUnit2) AS "
+        "LineValue2, sum(Qty) AS LineQty FROM take WHERE Qty > 0 GROUP BY LineNo)";
+    // fb: every issue with its takes' sums and its fallback cost; u its values, in the forms of
+    // ValueLayerIssues.
+    const std::string short_ = "(v.QTY - coalesce(v.LineQty, 0))";
+    auto value = [&](const std::string& taken, const std::string& cost, const std::string& none) {
+        return "CASE WHEN v.QTY > 0 THEN round(1.0 * (coalesce(" + taken + ", 0) + CASE WHEN " +
+               short_ + " = 0 THEN 0 ELSE " + short_ + " * " + cost + " END) / v.QTY, 4) ELSE " +
+               none + " END";
+    };
+    const std::string values =
+        "fb AS MATERIALIZED (SELECT v.LineNo, v.QTY, v.Rate, v.LineValue, v.LineValue2, "
+        "v.LineQty, " +
+        Fallback("v", "v") +
+        " AS fb FROM (SELECT d.LineNo, d.ItemID, d.LocationID, d.QTY, v.PeriodID, v.Rate, "
+        "i.Purchase_Price, t.LineValue, t.LineValue2, t.LineQty" +
+        itemLines + " LEFT JOIN t ON t.LineNo = d.LineNo" + ofItem +
+        ") v), u AS (SELECT v.LineNo, " + value("v.LineValue", "v.fb", "round(v.fb, 4)") +
+        " AS COGSUnit, " + value("v.LineValue2", Second("v.fb"), Second("v.fb")) +
+        " AS COGSUnit2 FROM fb v)";
+    std::string differs;
+    for (const char* column : {"COGSUnit", "COGSUnit2"})
+        differs += std::string(differs.empty() ? "" : " OR ") + "INTransDtl." + column +
+                   " IS NULL OR u." + column + " IS NULL OR INTransDtl." + column + " <> u." +
+                   column;
+    const std::string update =
+        "upd AS (UPDATE INTransDtl SET COGSUnit = u.COGSUnit, COGSUnit2 = u.COGSUnit2 FROM u "
+        "WHERE INTransDtl.SiteID = ? AND INTransDtl.Sys = ? AND INTransDtl.ItemID = ? AND "
+        "INTransDtl.LineNo = u.LineNo AND (" +
+        differs + ") RETURNING INTransDtl.LineNo, INTransDtl.COGSUnit)";
+    const std::string sums = HeaderSums(
+        "CASE WHEN n.LineNo IS NULL THEN d.COGSUnit ELSE n.COGSUnit END",
+        "FROM ValuationDoc v CROSS JOIN INTransDtl d LEFT JOIN INItem i ON i.ItemID = d.ItemID "
+        "LEFT JOIN upd n ON n.LineNo = d.LineNo WHERE d.SiteID = ? AND d.Sys = ?");
+    std::vector<sql::Value> params;
+    for (int i = 0; i < 3; ++i)
+        for (const sql::Value& v : w.Key()) params.push_back(v);
+    for (int i = 0; i < 2; ++i) {
+        params.push_back(w.site);
+        params.push_back(w.sys);
+    }
+    const sql::Result r = c.Execute("WITH " + takes + ", " + values + ", " + update + ", s AS (" +
+                                        sums + " RETURNING Amount, Receipts), " + kHeaderFollows,
+                                    params);
+    return sql::AsInt(r.rows.at(0).at(0));
+}
+
+}  // namespace
 
 void FollowDocumentAmount(sql::Connection& c, const std::string& site, std::int64_t sys) {
     if (LoadDocument(c, site, sys)) (void)FollowHeaderAmount(c, site, sys);

@@ -33,6 +33,11 @@
 
 namespace database {
 
+// Takes the lock on which valuations and postings of one document take turns, before any of its
+// lines: a routine that changes lines of a document and then values it takes it first, so that it
+// cannot hold a line that a valuation of the same document waits for.
+void LockDocumentValues(sql::Connection& c, const std::string& site, std::int64_t sys);
+
 // Provisional values of an unposted document's lines and its header's `NetAmt`; a posted or
 // missing document is left alone.
 void ValueDocumentLines(sql::Connection& c, const std::string& site, std::int64_t sys);

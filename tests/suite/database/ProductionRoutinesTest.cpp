@@ -4,13 +4,17 @@
 // were.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/sql/Connection.h"
+#include "platform/sql/ScratchDatabase.h"
 #include "suite/database/Fixture.h"
 #include "suite/database/JoinedRows.h"
 #include "suite/database/Routines.h"
+#include "suite/database/Valuation.h"
 
 namespace {
 
@@ -286,6 +290,54 @@ TEST_F(ProductionRoutinesTest, ProductsBeyondTheIssuedValueGetNoQuantity) {
     line(4, 7, "CHAIR", "1");  // weighted: shares the rest
     EXPECT_EQ(testing_db::Joined(Db(), "select QT from INTransDtl where Sys = 2 order by LineNo"),
               "20 3 0 1");
+}
+
+// A line insert that takes products beyond the issued value changes lines it did not write, then
+// values the document; it takes the valuation's header lock first. So while another user's
+// valuation holds the header, the insert waits before touching a line, and that valuation's own
+// line writes go through at once instead of deadlocking with it.
+TEST(ProductionLocksTest, ALineInsertWaitsForTheHeaderBeforeChangingOtherLines) {
+    sql::ScratchDatabase db("");
+    if (!db.OnServer()) GTEST_SKIP() << "SQLite locks the whole database for the first write";
+    Fixture fx(db.Address());
+    fx.Site("S1").UnitSet("PCS", {{"PCS", "1"}}).Location("L1", "S1");
+    fx.Item("SIDE", {{"Purchase_Price", D("30")}});
+    fx.Header("S1", 1, {{"PeriodID", kPeriod}, {"ManualCalc_", 0}});
+    fx.Line("S1", 1, 3, "SIDE",
+            {{"TransCode", 7}, {"QT", D("1")}, {"QTY", D("1")}, {"LocationID", "L1"}});
+    const std::unique_ptr<sql::Connection> other = db.Open();
+    database::RegisterRoutines(*other);
+    sql::Connection& valuing = fx.Conn();
+    valuing.Begin();
+    database::LockDocumentValues(valuing, "S1", 1);
+    std::string failed;
+    std::thread insert([&] {
+        try {
+            other->Execute("NoResultCall DBA.INProd_InsertDtl(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                           {"S1", 1, 2, 7, "SIDE", "PCS", D("1"), D("1"), "L1", 0, "B"});
+        } catch (const std::exception& e) {
+            failed = e.what();
+        }
+    });
+    // Until the insert waits for this session.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (sql::AsInt(valuing.Scalar("SELECT count(*) FROM pg_stat_activity WHERE "
+                                     "pg_backend_pid() = ANY (pg_blocking_pids(pid))")) == 0 &&
+           std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Well under the server's deadlock check: a line lock held by the insert would make it fail.
+    valuing.Execute("SET lock_timeout = '300ms'");
+    EXPECT_NO_THROW(valuing.Execute(
+        "UPDATE INTransDtl SET Description = 'valued' WHERE SiteID = 'S1' AND Sys = 1 AND "
+        "LineNo = 3"));
+    valuing.Commit();
+    insert.join();
+    EXPECT_EQ(failed, "");
+    // The insert ran after the commit: line 3, beyond the issued value (none), lost its quantity.
+    EXPECT_EQ(testing_db::Joined(valuing,
+                                 "select LineNo, QT, Description from INTransDtl where "
+                                 "Sys = 1 order by LineNo"),
+              "2:0:SIDE 3:0:valued");
 }
 
 // --- IN_IC_Download_CS ------------------------------------------------------------------------
