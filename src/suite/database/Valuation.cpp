@@ -453,13 +453,17 @@ void TakeLayers(sql::Connection& c, const Mode& m) {
             // On a server within the loaded documents' span of Sys, so that a planner that
             // guesses few of them still reads those lines only, not the site's history (SQLite
             // would scan the span for each document instead); then only places with a live
-            // layer up to the document's period.
+            // layer up to the document's period. A whole document's places are not tested:
+            // reading their layers finds the same (one look-up where posting has carried them),
+            // and the test is only worth its look-up where most lines reach no layer.
             (c.Backend() == "postgresql" ? " AND d.Sys BETWEEN (SELECT min(Sys) FROM "
                                            "ValuationDoc) AND (SELECT max(Sys) FROM ValuationDoc)"
                                          : "") +
-            " AND NOT " +
-            Absent("INFIFOBalance f WHERE f.ItemID = d.ItemID AND f.LocationID = d.LocationID AND "
-                   "f.PeriodID <= v.PeriodID AND f.Qty > 0"),
+            (m.lines == Lines::All
+                 ? std::string()
+                 : " AND NOT " + Absent("INFIFOBalance f WHERE f.ItemID = d.ItemID AND "
+                                        "f.LocationID = d.LocationID AND f.PeriodID <= "
+                                        "v.PeriodID AND f.Qty > 0")),
         m.Key());
     if (c.Changes() == 0) return;  // no issue reaches a layer: nothing is taken
     // What each line takes, from the place's layers in the method's order with the quantity
