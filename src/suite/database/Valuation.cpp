@@ -221,8 +221,8 @@ const WorkTable kWorkTables[] = {
      "(Amount NUMERIC, Receipts INTEGER, Lines INTEGER, TotalValue NUMERIC, IssuedValue NUMERIC, "
      "IssuedQty NUMERIC, ReceiptValue NUMERIC, ReceiptQty NUMERIC, Shared INTEGER)",
      ""},
-    // What each issue line (of its document Sys) takes of which layer; its first take (Lead 1)
-    // with the sums over all of the line's takes.
+    // What each issue line (of its document Sys) takes of which layer; one take of each line
+    // (Lead 1) with the sums over all of the line's takes.
     {"ValuationTake",
      "AS SELECT Sys, LineNo, ItemID, LocationID, PeriodID, FIFO_ID, CAST(Qty AS NUMERIC) AS Qty, "
      "CAST(COGSUnit AS NUMERIC) AS COGSUnit, CAST(COGSUnit2 AS NUMERIC) AS COGSUnit2, LineNo AS "
@@ -237,6 +237,11 @@ const WorkTable kWorkTables[] = {
      "NUMERIC) AS QTY, CAST(Qty AS NUMERIC) AS q0, CAST(Qty AS NUMERIC) AS need, LineNo AS lifo "
      "FROM INFIFOBalance WHERE 1 = 0",
      "Place, q0"},
+    // SQLite's numbering of the places' layers in the method's order (see TakeLayers): each
+    // place's layers in a run of Seq, by their rowid.
+    {"ValuationLayer",
+     "(Seq INTEGER PRIMARY KEY, Place INTEGER, Layer INTEGER, Qty NUMERIC, need NUMERIC)", "",
+     "(Seq INTEGER, Place INTEGER, Layer INTEGER, Qty NUMERIC, need NUMERIC)"},
     {"ValuationShare",
      "(LineNo INTEGER, Qty NUMERIC, COGSUnit NUMERIC, Target NUMERIC, FromLast INTEGER, Rounding "
      "NUMERIC)",
@@ -432,8 +437,8 @@ std::string Absent(const std::string& rows) {
 // The layers that the document's issues of FIFO and LIFO items take, into ValuationTake: the
 // place's layers of the latest period up to the document's, in the method's order, each line
 // taking the next part of them (lines in line order). Each document of a range takes from the
-// layers as they stand, as when valued alone. Each take also carries its line's sums over all of
-// its takes, on the line's first (Lead = 1), so that valuing a line reads one row.
+// layers as they stand, as when valued alone. One take of each line (Lead = 1) carries the line's
+// sums over all of its takes, so that valuing a line reads one row.
 void TakeLayers(sql::Connection& c, const Mode& m) {
     // The issues of FIFO and LIFO items, after DocLines. A place without a layer up to the
     // document's period has no period to take from.
@@ -460,53 +465,116 @@ void TakeLayers(sql::Connection& c, const Mode& m) {
             // On a server within the loaded documents' span of Sys, so that a planner that
             // guesses few of them still reads those lines only, not the site's history (SQLite
             // would scan the span for each document instead); then only places with a live
-            // layer up to the document's period.
+            // layer up to the document's period. A whole document's places are not tested:
+            // reading their layers finds the same (one look-up where posting has carried them),
+            // and the test is only worth its look-up where most lines reach no layer.
             (c.Backend() == "postgresql" ? " AND d.Sys BETWEEN (SELECT min(Sys) FROM "
                                            "ValuationDoc) AND (SELECT max(Sys) FROM ValuationDoc)"
                                          : "") +
-            " AND NOT " +
-            Absent("INFIFOBalance f WHERE f.ItemID = d.ItemID AND f.LocationID = d.LocationID AND "
-                   "f.PeriodID <= v.PeriodID AND f.Qty > 0"),
+            (m.lines == Lines::All
+                 ? std::string()
+                 : " AND NOT " + Absent("INFIFOBalance f WHERE f.ItemID = d.ItemID AND "
+                                        "f.LocationID = d.LocationID AND f.PeriodID <= "
+                                        "v.PeriodID AND f.Qty > 0")),
         m.Key());
     if (c.Changes() == 0) return;  // no issue reaches a layer: nothing is taken
-    // Each place (its first line) with its latest period up to the document's, looked up once
-    // (MATERIALIZED: a server would repeat it where lp is used); its layers there with the
-    // quantity before each in the method's order (c0): the date, the backend's own place for a
-    // layer without one, then FIFO_ID; FIFO and LIFO places apart, each sorted by plain columns.
-    // Each line takes the part of the layers that overlaps its own range of the place's issues,
-    // found by the place's number.
-    auto layers = [](bool lifo) {
-        return std::string(
-                   "SELECT lp.Sys, lp.Place, lp.need, f.ItemID, f.LocationID, f.PeriodID, "
-                   "f.FIFO_ID, f.Qty, coalesce(f.COGSUnit, 0) AS COGSUnit, coalesce(f.COGSUnit2, "
-                   "0) AS COGSUnit2, round(sum(f.Qty) OVER (PARTITION BY lp.Place ORDER BY ") +
-               (lifo ? "f.FIFO_Date DESC, f.FIFO_ID DESC" : "f.FIFO_Date, f.FIFO_ID") +
-               " ROWS UNBOUNDED PRECEDING) - f.Qty, 4) AS c0 FROM lp CROSS JOIN INFIFOBalance f "
-               "WHERE lp.lifo = " +
-               (lifo ? "1" : "0") +
-               " AND f.ItemID = lp.ItemID AND f.PeriodID = lp.PeriodID AND f.LocationID = "
-               "lp.LocationID AND f.Qty > 0";
-    };
-    c.Execute(
-        "INSERT INTO ValuationTake (Sys, LineNo, ItemID, LocationID, PeriodID, FIFO_ID, Qty, "
-        "COGSUnit, COGSUnit2, Lead, LineValue, LineValue2, LineQty) "
-        "WITH lp AS MATERIALIZED (SELECT p.Sys, p.Place, p.ItemID, p.LocationID, p.lifo, p.need, "
-        "(SELECT f.PeriodID FROM INFIFOBalance f WHERE f.ItemID = p.ItemID AND f.LocationID = "
-        "p.LocationID AND f.PeriodID <= (SELECT v.PeriodID FROM ValuationDoc v WHERE v.Sys = "
-        "p.Sys) ORDER BY f.PeriodID DESC LIMIT 1) AS PeriodID FROM ValuationIssue p WHERE p.Lead "
-        "= 1), "
-        "lay AS (" +
-        layers(false) + " UNION ALL " + layers(true) +
-        "), "
-        "take AS (SELECT l.Sys, s.LineNo, l.ItemID, l.LocationID, l.PeriodID, l.FIFO_ID, "
+    // What each line takes, from the place's layers in the method's order with the quantity
+    // before each (c0), as the part of them that overlaps the line's own range of the place's
+    // issues, found by the place's number; each row with its line's sums.
+    const std::string take =
+        "take AS (SELECT s.Sys, s.LineNo, l.ItemID, l.LocationID, l.PeriodID, l.FIFO_ID, "
         "round(CASE WHEN s.q0 + s.QTY < l.c0 + l.Qty THEN s.q0 + s.QTY ELSE l.c0 + l.Qty END - "
         "CASE WHEN s.q0 > l.c0 THEN s.q0 ELSE l.c0 END, 4) AS Qty, l.COGSUnit, l.COGSUnit2 FROM "
         "lay l CROSS JOIN ValuationIssue s WHERE l.c0 < l.need AND s.Place = l.Place AND s.q0 < "
         "l.c0 + l.Qty AND s.q0 + s.QTY > l.c0) "
-        "SELECT Sys, LineNo, ItemID, LocationID, PeriodID, FIFO_ID, Qty, COGSUnit, COGSUnit2, "
-        "CASE WHEN row_number() OVER (PARTITION BY Sys, LineNo) = 1 THEN 1 ELSE 0 END, sum(Qty * "
-        "COGSUnit) OVER (PARTITION BY Sys, LineNo), sum(Qty * COGSUnit2) OVER (PARTITION BY Sys, "
-        "LineNo), sum(Qty) OVER (PARTITION BY Sys, LineNo) FROM take WHERE Qty > 0");
+        "SELECT Sys, LineNo, ItemID, LocationID, PeriodID, FIFO_ID, Qty, COGSUnit, COGSUnit2";
+    const std::string sums =
+        ", CASE WHEN row_number() OVER (PARTITION BY Sys, LineNo) = 1 THEN 1 ELSE 0 END, "
+        "sum(Qty * COGSUnit) OVER (PARTITION BY Sys, LineNo), sum(Qty * COGSUnit2) OVER "
+        "(PARTITION BY Sys, LineNo), sum(Qty) OVER (PARTITION BY Sys, LineNo) FROM take WHERE Qty "
+        "> 0";
+    const std::string into =
+        "INSERT INTO ValuationTake (Sys, LineNo, ItemID, LocationID, PeriodID, FIFO_ID, Qty, "
+        "COGSUnit, COGSUnit2, Lead, LineValue, LineValue2, LineQty) ";
+    // A layer's columns as the takes carry them.
+    const std::string layer =
+        "f.ItemID, f.LocationID, f.PeriodID, f.FIFO_ID, f.Qty, coalesce(f.COGSUnit, 0) AS "
+        "COGSUnit, coalesce(f.COGSUnit2, 0) AS COGSUnit2";
+    if (c.Backend() != "postgresql") {
+        // SQLite's window over every layer of the places costs several times the sort alone:
+        // the places' layers are numbered in the method's order instead (the date, the
+        // backend's own place for a layer without one, then FIFO_ID), in a work table of their
+        // rowids, and each place is walked from its first layer until its issues are covered,
+        // reading only the layers they take. Each place's latest period up to the document's is
+        // looked up once (MATERIALIZED: it would be repeated for each of its layers); FIFO and
+        // LIFO places apart, so that each sorts by plain columns.
+        for (const bool lifo : {false, true})
+            c.Execute(
+                std::string(
+                    "INSERT INTO ValuationLayer (Place, Layer, Qty, need) WITH lp AS "
+                    "MATERIALIZED (SELECT p.Place, p.ItemID, p.LocationID, p.need, (SELECT "
+                    "f.PeriodID FROM INFIFOBalance f WHERE f.ItemID = p.ItemID AND f.LocationID = "
+                    "p.LocationID AND f.PeriodID <= (SELECT v.PeriodID FROM ValuationDoc v WHERE "
+                    "v.Sys = p.Sys) ORDER BY f.PeriodID DESC LIMIT 1) AS PeriodID FROM "
+                    "ValuationIssue p WHERE p.Lead = 1 AND p.lifo = ") +
+                (lifo ? "1" : "0") +
+                ") SELECT lp.Place, f.rowid, f.Qty, lp.need FROM lp CROSS JOIN INFIFOBalance f "
+                "WHERE f.ItemID = lp.ItemID AND f.PeriodID = lp.PeriodID AND f.LocationID = "
+                "lp.LocationID AND f.Qty > 0 ORDER BY lp.Place, " +
+                (lifo ? "f.FIFO_Date DESC, f.FIFO_ID DESC" : "f.FIFO_Date, f.FIFO_ID"));
+        c.Execute(into +
+                  "WITH RECURSIVE walk (Seq, Place, Layer, Qty, need, c0) AS (SELECT r.Seq, "
+                  "r.Place, r.Layer, r.Qty, r.need, 0 FROM (SELECT min(Seq) AS Seq FROM "
+                  "ValuationLayer GROUP BY Place) w CROSS JOIN ValuationLayer r WHERE r.Seq = "
+                  "w.Seq UNION ALL SELECT r.Seq, r.Place, r.Layer, r.Qty, r.need, round(w.c0 + "
+                  "w.Qty, 4) FROM walk w CROSS JOIN ValuationLayer r WHERE round(w.c0 + w.Qty, "
+                  "4) < w.need AND r.Seq = w.Seq + 1 AND r.Place = w.Place), "
+                  "lay AS (SELECT w.Place, w.need, w.c0, " +
+                  layer + " FROM walk w CROSS JOIN INFIFOBalance f WHERE f.rowid = w.Layer), " +
+                  take + ", 0, NULL, NULL, NULL FROM take WHERE Qty > 0");
+        // The line's sums onto one of its takes: SQLite's window over the takes costs more than
+        // grouping them by the table's index.
+        c.Execute(
+            "UPDATE ValuationTake SET Lead = 1, LineValue = g.LineValue, LineValue2 = "
+            "g.LineValue2, LineQty = g.LineQty FROM (SELECT min(rowid) AS id, sum(Qty * COGSUnit) "
+            "AS LineValue, sum(Qty * COGSUnit2) AS LineValue2, sum(Qty) AS LineQty FROM "
+            "ValuationTake GROUP BY Sys, LineNo) g WHERE ValuationTake.rowid = g.id");
+        return;
+    }
+    // On a server each look-up by a case-blind key costs far more than the rest: a place's
+    // layers are read in the document's own period, where posting has carried them, and only a
+    // place with no live layer there looks its latest period up, then reads that. The running
+    // quantity is a window by the place's number, FIFO and LIFO places apart so that each sorts
+    // by plain columns. MATERIALIZED: each look-up once.
+    auto layers = [&](bool lifo) {
+        return std::string(
+                   "SELECT a.Place, a.need, a.ItemID, a.LocationID, a.PeriodID, "
+                   "a.FIFO_ID, a.Qty, a.COGSUnit, a.COGSUnit2, round(sum(a.Qty) OVER "
+                   "(PARTITION BY a.Place ORDER BY ") +
+               (lifo ? "a.FIFO_Date DESC, a.FIFO_ID DESC" : "a.FIFO_Date, a.FIFO_ID") +
+               " ROWS UNBOUNDED PRECEDING) - a.Qty, 4) AS c0 FROM live a WHERE a.lifo = " +
+               (lifo ? "1" : "0");
+    };
+    c.Execute(into +
+              "WITH lp AS MATERIALIZED (SELECT p.Place, p.ItemID, p.LocationID, p.lifo, p.need, "
+              "v.PeriodID FROM ValuationIssue p CROSS JOIN ValuationDoc v WHERE p.Lead = 1 AND "
+              "v.Sys = p.Sys), "
+              "here AS MATERIALIZED (SELECT lp.Place, lp.lifo, lp.need, f.FIFO_Date, " +
+              layer +
+              " FROM lp CROSS JOIN INFIFOBalance f WHERE f.ItemID = lp.ItemID AND f.PeriodID = "
+              "lp.PeriodID AND f.LocationID = lp.LocationID AND f.Qty > 0), "
+              "back AS MATERIALIZED (SELECT lp.Place, lp.ItemID, lp.LocationID, lp.lifo, "
+              "lp.need, (SELECT f.PeriodID FROM INFIFOBalance f WHERE f.ItemID = lp.ItemID AND "
+              "f.LocationID = lp.LocationID AND f.PeriodID <= lp.PeriodID ORDER BY f.PeriodID "
+              "DESC LIMIT 1) AS PeriodID FROM lp WHERE NOT EXISTS (SELECT 1 FROM here h WHERE "
+              "h.Place = lp.Place)), "
+              "live AS (SELECT * FROM here UNION ALL SELECT b.Place, b.lifo, b.need, "
+              "f.FIFO_Date, " +
+              layer +
+              " FROM back b CROSS JOIN INFIFOBalance f WHERE f.ItemID = b.ItemID AND f.PeriodID "
+              "= b.PeriodID AND f.LocationID = b.LocationID AND f.Qty > 0), "
+              "lay AS (" +
+              layers(false) + " UNION ALL " + layers(true) + "), " + take + sums);
 }
 
 // The issues of FIFO and LIFO items at what they take from the layers, and any quantity beyond
