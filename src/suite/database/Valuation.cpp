@@ -577,13 +577,18 @@ void TakeLayers(sql::Connection& c, const Mode& m) {
               layers(false) + " UNION ALL " + layers(true) + "), " + take + sums);
 }
 
+// The lines (d, with its item i) that FIFO and LIFO valuation prices from the layers: issues and
+// credits of stock items not kept at standard cost.
+std::string LayeredIssues() {
+    return " AND d.TransCode IN (" + KindLiteral({kCredit, kIssuedComponent}) +
+           ") AND coalesce(i.ItemType, 0) <> 3 AND upper(trim(coalesce(i.ValueMtd, ''))) <> 'STD'";
+}
+
 // The issues of FIFO and LIFO items at what they take from the layers, and any quantity beyond
 // them at the fallback cost. The lines are joined with their first take once, the lines of
 // Lines::Taking found from their takes, instead of summing each line's takes per value.
 void ValueLayerIssues(sql::Connection& c, Mode w) {
-    const std::string kinds =
-        " AND d.TransCode IN (" + KindLiteral({kCredit, kIssuedComponent}) +
-        ") AND coalesce(i.ItemType, 0) <> 3 AND upper(trim(coalesce(i.ValueMtd, ''))) <> 'STD'";
+    const std::string kinds = LayeredIssues();
     // The line (alias v: its document's period and rate beside it, for the fallback cost).
     const std::string columns =
         "SELECT d.Sys, d.LineNo, d.ItemID, d.LocationID, d.QTY, v.PeriodID, v.Rate, "
@@ -1287,9 +1292,7 @@ namespace {
 // until the commit. Each fallback cost is looked up once per line. Returns the number of
 // receipts.
 std::int64_t ValueItemIssuesAndAmount(sql::Connection& c, const Mode& w) {
-    const std::string kinds =
-        " AND d.TransCode IN (" + KindLiteral({kCredit, kIssuedComponent}) +
-        ") AND coalesce(i.ItemType, 0) <> 3 AND upper(trim(coalesce(i.ValueMtd, ''))) <> 'STD'";
+    const std::string kinds = LayeredIssues();
     const std::string itemLines =
         " FROM ValuationDoc v CROSS JOIN ValuationLine s CROSS JOIN INTransDtl d LEFT JOIN INItem "
         "i ON i.ItemID = d.ItemID";
