@@ -268,15 +268,15 @@ std::string WorkCleared() {
     return clearAll;
 }
 
-// The work tables, made where missing; emptied too unless `clear` is false, where the caller
-// empties them on a server with its own first statement (WorkCleared). They live with the
-// connection. With a document's key (site, Sys), a server also locks its header for the rest of
-// the transaction, as an update of it would.
 // The header's lock on which valuations of one document take turns: the lock its NetAmt update
 // takes, so that valuations and postings lock header then lines.
 const std::string kHeaderLock =
     "SELECT 1 FROM INTransHdr h WHERE h.SiteID = ? AND h.Sys = ? FOR NO KEY UPDATE";
 
+// The work tables, made where missing; emptied too unless `clear` is false, where the caller
+// empties them on a server with its own first statement (WorkCleared). They live with the
+// connection. With a document's key (site, Sys), a server also locks its header for the rest of
+// the transaction, as an update of it would.
 void Work(sql::Connection& c, bool clear = true, const std::vector<sql::Value>& lock = {}) {
     const bool server = c.Backend() == "postgresql";
     std::string create, clearEach;
@@ -434,6 +434,15 @@ std::string Absent(const std::string& rows) {
     return "(SELECT 1 FROM " + rows + " LIMIT 1) IS NULL";
 }
 
+// A line (s: its place's number, q0 the place's quantity before it, QTY) takes of a layer (l: its
+// place, c0 the quantity before it in the method's order, Qty, the place's total need) the part
+// where their ranges overlap: the condition that it takes any, and how much.
+const std::string kTakesOfLayer =
+    "l.c0 < l.need AND s.Place = l.Place AND s.q0 < l.c0 + l.Qty AND s.q0 + s.QTY > l.c0";
+const std::string kTakenOfLayer =
+    "round(CASE WHEN s.q0 + s.QTY < l.c0 + l.Qty THEN s.q0 + s.QTY ELSE l.c0 + l.Qty END - CASE "
+    "WHEN s.q0 > l.c0 THEN s.q0 ELSE l.c0 END, 4)";
+
 // The layers that the document's issues of FIFO and LIFO items take, into ValuationTake: the
 // place's layers of the latest period up to the document's, in the method's order, each line
 // taking the next part of them (lines in line order). Each document of a range takes from the
@@ -482,11 +491,12 @@ void TakeLayers(sql::Connection& c, const Mode& m) {
     // before each (c0), as the part of them that overlaps the line's own range of the place's
     // issues, found by the place's number; each row with its line's sums.
     const std::string take =
-        "take AS (SELECT s.Sys, s.LineNo, l.ItemID, l.LocationID, l.PeriodID, l.FIFO_ID, "
-        "round(CASE WHEN s.q0 + s.QTY < l.c0 + l.Qty THEN s.q0 + s.QTY ELSE l.c0 + l.Qty END - "
-        "CASE WHEN s.q0 > l.c0 THEN s.q0 ELSE l.c0 END, 4) AS Qty, l.COGSUnit, l.COGSUnit2 FROM "
-        "lay l CROSS JOIN ValuationIssue s WHERE l.c0 < l.need AND s.Place = l.Place AND s.q0 < "
-        "l.c0 + l.Qty AND s.q0 + s.QTY > l.c0) "
+        "take AS (SELECT s.Sys, s.LineNo, l.ItemID, l.LocationID, l.PeriodID, "
+        "l.FIFO_ID, " +
+        kTakenOfLayer +
+        " AS Qty, l.COGSUnit, l.COGSUnit2 FROM lay l CROSS JOIN ValuationIssue s WHERE " +
+        kTakesOfLayer +
+        ") "
         "SELECT Sys, LineNo, ItemID, LocationID, PeriodID, FIFO_ID, Qty, COGSUnit, COGSUnit2";
     const std::string sums =
         ", CASE WHEN row_number() OVER (PARTITION BY Sys, LineNo) = 1 THEN 1 ELSE 0 END, "
@@ -1326,11 +1336,10 @@ std::int64_t ValueItemIssuesAndAmount(sql::Connection& c, const Mode& w) {
         "f.FIFO_ID END, CASE WHEN lp.lifo = 1 THEN f.FIFO_Date END DESC, CASE WHEN lp.lifo = 1 "
         "THEN f.FIFO_ID END DESC ROWS UNBOUNDED PRECEDING) - f.Qty, 4) AS c0 FROM lp CROSS JOIN "
         "INFIFOBalance f WHERE f.ItemID = lp.ItemID AND f.PeriodID = lp.PeriodID AND "
-        "f.LocationID = lp.LocationID AND f.Qty > 0), take AS (SELECT s.LineNo, round(CASE WHEN "
-        "s.q0 + s.QTY < l.c0 + l.Qty THEN s.q0 + s.QTY ELSE l.c0 + l.Qty END - CASE WHEN s.q0 > "
-        "l.c0 THEN s.q0 ELSE l.c0 END, 4) AS Qty, l.COGSUnit, l.COGSUnit2 FROM lay l CROSS JOIN "
-        "iss s WHERE l.c0 < l.need AND s.Place = l.Place AND s.q0 < l.c0 + l.Qty AND s.q0 + s.QTY "
-        "> l.c0), t AS (SELECT LineNo, sum(Qty * COGSUnit) AS LineValue, sum(Qty * COGSUnit2) AS "
+        "f.LocationID = lp.LocationID AND f.Qty > 0), take AS (SELECT s.LineNo, " +
+        kTakenOfLayer + " AS Qty, l.COGSUnit, l.COGSUnit2 FROM lay l CROSS JOIN iss s WHERE " +
+        kTakesOfLayer +
+        "), t AS (SELECT LineNo, sum(Qty * COGSUnit) AS LineValue, sum(Qty * COGSUnit2) AS "
         "LineValue2, sum(Qty) AS LineQty FROM take WHERE Qty > 0 GROUP BY LineNo)";
     // fb: every issue with its takes' sums and its fallback cost; u its values, in the forms of
     // ValueLayerIssues.
