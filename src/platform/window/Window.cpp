@@ -38,13 +38,60 @@ const std::vector<Window*>& OpenWindows() { return openWindows; }
 
 Window* TopWindow() { return openWindows.empty() ? nullptr : openWindows.back(); }
 
-Window::Window(std::string_view caption, std::string_view procedureName)
-    : procedureName_(procedureName) {
-    props_[prop::Text] = std::string(caption);
+namespace {
+// The room of the thread's last window that went, taken by the next one built: windows are
+// built each time they open. Only capacity is kept, never a value.
+struct SpareWindow {
+    ~SpareWindow() { gone = true; }
+    std::string procedureName;
+    std::vector<std::pair<int, std::string>> props;
+    std::vector<std::unique_ptr<Control>> controls;
+    std::vector<Control*> byId;
+    static inline thread_local bool gone = false;  // plain, so a window going late sees it
+};
+SpareWindow* Spare() {
+    if (SpareWindow::gone) return nullptr;
+    thread_local SpareWindow spare;
+    return &spare;
+}
+template <class T>
+void TakeRoom(T& to, T& room) {
+    if (to.capacity() >= room.capacity()) return;
+    to = std::move(room);
+    to.clear();
+    room = T();
+}
+template <class T>
+void KeepRoom(T& from, T& room) {
+    if (room.capacity() >= from.capacity()) return;
+    from.clear();
+    room = std::move(from);
+}
+}  // namespace
+
+Window::Window(std::string_view caption, std::string_view procedureName) {
+    if (SpareWindow* spare = Spare()) {
+        TakeRoom(procedureName_, spare->procedureName);
+        TakeRoom(props_, spare->props);
+        TakeRoom(controls_, spare->controls);
+        TakeRoom(byId_, spare->byId);
+    }
+    procedureName_.assign(procedureName);
+    if (props_.capacity() == 0) props_.reserve(4);
+    props_.emplace_back(prop::Text, caption);
     controls_.reserve(16);  // most windows have about as many; growing costs each opening
 }
 
-Window::~Window() { Close(); }
+Window::~Window() {
+    Close();
+    SpareWindow* spare = Spare();
+    if (!spare) return;
+    controls_.clear();  // the controls go first, as they would with the window
+    KeepRoom(controls_, spare->controls);
+    KeepRoom(byId_, spare->byId);
+    KeepRoom(props_, spare->props);
+    KeepRoom(procedureName_, spare->procedureName);
+}
 
 Control& Window::Add(Kind kind, int id, std::string_view use, int parent) {
     assert(id != 0 && !Find(id) && "control ids are unique and not 0");
@@ -175,8 +222,9 @@ std::optional<std::string> Window::WhyNot(const Action& a) const {
 }
 
 std::string Window::Prop(int number) const {
-    auto it = props_.find(number);
-    return it == props_.end() ? std::string() : it->second;
+    for (const auto& [n, v] : props_)
+        if (n == number) return v;
+    return std::string();
 }
 
 std::int64_t Window::PropInt(int number) const {
@@ -187,7 +235,12 @@ std::int64_t Window::PropInt(int number) const {
 }
 
 void Window::SetProp(int number, std::string_view value) {
-    props_[number] = std::string(value);
+    auto it = std::find_if(props_.begin(), props_.end(),
+                           [&](const auto& p) { return p.first == number; });
+    if (it == props_.end())
+        props_.emplace_back(number, value);
+    else
+        it->second.assign(value);
     Redisplay(0);
 }
 

@@ -125,7 +125,7 @@ class Window {
     bool Shown(int id, bool tabsCount) const;
 
     std::string procedureName_;
-    std::map<int, std::string> props_;
+    std::vector<std::pair<int, std::string>> props_;  // a few, each number once
     std::vector<std::unique_ptr<Control>> controls_;
     // Controls by id: the window's enum numbers them from 1, so most ids index a vector
     // directly; others (negative, or far out) are looked up in the map.

@@ -372,6 +372,52 @@ std::string BrowseQuery::OrderExpression(const BrowseField& f) const {
            ")";
 }
 
+namespace {
+// Only capacity is kept, never a value.
+struct SpareQuery {
+    ~SpareQuery() { gone = true; }
+    std::vector<BrowseField> selected;
+    std::vector<BrowseField> orderFields;
+    std::string filter;
+    static inline thread_local bool gone = false;  // plain, so a query going late sees it
+};
+SpareQuery* SpareOfQueries() {
+    if (SpareQuery::gone) return nullptr;
+    thread_local SpareQuery spare;
+    return &spare;
+}
+template <class T>
+void TakeRoom(T& to, T& room) {
+    if (to.capacity() >= room.capacity()) return;
+    to = std::move(room);
+    to.clear();
+    room = T();
+}
+template <class T>
+void KeepRoom(T& from, T& room) {
+    if (room.capacity() >= from.capacity()) return;
+    from.clear();
+    room = std::move(from);
+}
+}  // namespace
+
+BrowseQuery::BrowseQuery(BrowseView view) : view_(std::move(view)) {
+    if (SpareQuery* spare = SpareOfQueries()) {
+        TakeRoom(selected_, spare->selected);
+        TakeRoom(orderFields_, spare->orderFields);
+        TakeRoom(filter_.text, spare->filter);
+    }
+    if (selected_.capacity() < 8) selected_.reserve(8);
+}
+
+BrowseQuery::~BrowseQuery() {
+    SpareQuery* spare = SpareOfQueries();
+    if (!spare) return;
+    KeepRoom(selected_, spare->selected);
+    KeepRoom(orderFields_, spare->orderFields);
+    KeepRoom(filter_.text, spare->filter);
+}
+
 int BrowseQuery::Select(const BrowseField& field) {
     assert(!view_.Empty() && "the view is set before fields are selected");
     if (!view_.Holds(field))
@@ -388,6 +434,13 @@ int BrowseQuery::Select(const BrowseField& field) {
 void BrowseQuery::SetFilter(BrowseCondition c) {
     assert(CountParams(c.text) == c.params.size() && "one bound value for each '?'");
     filter_ = std::move(c);
+    Reshaped();
+}
+
+void BrowseQuery::SetFilter(std::string_view text, std::vector<sql::Value> params) {
+    assert(CountParams(text) == params.size() && "one bound value for each '?'");
+    filter_.text.assign(text);  // in the query's own room
+    filter_.params = std::move(params);
     Reshaped();
 }
 

@@ -124,7 +124,14 @@ enum class Seek {
 class BrowseQuery {
   public:
     BrowseQuery() = default;
-    explicit BrowseQuery(BrowseView view) : view_(std::move(view)) { selected_.reserve(8); }
+    // Takes the room of the thread's last query that went: lists are set up each time their
+    // window opens.
+    explicit BrowseQuery(BrowseView view);
+    ~BrowseQuery();
+    BrowseQuery(const BrowseQuery&) = default;
+    BrowseQuery(BrowseQuery&&) = default;
+    BrowseQuery& operator=(const BrowseQuery&) = default;
+    BrowseQuery& operator=(BrowseQuery&&) = default;
 
     BrowseView& View() {
         Reshaped();
@@ -146,7 +153,8 @@ class BrowseQuery {
     const std::vector<BrowseField>& Selected() const { return selected_; }
 
     void SetFilter(BrowseCondition c);  // the global filter
-    void SetWhere(BrowseCondition c);   // the where clause
+    void SetFilter(std::string_view text, std::vector<sql::Value> params);
+    void SetWhere(BrowseCondition c);  // the where clause
     const BrowseCondition& Filter() const { return filter_; }
     const BrowseCondition& Where() const { return where_; }
 

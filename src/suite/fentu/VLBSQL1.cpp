@@ -9,6 +9,7 @@
 #include <cassert>
 #include <cctype>
 #include <charconv>
+#include <cstring>
 #include <iterator>
 #include <stdexcept>
 #include <type_traits>
@@ -107,10 +108,29 @@ std::size_t HeldAs(data::Kind kind) {
 // A text written over a cell's old one. Codes and fixed-width fields keep their length from
 // page to page, and then only the characters are copied, in the cell's own room.
 inline void PutCellText(std::string_view text, std::string& out) {
-    if (text.size() == out.size())
-        std::char_traits<char>::copy(out.data(), text.data(), text.size());
-    else
-        out.assign(text.data(), text.size());
+    const std::size_t n = text.size();
+    if (n != out.size()) {
+        out.assign(text.data(), n);
+        return;
+    }
+    char* to = out.data();
+    const char* from = text.data();
+    // Short codes and descriptions, most cells, as two words that may overlap: no call.
+    if (n >= 8 && n <= 16) {
+        std::uint64_t head, tail;
+        std::memcpy(&head, from, 8);
+        std::memcpy(&tail, from + n - 8, 8);
+        std::memcpy(to, &head, 8);
+        std::memcpy(to + n - 8, &tail, 8);
+    } else if (n >= 4 && n < 8) {
+        std::uint32_t head, tail;
+        std::memcpy(&head, from, 4);
+        std::memcpy(&tail, from + n - 4, 4);
+        std::memcpy(to, &head, 4);
+        std::memcpy(to + n - 4, &tail, 4);
+    } else {
+        std::char_traits<char>::copy(to, from, n);
+    }
 }
 
 // A whole number's digits, written over the cell's old text in its own room.
@@ -398,7 +418,7 @@ void VLBSQL1::SetJoinType(int type) {
 }
 
 void VLBSQL1::SetGlobalFilter(std::string_view text, std::vector<sql::Value> params) {
-    query_.SetFilter({std::string(text), std::move(params)});
+    query_.SetFilter(text, std::move(params));
     positioned_ = false;
     stale_ = true;
 }
@@ -410,7 +430,7 @@ void VLBSQL1::SetWhereClause(std::string_view text, std::vector<sql::Value> para
 }
 
 void VLBSQL1::ForceGlobalFilter(std::string_view text, std::vector<sql::Value> params, bool force) {
-    query_.SetFilter({std::string(text), std::move(params)});
+    query_.SetFilter(text, std::move(params));
     positioned_ = false;
     if (force) stale_ = true;
 }
@@ -451,8 +471,8 @@ void VLBSQL1::ClearLocator() {
     if (Manager()) Win().Redisplay(locator_->entry);
 }
 
-void VLBSQL1::SortBy(std::vector<BrowseField> fields, int column, bool descending) {
-    sortFields_ = std::move(fields);
+void VLBSQL1::SortBy(std::span<const BrowseField> fields, int column, bool descending) {
+    sortFields_.assign(fields.begin(), fields.end());  // in the list's own room
     sortColumn_ = column;
     descending_ = descending;
     keyOrder_ = false;
@@ -477,13 +497,13 @@ void VLBSQL1::KeyOrder() {
     if (key)
         for (std::string_view c : key->Columns()) fields.push_back(FieldOf(*table, c));
     const bool descending = descending_ && keyOrder_;
-    SortBy(std::move(fields), 0, descending);
+    SortBy(fields, 0, descending);
     keyOrder_ = true;
 }
 
 void VLBSQL1::SortByField(const BrowseField& f, int column, bool toggle) {
     const bool same = !keyOrder_ && sortFields_.size() == 1 && SameField(sortFields_[0], f);
-    SortBy({f}, column, toggle && same ? !descending_ : false);
+    SortBy({&f, 1}, column, toggle && same ? !descending_ : false);
 }
 
 void VLBSQL1::ApplyOrder(int n) {
@@ -503,9 +523,9 @@ void VLBSQL1::ApplyOrder(int n) {
             return;
         }
         if (const QueueField* q = columnField(saved->column))
-            return SortBy({Field(*q)}, saved->column, saved->descending);
+            return SortBy({&Field(*q), 1}, saved->column, saved->descending);
     }
-    if (const QueueField* q = columnField(n)) return SortBy({Field(*q)}, n, false);
+    if (const QueueField* q = columnField(n)) return SortBy({&Field(*q), 1}, n, false);
     KeyOrder();
 }
 
@@ -548,7 +568,7 @@ void VLBSQL1::ForceHeaderClick(std::string_view label) {
 void VLBSQL1::SetSortColumn(int column, bool descending) {
     for (const QueueField& q : queueFields_) {
         if (q.column != column) continue;
-        SortBy({Field(q)}, column, descending);
+        SortBy({&Field(q), 1}, column, descending);
         orderApplied_ = true;
         SaveSort({column, descending});
         if (filled_) Refill(1);
@@ -651,6 +671,7 @@ VLBSQL1::Entries VLBSQL1::Fetch(Seek seek, std::span<const sql::Value> at, int r
 
 void VLBSQL1::Display() {
     window::Control& c = List();
+    const std::size_t nFields = queueFields_.size();
     std::size_t cells = c.Columns().size();
     std::size_t hidden = 0;
     std::uint64_t shown = 0;  // the columns a queue field fills (the first 64)
@@ -660,6 +681,18 @@ void VLBSQL1::Display() {
             ++hidden;
         else if (q.column <= 64)
             shown |= std::uint64_t{1} << (q.column - 1);
+    }
+    // Where each queue field's text goes: its cell, or (from `cells` on) its hidden place.
+    std::size_t local[16];
+    std::vector<std::size_t> many;
+    std::size_t* to = local;
+    if (nFields > std::size(local)) {
+        many.resize(nFields);
+        to = many.data();
+    }
+    for (std::size_t i = 0, h = 0; i < nFields; ++i) {
+        const int column = queueFields_[i].column;
+        to[i] = column > 0 ? static_cast<std::size_t>(column - 1) : cells + h++;
     }
     // A column no queue field shows is blank; most lists show a field in every column.
     std::size_t blank[64];
@@ -672,25 +705,26 @@ void VLBSQL1::Display() {
             blank[blanks++] = i;
     }
     std::vector<window::ListRow> rows = c.TakeRows();
-    rows.resize(static_cast<std::size_t>(queue_->Records()));
-    for (std::size_t r = 0; r < rows.size(); ++r) {
+    const std::size_t n = static_cast<std::size_t>(queue_->Records());
+    rows.resize(n);
+    const BrowseQueue::Entry* entries = queue_->entries_.data();
+    for (std::size_t r = 0; r < n; ++r) {
         window::ListRow& row = rows[r];
-        row.cells.resize(cells);
-        for (std::size_t b = 0; b < blanks; ++b) row.cells[blank[b]].clear();
+        if (row.cells.size() != cells) row.cells.resize(cells);
+        if (row.hidden.size() != hidden) row.hidden.resize(hidden);
+        std::string* const shownCells = row.cells.data();
+        std::string* const hiddenCells = row.hidden.data();
+        for (std::size_t b = 0; b < blanks; ++b) shownCells[blank[b]].clear();
         if (blankBeyond)
-            for (std::size_t i = 64; i < cells; ++i) row.cells[i].clear();
-        row.hidden.resize(hidden);
-        const std::span<const sql::Value> fields = queue_->entries_[r].fields;
-        std::size_t h = 0;
-        for (std::size_t i = 0; i < queueFields_.size(); ++i) {
-            const QueueField& q = queueFields_[i];
-            std::string& out =
-                q.column > 0 ? row.cells[static_cast<std::size_t>(q.column - 1)] : row.hidden[h++];
+            for (std::size_t i = 64; i < cells; ++i) shownCells[i].clear();
+        const sql::Value* fields = entries[r].fields.data();
+        for (std::size_t i = 0; i < nFields; ++i) {
+            std::string& out = to[i] < cells ? shownCells[to[i]] : hiddenCells[to[i] - cells];
             const sql::Value& v = fields[i];
             if (const auto* text = std::get_if<std::string>(&v))
                 PutCellText(std::string_view(*text), out);  // nearly every cell
-            else if (const auto* n = std::get_if<std::int64_t>(&v))
-                PutCellText(*n, out);
+            else if (const auto* whole = std::get_if<std::int64_t>(&v))
+                PutCellText(*whole, out);
             else
                 PutCellText(v, out);
         }

@@ -262,7 +262,7 @@ class VLBSQL1 : public VLBBUTTONS {
     const BrowseField& Field(const QueueField& q) const {
         return query_.Selected()[static_cast<std::size_t>(q.result)];
     }
-    void SortBy(std::vector<BrowseField> fields, int column, bool descending);
+    void SortBy(std::span<const BrowseField> fields, int column, bool descending);
     void KeyOrder();
     void SortByField(const BrowseField& f, int column, bool toggle);
     void ClearLocator();
