@@ -107,8 +107,30 @@ Control::Control(Window& owner, Kind kind, int id, std::string use, int parent)
     }
 }
 
+namespace {
+// The room of gone controls' property lists, for the next window's controls: most controls
+// that have properties have one or two. Only capacity is kept, never a value.
+struct SpareProps {
+    ~SpareProps() { gone = true; }
+    static constexpr std::size_t kKept = 32;
+    std::array<std::vector<std::pair<int, std::string>>, kKept> room;
+    std::size_t n = 0;
+    static inline thread_local bool gone = false;  // plain, so a control going late sees it
+};
+SpareProps* PropsRoom() {
+    if (SpareProps::gone) return nullptr;
+    thread_local SpareProps spare;
+    return &spare;
+}
+}  // namespace
+
 Control::~Control() {
     if (rows_.size() > spareRows.size() && rows_.size() <= kSpareRows) spareRows = std::move(rows_);
+    if (props_.capacity() == 0) return;
+    if (SpareProps* spare = PropsRoom(); spare && spare->n < SpareProps::kKept) {
+        props_.clear();
+        spare->room[spare->n++] = std::move(props_);
+    }
 }
 
 namespace {
@@ -200,7 +222,12 @@ Control& Control::SetProp(int number, std::string_view value) {
             Changed();
             return *this;
         }
-    if (props_.empty()) props_.reserve(4);
+    if (props_.capacity() == 0) {
+        if (SpareProps* spare = PropsRoom(); spare && spare->n > 0)
+            props_ = std::move(spare->room[--spare->n]);
+        else
+            props_.reserve(4);
+    }
     props_.emplace_back(number, std::string(value));
     Changed();
     return *this;

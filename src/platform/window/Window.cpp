@@ -47,6 +47,7 @@ struct SpareWindow {
     std::vector<std::pair<int, std::string>> props;
     std::vector<std::unique_ptr<Control>> controls;
     std::vector<Control*> byId;
+    std::vector<Event> queue;
     static inline thread_local bool gone = false;  // plain, so a window going late sees it
 };
 SpareWindow* Spare() {
@@ -75,6 +76,7 @@ Window::Window(std::string_view caption, std::string_view procedureName) {
         TakeRoom(props_, spare->props);
         TakeRoom(controls_, spare->controls);
         TakeRoom(byId_, spare->byId);
+        TakeRoom(queue_, spare->queue);
     }
     procedureName_.assign(procedureName);
     if (props_.capacity() == 0) props_.reserve(4);
@@ -89,6 +91,7 @@ Window::~Window() {
     controls_.clear();  // the controls go first, as they would with the window
     KeepRoom(controls_, spare->controls);
     KeepRoom(byId_, spare->byId);
+    KeepRoom(queue_, spare->queue);
     KeepRoom(props_, spare->props);
     KeepRoom(procedureName_, spare->procedureName);
 }

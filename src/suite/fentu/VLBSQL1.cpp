@@ -263,6 +263,7 @@ struct VLBSQL1::Room {
     std::vector<BrowseQueue::Entry> entries;
     std::vector<BrowseField> sortFields;
     std::vector<sql::Value> params;
+    std::vector<sql::Value> positions;
 };
 
 VLBSQL1::Room& VLBSQL1::SpareRoom() {
@@ -298,6 +299,8 @@ VLBSQL1::~VLBSQL1() {
     Keep(ownQueue_.entries_, room.entries);
     Keep(sortFields_, room.sortFields);
     Keep(params_, room.params);
+    std::vector<sql::Value> positions = ownQueue_.rows_.ReleasePositions();
+    Keep(positions, room.positions);
 }
 
 // Setting the view starts the set-up afresh, so a form that stays open for its next line and
@@ -637,7 +640,10 @@ VLBSQL1::Entries VLBSQL1::Fetch(Seek seek, std::span<const sql::Value> at, int r
     }
     const std::vector<int>& position = query_.PositionColumns();
     Entries out(queueFields_.size(), position.size());
-    out.Adopt(std::move(result.rows));
+    if (roomGone)
+        out.Adopt(std::move(result.rows));
+    else
+        out.Adopt(std::move(result.rows), SpareRoom().positions);
     for (std::size_t r = 0; r < out.Size(); ++r) {
         sql::Row& row = out.RowAt(r);
         // The position keeps the values as read (they are bound again as they came).

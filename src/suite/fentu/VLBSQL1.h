@@ -65,6 +65,20 @@ class BrowseQueue {
             rows_ = std::move(rows);
             positions_.reserve(rows_.size() * position_);
         }
+        // As Adopt, the positions going into `room` when it has more of it.
+        void Adopt(std::vector<std::vector<sql::Value>> rows, std::vector<sql::Value>& room) {
+            if (room.capacity() > positions_.capacity()) {
+                positions_ = std::move(room);
+                positions_.clear();
+                room = {};
+            }
+            Adopt(std::move(rows));
+        }
+        // The room of the positions, emptied; the rows keep theirs.
+        std::vector<sql::Value> ReleasePositions() {
+            positions_.clear();
+            return std::move(positions_);
+        }
         std::vector<sql::Value>& RowAt(std::size_t row) { return rows_[row]; }
         void AddPosition(const sql::Value& v) {
             assert(positions_.size() < positions_.capacity());
