@@ -662,14 +662,21 @@ BrowseQuery::Prepared& BrowseQuery::Prepare() const {
         }
     };
     thread_local std::unordered_map<Words, std::shared_ptr<Prepared>, Hash> shapes;
-    auto it = shapes.find(shape);
-    if (it == shapes.end()) {
-        if (shapes.size() >= kPreparedShapes) shapes.clear();  // queries hold theirs
-        auto p = std::make_shared<Prepared>();
-        Build(*p);
-        it = shapes.emplace(shape, std::move(p)).first;
+    // A window opening again finds the shape it had last, compared in full before the map is
+    // hashed.
+    thread_local const std::pair<const Words, std::shared_ptr<Prepared>>* last = nullptr;
+    if (!last || last->first.size() != shape.size() ||
+        std::memcmp(last->first.data(), shape.data(), shape.size() * sizeof(std::uintptr_t)) != 0) {
+        auto it = shapes.find(shape);
+        if (it == shapes.end()) {
+            if (shapes.size() >= kPreparedShapes) shapes.clear();  // queries hold theirs
+            auto p = std::make_shared<Prepared>();
+            Build(*p);
+            it = shapes.emplace(shape, std::move(p)).first;
+        }
+        last = &*it;  // a map's elements stay where they are until the map is cleared
     }
-    prepared_ = it->second;
+    prepared_ = last->second;
     preparedJoins_ = view_.Joins().size();
     preparedComputed_ = view_.ComputedFields().size();
     return *prepared_;
