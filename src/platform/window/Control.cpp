@@ -101,10 +101,12 @@ Control::Control(Window& owner, Kind kind, int id, std::string use, int parent)
       id_(id),
       use_(std::move(use)),
       parent_(parent) {
-    // A value control without a field of its own keeps its value here.
-    if (HoldsValue(kind_) && kind_ != Kind::String) {
-        binding_ = window::Bind(ownValue_);
-    }
+    ownBinding_ = HoldsValue(kind_) && kind_ != Kind::String;
+}
+
+Binding* Control::Bound() const {
+    if (!binding_ && ownBinding_) binding_ = window::Bind(ownValue_);
+    return binding_.get();
 }
 
 namespace {
@@ -185,6 +187,7 @@ Control& Control::SetPicture(std::string_view picture) {
 
 Control& Control::SetBinding(std::unique_ptr<Binding> binding) {
     binding_ = std::move(binding);
+    ownBinding_ = false;
     Changed();
     return *this;
 }
@@ -249,13 +252,13 @@ std::string Control::DisplayText() const {
             return WithoutHotKey(Text());
         case Kind::Entry:
         case Kind::Text:
-            return binding_->Text(Picture());
+            return Bound()->Text(Picture());
         case Kind::String:
-            return binding_ ? binding_->Text(Picture()) : WithoutHotKey(Text());
+            return Bound() ? Bound()->Text(Picture()) : WithoutHotKey(Text());
         case Kind::Check:
-            return binding_->IsEmpty() ? "0" : "1";
+            return Bound()->IsEmpty() ? "0" : "1";
         case Kind::Option: {
-            const std::string value(Trimmed(binding_->Text(Picture())));
+            const std::string value(Trimmed(Bound()->Text(Picture())));
             for (int child : owner_.Children(id_)) {
                 const Control& radio = owner_.Ctl(child);
                 if (radio.kind_ == Kind::Radio && Trimmed(radio.radioValue_) == value)
@@ -266,7 +269,7 @@ std::string Control::DisplayText() const {
         case Kind::DropList: {
             const int n = CurrentEntry();
             return n > 0 ? entries_[static_cast<std::size_t>(n - 1)].text
-                         : binding_->Text(Picture());
+                         : Bound()->Text(Picture());
         }
         case Kind::List:
             return currentRow_ > 0 ? RowText(currentRow_) : std::string();
@@ -281,19 +284,19 @@ std::string Control::DisplayText() const {
 }
 
 bool Control::IsEmpty() const {
-    if (binding_) return binding_->IsEmpty();
+    if (Binding* b = Bound()) return b->IsEmpty();
     return Trimmed(Text()).empty();
 }
 
 std::optional<std::string> Control::TypeText(std::string_view typed) {
-    assert(binding_);
-    auto why = binding_->Set(typed, Picture());
+    assert(Bound());
+    auto why = Bound()->Set(typed, Picture());
     if (!why) Changed();
     return why;
 }
 
 std::optional<std::string> Control::TakeCutNotice() {
-    return binding_ ? binding_->TakeCutNotice() : std::nullopt;
+    return Bound() ? Bound()->TakeCutNotice() : std::nullopt;
 }
 
 Control& Control::SetFormat(std::string_view format) {
@@ -395,7 +398,7 @@ void Control::AddEntry(std::string_view text, std::string_view value) {
 
 int Control::CurrentEntry() const {
     // A value matches its entry as the database matches keys: "box" is the entry of "BOX".
-    const std::string held(Trimmed(binding_->Text(Picture())));
+    const std::string held(Trimmed(Bound()->Text(Picture())));
     for (std::size_t i = 0; i < entries_.size(); ++i)
         if (values::SameNoCase(Trimmed(binding::FormatText(entries_[i].value, Picture())), held))
             return static_cast<int>(i) + 1;

@@ -127,7 +127,7 @@ class Control {
 
     // Value.
     const values::Picture* Picture() const { return picture_ ? &*picture_ : nullptr; }
-    Binding* GetBinding() const { return binding_.get(); }
+    Binding* GetBinding() const { return Bound(); }
     const std::string& RadioValue() const { return radioValue_; }
     // What the user sees in the control (see the window's script documentation for each kind).
     std::string DisplayText() const;
@@ -191,8 +191,12 @@ class Control {
 
     std::vector<std::pair<int, std::string>> props_;  // a few, each number once
     std::optional<values::Picture> picture_;
-    std::string ownValue_;  // the value of a control without a field
-    std::unique_ptr<Binding> binding_;
+    // A value control without a field of its own keeps its value in ownValue_, bound when first
+    // used: most get a field's binding as their window is built.
+    Binding* Bound() const;
+    mutable std::string ownValue_;
+    mutable std::unique_ptr<Binding> binding_;
+    bool ownBinding_ = false;  // binding_, when null, is the one of ownValue_
     KeySet alerts_;
     std::string radioValue_;
     std::vector<ListColumn> columns_;
