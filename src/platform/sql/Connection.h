@@ -75,6 +75,14 @@ class Connection {
     // outlive its connection.
     virtual std::unique_ptr<Cursor> Query(std::string_view statement,
                                           std::span<const Value> params = {}) = 0;
+    // A read that locks nothing, writes nothing and calls no routine that writes. Where the
+    // transaction it is made in has sent nothing yet, a server may run it just before the
+    // transaction begins, where it reads what it would read as the transaction's first statement
+    // (each statement reading the latest committed rows), so that a transaction that only reads
+    // ends without a round trip. Otherwise, and elsewhere, it is Execute.
+    virtual Result ReadFirst(std::string_view statement, std::span<const Value> params) {
+        return Execute(statement, params);
+    }
     // Number of rows changed by the last insert, update or delete.
     virtual std::int64_t Changes() const = 0;
 

@@ -263,6 +263,7 @@ class PostgresConnection final : public NestedTransactions {
     ~PostgresConnection() override;
 
     Result Execute(std::string_view statement, std::span<const Value> params) override;
+    Result ReadFirst(std::string_view statement, std::span<const Value> params) override;
     std::unique_ptr<Cursor> Query(std::string_view statement,
                                   std::span<const Value> params) override;
     std::int64_t Changes() const override { return changes_; }
@@ -339,6 +340,7 @@ class PostgresConnection final : public NestedTransactions {
     std::int64_t changes_ = 0;
     bool failureUndoesAll_ = false;  // see SetFailureUndoesAll
     bool beginPending_ = false;      // see DriverBegin
+    bool readCommitted_ = false;     // the server's isolation: each statement its own snapshot
     std::size_t nextName_ = 0;
     std::string statement_;      // the caller's text of the statement running, for messages
     std::optional<Oid> citext_;  // unknown until asked; 0 while the extension is missing
@@ -392,6 +394,11 @@ PostgresConnection::PostgresConnection(const std::string& conninfo) {
         // A save waits this long for rows another user's transaction holds, then is busy, as a
         // file database waits for its writer.
         Simple("SET lock_timeout = '20s'");
+        // Whether a read may run before its transaction begins (see ReadFirst).
+        ResultPtr isolation(PQexec(conn_, "SHOW default_transaction_isolation"));
+        readCommitted_ = isolation && PQresultStatus(isolation.get()) == PGRES_TUPLES_OK &&
+                         PQntuples(isolation.get()) == 1 &&
+                         std::string_view(PQgetvalue(isolation.get(), 0, 0)) == "read committed";
     } catch (...) {
         PQfinish(conn_);
         conn_ = nullptr;
@@ -783,6 +790,32 @@ Result PostgresConnection::Execute(std::string_view statement, std::span<const V
         }
     });
     return last;
+}
+
+// A read before a pending BEGIN runs on its own, which stays pending: under read committed it
+// reads the same rows there as inside the transaction. Under a stricter isolation the
+// transaction's first statement fixes what all of it reads, so there the read runs inside.
+Result PostgresConnection::ReadFirst(std::string_view statement, std::span<const Value> params) {
+    if (!beginPending_ || !readCommitted_) return Execute(statement, params);
+    const TranslatedText text = Translated(statement);  // a copy: routines may translate too
+    if (text.batch || text.statements.size() != 1 || !text.statements.front().procedure.empty() ||
+        text.statements.front().paramCount != params.size())
+        return Execute(statement, params);
+    const TranslatedStatement& t = text.statements.front();
+    CheckUsable();
+    const CurrentText current(statement_, statement);
+    Result r;
+    if (CallsClientFunction(t.sql, r, params)) return r;
+    SettleStream();
+    beginPending_ = false;
+    try {
+        r = Send(t.sql, params);
+    } catch (...) {
+        beginPending_ = true;
+        throw;
+    }
+    beginPending_ = true;
+    return r;
 }
 
 void PostgresConnection::DriverCommit() {

@@ -54,6 +54,9 @@ class ScratchConnection final : public Connection {
     std::unique_ptr<Cursor> Query(std::string_view s, std::span<const Value> p) override {
         return inner_->Query(s, p);
     }
+    Result ReadFirst(std::string_view s, std::span<const Value> p) override {
+        return inner_->ReadFirst(s, p);
+    }
     std::int64_t Changes() const override { return inner_->Changes(); }
     void Begin() override { inner_->Begin(); }
     void Commit() override { inner_->Commit(); }

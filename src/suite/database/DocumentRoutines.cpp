@@ -53,22 +53,24 @@ struct Document {
 };
 
 // The document's columns ReadDocument reads (header `h`, its period `p`), then those of `more`,
-// the caller's; `with` (a WITH list, or empty) and its `params` come before the key.
+// the caller's; `with` (a WITH list, or empty) and its `params` come before the key. `first`
+// where it is the routine's first statement and `more` locks and writes nothing (see
+// Connection::ReadFirst).
 sql::Result ReadDocumentRow(sql::Connection& c, const std::string& site, std::int64_t sys,
                             const std::string& with = {}, const std::string& more = {},
-                            std::vector<sql::Value> params = {}) {
+                            std::vector<sql::Value> params = {}, bool first = false) {
     params.push_back(site);
     params.push_back(sys);
-    return c.Execute(
+    const std::string read =
         with +
-            "SELECT h.TrNo, h.TRType, h.TransCode, h.PeriodID, coalesce(p.INStatus, 0), "
-            "coalesce(h.Void_, 0), coalesce(h.Posted, 0), coalesce(h.Approved, 0), "
-            "EXISTS (SELECT 1 FROM INTransHdrApproval a WHERE a.SiteID = h.SiteID AND a.Sys = "
-            "h.Sys AND a.Approved = 1)" +
-            more +
-            " FROM INTransHdr h LEFT JOIN ZQPeriod p ON p.PeriodID = h.PeriodID "
-            "WHERE h.SiteID = ? AND h.Sys = ?",
-        params);
+        "SELECT h.TrNo, h.TRType, h.TransCode, h.PeriodID, coalesce(p.INStatus, 0), "
+        "coalesce(h.Void_, 0), coalesce(h.Posted, 0), coalesce(h.Approved, 0), "
+        "EXISTS (SELECT 1 FROM INTransHdrApproval a WHERE a.SiteID = h.SiteID AND a.Sys = "
+        "h.Sys AND a.Approved = 1)" +
+        more +
+        " FROM INTransHdr h LEFT JOIN ZQPeriod p ON p.PeriodID = h.PeriodID "
+        "WHERE h.SiteID = ? AND h.Sys = ?";
+    return first ? c.ReadFirst(read, params) : c.Execute(read, params);
 }
 
 Document ReadDocument(const std::string& site, std::int64_t sys, std::string_view action,
@@ -200,7 +202,8 @@ void RebuildApprovers(sql::Connection& c, const Args& a) {
     const values::Decimal amount = a.Number(3, "amount");
     // The document, the band that holds the amount and whether its lines are already that
     // band's, in one read. The band is the one the document keeps from here on, so it is what
-    // the approved flag is counted by.
+    // the approved flag is counted by. Where the lines stand, nothing is written: the read may
+    // run before the transaction, which then costs nothing more.
     std::vector<sql::Value> params;
     params.emplace_back(type);
     params.emplace_back(amount);
@@ -213,7 +216,7 @@ void RebuildApprovers(sql::Connection& c, const Args& a) {
         c, site, sys, kBandOf,
         ", (SELECT PK_ FROM band), (SELECT Partial FROM band), (SELECT Minimal FROM band), " +
             SameApprovers() + ", h.Approved",
-        params);
+        params, true);
     const Document d = ReadDocument(site, sys, "build the approvers of", read);
     if (d.approvalBegun)
         throw sql::SqlError("Cannot build the approvers of transaction " + d.trNo +

@@ -277,9 +277,9 @@ const std::string kHeaderLock =
 // empties them on a server with its own first statement (WorkCleared). They live with the
 // connection. With a document's key (site, Sys), a server also locks its header for the rest of
 // the transaction, as an update of it would.
-void Work(sql::Connection& c, bool clear = true, const std::vector<sql::Value>& lock = {}) {
-    const bool server = c.Backend() == "postgresql";
-    std::string create, clearEach;
+// The statements that make the work tables where missing, each followed by "; ".
+std::string WorkMade(bool server) {
+    std::string create;
     for (const WorkTable& t : kWorkTables) {
         const std::string name = t.name;
         const char* columns = server && t.serverColumns ? t.serverColumns : t.columns;
@@ -288,8 +288,28 @@ void Work(sql::Connection& c, bool clear = true, const std::vector<sql::Value>& 
         if (*index)
             create +=
                 "CREATE INDEX IF NOT EXISTS " + name + "Index ON " + name + " (" + index + "); ";
-        clearEach += "DELETE FROM " + name + "; ";
     }
+    return create;
+}
+
+// On a server: the first columns of a transaction's first valuation read, 1 when the work
+// tables are missing, and run-time compilation turned off (see Work).
+const std::string kWorkRead =
+    "SELECT CASE WHEN to_regclass('pg_temp.valuationcarry') IS NULL THEN 1 ELSE 0 END, "
+    "set_config('jit', 'off', true)";
+
+// On a server, the work tables made, after kWorkRead answered that they are missing.
+void MakeWork(sql::Connection& c) {
+    const std::string create = WorkMade(true);
+    assert(create.find('\'') == std::string::npos);
+    c.Execute("DO 'BEGIN EXECUTE ''" + create + "''; END'");
+}
+
+void Work(sql::Connection& c, bool clear = true, const std::vector<sql::Value>& lock = {}) {
+    const bool server = c.Backend() == "postgresql";
+    const std::string create = WorkMade(server);
+    std::string clearEach;
+    for (const WorkTable& t : kWorkTables) clearEach += "DELETE FROM " + std::string(t.name) + "; ";
     if (server) {
         // A table created in a transaction that was rolled back is gone again, so the test is
         // made on every call, not remembered: a plain prepared read, as a block would be
@@ -304,13 +324,8 @@ void Work(sql::Connection& c, bool clear = true, const std::vector<sql::Value>& 
         // it reads what the one before committed, so that neither leaves a header amount that
         // misses the other's lines. It is taken before any line, as posting takes its locks.
         const std::string read =
-            "SELECT CASE WHEN to_regclass('pg_temp.valuationcarry') IS NULL THEN 1 ELSE 0 END, "
-            "set_config('jit', 'off', true)" +
-            (lock.empty() ? std::string() : ", (" + kHeaderLock + ")");
-        if (sql::AsInt(c.Scalar(read, lock)) == 1) {
-            assert(create.find('\'') == std::string::npos);
-            c.Execute("DO 'BEGIN EXECUTE ''" + create + "''; END'");
-        }
+            kWorkRead + (lock.empty() ? std::string() : ", (" + kHeaderLock + ")");
+        if (sql::AsInt(c.Scalar(read, lock)) == 1) MakeWork(c);
         if (clear) c.Execute(WorkCleared() + " SELECT 1");
         return;
     }
@@ -347,37 +362,55 @@ const std::string kLoadDocuments =
     "AND x.Rate > 0) FROM INTransHdr h LEFT JOIN ZQTRType t ON t.TrType = h.TRType "
     "WHERE h.SiteID = ? AND ";
 
+// Every line of the document of the line's item (alias `k`), found by the item's key; its
+// parameters site, Sys, then the line's site, Sys and number.
+const std::string kOfLine =
+    " WHERE k.SiteID = ? AND k.Sys = ? AND k.ItemID = (SELECT l.ItemID FROM INTransDtl l WHERE "
+    "l.SiteID = ? AND l.Sys = ? AND l.LineNo = ?)";
+
+// The columns answering a line's item (null when the line is gone) and the steps its item's lines
+// need (see StepsOf), of site, Sys, line number, then kOfLine's parameters.
+const std::string kLineAnswers =
+    ", (SELECT ItemID FROM INTransDtl WHERE SiteID = ? AND Sys = ? AND LineNo = ?), (SELECT "
+    "max(CASE WHEN coalesce(i.ItemType, 0) = 3 THEN 0 WHEN upper(trim(coalesce(i.ValueMtd, "
+    "''))) = 'STD' THEN 4 ELSE 8 END) + max(CASE WHEN k.TransCode IN (" +
+    KindLiteral({kCredit, kIssuedComponent}) +
+    ") THEN 1 ELSE 0 END) + max(CASE WHEN k.TransCode = " + KindLiteral(kDebit) +
+    " THEN 2 ELSE 0 END) FROM INTransDtl k LEFT JOIN INItem i ON i.ItemID = k.ItemID" + kOfLine +
+    ")";
+
+std::vector<sql::Value> LineAnswersKey(const std::string& site, std::int64_t sys,
+                                       std::int64_t lineNo) {
+    return {site, sys, lineNo, site, sys, site, sys, lineNo};
+}
+
+// The steps of kLineAnswers' answer: 0 a service, 4 a standard-cost item, 8 any other (a missing
+// item too); + 1 where the item has issues, + 2 where it has debits.
+Steps StepsOf(const sql::Value& answer) {
+    if (sql::IsNull(answer)) return Steps{};
+    const std::int64_t steps = sql::AsInt(answer);
+    const bool layered = steps >= 8, issues = (steps & 1) != 0, debits = (steps & 2) != 0;
+    return {layered && issues, layered && debits, steps >= 4 && !layered};
+}
+
 // Loads ValuationDoc and answers its kind; nothing when the document does not exist.
 // With `unposted`, a posted document counts as missing. With a line number, the same statement
 // answers that line's item (null when the line is gone) and the steps its lines need, and
 // ValuationLine lists the document's lines of that item. On a server one statement empties the
-// work tables and fills them.
+// work tables and fills them; `worked` where the caller has made them and taken the header's
+// lock in this transaction already.
 std::optional<DocKind> LoadDocument(sql::Connection& c, const std::string& site, std::int64_t sys,
                                     bool unposted = false,
-                                    std::optional<std::int64_t> lineNo = std::nullopt) {
+                                    std::optional<std::int64_t> lineNo = std::nullopt,
+                                    bool worked = false) {
     const bool server = c.Backend() == "postgresql";
-    Work(c, !server, {site, sys});
+    if (!worked) Work(c, !server, {site, sys});
     const std::string load = kLoadDocuments +
                              "h.Sys = ? AND (? = 0 OR coalesce(h.Posted, 0) = 0) "
                              "RETURNING TransCode, Budget, PeriodID";
     const std::vector<sql::Value> loadKey{site, sys, std::int64_t{unposted ? 1 : 0}};
-    // Every line of the document of the line's item (`k`), found by the item's key.
-    const std::string itemLines = " FROM INTransDtl k",
-                      ofLine =
-                          " WHERE k.SiteID = ? AND k.Sys = ? AND k.ItemID = (SELECT l.ItemID FROM "
-                          "INTransDtl l WHERE l.SiteID = ? AND l.Sys = ? AND l.LineNo = ?)";
-    // 0 a service, 4 a standard-cost item, 8 any other (a missing item too); + 1 where the item
-    // has issues, + 2 where it has debits.
-    const std::string answers =
-        ", (SELECT ItemID FROM INTransDtl WHERE SiteID = ? AND Sys = ? AND LineNo = ?), (SELECT "
-        "max(CASE WHEN coalesce(i.ItemType, 0) = 3 THEN 0 WHEN upper(trim(coalesce(i.ValueMtd, "
-        "''))) = 'STD' THEN 4 ELSE 8 END) + max(CASE WHEN k.TransCode IN (" +
-        KindLiteral({kCredit, kIssuedComponent}) +
-        ") THEN 1 ELSE 0 END) + max(CASE WHEN k.TransCode = " + KindLiteral(kDebit) +
-        " THEN 2 ELSE 0 END)" + itemLines + " LEFT JOIN INItem i ON i.ItemID = k.ItemID" + ofLine +
-        ")";
     const std::string listLines =
-        "INSERT INTO ValuationLine (LineNo) SELECT k.LineNo" + itemLines + ofLine;
+        "INSERT INTO ValuationLine (LineNo) SELECT k.LineNo FROM INTransDtl k" + kOfLine;
     std::vector<sql::Value> params = loadKey;
     sql::Result r;
     if (!lineNo) {
@@ -386,28 +419,23 @@ std::optional<DocKind> LoadDocument(sql::Connection& c, const std::string& site,
                                params)
                    : c.Execute(load, params);
     } else {
-        const std::vector<sql::Value> line{site, sys, *lineNo},
-            lines{site, sys, site, sys, *lineNo};
-        params.insert(params.end(), line.begin(), line.end());
-        params.insert(params.end(), lines.begin(), lines.end());
+        const std::vector<sql::Value> answers = LineAnswersKey(site, sys, *lineNo),
+                                      lines{site, sys, site, sys, *lineNo};
+        params.insert(params.end(), answers.begin(), answers.end());
         if (server) {
             params.insert(params.begin() + 3, lines.begin(), lines.end());
             r = c.Execute(WorkCleared() + ", doc AS (" + load + "), listed AS (" + listLines +
-                              ") SELECT TransCode, Budget, PeriodID" + answers + " FROM doc",
+                              ") SELECT TransCode, Budget, PeriodID" + kLineAnswers + " FROM doc",
                           params);
         } else {
-            r = c.Execute(load + answers, params);
+            r = c.Execute(load + kLineAnswers, params);
             c.Execute(listLines, lines);
         }
     }
     if (r.rows.size() != 1) return std::nullopt;
     DocKind k{sql::AsInt(r.rows[0][0]), sql::AsInt(r.rows[0][1]), sql::AsInt(r.rows[0][2]),
               lineNo ? r.rows[0][3] : sql::Value{}, Steps{}};
-    if (lineNo && !sql::IsNull(r.rows[0][4])) {
-        const std::int64_t steps = sql::AsInt(r.rows[0][4]);
-        const bool layered = steps >= 8, issues = (steps & 1) != 0, debits = (steps & 2) != 0;
-        k.steps = {layered && issues, layered && debits, steps >= 4 && !layered};
-    }
+    if (lineNo) k.steps = StepsOf(r.rows[0][4]);
     return k;
 }
 
@@ -811,25 +839,17 @@ void ValueStockLines(sql::Connection& c, const Mode& w, const Steps& steps = {})
     if (steps.debits) ValueDebits(c, w);
 }
 
-std::int64_t ValueItemIssuesAndAmount(sql::Connection& c, const Mode& w);
-
 // Values the lines of the loaded document (all, or its item's), issues first so that receipts
 // share their value; then the header's amount and the receipts' shares from the whole document.
 void ValueLoadedDocument(sql::Connection& c, const DocKind& k, const std::string& site,
                          std::int64_t sys, const sql::Value& item = sql::Value{}) {
     const Lines l = sql::IsNull(item) ? Lines::All : Lines::Item;
     const Mode w{l, l == Lines::Item ? Write::Changed : Write::All, site, sys, item};
-    std::int64_t receipts = 0;
-    if (k.budget != 1 && l == Lines::Item && k.steps.layers && !k.steps.debits &&
-        !k.steps.standard && c.Backend() == "postgresql") {
-        receipts = ValueItemIssuesAndAmount(c, w);
-    } else {
-        if (k.budget == 1)
-            ValueBudgetLines(c, w);
-        else
-            ValueStockLines(c, w, l == Lines::Item ? k.steps : Steps{});
-        receipts = FollowHeaderAmount(c, site, sys);
-    }
+    if (k.budget == 1)
+        ValueBudgetLines(c, w);
+    else
+        ValueStockLines(c, w, l == Lines::Item ? k.steps : Steps{});
+    const std::int64_t receipts = FollowHeaderAmount(c, site, sys);
     if (k.budget != 1 && k.transCode == kProduction && receipts > 0) ShareReceipts(c, w);
 }
 
@@ -1275,10 +1295,44 @@ void ValueCountLines(sql::Connection& c, const std::string& site, std::int64_t f
     for (const std::int64_t sys : alone) ValueDocumentLines(c, site, sys);
 }
 
+namespace {
+std::optional<std::int64_t> ValueItemIssuesAndAmount(sql::Connection& c, const Mode& w);
+}  // namespace
+
 void ValueDocumentLine(sql::Connection& c, const std::string& site, std::int64_t sys,
                        std::int64_t lineNo) {
+    bool worked = false;
+    if (c.Backend() == "postgresql") {
+        // One read makes the work tables sure, takes the header's lock (see Work) and answers the
+        // document's kind and what the line's item needs. Its answers are of the snapshot before
+        // the lock: they only choose the way, and each way reads the lines again after it. Where
+        // a FIFO or LIFO item's issues are all its lines need, one statement loads the document
+        // and values them (see ValueItemIssuesAndAmount).
+        std::vector<sql::Value> params = LineAnswersKey(site, sys, lineNo);
+        params.push_back(site);
+        params.push_back(sys);
+        const sql::Result r = c.Execute(
+            kWorkRead + ", h.TransCode, coalesce(t.Budget_, 0)" + kLineAnswers +
+                " FROM INTransHdr h LEFT JOIN ZQTRType t ON t.TrType = h.TRType WHERE h.SiteID = "
+                "? AND h.Sys = ? AND coalesce(h.Posted, 0) = 0 FOR NO KEY UPDATE OF h",
+            params);
+        if (r.rows.size() == 1) {
+            const sql::Row& a = r.rows[0];
+            if (sql::AsInt(a[0]) == 1) MakeWork(c);
+            worked = true;
+            const Steps steps = StepsOf(a[5]);
+            if (sql::AsInt(a[3]) != 1 && !sql::IsNull(a[4]) && steps.layers && !steps.debits &&
+                !steps.standard) {
+                const Mode w{Lines::Item, Write::Changed, site, sys, a[4]};
+                const auto receipts = ValueItemIssuesAndAmount(c, w);
+                if (receipts && sql::AsInt(a[2]) == kProduction && *receipts > 0)
+                    ShareReceipts(c, w);
+                return;
+            }
+        }
+    }
     // Loaded first, so that the work tables are emptied by every call, a posted document's too.
-    const auto k = LoadDocument(c, site, sys, true, lineNo);
+    const auto k = LoadDocument(c, site, sys, true, lineNo, worked);
     if (!k) return;
     const sql::Value& item = k->lineItem;
     // A line gone (deleted, or a new one given up) or of a cost simulation: every line, since
@@ -1293,23 +1347,25 @@ void ValueDocumentLine(sql::Connection& c, const std::string& site, std::int64_t
 namespace {
 
 // After one line of a FIFO or LIFO item changed, where its issues are all that a valuation
-// changes of its lines (ValueStockLines' layer steps): the takes, the issues' values and the
-// header's amount in one statement on a server, which initialises each plan node on every run,
-// with the same results as TakeLayers, ValueLayerIssues and FollowHeaderAmount one after the
-// other. The takes and the line values pass from step to step inside the statement, and the
-// header's sums read the issues' new costs from the update's returned rows, as its snapshot
-// shows their old ones; the header's lock (see Work) keeps other valuations of the document out
-// until the commit. Each fallback cost is looked up once per line. Returns the number of
-// receipts.
-std::int64_t ValueItemIssuesAndAmount(sql::Connection& c, const Mode& w) {
+// changes of its lines (ValueStockLines' layer steps): the document loaded (as LoadDocument loads
+// it, the work tables emptied), the takes, the issues' values and the header's amount in one
+// statement on a server, which initialises each plan node on every run, with the same results
+// as TakeLayers, ValueLayerIssues and FollowHeaderAmount one after the other. The document and
+// its lines of the item (`w.item`) are read where the steps would read ValuationDoc and
+// ValuationLine, as rows a statement writes are not visible to its other parts. The takes and
+// the line values pass from step to step inside the statement, and the header's sums read the
+// issues' new costs from the update's returned rows, as its snapshot shows their old ones; the
+// header's lock (see Work) keeps other valuations of the document out until the commit. Each
+// fallback cost is looked up once per line. Returns the number of receipts; nothing, having
+// written nothing but the emptied work tables, when the document is posted or gone.
+std::optional<std::int64_t> ValueItemIssuesAndAmount(sql::Connection& c, const Mode& w) {
     const std::string kinds = LayeredIssues();
+    const std::string load = "doc AS (" + kLoadDocuments +
+                             "h.Sys = ? AND coalesce(h.Posted, 0) = 0 RETURNING PeriodID, Rate, "
+                             "Budget, TransCode)";
     const std::string itemLines =
-        " FROM ValuationDoc v CROSS JOIN ValuationLine s CROSS JOIN INTransDtl d LEFT JOIN INItem "
-        "i ON i.ItemID = d.ItemID";
-    const std::string ofItem =
-        " WHERE d.SiteID = ? AND d.Sys = ? AND d.ItemID = ? AND d.LineNo = "
-        "s.LineNo" +
-        kinds;
+        " FROM doc v CROSS JOIN INTransDtl d LEFT JOIN INItem i ON i.ItemID = d.ItemID";
+    const std::string ofItem = " WHERE d.SiteID = ? AND d.Sys = ? AND d.ItemID = ?" + kinds;
     const std::string place = "PARTITION BY d.LocationID";
     // iss: the issues at places with a live layer up to the period, as ValuationIssue holds them
     // (the item is one, so its places are its locations); lp each place's latest period with a
@@ -1369,21 +1425,25 @@ std::int64_t ValueItemIssuesAndAmount(sql::Connection& c, const Mode& w) {
         "WHERE INTransDtl.SiteID = ? AND INTransDtl.Sys = ? AND INTransDtl.ItemID = ? AND "
         "INTransDtl.LineNo = u.LineNo AND (" +
         differs + ") RETURNING INTransDtl.LineNo, INTransDtl.COGSUnit)";
+    // No sums where the document was not loaded.
     const std::string sums = HeaderSums(
         "CASE WHEN n.LineNo IS NULL THEN d.COGSUnit ELSE n.COGSUnit END",
-        "FROM ValuationDoc v CROSS JOIN INTransDtl d LEFT JOIN INItem i ON i.ItemID = d.ItemID "
-        "LEFT JOIN upd n ON n.LineNo = d.LineNo WHERE d.SiteID = ? AND d.Sys = ?");
-    std::vector<sql::Value> params;
+        "FROM doc v CROSS JOIN INTransDtl d LEFT JOIN INItem i ON i.ItemID = d.ItemID LEFT JOIN "
+        "upd n ON n.LineNo = d.LineNo WHERE d.SiteID = ? AND d.Sys = ? HAVING EXISTS (SELECT 1 "
+        "FROM doc)");
+    std::vector<sql::Value> params{w.site, w.sys};
     for (int i = 0; i < 3; ++i)
         for (const sql::Value& v : w.Key()) params.push_back(v);
     for (int i = 0; i < 2; ++i) {
         params.push_back(w.site);
         params.push_back(w.sys);
     }
-    const sql::Result r = c.Execute("WITH " + takes + ", " + values + ", " + update + ", s AS (" +
-                                        sums + " RETURNING Amount, Receipts), " + kHeaderFollows,
-                                    params);
-    return sql::AsInt(r.rows.at(0).at(0));
+    const sql::Result r =
+        c.Execute(WorkCleared() + ", " + load + ", " + takes + ", " + values + ", " + update +
+                      ", s AS (" + sums + " RETURNING Amount, Receipts), " + kHeaderFollows,
+                  params);
+    if (r.rows.empty()) return std::nullopt;
+    return sql::AsInt(r.rows[0][0]);
 }
 
 }  // namespace

@@ -89,6 +89,40 @@ TEST_F(PostgresConnectionTest, AFailedStatementLeavesTheTransactionAsItWas) {
     EXPECT_EQ(Count("ZQLog"), 2);
 }
 
+// A transaction's first read runs before it begins: the session holds nothing open (that another
+// session would wait on, or that would keep old rows from being cleaned) until the first write,
+// after which a read is the transaction's own and sees its rows. A failing read leaves the
+// transaction as it was, and one of reads only leaves nothing open.
+TEST_F(PostgresConnectionTest, AReadFirstRunsBeforeItsTransactionWhichStaysWhole) {
+    auto other = db_->Open();
+    const Value pid = c_->Scalar("select pg_backend_pid()");
+    auto state = [&] {
+        return AsText(other->Scalar("select state from pg_stat_activity where pid = ?", {pid}));
+    };
+    auto count = [&] {
+        return AsInt(c_->ReadFirst("select count(*) from ZQLog", {}).rows.at(0).at(0));
+    };
+    c_->Begin();
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(state(), "idle");
+    EXPECT_THROW(c_->ReadFirst("select 1 / (N - N) from ZQLog union all select 1 / 0", {}),
+                 SqlError);
+    c_->Execute("insert into ZQLog values ('a', 1)");
+    EXPECT_EQ(state(), "idle in transaction");
+    EXPECT_EQ(count(), 1);
+    c_->Rollback();
+    EXPECT_EQ(Count("ZQLog"), 0);
+
+    InTransaction(*c_, [&] {
+        EXPECT_EQ(count(), 0);
+        c_->Execute("insert into ZQLog values ('b', 2)");
+    });
+    EXPECT_EQ(Count("ZQLog"), 1);
+    InTransaction(*c_, [&] { EXPECT_EQ(count(), 1); });
+    EXPECT_EQ(state(), "idle");
+    EXPECT_FALSE(c_->InTransaction());
+}
+
 TEST_F(PostgresConnectionTest, NestedTransactionsCommitOnceAndRollBackWhole) {
     c_->Begin();
     c_->Execute("insert into ZQLog values ('outer', 1)");
