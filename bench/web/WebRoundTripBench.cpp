@@ -189,30 +189,39 @@ class Page {
 };
 
 // The state an answer stands for, made as the page makes it from the state it holds (which it
-// leaves to be dropped): an answer that names a base carries what changed since.
-json Whole(json reply, json& held) {
-    if (!reply.contains("base")) return reply;
-    if (reply["base"] != held["seq"]) {
+// leaves to be dropped): an answer that names a base carries what changed since. What the
+// changes replace goes to `replaced`, dropped with the held state after the turn, as a browser
+// collects the page's old objects later.
+json Whole(json reply, json& held, std::vector<json>& replaced) {
+    const auto base = reply.find("base");
+    if (base == reply.end()) return reply;
+    if (*base != held["seq"]) {
         std::fprintf(stderr, "an answer changes a state the page does not hold\n");
         std::abort();
     }
+    json& heldWindows = held["windows"];
     for (json& d : reply["windows"]) {
-        if (!d.contains("from")) continue;
-        json w = std::move(held["windows"][d["from"].get<std::size_t>()]);
-        for (auto& [k, v] : d["set"].items()) w[k] = std::move(v);
+        const auto from = d.find("from");
+        if (from == d.end()) continue;
+        json w = std::move(heldWindows[from->get<std::size_t>()]);
+        for (auto& [k, v] : d["set"].items()) w[k].swap(v);
+        json& controls = w["controls"];
         for (json& change : d["changed"]) {
-            json& c = w["controls"][change[0].get<std::size_t>()];
-            for (auto& [k, v] : change[1].items()) c[k] = std::move(v);
+            json& c = controls[change[0].get<std::size_t>()];
+            for (auto& [k, v] : change[1].items()) c[k].swap(v);
         }
-        d = std::move(w);
+        d.swap(w);
+        replaced.push_back(std::move(w));
     }
-    reply.erase("base");
+    reply.erase(base);
     return reply;
 }
 
 const json& ControlOf(const json& state, const std::string& kind) {
-    for (const json& c : state["windows"].back()["controls"])
-        if (c["kind"] == kind) return c;
+    for (const json& c : state["windows"].back()["controls"]) {
+        const auto k = c.find("kind");
+        if (k != c.end() && k->is_string() && k->get_ref<const std::string&>() == kind) return c;
+    }
     std::fprintf(stderr, "no %s in the window\n", kind.c_str());
     std::abort();
 }
@@ -270,19 +279,26 @@ void BM_Turns_KeyPress(benchmark::State& state) {
     // The answers each side replaces: freed after its turn is timed, as a browser collects the
     // page's old objects later.
     json oldState, bareRows;
+    std::vector<json> replaced;
     auto keyPress = [&] {
         const auto start = std::chrono::steady_clock::now();
         const json& l = ControlOf(s, "list");
-        const json seq = s["seq"], current = l["current"];
+        // Built key by key: the library's nested initializer lists build each object twice.
+        json select = json::object(), key = json::object(), request = json::object();
+        select["type"] = "select";
+        select["control"] = list;
+        select["row"] = l["current"];
+        key["type"] = "key";
+        key["key"] = "PgDn";
+        request["seq"] = s["seq"];
+        request["since"] = s["seq"];
+        request["actions"] = json::array();
+        request["actions"].push_back(std::move(select));
+        request["actions"].push_back(std::move(key));
+        request["wait"] = 5000;
         oldState = std::move(s);
-        json reply = page.Post(
-            "/api/input",
-            {{"seq", seq},
-             {"since", seq},
-             {"actions", json::array({{{"type", "select"}, {"control", list}, {"row", current}},
-                                      {{"type", "key"}, {"key", "PgDn"}}})},
-             {"wait", 5000}});
-        const double apply = Micros([&] { s = Whole(std::move(reply), oldState); });
+        json reply = page.Post("/api/input", request);
+        const double apply = Micros([&] { s = Whole(std::move(reply), oldState, replaced); });
         keyParses.push_back(page.lastParseUs);
         keyScripts.push_back(
             apply + std::chrono::duration<double, std::micro>(page.sentAt - start).count());
@@ -307,6 +323,7 @@ void BM_Turns_KeyPress(benchmark::State& state) {
         }
         keyFirst = !keyFirst;
         oldState = json();
+        replaced.clear();
         bareRows = json();
     }
     if (ControlOf(s, "list")["rows"].size() != kPage) std::abort();
