@@ -214,7 +214,11 @@ json Whole(json reply, json& held, std::vector<json>& replaced) {
         replaced.push_back(std::move(w));
     }
     reply.erase(base);
-    return reply;
+    // What the answer leaves out is as the page holds it: the held state, which is dropped,
+    // takes the answer's fields.
+    for (auto it = reply.begin(); it != reply.end(); ++it) held[it.key()].swap(*it);
+    replaced.push_back(std::move(reply));
+    return std::move(held);
 }
 
 const json& ControlOf(const json& state, const std::string& kind) {

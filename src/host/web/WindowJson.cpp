@@ -526,6 +526,8 @@ void AppendStackChanges(std::string& out, std::string_view beforeText, const Sta
             continue;
         }
         const StackLayout::Window& was = before.windows[i];
+        // Of a window that did not change only its place goes.
+        const std::size_t start = out.size();
         out += "{\"changed\":[";
         bool first = true;
         for (std::size_t c = 0; c < is.endControl - is.firstControl; ++c) {
@@ -543,11 +545,16 @@ void AppendStackChanges(std::string& out, std::string_view beforeText, const Sta
                 out.resize(mark);
             }
         }
-        out += "],\"from\":";
+        if (first)
+            out.resize(start + 1);
+        else
+            out += "],";
+        out += "\"from\":";
         Object::AppendInt(out, static_cast<std::int64_t>(i));
+        const std::size_t set = out.size();
         out += ",\"set\":";
         if (!AppendDifferences(out, beforeText, before, was.own, nowText, now, is.own, "controls"))
-            out += "{}";
+            out.resize(set);
         out += '}';
     }
     out += ']';
