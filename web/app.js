@@ -186,7 +186,8 @@
   // ---- State -----------------------------------------------------------------------------
 
   // An answer to input names the state it changes ("base"): each window comes whole, or as the
-  // fields that changed of the window it was ("from") and of its controls (by index).
+  // fields that changed of the window it was ("from") and of its controls (by index); what the
+  // answer leaves out is as this page holds it.
   function whole(s) {
     if (s.base === undefined) return s;
     if (!state || state.seq !== s.base || !state.windows) return null;
@@ -195,13 +196,13 @@
       if (d.from === undefined) return d;
       const was = held[d.from];
       const w = Object.assign({}, was, d.set);
-      if (d.changed.length) {
+      if (d.changed && d.changed.length) {
         w.controls = was.controls.slice();
         for (const [i, fields] of d.changed) w.controls[i] = Object.assign({}, was.controls[i], fields);
       }
       return w;
     });
-    const out = Object.assign({}, s, { windows });
+    const out = Object.assign({}, state, s, { windows });
     delete out.base;
     return out;
   }

@@ -4,22 +4,33 @@
 // list and answers what changed in the window since the state the page holds, which the client
 // applies to that state as the page does. The bare side is the least any web page pays for the
 // same rows: one HTTP GET to a plain server in this process that runs the list's own statement
-// with the values bound by hand and answers the rows as JSON. Both run in turns within one loop;
-// the ratio is that of the medians. With ZK_TEST_DB set the database is a schema of that
+// with the values bound by hand and answers the rows as JSON. Both sides send their requests
+// through one kind of client, which writes each as a browser does. Both run in turns within one
+// loop; the ratio is that of the medians. With ZK_TEST_DB set the database is a schema of that
 // PostgreSQL server, as the tests make theirs.
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -138,23 +149,169 @@ double Micros(Step&& step) {
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// --- A browser's connection -------------------------------------------------------------------
+
+// One keep-alive HTTP/1.1 connection, as a browser holds one to a server: a request leaves in
+// one write, its body with its headers (a browser merges a small body into the header packet),
+// and the answer is read as far as its Content-Length. The connection is opened again when the
+// server closed it after an answer. Both sides of the benchmark go through one of these.
+class Connection {
+  public:
+    explicit Connection(int port) : port_(port), host_("127.0.0.1:" + std::to_string(port)) {
+        out_.reserve(1024);
+        in_.resize(64 * 1024);
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection() { Close(); }
+
+    struct Answer {
+        int status = 0;
+        std::string setCookie;
+        std::string_view body;  // valid until the next request
+    };
+
+    // `headers` are whole header lines, each ending in CRLF.
+    Answer Request(std::string_view method, std::string_view target, std::string_view headers,
+                   std::string_view body = {}, std::string_view type = {}) {
+        out_.clear();
+        out_.append(method).append(" ").append(target).append(" HTTP/1.1\r\nHost: ");
+        out_.append(host_).append("\r\nAccept: */*\r\n").append(headers);
+        if (!type.empty()) out_.append("Content-Type: ").append(type).append("\r\n");
+        if (!body.empty() || method == "POST")
+            out_.append("Content-Length: ").append(std::to_string(body.size())).append("\r\n");
+        out_.append("\r\n").append(body);
+        const bool reused = fd_ >= 0;
+        if (!reused) Open();
+        if (!(Send() && Receive())) {
+            // A connection the server closed while it idled: once more on a new one, as a
+            // browser does.
+            if (!reused) Fail("the connection broke");
+            Close();
+            Open();
+            if (!Send() || !Receive()) Fail("the connection broke");
+        }
+        if (closeAfter_) {
+            Close();
+            closeAfter_ = false;
+        }
+        return answer_;
+    }
+
+  private:
+    [[noreturn]] static void Fail(const std::string& why) {
+        std::fprintf(stderr, "web round trip: %s\n", why.c_str());
+        std::abort();
+    }
+    void Open() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd_ < 0) Fail("no socket");
+        const int one = 1;
+        ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);  // as browsers do
+        const timeval timeout{30, 0};
+        ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<std::uint16_t>(port_));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(fd_, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0)
+            Fail("no connection to port " + std::to_string(port_));
+    }
+    void Close() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+    bool Send() {
+        return ::send(fd_, out_.data(), out_.size(), MSG_NOSIGNAL) ==
+               static_cast<ssize_t>(out_.size());
+    }
+    // The answer's head, then its body as far as the head's Content-Length.
+    bool Receive() {
+        std::size_t have = 0, head = std::string_view::npos;
+        std::size_t length = 0;
+        for (;;) {
+            if (have == in_.size()) in_.resize(in_.size() * 2);
+            const ssize_t n = ::recv(fd_, in_.data() + have, in_.size() - have, 0);
+            if (n <= 0) {
+                if (have == 0) return false;
+                Fail("the answer broke off");
+            }
+            have += static_cast<std::size_t>(n);
+            if (head == std::string_view::npos) {
+                head = std::string_view(in_.data(), have).find("\r\n\r\n");
+                if (head == std::string_view::npos) continue;
+                head += 4;
+                length = Head(std::string_view(in_.data(), head));
+            }
+            if (have >= head + length) break;
+        }
+        if (have != head + length) Fail("more than the answer came");
+        answer_.body = std::string_view(in_.data() + head, length);
+        return true;
+    }
+    // The status and the headers the benchmark needs; the length of the body.
+    std::size_t Head(std::string_view head) {
+        if (head.size() < 12 || head.substr(0, 9) != "HTTP/1.1 ") Fail("not an HTTP answer");
+        answer_.status = std::atoi(std::string(head.substr(9, 3)).c_str());
+        answer_.setCookie.clear();
+        std::optional<std::size_t> length;
+        bool close = false;
+        for (std::size_t at = head.find("\r\n") + 2; at + 2 < head.size();) {
+            const std::size_t end = head.find("\r\n", at);
+            const std::string_view line = head.substr(at, end - at);
+            at = end + 2;
+            const std::size_t colon = line.find(':');
+            if (colon == std::string_view::npos) Fail("a header without a colon");
+            std::string name(line.substr(0, colon));
+            for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            std::string_view value = line.substr(colon + 1);
+            while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+            if (name == "content-length")
+                length = std::stoul(std::string(value));
+            else if (name == "transfer-encoding")
+                Fail("an answer without a length");
+            else if (name == "connection")
+                close = value == "close";
+            else if (name == "set-cookie")
+                answer_.setCookie = value;
+        }
+        if (!length) Fail("an answer without a length");
+        if (close) closeAfter_ = true;
+        return *length;
+    }
+
+    int port_;
+    std::string host_;
+    int fd_ = -1;
+    bool closeAfter_ = false;
+    std::string out_, in_;
+    Answer answer_;
+};
+
+// A value in a URL's query, each byte but a letter, a digit and -_.!~*'() written as %XX.
+void AppendQueryValue(std::string& to, std::string_view value) {
+    constexpr char kHex[] = "0123456789ABCDEF";
+    for (const char c : value) {
+        const auto u = static_cast<unsigned char>(c);
+        if (std::isalnum(u) || std::strchr("-_.!~*'()", c) != nullptr) {
+            to += c;
+        } else {
+            to += '%';
+            to += kHex[u >> 4];
+            to += kHex[u & 15];
+        }
+    }
+}
+
 // --- A browser's session ----------------------------------------------------------------------
 
 class Page {
   public:
-    explicit Page(int port) : client_("127.0.0.1", port) {
-        client_.set_read_timeout(std::chrono::seconds(30));
-        client_.set_keep_alive(true);
-        client_.set_tcp_nodelay(true);  // as browsers do
-    }
+    explicit Page(int port) : connection_(port) {}
     json Post(const std::string& path, const json& body) {
-        httplib::Headers h{{"Cookie", cookie_}, {host::web::kCsrfHeader, csrf_}};
         std::string text = body.dump();
         sentAt = std::chrono::steady_clock::now();
-        return Take(client_.Post(path.c_str(), h, text, "application/json"));
-    }
-    json Get(const std::string& path) {
-        return Take(client_.Get(path.c_str(), httplib::Headers{{"Cookie", cookie_}}));
+        return Take(connection_.Request("POST", path, headers_, text, "application/json"));
     }
     // How long the last answer took to parse: the part of a key that is the stand-in for the
     // browser's JSON.parse rather than the server's.
@@ -163,13 +320,13 @@ class Page {
     // the page's own script.
     std::chrono::steady_clock::time_point sentAt;
     void SignIn() {
-        auto r =
-            client_.Post("/api/signin", json{{"login", kLogin}, {"password", kPassword}}.dump(),
-                         "application/json");
-        if (!r || r->status != 200) Fail("sign-in refused");
-        const std::string set = r->get_header_value("Set-Cookie");
-        cookie_ = set.substr(0, set.find(';'));
-        csrf_ = json::parse(r->body)["csrf"];
+        const Connection::Answer r = connection_.Request(
+            "POST", "/api/signin", {}, json{{"login", kLogin}, {"password", kPassword}}.dump(),
+            "application/json");
+        if (r.status != 200) Fail("sign-in refused");
+        const std::string cookie = r.setCookie.substr(0, r.setCookie.find(';'));
+        const std::string csrf = json::parse(r.body)["csrf"];
+        headers_ = "Cookie: " + cookie + "\r\n" + host::web::kCsrfHeader + ": " + csrf + "\r\n";
     }
 
   private:
@@ -177,42 +334,55 @@ class Page {
         std::fprintf(stderr, "web round trip: %s\n", why.c_str());
         std::abort();
     }
-    json Take(const httplib::Result& r) {
-        if (!r) Fail("no answer: " + httplib::to_string(r.error()));
-        if (r->status != 200) Fail("status " + std::to_string(r->status) + ": " + r->body);
+    json Take(const Connection::Answer& r) {
+        if (r.status != 200)
+            Fail("status " + std::to_string(r.status) + ": " + std::string(r.body));
         json body;
-        lastParseUs = Micros([&] { body = json::parse(r->body); });
+        lastParseUs = Micros([&] { body = json::parse(r.body); });
         return body;
     }
-    httplib::Client client_;
-    std::string cookie_, csrf_;
+    Connection connection_;
+    std::string headers_;  // the session's cookie and its CSRF token
 };
 
 // The state an answer stands for, made as the page makes it from the state it holds (which it
-// leaves to be dropped): an answer that names a base carries what changed since.
-json Whole(json reply, json& held) {
-    if (!reply.contains("base")) return reply;
-    if (reply["base"] != held["seq"]) {
+// leaves to be dropped): an answer that names a base carries what changed since. What the
+// changes replace goes to `replaced`, dropped with the held state after the turn, as a browser
+// collects the page's old objects later.
+json Whole(json reply, json& held, std::vector<json>& replaced) {
+    const auto base = reply.find("base");
+    if (base == reply.end()) return reply;
+    if (*base != held["seq"]) {
         std::fprintf(stderr, "an answer changes a state the page does not hold\n");
         std::abort();
     }
+    json& heldWindows = held["windows"];
     for (json& d : reply["windows"]) {
-        if (!d.contains("from")) continue;
-        json w = std::move(held["windows"][d["from"].get<std::size_t>()]);
-        for (auto& [k, v] : d["set"].items()) w[k] = std::move(v);
+        const auto from = d.find("from");
+        if (from == d.end()) continue;
+        json w = std::move(heldWindows[from->get<std::size_t>()]);
+        for (auto& [k, v] : d["set"].items()) w[k].swap(v);
+        json& controls = w["controls"];
         for (json& change : d["changed"]) {
-            json& c = w["controls"][change[0].get<std::size_t>()];
-            for (auto& [k, v] : change[1].items()) c[k] = std::move(v);
+            json& c = controls[change[0].get<std::size_t>()];
+            for (auto& [k, v] : change[1].items()) c[k].swap(v);
         }
-        d = std::move(w);
+        d.swap(w);
+        replaced.push_back(std::move(w));
     }
-    reply.erase("base");
-    return reply;
+    reply.erase(base);
+    // What the answer leaves out is as the page holds it: the held state, which is dropped,
+    // takes the answer's fields.
+    for (auto it = reply.begin(); it != reply.end(); ++it) held[it.key()].swap(*it);
+    replaced.push_back(std::move(reply));
+    return std::move(held);
 }
 
 const json& ControlOf(const json& state, const std::string& kind) {
-    for (const json& c : state["windows"].back()["controls"])
-        if (c["kind"] == kind) return c;
+    for (const json& c : state["windows"].back()["controls"]) {
+        const auto k = c.find("kind");
+        if (k != c.end() && k->is_string() && k->get_ref<const std::string&>() == kind) return c;
+    }
     std::fprintf(stderr, "no %s in the window\n", kind.c_str());
     std::abort();
 }
@@ -248,9 +418,8 @@ void BM_Turns_KeyPress(benchmark::State& state) {
     });
     const int barePort = bareServer.bind_to_any_port("127.0.0.1");
     std::thread bareThread([&] { bareServer.listen_after_bind(); });
-    httplib::Client bare("127.0.0.1", barePort);
-    bare.set_keep_alive(true);
-    bare.set_tcp_nodelay(true);
+    Connection bare(barePort);
+    std::string target;
 
     Page page(setup->port);
     page.SignIn();
@@ -270,27 +439,38 @@ void BM_Turns_KeyPress(benchmark::State& state) {
     // The answers each side replaces: freed after its turn is timed, as a browser collects the
     // page's old objects later.
     json oldState, bareRows;
+    std::vector<json> replaced;
     auto keyPress = [&] {
         const auto start = std::chrono::steady_clock::now();
         const json& l = ControlOf(s, "list");
-        const json seq = s["seq"], current = l["current"];
+        // Built key by key: the library's nested initializer lists build each object twice.
+        json select = json::object(), key = json::object(), request = json::object();
+        select["type"] = "select";
+        select["control"] = list;
+        select["row"] = l["current"];
+        key["type"] = "key";
+        key["key"] = "PgDn";
+        request["seq"] = s["seq"];
+        request["since"] = s["seq"];
+        request["actions"] = json::array();
+        request["actions"].push_back(std::move(select));
+        request["actions"].push_back(std::move(key));
+        request["wait"] = 5000;
         oldState = std::move(s);
-        json reply = page.Post(
-            "/api/input",
-            {{"seq", seq},
-             {"since", seq},
-             {"actions", json::array({{{"type", "select"}, {"control", list}, {"row", current}},
-                                      {{"type", "key"}, {"key", "PgDn"}}})},
-             {"wait", 5000}});
-        const double apply = Micros([&] { s = Whole(std::move(reply), oldState); });
+        json reply = page.Post("/api/input", request);
+        const double apply = Micros([&] { s = Whole(std::move(reply), oldState, replaced); });
         keyParses.push_back(page.lastParseUs);
         keyScripts.push_back(
             apply + std::chrono::duration<double, std::micro>(page.sentAt - start).count());
     };
     auto bareFetch = [&] {
-        auto r = bare.Get("/page", {{"d", lastDescription}, {"id", lastId}}, httplib::Headers{});
-        if (!r || r->status != 200) std::abort();
-        bareParses.push_back(Micros([&] { bareRows = json::parse(r->body); }));
+        target = "/page?d=";
+        AppendQueryValue(target, lastDescription);
+        target += "&id=";
+        AppendQueryValue(target, lastId);
+        const Connection::Answer r = bare.Request("GET", target, {});
+        if (r.status != 200) std::abort();
+        bareParses.push_back(Micros([&] { bareRows = json::parse(r.body); }));
         if (bareRows.size() != kPage) std::abort();
         lastId = bareRows.back()[0];
         lastDescription = bareRows.back()[1];
@@ -307,6 +487,7 @@ void BM_Turns_KeyPress(benchmark::State& state) {
         }
         keyFirst = !keyFirst;
         oldState = json();
+        replaced.clear();
         bareRows = json();
     }
     if (ControlOf(s, "list")["rows"].size() != kPage) std::abort();

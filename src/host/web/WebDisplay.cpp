@@ -57,7 +57,12 @@ WebDisplay::Shot WebDisplay::Snapshot(const std::string* box) {
     // Only this thread writes the last snapshot, so it reads it without the lock.
     if (!snapshot_.empty()) {
         shot.changes.reserve(out.size());
-        shot.changes.append(out, 0, windows);
+        // The box, notes, refusal and reports go only when they are not the last snapshot's:
+        // what an answer of changes leaves out is as the page holds it.
+        if (snapshot_.compare(0, windows, out, 0, windows) == 0)
+            shot.changes += "{\"windows\":";
+        else
+            shot.changes.append(out, 0, windows);
         AppendStackChanges(shot.changes, snapshot_, layout_, out, shot.layout);
         shot.changes += '}';
     }
@@ -218,6 +223,7 @@ void WebDisplay::SetStateFields(const json& fields) {
     std::string text = fields.dump(-1, ' ', false, json::error_handler_t::replace);
     std::lock_guard lock(mutex_);
     stateFields_ = text.size() > 2 ? text.substr(1, text.size() - 2) : std::string();
+    stateFieldsAt_ = seq_;
 }
 
 std::string WebDisplay::StateTextLocked(json fields, std::optional<std::uint64_t> since) const {
@@ -246,7 +252,8 @@ std::string WebDisplay::StateTextLocked(json fields, std::optional<std::uint64_t
     more += ",\"waiting\":\"";
     more += waiting;
     more += '"';
-    if (!stateFields_.empty()) {
+    // The page holds the session's own fields with a state made after they were set.
+    if (!(changes && *since > stateFieldsAt_) && !stateFields_.empty()) {
         more += ',';
         more += stateFields_;
     }

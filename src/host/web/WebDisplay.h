@@ -94,8 +94,9 @@ class WebDisplay final : public window::Display {
     // thread starts to wait within `timeout`, it is that thread that sends the text, as soon as
     // it has written its snapshot: a key's answer does not wait for this thread to wake.
     // `since`: the seq of the state the page holds. When the answer is the wait right after
-    // it, it is sent as the changes to that state: "base" names it, and "windows" are as
-    // AppendStackChanges writes them.
+    // it, it is sent as the changes to that state: "base" names it, "windows" are as
+    // AppendStackChanges writes them, and the fields it leaves out (the session's own, and the
+    // box, notes, refusal and reports when they are as before) are those of that state.
     void SendAtWait(std::chrono::milliseconds timeout, nlohmann::json fields,
                     const std::function<void(std::string)>& send,
                     std::optional<std::uint64_t> since = std::nullopt);
@@ -160,6 +161,8 @@ class WebDisplay final : public window::Display {
     StackLayout layout_;            // where the last snapshot's fields are
     std::size_t snapshotSize_ = 0;  // window thread: the largest snapshot written
     int boxButtons_ = 0;            // the set of the box shown
+    // The seq when the state fields were set: the states after it all carry them.
+    std::uint64_t stateFieldsAt_ = 0;
     std::deque<window::Action> actions_;
     std::optional<int> answer_;
     bool ended_ = false;

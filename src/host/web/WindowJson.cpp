@@ -105,11 +105,6 @@ bool HasOwnText(Kind k) {
 
 std::string Trimmed(std::string_view s) { return std::string(values::TrimBlanks(s)); }
 
-std::string TrimmedRight(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
-
 // An object being written: its keys in name order, as the library's dump orders them.
 // With a layout's fields, each key and where its value lies is noted there.
 class Object {
@@ -180,13 +175,16 @@ void AppendRows(Object& o, const Control& c) {
     const int shown = static_cast<int>(c.Columns().size());
     std::string& out = o.Key("rows");
     out += '[';
+    std::string scratch;
     for (int r = 1; r <= c.RowCount(); ++r) {
         if (r > 1) out += ',';
         out += '[';
         const int n = shown > 0 ? shown : static_cast<int>(c.Row(r).cells.size());
         for (int col = 1; col <= n; ++col) {
             if (col > 1) out += ',';
-            AppendJsonString(out, TrimmedRight(c.CellText(r, col)));
+            std::string_view cell = c.CellView(r, col, scratch);
+            while (!cell.empty() && cell.back() == ' ') cell.remove_suffix(1);
+            AppendJsonString(out, cell);
         }
         out += ']';
     }
@@ -526,6 +524,8 @@ void AppendStackChanges(std::string& out, std::string_view beforeText, const Sta
             continue;
         }
         const StackLayout::Window& was = before.windows[i];
+        // Of a window that did not change only its place goes.
+        const std::size_t start = out.size();
         out += "{\"changed\":[";
         bool first = true;
         for (std::size_t c = 0; c < is.endControl - is.firstControl; ++c) {
@@ -543,11 +543,16 @@ void AppendStackChanges(std::string& out, std::string_view beforeText, const Sta
                 out.resize(mark);
             }
         }
-        out += "],\"from\":";
+        if (first)
+            out.resize(start + 1);
+        else
+            out += "],";
+        out += "\"from\":";
         Object::AppendInt(out, static_cast<std::int64_t>(i));
+        const std::size_t set = out.size();
         out += ",\"set\":";
         if (!AppendDifferences(out, beforeText, before, was.own, nowText, now, is.own, "controls"))
-            out += "{}";
+            out.resize(set);
         out += '}';
     }
     out += ']';

@@ -81,7 +81,8 @@ void AppendStack(std::string& out, const Translator& translate, StackLayout* lay
 // (`before`): an array with, for each window, either the window whole or, when the window at
 // `from` in the earlier stack has the same controls with the same fields, {"from": N, "set":
 // {its own fields that differ}, "changed": [[control index, {the control's fields that
-// differ}], ...]}. Applying them to the earlier windows gives the later ones exactly.
+// differ}], ...]}, "set" and "changed" left out when nothing differs. Applying them to the
+// earlier windows gives the later ones exactly.
 void AppendStackChanges(std::string& out, std::string_view beforeText, const StackLayout& before,
                         std::string_view nowText, const StackLayout& now);
 

@@ -369,6 +369,19 @@ std::string Control::CellText(int row, int column) const {
     return binding::FormatText(raw, &*col.picture);
 }
 
+std::string_view Control::CellView(int row, int column, std::string& scratch) const {
+    const ListRow& r = Row(row);
+    const std::size_t c = static_cast<std::size_t>(column - 1);
+    const std::string_view raw = c < r.cells.size() ? std::string_view(r.cells[c]) : "";
+    if (c >= columns_.size()) return raw;
+    const ListColumn& col = columns_[c];
+    if (col.icon || !col.picture) return raw;
+    if (col.picture->GetKind() == values::Picture::Kind::Text)
+        return values::Utf8Prefix(raw, static_cast<std::size_t>(col.picture->Width()));
+    scratch = binding::FormatText(raw, &*col.picture);
+    return scratch;
+}
+
 std::string Control::RowText(int row) const {
     const int n =
         std::max(static_cast<int>(columns_.size()), static_cast<int>(Row(row).cells.size()));

@@ -163,6 +163,9 @@ class Control {
     std::string RowText(int row) const;               // cells joined with "|"
     int CurrentRow() const { return currentRow_; }    // 0: none
     void SetCurrentRow(int n);                        // by code: no event
+    // A cell as CellText gives it, held in `scratch` only when the picture does more than cut
+    // the text to its width: a page of rows is written without a copy of each cell.
+    std::string_view CellView(int row, int column, std::string& scratch) const;
 
     // Drop list.
     void ClearEntries();

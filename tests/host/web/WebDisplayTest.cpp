@@ -3,6 +3,7 @@
 // typed ahead; boxes take only their own buttons; ending the session unwinds the window thread.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 #include <thread>
 
@@ -303,6 +304,12 @@ TEST(WebDisplay, AnAnswerToInputCarriesWhatChangedSinceTheStateThePageHolds) {
         const json now = r.display.State();
         EXPECT_EQ(host::web::testing::Whole(reply, held), now);
         EXPECT_LT(reply.dump().size(), now.dump().size() / 2);
+        // A box, notes, a refusal and reports as the page holds them stay out of the answer.
+        const char* shown[] = {"message", "notes", "refused", "reports"};
+        if (std::all_of(std::begin(shown), std::end(shown),
+                        [&](const char* k) { return held[k] == now[k]; })) {
+            for (const char* k : shown) EXPECT_FALSE(reply.contains(k)) << k;
+        }
     }
     // A page that holds another state gets the state whole.
     EXPECT_EQ(r.Post({{"answer", window::BUTTON_NO}}), std::nullopt);

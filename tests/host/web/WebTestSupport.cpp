@@ -28,6 +28,9 @@ nlohmann::json Whole(nlohmann::json reply, const nlohmann::json& held) {
         d = std::move(w);
     }
     reply.erase("base");
+    // What the answer leaves out is as the page holds it.
+    for (const auto& [k, v] : held.items())
+        if (!reply.contains(k)) reply[k] = v;
     return reply;
 }
 

@@ -17,7 +17,7 @@ namespace host::web::testing {
 
 // The state an answer to input stands for, made from the state the page holds as the page
 // makes it: an answer that names a "base" carries each window whole or as the fields that
-// changed.
+// changed, and of its other fields those that changed.
 nlohmann::json Whole(nlohmann::json reply, const nlohmann::json& held);
 
 class TestDatabase {

@@ -49,6 +49,21 @@ TEST(ListControl, ShowsRowsThroughColumnPicturesAndKeepsPosition) {
     EXPECT_EQ(list.Columns()[0].sort, SortMark::Ascending);
     EXPECT_EQ(list.Columns()[1].sort, SortMark::None);
 
+    // A cell read without its copy is the cell shown, whatever its picture does.
+    list.SetFormat("20L(2)|M~Lot ID~@s4@20L(2)|M~Qty~L@n-21.2@20L(2)|M~Note~20L(2)|I~Icon~");
+    list.SetRows({{{"L1234567", "1234.5", "free text", "2"}, {}},
+                  {{"\xc3\xa9t\xc3\xa9", "", "", ""}, {}},
+                  {{"L2"}, {}}});
+    std::string scratch;
+    for (int r = 1; r <= list.RowCount(); ++r)
+        for (int c = 1; c <= 5; ++c)
+            EXPECT_EQ(list.CellView(r, c, scratch), list.CellText(r, c)) << r << "," << c;
+    EXPECT_EQ(list.CellView(1, 1, scratch), "L123");
+    EXPECT_EQ(list.CellView(2, 1, scratch), "\xc3\xa9t");
+    list.SetFormat("63L(2)|M~Lot ID~@s30@75R(2)|M~Qty~L@n-25.4@45L(2)|M~Expired~@d6-@");
+    list.SetRows({{{"L1", "10", "2026-01-04"}, {}}, {{"L2", "1234.5", ""}, {}}});
+    list.SetColumnPicture(2, "@n-21.2");
+
     list.SetCurrentRow(2);
     EXPECT_EQ(list.DisplayText(), "L2|1,234.50|");
     list.SetRows({{{"L9", "1", ""}, {}}});  // refilled with fewer rows
