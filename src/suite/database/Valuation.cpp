@@ -459,12 +459,25 @@ void TakeLayers(sql::Connection& c, const Mode& m) {
     // matched by that number, as comparing the case-blind keys themselves costs a server far more
     // than the look-ups by key.
     const std::string place = "PARTITION BY d.Sys, d.ItemID, d.LocationID";
+    // A server numbers the places in a row (its Place column is as narrow as LineNo). SQLite,
+    // whose windows cost it more than the rest of the statement, names each place by its first
+    // line instead (with its document's Sys where a range has many), from the window over the
+    // place that the sums need anyway; the places' order does not matter, as each is taken on
+    // its own.
+    const bool many = m.lines == Lines::Range || m.lines == Lines::Taking;
+    const std::string first = "min(d.LineNo) OVER (" + place + ")";
+    const std::string placeNumber =
+        c.Backend() == "postgresql"
+            ? "dense_rank() OVER (ORDER BY d.Sys, d.ItemID, d.LocationID), CASE WHEN "
+              "row_number() OVER (" +
+                  place + " ORDER BY d.LineNo) = 1 THEN 1 ELSE 0 END"
+            : (many ? "d.Sys * 4294967296 + " : "") + first + ", CASE WHEN d.LineNo = " + first +
+                  " THEN 1 ELSE 0 END";
     c.Execute(
         "INSERT INTO ValuationIssue (Sys, LineNo, Place, Lead, ItemID, LocationID, QTY, q0, need, "
-        "lifo) SELECT d.Sys, d.LineNo, dense_rank() OVER (ORDER BY d.Sys, d.ItemID, "
-        "d.LocationID), CASE WHEN row_number() OVER (" +
-            place +
-            " ORDER BY d.LineNo) = 1 THEN 1 ELSE 0 END, d.ItemID, d.LocationID, d.QTY, "
+        "lifo) SELECT d.Sys, d.LineNo, " +
+            placeNumber +
+            ", d.ItemID, d.LocationID, d.QTY, "
             "round(sum(d.QTY) OVER (" +
             place + " ORDER BY d.LineNo ROWS UNBOUNDED PRECEDING) - d.QTY, 4), sum(d.QTY) OVER (" +
             place +
