@@ -222,12 +222,12 @@ const WorkTable kWorkTables[] = {
      "IssuedQty NUMERIC, ReceiptValue NUMERIC, ReceiptQty NUMERIC, Shared INTEGER)",
      ""},
     // What each issue line (of its document Sys) takes of which layer; one take of each line
-    // (Lead 1) with the sums over all of the line's takes.
+    // (Lead 1) with the sums over all of the line's takes. On SQLite Layer is the layer's rowid.
     {"ValuationTake",
      "AS SELECT Sys, LineNo, ItemID, LocationID, PeriodID, FIFO_ID, CAST(Qty AS NUMERIC) AS Qty, "
      "CAST(COGSUnit AS NUMERIC) AS COGSUnit, CAST(COGSUnit2 AS NUMERIC) AS COGSUnit2, LineNo AS "
      "Lead, CAST(Qty AS NUMERIC) AS LineValue, CAST(Qty AS NUMERIC) AS LineValue2, CAST(Qty AS "
-     "NUMERIC) AS LineQty FROM INFIFOBalance WHERE 1 = 0",
+     "NUMERIC) AS LineQty, LineNo AS Layer FROM INFIFOBalance WHERE 1 = 0",
      "Sys, LineNo"},
     // The issue lines of FIFO and LIFO items at places with a layer: each line's place by number,
     // the quantity of the place's issues before the line (q0); the place's need (the sum of its
@@ -487,12 +487,25 @@ void TakeLayers(sql::Connection& c, const Mode& m) {
     // matched by that number, as comparing the case-blind keys themselves costs a server far more
     // than the look-ups by key.
     const std::string place = "PARTITION BY d.Sys, d.ItemID, d.LocationID";
+    // A server numbers the places in a row (its Place column is as narrow as LineNo). SQLite,
+    // whose windows cost it more than the rest of the statement, names each place by its first
+    // line instead (with its document's Sys where a range has many), from the window over the
+    // place that the sums need anyway; the places' order does not matter, as each is taken on
+    // its own.
+    const bool many = m.lines == Lines::Range || m.lines == Lines::Taking;
+    const std::string first = "min(d.LineNo) OVER (" + place + ")";
+    const std::string placeNumber =
+        c.Backend() == "postgresql"
+            ? "dense_rank() OVER (ORDER BY d.Sys, d.ItemID, d.LocationID), CASE WHEN "
+              "row_number() OVER (" +
+                  place + " ORDER BY d.LineNo) = 1 THEN 1 ELSE 0 END"
+            : (many ? "d.Sys * 4294967296 + " : "") + first + ", CASE WHEN d.LineNo = " + first +
+                  " THEN 1 ELSE 0 END";
     c.Execute(
         "INSERT INTO ValuationIssue (Sys, LineNo, Place, Lead, ItemID, LocationID, QTY, q0, need, "
-        "lifo) SELECT d.Sys, d.LineNo, dense_rank() OVER (ORDER BY d.Sys, d.ItemID, "
-        "d.LocationID), CASE WHEN row_number() OVER (" +
-            place +
-            " ORDER BY d.LineNo) = 1 THEN 1 ELSE 0 END, d.ItemID, d.LocationID, d.QTY, "
+        "lifo) SELECT d.Sys, d.LineNo, " +
+            placeNumber +
+            ", d.ItemID, d.LocationID, d.QTY, "
             "round(sum(d.QTY) OVER (" +
             place + " ORDER BY d.LineNo ROWS UNBOUNDED PRECEDING) - d.QTY, 4), sum(d.QTY) OVER (" +
             place +
@@ -518,12 +531,13 @@ void TakeLayers(sql::Connection& c, const Mode& m) {
     // What each line takes, from the place's layers in the method's order with the quantity
     // before each (c0), as the part of them that overlaps the line's own range of the place's
     // issues, found by the place's number; each row with its line's sums.
+    // SQLite's takes keep the layer's rowid (Layer), for posting to update it by.
+    const bool server = c.Backend() == "postgresql";
     const std::string take =
         "take AS (SELECT s.Sys, s.LineNo, l.ItemID, l.LocationID, l.PeriodID, "
         "l.FIFO_ID, " +
-        kTakenOfLayer +
-        " AS Qty, l.COGSUnit, l.COGSUnit2 FROM lay l CROSS JOIN ValuationIssue s WHERE " +
-        kTakesOfLayer +
+        kTakenOfLayer + " AS Qty, l.COGSUnit, l.COGSUnit2" + (server ? "" : ", l.Layer") +
+        " FROM lay l CROSS JOIN ValuationIssue s WHERE " + kTakesOfLayer +
         ") "
         "SELECT Sys, LineNo, ItemID, LocationID, PeriodID, FIFO_ID, Qty, COGSUnit, COGSUnit2";
     const std::string sums =
@@ -533,12 +547,13 @@ void TakeLayers(sql::Connection& c, const Mode& m) {
         "> 0";
     const std::string into =
         "INSERT INTO ValuationTake (Sys, LineNo, ItemID, LocationID, PeriodID, FIFO_ID, Qty, "
-        "COGSUnit, COGSUnit2, Lead, LineValue, LineValue2, LineQty) ";
+        "COGSUnit, COGSUnit2, Lead, LineValue, LineValue2, LineQty" +
+        std::string(server ? "" : ", Layer") + ") ";
     // A layer's columns as the takes carry them.
     const std::string layer =
         "f.ItemID, f.LocationID, f.PeriodID, f.FIFO_ID, f.Qty, coalesce(f.COGSUnit, 0) AS "
         "COGSUnit, coalesce(f.COGSUnit2, 0) AS COGSUnit2";
-    if (c.Backend() != "postgresql") {
+    if (!server) {
         // SQLite's window over every layer of the places costs several times the sort alone:
         // the places' layers are numbered in the method's order instead (the date, the
         // backend's own place for a layer without one, then FIFO_ID), in a work table of their
@@ -560,16 +575,18 @@ void TakeLayers(sql::Connection& c, const Mode& m) {
                 "WHERE f.ItemID = lp.ItemID AND f.PeriodID = lp.PeriodID AND f.LocationID = "
                 "lp.LocationID AND f.Qty > 0 ORDER BY lp.Place, " +
                 (lifo ? "f.FIFO_Date DESC, f.FIFO_ID DESC" : "f.FIFO_Date, f.FIFO_ID"));
+        // A place's first layer is the one whose Seq follows another place's (a run's start),
+        // found in one pass where grouping by place would sort every layer; places in order.
         c.Execute(into +
-                  "WITH RECURSIVE walk (Seq, Place, Layer, Qty, need, c0) AS (SELECT r.Seq, "
-                  "r.Place, r.Layer, r.Qty, r.need, 0 FROM (SELECT min(Seq) AS Seq FROM "
-                  "ValuationLayer GROUP BY Place) w CROSS JOIN ValuationLayer r WHERE r.Seq = "
-                  "w.Seq UNION ALL SELECT r.Seq, r.Place, r.Layer, r.Qty, r.need, round(w.c0 + "
-                  "w.Qty, 4) FROM walk w CROSS JOIN ValuationLayer r WHERE round(w.c0 + w.Qty, "
-                  "4) < w.need AND r.Seq = w.Seq + 1 AND r.Place = w.Place), "
-                  "lay AS (SELECT w.Place, w.need, w.c0, " +
+                  "WITH RECURSIVE walk (Seq, Place, Layer, Qty, need, c0) AS (SELECT * "
+                  "FROM (SELECT r.Seq, r.Place, r.Layer, r.Qty, r.need, 0 FROM ValuationLayer r "
+                  "LEFT JOIN ValuationLayer b ON b.Seq = r.Seq - 1 WHERE b.Place IS NOT r.Place "
+                  "ORDER BY r.Place) UNION ALL SELECT r.Seq, r.Place, r.Layer, r.Qty, r.need, "
+                  "round(w.c0 + w.Qty, 4) FROM walk w CROSS JOIN ValuationLayer r WHERE "
+                  "round(w.c0 + w.Qty, 4) < w.need AND r.Seq = w.Seq + 1 AND r.Place = w.Place), "
+                  "lay AS (SELECT w.Place, w.need, w.c0, w.Layer, " +
                   layer + " FROM walk w CROSS JOIN INFIFOBalance f WHERE f.rowid = w.Layer), " +
-                  take + ", 0, NULL, NULL, NULL FROM take WHERE Qty > 0");
+                  take + ", 0, NULL, NULL, NULL, Layer FROM take WHERE Qty > 0");
         // The line's sums onto one of its takes: SQLite's window over the takes costs more than
         // grouping them by the table's index.
         c.Execute(
@@ -1013,17 +1030,15 @@ void ConsumeLayers(sql::Connection& c) {
             "INFIFOBalance.PeriodID >= (SELECT PeriodID FROM ValuationDoc)");
         return;
     }
-    // Each take finds its layers by key, in the period (one look-up) and in later ones, and each
-    // layer is written by its rowid, where SQLite would scan every layer for the takes.
-    const std::string layers =
-        "SELECT f.rowid AS id, t.Qty FROM ValuationTake t CROSS JOIN ValuationDoc v CROSS JOIN "
-        "INFIFOBalance f WHERE f.ItemID = t.ItemID AND f.LocationID = t.LocationID AND "
-        "f.FIFO_ID = t.FIFO_ID AND f.PeriodID ";
+    // Each layer is written by its rowid, where SQLite would scan every layer for the takes: in
+    // the period the take's own layer (carried there, or already there, before the take read
+    // it), in later ones the layer of the same key, found by key.
     c.Execute(
         "UPDATE INFIFOBalance SET Qty = round(INFIFOBalance.Qty - s.Qty, 4) FROM (SELECT id, "
-        "sum(Qty) AS Qty FROM (" +
-        layers + "= v.PeriodID UNION ALL " + layers +
-        "> v.PeriodID) GROUP BY id) s WHERE INFIFOBalance.rowid = s.id");
+        "sum(Qty) AS Qty FROM (SELECT t.Layer AS id, t.Qty FROM ValuationTake t UNION ALL SELECT "
+        "f.rowid, t.Qty FROM ValuationTake t CROSS JOIN ValuationDoc v CROSS JOIN INFIFOBalance f "
+        "WHERE f.ItemID = t.ItemID AND f.LocationID = t.LocationID AND f.FIFO_ID = t.FIFO_ID AND "
+        "f.PeriodID > v.PeriodID) GROUP BY id) s WHERE INFIFOBalance.rowid = s.id");
 }
 
 // A period's balance is its closing quantity, so the movement reaches the document's period and
