@@ -9,6 +9,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "platform/values/Room.h"
 #include "platform/values/Text.h"
 #include "platform/window/Window.h"
 
@@ -113,17 +114,11 @@ namespace {
 // The room of gone controls' property lists, for the next window's controls: most controls
 // that have properties have one or two. Only capacity is kept, never a value.
 struct SpareProps {
-    ~SpareProps() { gone = true; }
     static constexpr std::size_t kKept = 32;
     std::array<std::vector<std::pair<int, std::string>>, kKept> room;
     std::size_t n = 0;
-    static inline thread_local bool gone = false;  // plain, so a control going late sees it
 };
-SpareProps* PropsRoom() {
-    if (SpareProps::gone) return nullptr;
-    thread_local SpareProps spare;
-    return &spare;
-}
+SpareProps* PropsRoom() { return values::ThreadRoom<SpareProps>(); }
 }  // namespace
 
 Control::~Control() {

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "platform/values/Room.h"
 #include "platform/values/Text.h"
 
 namespace window {
@@ -39,35 +40,17 @@ const std::vector<Window*>& OpenWindows() { return openWindows; }
 Window* TopWindow() { return openWindows.empty() ? nullptr : openWindows.back(); }
 
 namespace {
-// The room of the thread's last window that went, taken by the next one built: windows are
-// built each time they open. Only capacity is kept, never a value.
+// The room of the thread's last window that went, taken by the next one built.
 struct SpareWindow {
-    ~SpareWindow() { gone = true; }
     std::string procedureName;
     std::vector<std::pair<int, std::string>> props;
     std::vector<std::unique_ptr<Control>> controls;
     std::vector<Control*> byId;
     std::vector<Event> queue;
-    static inline thread_local bool gone = false;  // plain, so a window going late sees it
 };
-SpareWindow* Spare() {
-    if (SpareWindow::gone) return nullptr;
-    thread_local SpareWindow spare;
-    return &spare;
-}
-template <class T>
-void TakeRoom(T& to, T& room) {
-    if (to.capacity() >= room.capacity()) return;
-    to = std::move(room);
-    to.clear();
-    room = T();
-}
-template <class T>
-void KeepRoom(T& from, T& room) {
-    if (room.capacity() >= from.capacity()) return;
-    from.clear();
-    room = std::move(from);
-}
+SpareWindow* Spare() { return values::ThreadRoom<SpareWindow>(); }
+using values::KeepRoom;
+using values::TakeRoom;
 }  // namespace
 
 Window::Window(std::string_view caption, std::string_view procedureName) {

@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "platform/sql/Literal.h"
+#include "platform/values/Room.h"
 #include "suite/tables/Registry.h"
 
 namespace FENTU {
@@ -373,32 +374,15 @@ std::string BrowseQuery::OrderExpression(const BrowseField& f) const {
 }
 
 namespace {
-// Only capacity is kept, never a value.
+// The room of the thread's last query that went, taken by the next one built.
 struct SpareQuery {
-    ~SpareQuery() { gone = true; }
     std::vector<BrowseField> selected;
     std::vector<BrowseField> orderFields;
     std::string filter;
-    static inline thread_local bool gone = false;  // plain, so a query going late sees it
 };
-SpareQuery* SpareOfQueries() {
-    if (SpareQuery::gone) return nullptr;
-    thread_local SpareQuery spare;
-    return &spare;
-}
-template <class T>
-void TakeRoom(T& to, T& room) {
-    if (to.capacity() >= room.capacity()) return;
-    to = std::move(room);
-    to.clear();
-    room = T();
-}
-template <class T>
-void KeepRoom(T& from, T& room) {
-    if (room.capacity() >= from.capacity()) return;
-    from.clear();
-    room = std::move(from);
-}
+SpareQuery* SpareOfQueries() { return values::ThreadRoom<SpareQuery>(); }
+using values::KeepRoom;
+using values::TakeRoom;
 }  // namespace
 
 BrowseQuery::BrowseQuery(BrowseView view) : view_(std::move(view)) {
