@@ -1002,14 +1002,26 @@ void CarryLayers(sql::Connection& c) {
     const std::string layers =
         "INFIFOBalance f WHERE f.ItemID = p.ItemID AND f.PeriodID = p.PeriodID AND f.LocationID "
         "= p.LocationID AND f.Qty > 0";
-    c.Execute(
-        "INSERT INTO INFIFOBalance (ItemID, PeriodID, LocationID, FIFO_ID, FIFO_Date, Qty, "
-        "COGSUnit, COGSUnit2, SiteID, Sys, LineNo) SELECT f.ItemID, v.PeriodID, f.LocationID, "
-        "f.FIFO_ID, f.FIFO_Date, f.Qty, f.COGSUnit, f.COGSUnit2, f.SiteID, f.Sys, f.LineNo FROM "
-        "ValuationCarry p CROSS JOIN ValuationDoc v " +
-        (c.Backend() == "postgresql"
-             ? "CROSS JOIN LATERAL (SELECT * FROM " + layers + " OFFSET 0) f"
-             : "CROSS JOIN " + layers));
+    const std::string columns =
+        "ItemID, PeriodID, LocationID, FIFO_ID, FIFO_Date, Qty, COGSUnit, COGSUnit2, SiteID, Sys, "
+        "LineNo";
+    const std::string carried =
+        "SELECT f.ItemID, v.PeriodID, f.LocationID, f.FIFO_ID, f.FIFO_Date, f.Qty, f.COGSUnit, "
+        "f.COGSUnit2, f.SiteID, f.Sys, f.LineNo FROM ValuationCarry p CROSS JOIN ValuationDoc v ";
+    if (server) {
+        c.Execute("INSERT INTO INFIFOBalance (" + columns + ") " + carried +
+                  "CROSS JOIN LATERAL (SELECT * FROM " + layers + " OFFSET 0) f");
+        return;
+    }
+    // SQLite copies the rows of an insert that reads its own table into a table of its own
+    // first, and reads them from there: a work table of the same rows costs it less. Emptied
+    // again at once, so that it holds no rows between postings (a rollback empties it too).
+    c.Execute("CREATE TEMP TABLE IF NOT EXISTS ValuationCarried AS SELECT " + columns +
+              " FROM INFIFOBalance WHERE 1 = 0");
+    c.Execute("INSERT INTO ValuationCarried (" + columns + ") " + carried + "CROSS JOIN " + layers);
+    c.Execute("INSERT INTO INFIFOBalance (" + columns + ") SELECT " + columns +
+              " FROM ValuationCarried");
+    c.Execute("DELETE FROM ValuationCarried");
 }
 
 // What the issues took, recorded per line and taken from the layers of the period and after.
