@@ -4,7 +4,11 @@
 #include "host/web/WindowJson.h"
 
 #include <algorithm>
+#include <cassert>
 #include <charconv>
+#include <cstdint>
+#include <iterator>
+#include <stdexcept>
 
 #include "platform/values/Text.h"
 #include "platform/window/Events.h"
@@ -105,6 +109,33 @@ bool HasOwnText(Kind k) {
 
 std::string Trimmed(std::string_view s) { return std::string(values::TrimBlanks(s)); }
 
+// The names of the fields a layout notes (those of windows and controls), each noted by its place.
+constexpr std::string_view kFieldNames[] = {
+    "active",  "caption", "checked",   "columns",  "controls", "current", "default", "disabled",
+    "enabled", "entries", "focus",     "height",   "hidden",   "icon",    "id",      "kind",
+    "parent",  "picture", "procedure", "readonly", "required", "rows",    "skip",    "text",
+    "tip",     "use",     "value",     "visible",  "width"};
+constexpr std::uint8_t kNotNoted = 0xff;
+
+consteval std::uint8_t FieldIndex(std::string_view name) {
+    for (std::size_t i = 0; i < std::size(kFieldNames); ++i)
+        if (kFieldNames[i] == name) return static_cast<std::uint8_t>(i);
+    return kNotNoted;
+}
+
+// A key as the writers name it, with its place among the noted names found as it is compiled.
+struct Name {
+    consteval Name(const char* name) : text(name), index(FieldIndex(name)) {}  // NOLINT: implicit
+    std::string_view text;
+    std::uint8_t index;
+};
+
+// A place in a text as a layout notes it.
+std::uint32_t Offset(std::size_t at) {
+    if (at > UINT32_MAX) throw std::length_error("a window's text is over 4 GB");
+    return static_cast<std::uint32_t>(at);
+}
+
 // An object being written: its keys in name order, as the library's dump orders them.
 // With a layout's fields, each key and where its value lies is noted there.
 class Object {
@@ -113,26 +144,30 @@ class Object {
         : out_(out), fields_(fields) {
         out_ += '{';
     }
-    // Starts the value of `key`; the value follows. `key` outlives the layout (a literal). Keys
-    // come in name order (the test of the library's dump holds the writers to it).
-    std::string& Key(std::string_view key) {
+    // Starts the value of `key`; the value follows. Keys come in name order (the test of the
+    // library's dump holds the writers to it).
+    std::string& Key(Name key) {
         if (open_) {
             out_ += '"';
             open_ = false;
         } else {
-            if (fields_) fields_->back().end = out_.size();
+            if (fields_) fields_->back().end = Offset(out_.size());
             out_.append(",\"", 2);
         }
-        out_.append(key.data(), key.size());
+        out_.append(key.text.data(), key.text.size());
         out_.append("\":", 2);
-        if (fields_) fields_->push_back({key, out_.size(), out_.size()});
+        if (fields_) {
+            assert(key.index != kNotNoted);
+            const std::uint32_t at = Offset(out_.size());
+            fields_->push_back({at, at, key.index});
+        }
         return out_;
     }
-    void String(std::string_view key, std::string_view value) { AppendJsonString(Key(key), value); }
-    void Int(std::string_view key, std::int64_t value) { AppendInt(Key(key), value); }
-    void Bool(std::string_view key, bool value) { Key(key) += value ? "true" : "false"; }
+    void String(Name key, std::string_view value) { AppendJsonString(Key(key), value); }
+    void Int(Name key, std::int64_t value) { AppendInt(Key(key), value); }
+    void Bool(Name key, bool value) { Key(key) += value ? "true" : "false"; }
     void Close() {
-        if (fields_ && !open_) fields_->back().end = out_.size();
+        if (fields_ && !open_) fields_->back().end = Offset(out_.size());
         out_ += '}';
     }
 
@@ -192,6 +227,10 @@ void AppendRows(Object& o, const Control& c) {
 }
 
 }  // namespace
+
+std::string_view StackLayout::FieldName(std::uint8_t key) {
+    return key < std::size(kFieldNames) ? kFieldNames[key] : std::string_view();
+}
 
 void AppendJsonString(std::string& out, std::string_view text) {
     // Plain ASCII is written here; text with other bytes goes through the library, which checks
@@ -303,7 +342,7 @@ bool StillHolds(const Control& c, const Translator& translate, std::string_view 
         return shown;
     };
     for (; field != end; ++field) {
-        const std::string_view key = field->key;
+        const std::string_view key = StackLayout::FieldName(field->key);
         now.clear();
         if (key == "checked") {
             now = *CheckedOf(c) ? "true" : "false";
@@ -361,7 +400,7 @@ void WriteControl(std::string& out, const Control& c, const Translator& translat
         out.append(earlier.text, was->begin, was->end - was->begin);
         for (std::size_t i = was->firstField; i < was->endField; ++i) {
             const StackLayout::Field& f = earlier.layout->fields[i];
-            layout->fields.push_back({f.key, f.begin + shift, f.end + shift});
+            layout->fields.push_back({Offset(f.begin + shift), Offset(f.end + shift), f.key});
         }
         noted->end = out.size();
         noted->endField = layout->fields.size();
@@ -500,9 +539,10 @@ bool AppendDifferences(std::string& out, std::string_view aText, const StackLayo
         const StackLayout::Field& was = a.fields[x.firstField + i];
         const StackLayout::Field& is = b.fields[y.firstField + i];
         const std::string_view now = Bytes(bText, is.begin, is.end);
-        if (is.key == skip || Bytes(aText, was.begin, was.end) == now) continue;
+        const std::string_view key = StackLayout::FieldName(is.key);
+        if (key == skip || Bytes(aText, was.begin, was.end) == now) continue;
         out += any ? ",\"" : "{\"";
-        out += is.key;
+        out += key;
         out += "\":";
         out += now;
         any = true;

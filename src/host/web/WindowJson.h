@@ -30,10 +30,12 @@ void AppendJsonString(std::string& out, std::string_view text);
 // Where each window's and each control's own fields lie in the text of a stack: what the next
 // stack is compared with, field by field, so that a key press sends only what it changed.
 struct StackLayout {
+    // Small, because a key press copies and compares the fields of every control it shows.
     struct Field {
-        std::string_view key;            // one of the writer's own names
-        std::size_t begin = 0, end = 0;  // the value's bytes in the text
+        std::uint32_t begin = 0, end = 0;  // the value's bytes in the text
+        std::uint8_t key = 0;              // one of the writer's own names (FieldName)
     };
+    static std::string_view FieldName(std::uint8_t key);
     struct Object {
         std::size_t begin = 0, end = 0;            // the object's bytes
         std::size_t firstField = 0, endField = 0;  // in `fields`
