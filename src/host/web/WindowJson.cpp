@@ -342,21 +342,21 @@ bool StillHolds(const Control& c, const Translator& translate, std::string_view 
         return shown;
     };
     for (; field != end; ++field) {
-        const std::string_view key = StackLayout::FieldName(field->key);
+        const std::uint8_t key = field->key;
         now.clear();
-        if (key == "checked") {
+        if (key == FieldIndex("checked")) {
             now = *CheckedOf(c) ? "true" : "false";
-        } else if (key == "current") {
+        } else if (key == FieldIndex("current")) {
             Object::AppendInt(now, CurrentOf(c));
-        } else if (key == "enabled") {
+        } else if (key == FieldIndex("enabled")) {
             now = c.Owner().IsEnabled(c.Id()) ? "true" : "false";
-        } else if (key == "visible") {
+        } else if (key == FieldIndex("visible")) {
             now = c.Owner().IsVisible(c.Id()) ? "true" : "false";
-        } else if (key == "value") {
+        } else if (key == FieldIndex("value")) {
             AppendJsonString(now, *ValueOf(c, textOf()));
-        } else if (translate && key == "text") {
+        } else if (translate && key == FieldIndex("text")) {
             AppendJsonString(now, textOf());
-        } else if (translate && key == "tip") {
+        } else if (translate && key == FieldIndex("tip")) {
             AppendJsonString(now, Tr(translate, c.Prop(window::prop::Tip)));
         } else {
             continue;
