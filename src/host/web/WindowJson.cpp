@@ -137,11 +137,12 @@ std::uint32_t Offset(std::size_t at) {
 }
 
 // An object being written: its keys in name order, as the library's dump orders them.
-// With a layout's fields, each key and where its value lies is noted there.
+// With a layout's fields, each key and where its value lies from the object's start is noted
+// there.
 class Object {
   public:
     explicit Object(std::string& out, std::vector<StackLayout::Field>* fields = nullptr)
-        : out_(out), fields_(fields) {
+        : out_(out), fields_(fields), base_(out.size()) {
         out_ += '{';
     }
     // Starts the value of `key`; the value follows. Keys come in name order (the test of the
@@ -151,14 +152,14 @@ class Object {
             out_ += '"';
             open_ = false;
         } else {
-            if (fields_) fields_->back().end = Offset(out_.size());
+            if (fields_) fields_->back().end = Offset(out_.size() - base_);
             out_.append(",\"", 2);
         }
         out_.append(key.text.data(), key.text.size());
         out_.append("\":", 2);
         if (fields_) {
             assert(key.index != kNotNoted);
-            const std::uint32_t at = Offset(out_.size());
+            const std::uint32_t at = Offset(out_.size() - base_);
             fields_->push_back({at, at, key.index});
         }
         return out_;
@@ -167,7 +168,7 @@ class Object {
     void Int(Name key, std::int64_t value) { AppendInt(Key(key), value); }
     void Bool(Name key, bool value) { Key(key) += value ? "true" : "false"; }
     void Close() {
-        if (fields_ && !open_) fields_->back().end = Offset(out_.size());
+        if (fields_ && !open_) fields_->back().end = Offset(out_.size() - base_);
         out_ += '}';
     }
 
@@ -180,6 +181,7 @@ class Object {
   private:
     std::string& out_;
     std::vector<StackLayout::Field>* fields_;
+    std::size_t base_;  // where the object starts in `out_`
     bool open_ = true;  // no key yet
 };
 
@@ -329,7 +331,7 @@ int CurrentOf(const Control& c) {
     return c.GetKind() == Kind::DropList ? c.CurrentEntry() : c.CurrentTab();
 }
 
-// Whether the text of a control written earlier (`fields` of `text`) is what it would be now,
+// Whether the text of a control written earlier (`text`, its `fields`) is what it would be now,
 // its version being the same: each field its version does not cover is written again and
 // compared.
 bool StillHolds(const Control& c, const Translator& translate, std::string_view text,
@@ -378,7 +380,8 @@ const StackLayout::Object* Reusable(const Control& c, const Translator& translat
     const StackLayout::Object& was = before.controls[w.firstControl + place];
     if (was.source != &c || was.version != c.Version()) return nullptr;
     const StackLayout::Field* fields = before.fields.data();
-    if (!StillHolds(c, translate, earlier.text, fields + was.firstField, fields + was.endField))
+    if (!StillHolds(c, translate, earlier.text.substr(was.begin, was.end - was.begin),
+                    fields + was.firstField, fields + was.endField))
         return nullptr;
     return &was;
 }
@@ -396,14 +399,15 @@ void WriteControl(std::string& out, const Control& c, const Translator& translat
     }
     if (const StackLayout::Object* was =
             layout ? Reusable(c, translate, earlier, index, place) : nullptr) {
-        const std::size_t shift = out.size() - was->begin;
+        // Its fields lie where they did from its start: they go over as they are.
         out.append(earlier.text, was->begin, was->end - was->begin);
-        for (std::size_t i = was->firstField; i < was->endField; ++i) {
-            const StackLayout::Field& f = earlier.layout->fields[i];
-            layout->fields.push_back({Offset(f.begin + shift), Offset(f.end + shift), f.key});
-        }
+        const auto fields = earlier.layout->fields.begin();
+        layout->fields.insert(layout->fields.end(),
+                              fields + static_cast<std::ptrdiff_t>(was->firstField),
+                              fields + static_cast<std::ptrdiff_t>(was->endField));
         noted->end = out.size();
         noted->endField = layout->fields.size();
+        noted->from = static_cast<std::size_t>(was - earlier.layout->controls.data());
         return;
     }
     const window::Window& w = c.Owner();
@@ -497,6 +501,7 @@ void AppendWindow(std::string& out, const window::Window& w, bool active,
 void AppendStack(std::string& out, const Translator& translate, StackLayout* layout,
                  const Earlier& earlier) {
     const auto& open = window::OpenWindows();
+    if (layout) layout->over = earlier.layout;
     out += '[';
     for (std::size_t i = 0; i < open.size(); ++i) {
         if (i > 0) out += ',';
@@ -520,12 +525,22 @@ bool SameFields(const StackLayout& a, const StackLayout::Object& x, const StackL
     return true;
 }
 
+// Whether `b`'s control `y` is `a`'s control `x` copied as it was (same text, same fields):
+// what a stack written over the one before knows without reading it again.
+bool Copied(const StackLayout& a, std::size_t x, const StackLayout& b, std::size_t y) {
+    const StackLayout::Object& copy = b.controls[y];
+    return b.over == &a && copy.from == x && a.controls[x].source == copy.source &&
+           a.controls[x].version == copy.version;
+}
+
 bool SameWindowShape(const StackLayout& a, const StackLayout::Window& x, const StackLayout& b,
                      const StackLayout::Window& y) {
     if (x.endControl - x.firstControl != y.endControl - y.firstControl) return false;
-    for (std::size_t i = 0; i < x.endControl - x.firstControl; ++i)
-        if (!SameFields(a, a.controls[x.firstControl + i], b, b.controls[y.firstControl + i]))
+    for (std::size_t i = 0; i < x.endControl - x.firstControl; ++i) {
+        const std::size_t xi = x.firstControl + i, yi = y.firstControl + i;
+        if (!Copied(a, xi, b, yi) && !SameFields(a, a.controls[xi], b, b.controls[yi]))
             return false;
+    }
     return SameFields(a, x.own, b, y.own);
 }
 
@@ -538,9 +553,9 @@ bool AppendDifferences(std::string& out, std::string_view aText, const StackLayo
     for (std::size_t i = 0; i < y.endField - y.firstField; ++i) {
         const StackLayout::Field& was = a.fields[x.firstField + i];
         const StackLayout::Field& is = b.fields[y.firstField + i];
-        const std::string_view now = Bytes(bText, is.begin, is.end);
+        const std::string_view now = Bytes(bText, y.begin + is.begin, y.begin + is.end);
         const std::string_view key = StackLayout::FieldName(is.key);
-        if (key == skip || Bytes(aText, was.begin, was.end) == now) continue;
+        if (key == skip || Bytes(aText, x.begin + was.begin, x.begin + was.end) == now) continue;
         out += any ? ",\"" : "{\"";
         out += key;
         out += "\":";
@@ -569,6 +584,8 @@ void AppendStackChanges(std::string& out, std::string_view beforeText, const Sta
         out += "{\"changed\":[";
         bool first = true;
         for (std::size_t c = 0; c < is.endControl - is.firstControl; ++c) {
+            // A control copied from the one before is not read at all.
+            if (Copied(before, was.firstControl + c, now, is.firstControl + c)) continue;
             const StackLayout::Object& x = before.controls[was.firstControl + c];
             const StackLayout::Object& y = now.controls[is.firstControl + c];
             if (Bytes(beforeText, x.begin, x.end) == Bytes(nowText, y.begin, y.end)) continue;
