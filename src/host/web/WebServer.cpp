@@ -241,9 +241,19 @@ void WebServer::Routes() {
     const bool loopback = IsLoopbackAddress(options_.host);
     s.set_pre_routing_handler(
         [this, loopback](const httplib::Request& req, httplib::Response& res) {
-            if (loopback && !LoopbackHost(req.get_header_value("Host"))) {
-                Fail(res, 421, "This server answers only to 127.0.0.1 and localhost.");
-                return httplib::Server::HandlerResponse::Handled;
+            Found& found = FoundHere();
+            found = Found{};
+            if (loopback) {
+                // The name is read again only when it is not the one that passed last.
+                thread_local std::optional<std::string> passed;
+                const std::string host = req.get_header_value("Host");
+                if (!passed || host != *passed) {
+                    if (!LoopbackHost(host)) {
+                        Fail(res, 421, "This server answers only to 127.0.0.1 and localhost.");
+                        return httplib::Server::HandlerResponse::Handled;
+                    }
+                    passed = host;
+                }
             }
             if (auto refused = RefusedBody(req)) {
                 res.set_header("Connection", "close");
@@ -252,8 +262,13 @@ void WebServer::Routes() {
             }
             // A session's input wakes its worker while the body is still read and checked; the
             // worker acts only on the request that follows those checks.
-            if (req.method == "POST" && req.path == "/api/input")
-                if (auto session = Find(req.get_header_value("Cookie"))) session->worker->Expect();
+            if (req.method == "POST" && req.path == "/api/input") {
+                std::string token = CookieValue(req.get_header_value("Cookie"), kSessionCookie);
+                if (auto session = FindToken(token)) {
+                    session->worker->Expect();
+                    found = Found{&req, std::move(token), session};
+                }
+            }
             return httplib::Server::HandlerResponse::Unhandled;
         });
 
@@ -275,8 +290,12 @@ void WebServer::Routes() {
     // beside it (ForwardLine).
     auto forward = [this](const httplib::Request& req, httplib::Response& res, const char* op,
                           bool post) {
-        const std::string token = CookieValue(req.get_header_value("Cookie"), kSessionCookie);
-        auto session = FindToken(token);
+        std::string token;
+        std::shared_ptr<Session> session;
+        if (!TakeFound(&req, token, session)) {
+            token = CookieValue(req.get_header_value("Cookie"), kSessionCookie);
+            session = FindToken(token);
+        }
         if (!session) return Fail(res, 401, "Not signed in.");
         BodyCheck body;
         if (post) {
@@ -544,6 +563,22 @@ std::shared_ptr<WebServer::Session> WebServer::FindToken(const std::string& toke
     return it->second;
 }
 
+WebServer::Found& WebServer::FoundHere() {
+    thread_local Found found;
+    return found;
+}
+
+bool WebServer::TakeFound(const void* req, std::string& token, std::shared_ptr<Session>& session) {
+    Found& found = FoundHere();
+    if (found.request != req) return false;
+    token = std::move(found.token);
+    session = found.session.lock();
+    found = Found{};
+    // Ended since: not signed in, as the table would answer now.
+    if (session && session->ended) session.reset();
+    return true;
+}
+
 void WebServer::End(const std::string& token) {
     std::shared_ptr<Session> gone;
     {
@@ -552,6 +587,7 @@ void WebServer::End(const std::string& token) {
         if (it == sessions_.end()) return;
         gone = std::move(it->second);
         sessions_.erase(it);
+        gone->ended = true;
     }
     // A request of this session that still waits returns at once; the worker ends with the
     // last reference.
