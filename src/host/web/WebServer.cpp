@@ -241,9 +241,19 @@ void WebServer::Routes() {
     const bool loopback = IsLoopbackAddress(options_.host);
     s.set_pre_routing_handler(
         [this, loopback](const httplib::Request& req, httplib::Response& res) {
-            if (loopback && !LoopbackHost(req.get_header_value("Host"))) {
-                Fail(res, 421, "This server answers only to 127.0.0.1 and localhost.");
-                return httplib::Server::HandlerResponse::Handled;
+            Found& found = FoundHere();
+            found = Found{};
+            if (loopback) {
+                // The name is read again only when it is not the one that passed last.
+                thread_local std::optional<std::string> passed;
+                const std::string host = req.get_header_value("Host");
+                if (!passed || host != *passed) {
+                    if (!LoopbackHost(host)) {
+                        Fail(res, 421, "This server answers only to 127.0.0.1 and localhost.");
+                        return httplib::Server::HandlerResponse::Handled;
+                    }
+                    passed = host;
+                }
             }
             if (auto refused = RefusedBody(req)) {
                 res.set_header("Connection", "close");
@@ -252,8 +262,13 @@ void WebServer::Routes() {
             }
             // A session's input wakes its worker while the body is still read and checked; the
             // worker acts only on the request that follows those checks.
-            if (req.method == "POST" && req.path == "/api/input")
-                if (auto session = Find(req.get_header_value("Cookie"))) session->worker->Expect();
+            if (req.method == "POST" && req.path == "/api/input") {
+                std::string token = CookieValue(req.get_header_value("Cookie"), kSessionCookie);
+                if (auto session = FindToken(token)) {
+                    session->worker->Expect();
+                    found = Found{&req, std::move(token), session};
+                }
+            }
             return httplib::Server::HandlerResponse::Unhandled;
         });
 
@@ -271,6 +286,54 @@ void WebServer::Routes() {
     s.Get("/favicon.ico",
           [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
 
+    // The session's own requests go to its worker as their body, with the op and the wait
+    // beside it (ForwardLine).
+    auto forward = [this](const httplib::Request& req, httplib::Response& res, const char* op,
+                          bool post) {
+        std::string token;
+        std::shared_ptr<Session> session;
+        if (!TakeFound(&req, token, session)) {
+            token = CookieValue(req.get_header_value("Cookie"), kSessionCookie);
+            session = FindToken(token);
+        }
+        if (!session) return Fail(res, 401, "Not signed in.");
+        BodyCheck body;
+        if (post) {
+            if (!IsJson(req)) return Fail(res, 415, "Requests are JSON.");
+            if (!SameSecret(req.get_header_value(kCsrfHeader), session->csrf))
+                return Fail(res, 403, "The request lacks the session's token.");
+            if (!json::sax_parse(req.body, &body))
+                return Fail(res, 400, "A request is one JSON object.");
+        }
+        std::optional<int> wait;
+        if (req.has_param("wait")) {
+            try {
+                wait = std::clamp(std::stoi(req.get_param_value("wait")), 0, kMaxWaitMs);
+            } catch (const std::exception&) {
+                return Fail(res, 400, "wait is a number of milliseconds");
+            }
+        } else if (body.wait) {
+            wait = static_cast<int>(std::clamp<std::int64_t>(*body.wait, 0, kMaxWaitMs));
+        }
+        try {
+            WorkerReply reply = session->worker->CallLine(
+                ForwardLine(op, wait, post ? std::string_view(req.body) : "{}"),
+                std::chrono::milliseconds(wait.value_or(0)) + kWorkerGrace);
+            session->lastUsed = Clock::now().time_since_epoch().count();
+            // The window's state goes on as the worker wrote it: reading and writing it again
+            // here would cost more than the key press itself.
+            SendText(res, reply.status, std::move(reply.body));
+        } catch (const WorkerGone& e) {
+            End(token);
+            res.set_header("Set-Cookie", ExpiredCookie(options_.secureCookie));
+            Fail(res, 410, e.what());
+        }
+    };
+    // The library tries the routes of a method in the order they were made, each a pattern of
+    // its own: a key press, the request that comes most often, is found first.
+    s.Post("/api/input", [forward](const httplib::Request& q, httplib::Response& r) {
+        forward(q, r, "input", true);
+    });
     s.Post("/api/signin", [this](const httplib::Request& req, httplib::Response& res) {
         if (!IsJson(req)) return Fail(res, 415, "Requests are JSON.");
         const json in = json::parse(req.body, nullptr, false);
@@ -353,45 +416,6 @@ void WebServer::Routes() {
         Send(res, 200, {{"signedOut", true}});
     });
 
-    // The session's own requests go to its worker as their body, with the op and the wait
-    // beside it (ForwardLine).
-    auto forward = [this](const httplib::Request& req, httplib::Response& res, const char* op,
-                          bool post) {
-        const std::string token = CookieValue(req.get_header_value("Cookie"), kSessionCookie);
-        auto session = FindToken(token);
-        if (!session) return Fail(res, 401, "Not signed in.");
-        BodyCheck body;
-        if (post) {
-            if (!IsJson(req)) return Fail(res, 415, "Requests are JSON.");
-            if (!SameSecret(req.get_header_value(kCsrfHeader), session->csrf))
-                return Fail(res, 403, "The request lacks the session's token.");
-            if (!json::sax_parse(req.body, &body))
-                return Fail(res, 400, "A request is one JSON object.");
-        }
-        std::optional<int> wait;
-        if (req.has_param("wait")) {
-            try {
-                wait = std::clamp(std::stoi(req.get_param_value("wait")), 0, kMaxWaitMs);
-            } catch (const std::exception&) {
-                return Fail(res, 400, "wait is a number of milliseconds");
-            }
-        } else if (body.wait) {
-            wait = static_cast<int>(std::clamp<std::int64_t>(*body.wait, 0, kMaxWaitMs));
-        }
-        try {
-            WorkerReply reply = session->worker->CallLine(
-                ForwardLine(op, wait, post ? std::string_view(req.body) : "{}"),
-                std::chrono::milliseconds(wait.value_or(0)) + kWorkerGrace);
-            session->lastUsed = Clock::now().time_since_epoch().count();
-            // The window's state goes on as the worker wrote it: reading and writing it again
-            // here would cost more than the key press itself.
-            SendText(res, reply.status, std::move(reply.body));
-        } catch (const WorkerGone& e) {
-            End(token);
-            res.set_header("Set-Cookie", ExpiredCookie(options_.secureCookie));
-            Fail(res, 410, e.what());
-        }
-    };
     // A report the session's windows wrote: opened in the browser (a preview) or downloaded (a
     // print). Only the session that was offered the id can read it.
     s.Get("/api/report", [this](const httplib::Request& req, httplib::Response& res) {
@@ -443,9 +467,6 @@ void WebServer::Routes() {
     });
     s.Post("/api/context", [forward](const httplib::Request& q, httplib::Response& r) {
         forward(q, r, "context", true);
-    });
-    s.Post("/api/input", [forward](const httplib::Request& q, httplib::Response& r) {
-        forward(q, r, "input", true);
     });
 }
 
@@ -542,6 +563,22 @@ std::shared_ptr<WebServer::Session> WebServer::FindToken(const std::string& toke
     return it->second;
 }
 
+WebServer::Found& WebServer::FoundHere() {
+    thread_local Found found;
+    return found;
+}
+
+bool WebServer::TakeFound(const void* req, std::string& token, std::shared_ptr<Session>& session) {
+    Found& found = FoundHere();
+    if (found.request != req) return false;
+    token = std::move(found.token);
+    session = found.session.lock();
+    found = Found{};
+    // Ended since: not signed in, as the table would answer now.
+    if (session && session->ended) session.reset();
+    return true;
+}
+
 void WebServer::End(const std::string& token) {
     std::shared_ptr<Session> gone;
     {
@@ -550,6 +587,7 @@ void WebServer::End(const std::string& token) {
         if (it == sessions_.end()) return;
         gone = std::move(it->second);
         sessions_.erase(it);
+        gone->ended = true;
     }
     // A request of this session that still waits returns at once; the worker ends with the
     // last reference.

@@ -85,7 +85,19 @@ class WebServer {
         std::string csrf;
         std::unique_ptr<WorkerChannel> worker;
         std::atomic<std::chrono::steady_clock::rep> lastUsed{0};
+        std::atomic<bool> ended{false};  // taken out of the table
     };
+    // The session a key press's checks before routing found, for its route on the same thread
+    // (weak: a request that never reaches its route keeps no session alive).
+    struct Found {
+        const void* request = nullptr;
+        std::string token;
+        std::weak_ptr<Session> session;
+    };
+    static Found& FoundHere();
+    // The cookie's token and its session as the checks before routing found them for `req`;
+    // false when they did not look them up.
+    static bool TakeFound(const void* req, std::string& token, std::shared_ptr<Session>& session);
 
     class SignInThrottle {
       public:

@@ -4,7 +4,11 @@
 #include "host/web/WindowJson.h"
 
 #include <algorithm>
+#include <cassert>
 #include <charconv>
+#include <cstdint>
+#include <iterator>
+#include <stdexcept>
 
 #include "platform/values/Text.h"
 #include "platform/window/Events.h"
@@ -105,34 +109,66 @@ bool HasOwnText(Kind k) {
 
 std::string Trimmed(std::string_view s) { return std::string(values::TrimBlanks(s)); }
 
+// The names of the fields a layout notes (those of windows and controls), each noted by its place.
+constexpr std::string_view kFieldNames[] = {
+    "active",  "caption", "checked",   "columns",  "controls", "current", "default", "disabled",
+    "enabled", "entries", "focus",     "height",   "hidden",   "icon",    "id",      "kind",
+    "parent",  "picture", "procedure", "readonly", "required", "rows",    "skip",    "text",
+    "tip",     "use",     "value",     "visible",  "width"};
+constexpr std::uint8_t kNotNoted = 0xff;
+
+consteval std::uint8_t FieldIndex(std::string_view name) {
+    for (std::size_t i = 0; i < std::size(kFieldNames); ++i)
+        if (kFieldNames[i] == name) return static_cast<std::uint8_t>(i);
+    return kNotNoted;
+}
+
+// A key as the writers name it, with its place among the noted names found as it is compiled.
+struct Name {
+    consteval Name(const char* name) : text(name), index(FieldIndex(name)) {}  // NOLINT: implicit
+    std::string_view text;
+    std::uint8_t index;
+};
+
+// A place in a text as a layout notes it.
+std::uint32_t Offset(std::size_t at) {
+    if (at > UINT32_MAX) throw std::length_error("a window's text is over 4 GB");
+    return static_cast<std::uint32_t>(at);
+}
+
 // An object being written: its keys in name order, as the library's dump orders them.
-// With a layout's fields, each key and where its value lies is noted there.
+// With a layout's fields, each key and where its value lies from the object's start is noted
+// there.
 class Object {
   public:
     explicit Object(std::string& out, std::vector<StackLayout::Field>* fields = nullptr)
-        : out_(out), fields_(fields) {
+        : out_(out), fields_(fields), base_(out.size()) {
         out_ += '{';
     }
-    // Starts the value of `key`; the value follows. `key` outlives the layout (a literal). Keys
-    // come in name order (the test of the library's dump holds the writers to it).
-    std::string& Key(std::string_view key) {
+    // Starts the value of `key`; the value follows. Keys come in name order (the test of the
+    // library's dump holds the writers to it).
+    std::string& Key(Name key) {
         if (open_) {
             out_ += '"';
             open_ = false;
         } else {
-            if (fields_) fields_->back().end = out_.size();
+            if (fields_) fields_->back().end = Offset(out_.size() - base_);
             out_.append(",\"", 2);
         }
-        out_.append(key.data(), key.size());
+        out_.append(key.text.data(), key.text.size());
         out_.append("\":", 2);
-        if (fields_) fields_->push_back({key, out_.size(), out_.size()});
+        if (fields_) {
+            assert(key.index != kNotNoted);
+            const std::uint32_t at = Offset(out_.size() - base_);
+            fields_->push_back({at, at, key.index});
+        }
         return out_;
     }
-    void String(std::string_view key, std::string_view value) { AppendJsonString(Key(key), value); }
-    void Int(std::string_view key, std::int64_t value) { AppendInt(Key(key), value); }
-    void Bool(std::string_view key, bool value) { Key(key) += value ? "true" : "false"; }
+    void String(Name key, std::string_view value) { AppendJsonString(Key(key), value); }
+    void Int(Name key, std::int64_t value) { AppendInt(Key(key), value); }
+    void Bool(Name key, bool value) { Key(key) += value ? "true" : "false"; }
     void Close() {
-        if (fields_ && !open_) fields_->back().end = out_.size();
+        if (fields_ && !open_) fields_->back().end = Offset(out_.size() - base_);
         out_ += '}';
     }
 
@@ -145,6 +181,7 @@ class Object {
   private:
     std::string& out_;
     std::vector<StackLayout::Field>* fields_;
+    std::size_t base_;  // where the object starts in `out_`
     bool open_ = true;  // no key yet
 };
 
@@ -192,6 +229,10 @@ void AppendRows(Object& o, const Control& c) {
 }
 
 }  // namespace
+
+std::string_view StackLayout::FieldName(std::uint8_t key) {
+    return key < std::size(kFieldNames) ? kFieldNames[key] : std::string_view();
+}
 
 void AppendJsonString(std::string& out, std::string_view text) {
     // Plain ASCII is written here; text with other bytes goes through the library, which checks
@@ -290,7 +331,7 @@ int CurrentOf(const Control& c) {
     return c.GetKind() == Kind::DropList ? c.CurrentEntry() : c.CurrentTab();
 }
 
-// Whether the text of a control written earlier (`fields` of `text`) is what it would be now,
+// Whether the text of a control written earlier (`text`, its `fields`) is what it would be now,
 // its version being the same: each field its version does not cover is written again and
 // compared.
 bool StillHolds(const Control& c, const Translator& translate, std::string_view text,
@@ -303,21 +344,21 @@ bool StillHolds(const Control& c, const Translator& translate, std::string_view 
         return shown;
     };
     for (; field != end; ++field) {
-        const std::string_view key = field->key;
+        const std::uint8_t key = field->key;
         now.clear();
-        if (key == "checked") {
+        if (key == FieldIndex("checked")) {
             now = *CheckedOf(c) ? "true" : "false";
-        } else if (key == "current") {
+        } else if (key == FieldIndex("current")) {
             Object::AppendInt(now, CurrentOf(c));
-        } else if (key == "enabled") {
+        } else if (key == FieldIndex("enabled")) {
             now = c.Owner().IsEnabled(c.Id()) ? "true" : "false";
-        } else if (key == "visible") {
+        } else if (key == FieldIndex("visible")) {
             now = c.Owner().IsVisible(c.Id()) ? "true" : "false";
-        } else if (key == "value") {
+        } else if (key == FieldIndex("value")) {
             AppendJsonString(now, *ValueOf(c, textOf()));
-        } else if (translate && key == "text") {
+        } else if (translate && key == FieldIndex("text")) {
             AppendJsonString(now, textOf());
-        } else if (translate && key == "tip") {
+        } else if (translate && key == FieldIndex("tip")) {
             AppendJsonString(now, Tr(translate, c.Prop(window::prop::Tip)));
         } else {
             continue;
@@ -339,7 +380,8 @@ const StackLayout::Object* Reusable(const Control& c, const Translator& translat
     const StackLayout::Object& was = before.controls[w.firstControl + place];
     if (was.source != &c || was.version != c.Version()) return nullptr;
     const StackLayout::Field* fields = before.fields.data();
-    if (!StillHolds(c, translate, earlier.text, fields + was.firstField, fields + was.endField))
+    if (!StillHolds(c, translate, earlier.text.substr(was.begin, was.end - was.begin),
+                    fields + was.firstField, fields + was.endField))
         return nullptr;
     return &was;
 }
@@ -357,14 +399,15 @@ void WriteControl(std::string& out, const Control& c, const Translator& translat
     }
     if (const StackLayout::Object* was =
             layout ? Reusable(c, translate, earlier, index, place) : nullptr) {
-        const std::size_t shift = out.size() - was->begin;
+        // Its fields lie where they did from its start: they go over as they are.
         out.append(earlier.text, was->begin, was->end - was->begin);
-        for (std::size_t i = was->firstField; i < was->endField; ++i) {
-            const StackLayout::Field& f = earlier.layout->fields[i];
-            layout->fields.push_back({f.key, f.begin + shift, f.end + shift});
-        }
+        const auto fields = earlier.layout->fields.begin();
+        layout->fields.insert(layout->fields.end(),
+                              fields + static_cast<std::ptrdiff_t>(was->firstField),
+                              fields + static_cast<std::ptrdiff_t>(was->endField));
         noted->end = out.size();
         noted->endField = layout->fields.size();
+        noted->from = static_cast<std::size_t>(was - earlier.layout->controls.data());
         return;
     }
     const window::Window& w = c.Owner();
@@ -458,6 +501,7 @@ void AppendWindow(std::string& out, const window::Window& w, bool active,
 void AppendStack(std::string& out, const Translator& translate, StackLayout* layout,
                  const Earlier& earlier) {
     const auto& open = window::OpenWindows();
+    if (layout) layout->over = earlier.layout;
     out += '[';
     for (std::size_t i = 0; i < open.size(); ++i) {
         if (i > 0) out += ',';
@@ -481,12 +525,22 @@ bool SameFields(const StackLayout& a, const StackLayout::Object& x, const StackL
     return true;
 }
 
+// Whether `b`'s control `y` is `a`'s control `x` copied as it was (same text, same fields):
+// what a stack written over the one before knows without reading it again.
+bool Copied(const StackLayout& a, std::size_t x, const StackLayout& b, std::size_t y) {
+    const StackLayout::Object& copy = b.controls[y];
+    return b.over == &a && copy.from == x && a.controls[x].source == copy.source &&
+           a.controls[x].version == copy.version;
+}
+
 bool SameWindowShape(const StackLayout& a, const StackLayout::Window& x, const StackLayout& b,
                      const StackLayout::Window& y) {
     if (x.endControl - x.firstControl != y.endControl - y.firstControl) return false;
-    for (std::size_t i = 0; i < x.endControl - x.firstControl; ++i)
-        if (!SameFields(a, a.controls[x.firstControl + i], b, b.controls[y.firstControl + i]))
+    for (std::size_t i = 0; i < x.endControl - x.firstControl; ++i) {
+        const std::size_t xi = x.firstControl + i, yi = y.firstControl + i;
+        if (!Copied(a, xi, b, yi) && !SameFields(a, a.controls[xi], b, b.controls[yi]))
             return false;
+    }
     return SameFields(a, x.own, b, y.own);
 }
 
@@ -499,10 +553,11 @@ bool AppendDifferences(std::string& out, std::string_view aText, const StackLayo
     for (std::size_t i = 0; i < y.endField - y.firstField; ++i) {
         const StackLayout::Field& was = a.fields[x.firstField + i];
         const StackLayout::Field& is = b.fields[y.firstField + i];
-        const std::string_view now = Bytes(bText, is.begin, is.end);
-        if (is.key == skip || Bytes(aText, was.begin, was.end) == now) continue;
+        const std::string_view now = Bytes(bText, y.begin + is.begin, y.begin + is.end);
+        const std::string_view key = StackLayout::FieldName(is.key);
+        if (key == skip || Bytes(aText, x.begin + was.begin, x.begin + was.end) == now) continue;
         out += any ? ",\"" : "{\"";
-        out += is.key;
+        out += key;
         out += "\":";
         out += now;
         any = true;
@@ -529,6 +584,8 @@ void AppendStackChanges(std::string& out, std::string_view beforeText, const Sta
         out += "{\"changed\":[";
         bool first = true;
         for (std::size_t c = 0; c < is.endControl - is.firstControl; ++c) {
+            // A control copied from the one before is not read at all.
+            if (Copied(before, was.firstControl + c, now, is.firstControl + c)) continue;
             const StackLayout::Object& x = before.controls[was.firstControl + c];
             const StackLayout::Object& y = now.controls[is.firstControl + c];
             if (Bytes(beforeText, x.begin, x.end) == Bytes(nowText, y.begin, y.end)) continue;

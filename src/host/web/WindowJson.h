@@ -30,16 +30,22 @@ void AppendJsonString(std::string& out, std::string_view text);
 // Where each window's and each control's own fields lie in the text of a stack: what the next
 // stack is compared with, field by field, so that a key press sends only what it changed.
 struct StackLayout {
+    // Small, because a key press copies and compares the fields of every control it shows.
     struct Field {
-        std::string_view key;            // one of the writer's own names
-        std::size_t begin = 0, end = 0;  // the value's bytes in the text
+        // The value's bytes from the start of its object: a control copied whole from an
+        // earlier text keeps its fields as they are.
+        std::uint32_t begin = 0, end = 0;
+        std::uint8_t key = 0;  // one of the writer's own names (FieldName)
     };
+    static std::string_view FieldName(std::uint8_t key);
     struct Object {
         std::size_t begin = 0, end = 0;            // the object's bytes
         std::size_t firstField = 0, endField = 0;  // in `fields`
         // A control's: which control at which version it was (compared, never followed).
         const void* source = nullptr;
         std::uint64_t version = 0;
+        // A control copied from the stack this one was written over (`over`): its place there.
+        std::size_t from = SIZE_MAX;
     };
     struct Window {
         Object own;  // caption, focus, ...; its "controls" field is the controls below
@@ -48,6 +54,9 @@ struct StackLayout {
     std::vector<Field> fields;
     std::vector<Object> controls;
     std::vector<Window> windows;
+    // The earlier stack's layout this one copied controls from, if any; compared, never
+    // followed, except by AppendStackChanges when it is given that same layout as `before`.
+    const StackLayout* over = nullptr;
 };
 
 // One control: {id, kind, use, parent, text, value, picture, hidden, disabled, readonly, skip,

@@ -7,11 +7,13 @@
 #include <signal.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <thread>
 
@@ -42,6 +44,34 @@ bool WriteAll(int fd, std::string_view data) {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// ReplyLine's line, written from its parts: the answer's body is not copied once more.
+bool WriteReply(int fd, const WorkerReply& reply) {
+    char head[24];
+    char* at = std::to_chars(head, head + sizeof head - 1, reply.status).ptr;
+    *at++ = ' ';
+    char newline = '\n';
+    iovec parts[] = {{head, static_cast<std::size_t>(at - head)},
+                     {const_cast<char*>(reply.body.data()), reply.body.size()},
+                     {&newline, 1}};
+    msghdr message{};
+    message.msg_iov = parts;
+    message.msg_iovlen = std::size(parts);
+    while (message.msg_iovlen > 0) {
+        ssize_t n = ::sendmsg(fd, &message, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        // A part written in part goes on from where it stopped.
+        for (; message.msg_iovlen > 0 && static_cast<std::size_t>(n) >= message.msg_iov->iov_len;
+             ++message.msg_iov, --message.msg_iovlen)
+            n -= static_cast<ssize_t>(message.msg_iov->iov_len);
+        if (message.msg_iovlen > 0) {
+            message.msg_iov->iov_base = static_cast<char*>(message.msg_iov->iov_base) + n;
+            message.msg_iov->iov_len -= static_cast<std::size_t>(n);
+        }
     }
     return true;
 }
@@ -159,11 +189,11 @@ class SocketInbox final : public Inbox {
     std::string failure;
     SocketInbox inbox(fd);
     bool written = true;
-    auto send = [&](WorkerReply reply) { written = WriteAll(fd, ReplyLine(reply)) && written; };
+    auto send = [&](WorkerReply reply) { written = WriteReply(fd, reply) && written; };
     try {
         session = std::make_unique<WorkerSession>(login, setup ? setup() : SessionHooks{});
         // Answers the window thread sends go to the socket; a failed write shows as its end.
-        session->UseInbox(inbox, [fd](WorkerReply reply) { WriteAll(fd, ReplyLine(reply)); });
+        session->UseInbox(inbox, [fd](WorkerReply reply) { WriteReply(fd, reply); });
     } catch (const std::exception& e) {
         failure = e.what();
     }

@@ -187,6 +187,10 @@ TEST_F(WebServerTest, PostsWithoutTheSessionsOwnTokenAreRefused) {
     EXPECT_EQ(a.PostWith("/api/context", body, other.csrf).status, 403);
     EXPECT_EQ(a.PostWith("/api/context", body, a.csrf.substr(1)).status, 403);
     EXPECT_EQ(a.PostWith("/api/signout", "{}", "").status, 403);
+    // A key press is checked as every post is, its session found before its body is read.
+    EXPECT_EQ(a.PostWith("/api/input", "{}", other.csrf).status, 403);
+    EXPECT_EQ(a.PostWith("/api/input", "{}", "").status, 403);
+    EXPECT_EQ(a.PostWith("/api/input", "{}", a.csrf, "text/plain").status, 415);
     // A form post (what another site could make a browser send) is not JSON.
     EXPECT_EQ(
         a.PostWith("/api/context", "site=S1", a.csrf, "application/x-www-form-urlencoded").status,
@@ -337,6 +341,7 @@ TEST_F(WebServerTest, SigningOutEndsTheSession) {
     EXPECT_NE(out.setCookie.find("Max-Age=0"), std::string::npos);
     EXPECT_EQ(server->SessionCount(), 0u);
     EXPECT_EQ(b.Get("/api/state").status, 401);
+    EXPECT_EQ(b.Post("/api/input", json{{"seq", 1}, {"actions", json::array()}}).status, 401);
 }
 
 TEST_F(WebServerTest, IdleSessionsEnd) {

@@ -212,8 +212,16 @@ TEST_F(WindowJsonTest, ChangesToTheStackThePageHoldsGiveTheNewStackExactly) {
         std::string nowText;
         StackLayout now;
         AppendStack(nowText, Indonesian, &now);
-        std::string changes;
+        // Written over the one before, the controls that still hold are copied and then not
+        // compared again: the changes are the same.
+        std::string overText;
+        StackLayout over;
+        AppendStack(overText, Indonesian, &over, Earlier{beforeText, &before});
+        ASSERT_EQ(overText, nowText);
+        std::string changes, overChanges;
         AppendStackChanges(changes, beforeText, before, nowText, now);
+        AppendStackChanges(overChanges, beforeText, before, overText, over);
+        EXPECT_EQ(overChanges, changes);
         const json held = {{"seq", 7}, {"windows", json::parse(beforeText)}};
         const json reply = {{"base", 7}, {"windows", json::parse(changes)}};
         EXPECT_EQ(host::web::testing::Whole(reply, held)["windows"], json::parse(nowText));
@@ -289,8 +297,8 @@ TEST_F(WindowJsonTest, StackWrittenOverTheOneBeforeIsTheStackWrittenAfresh) {
         ASSERT_EQ(overLayout.fields.size(), freshLayout.fields.size());
         for (std::size_t i = 0; i < overLayout.fields.size(); ++i) {
             EXPECT_EQ(overLayout.fields[i].key, freshLayout.fields[i].key);
-            EXPECT_EQ(overLayout.fields[i].begin, freshLayout.fields[i].begin + 11);
-            EXPECT_EQ(overLayout.fields[i].end, freshLayout.fields[i].end + 11);
+            EXPECT_EQ(overLayout.fields[i].begin, freshLayout.fields[i].begin);
+            EXPECT_EQ(overLayout.fields[i].end, freshLayout.fields[i].end);
         }
         ASSERT_EQ(overLayout.controls.size(), freshLayout.controls.size());
         for (std::size_t i = 0; i < overLayout.controls.size(); ++i)
