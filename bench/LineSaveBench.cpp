@@ -107,6 +107,20 @@ class SaveDatabase {
                                                   {"PeriodID", "1"},
                                                   {"EndQty", "1000000"}},
                                                  "FROM INItem"));
+        // The stock stands in layers, as receipts leave them: a save's issues take from the first.
+        c.Execute(database::detail::InsertSelect("INFIFOBALANCE",
+                                                 {{"ItemID", "i.ItemID"},
+                                                  {"PeriodID", "1"},
+                                                  {"LocationID", "'L1'"},
+                                                  {"FIFO_ID", "k.n"},
+                                                  {"FIFO_Date", "?"},
+                                                  {"Qty",
+                                                   "CASE WHEN k.n = 1 THEN 400000 ELSE "
+                                                   "300000 END"},
+                                                  {"COGSUnit", "10 + k.n"},
+                                                  {"COGSUnit2", "0"}},
+                                                 "FROM INItem i CROSS JOIN seq k", Seq(3)),
+                  {values::Date(today.Day() - 30)});
         const long long others = (otherLines + kLinesPerOtherDocument - 1) / kLinesPerOtherDocument;
         const std::vector<std::pair<std::string_view, std::string>> header{
             {"SiteID", "'S1'"},      {"Sys", "n"},           {"TransCode", "7"},
@@ -289,6 +303,12 @@ Outcome SaveLines(const std::string& path, int saves) {
     if (o.error.empty() && static_cast<int>(timed.saves.size()) != saves)
         o.error =
             "saved " + std::to_string(timed.saves.size()) + " times\n" + scripted.TranscriptText();
+    // The saved line is valued from its item's first layer, not at the cost it was made with.
+    if (o.error.empty() &&
+        sql::AsDecimal(FENTU::Connection().Scalar(
+            "SELECT COGSUnit FROM INTransDtl WHERE SiteID = 'S1' AND Sys = 1 AND LineNo = 1")) !=
+            values::Decimal::FromInt(11))
+        o.error = "the saved line took no layer";
     // The first save fills the caches; the medians are of the others.
     if (timed.saves.size() > 1) {
         timed.saves.erase(timed.saves.begin());

@@ -83,6 +83,18 @@ class Connection {
     virtual Result ReadFirst(std::string_view statement, std::span<const Value> params) {
         return Execute(statement, params);
     }
+    // The last statement of a routine run as a procedure, whose levels all commit right after it
+    // with nothing run between (the caller's promise). Where the call is the outermost level and a
+    // failure undoes all (AllOrNothing), a server may send the commit with the statement, so that
+    // the commit costs no round trip: a failure of either then rolls all of it back and throws.
+    // Otherwise, and elsewhere, it is Execute.
+    virtual Result ExecuteLast(std::string_view statement, std::span<const Value> params) {
+        return Execute(statement, params);
+    }
+    // After ExecuteLast, where the caller finds that its levels must go on after all: what
+    // follows runs in a transaction that they end, the commit sent with the last statement
+    // standing. Elsewhere the transaction simply goes on.
+    virtual void ResumeAfterLast() {}
     // Number of rows changed by the last insert, update or delete.
     virtual std::int64_t Changes() const = 0;
 

@@ -264,6 +264,12 @@ class PostgresConnection final : public NestedTransactions {
 
     Result Execute(std::string_view statement, std::span<const Value> params) override;
     Result ReadFirst(std::string_view statement, std::span<const Value> params) override;
+    Result ExecuteLast(std::string_view statement, std::span<const Value> params) override;
+    void ResumeAfterLast() override {
+        if (!committedAhead_) return;
+        committedAhead_ = false;
+        beginPending_ = true;
+    }
     std::unique_ptr<Cursor> Query(std::string_view statement,
                                   std::span<const Value> params) override;
     std::int64_t Changes() const override { return changes_; }
@@ -290,6 +296,9 @@ class PostgresConnection final : public NestedTransactions {
     void DriverBegin() override { beginPending_ = true; }
     void DriverCommit() override;
     void DriverRollback() override {
+        // Committed with the last statement (see ExecuteLast): its levels promised to commit.
+        assert(!committedAhead_ && "a routine rolled back after its last statement");
+        committedAhead_ = false;
         if (beginPending_) {
             beginPending_ = false;
             return;
@@ -297,10 +306,10 @@ class PostgresConnection final : public NestedTransactions {
         PQclear(Exec("ROLLBACK"));
     }
     bool DriverOpen() const override {
-        return beginPending_ || PQtransactionStatus(conn_) != PQTRANS_IDLE;
+        return beginPending_ || committedAhead_ || PQtransactionStatus(conn_) != PQTRANS_IDLE;
     }
     bool DriverCommittable() const override {
-        return beginPending_ || PQtransactionStatus(conn_) == PQTRANS_INTRANS;
+        return beginPending_ || committedAhead_ || PQtransactionStatus(conn_) == PQTRANS_INTRANS;
     }
 
   private:
@@ -315,7 +324,9 @@ class PostgresConnection final : public NestedTransactions {
         }
         return PQexec(conn_, sql);
     }
-    PGresult* ExecPrepared(const std::string& name, const BoundParams& b, int count);
+    PGresult* ExecPrepared(const std::string& name, const BoundParams& b, int count,
+                           PGresult** commit = nullptr);
+    Result Answer(PGresult* r, const std::string& sql);
     void SettleStream() {
         if (stream_) stream_->Settle();
     }
@@ -341,6 +352,8 @@ class PostgresConnection final : public NestedTransactions {
     bool failureUndoesAll_ = false;  // see SetFailureUndoesAll
     bool beginPending_ = false;      // see DriverBegin
     bool readCommitted_ = false;     // the server's isolation: each statement its own snapshot
+    bool callOutermost_ = false;     // a procedure's body runs as the outermost level
+    bool committedAhead_ = false;    // committed with the last statement; the levels still end
     std::size_t nextName_ = 0;
     std::string statement_;      // the caller's text of the statement running, for messages
     std::optional<Oid> citext_;  // unknown until asked; 0 while the extension is missing
@@ -351,6 +364,10 @@ class PostgresConnection final : public NestedTransactions {
     std::unordered_map<std::string, bool> serverFunctions_;         // by lower-case name
     std::unordered_map<std::string, TranslatedText> translations_;  // by the caller's text
 };
+
+// A statement after a transaction's last one, before its levels ended.
+constexpr const char* kCommittedAhead =
+    "The transaction has been committed with its last statement; it must end first";
 
 // A password written into the address would show in process lists, shell histories and logs.
 void RefusePassword(const std::string& conninfo) {
@@ -519,15 +536,18 @@ Result PostgresConnection::Read(const PGresult* r) {
 }
 
 // A prepared statement run; a pending BEGIN goes before it in the same round trip (a pipeline),
-// its result read and dropped. A failed BEGIN fails the statement after it.
-PGresult* PostgresConnection::ExecPrepared(const std::string& name, const BoundParams& b,
-                                           int count) {
-    if (!beginPending_)
+// its result read and dropped, and with `commit` a COMMIT after it, its result put there. A failed
+// BEGIN fails the statement after it; a failed statement leaves the COMMIT unrun (no result).
+PGresult* PostgresConnection::ExecPrepared(const std::string& name, const BoundParams& b, int count,
+                                           PGresult** commit) {
+    if (!beginPending_ && !commit)
         return PQexecPrepared(conn_, name.c_str(), count, b.values.data(), nullptr, nullptr, 0);
+    const bool begin = beginPending_;
     beginPending_ = false;
     if (PQenterPipelineMode(conn_) != 1 ||
-        !PQsendQueryParams(conn_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) ||
+        (begin && !PQsendQueryParams(conn_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0)) ||
         !PQsendQueryPrepared(conn_, name.c_str(), count, b.values.data(), nullptr, nullptr, 0) ||
+        (commit && !PQsendQueryParams(conn_, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0)) ||
         !PQpipelineSync(conn_)) {
         // Nothing was sent, or the connection broke: the next call reports it.
         while (PGresult* rest = PQgetResult(conn_)) PQclear(rest);
@@ -535,14 +555,20 @@ PGresult* PostgresConnection::ExecPrepared(const std::string& name, const BoundP
         return nullptr;
     }
     PGresult* result = nullptr;
-    // BEGIN's result, the statement's, then the pipeline's end; each but the last ends with null.
-    for (int part = 0; part < 3; ++part) {
+    // Each query's result, each ended by a null, then the pipeline's end.
+    const int queries = (begin ? 1 : 0) + 1 + (commit ? 1 : 0);
+    for (int part = 0; part <= queries; ++part) {
         PGresult* r = PQgetResult(conn_);
-        if (part == 1)
+        const int statement = begin ? 1 : 0;
+        if (part == statement) {
             result = r;
-        else
+        } else if (commit && part == statement + 1 && r &&
+                   PQresultStatus(r) != PGRES_PIPELINE_ABORTED) {
+            *commit = r;
+        } else {
             PQclear(r);
-        if (part < 2)
+        }
+        if (part < queries)
             while (PGresult* extra = PQgetResult(conn_)) PQclear(extra);
     }
     PQexitPipelineMode(conn_);
@@ -554,16 +580,21 @@ Result PostgresConnection::Send(const std::string& sql, std::span<const Value> p
     BoundParams b = Bind(params, TextType());
     const std::string name = Prepared(sql, b, params.size());
     ResultPtr r(ExecPrepared(name, b, static_cast<int>(params.size())));
-    ExecStatusType s = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
-    if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) Fail(r.get(), sql);
-    const char* status = PQcmdStatus(r.get());
+    return Answer(r.get(), sql);
+}
+
+// A statement's answer: its failure thrown, its changes counted, its rows read.
+Result PostgresConnection::Answer(PGresult* r, const std::string& sql) {
+    ExecStatusType s = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+    if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) Fail(r, sql);
+    const char* status = PQcmdStatus(r);
     if (StartsWithCi(status, "CREATE EXTENSION")) citext_.reset();
     if (StartsWithCi(status, "CREATE FUNCTION") || StartsWithCi(status, "DROP"))
         serverFunctions_.clear();
     if (StartsWithCi(status, "INSERT") || StartsWithCi(status, "UPDATE") ||
         StartsWithCi(status, "DELETE") || StartsWithCi(status, "MERGE"))
-        changes_ = std::strtoll(PQcmdTuples(r.get()), nullptr, 10);
-    return Read(r.get());
+        changes_ = std::strtoll(PQcmdTuples(r), nullptr, 10);
+    return Read(r);
 }
 
 // A failed statement aborts a PostgreSQL transaction; on the other backend it only fails. The
@@ -712,6 +743,7 @@ bool PostgresConnection::CallsClientFunction(const std::string& sql, Result& out
 
 Result PostgresConnection::Run(const TranslatedStatement& t, std::span<const Value> params) {
     CheckUsable();
+    if (committedAhead_) throw SqlError(kCommittedAhead);
     if (!t.procedure.empty()) {
         CallProcedure(t, params);
         return {};
@@ -765,6 +797,12 @@ void PostgresConnection::CallProcedure(const TranslatedStatement& t,
         }
     }
     Procedure body = it->second;  // the body may register routines and so rehash the map
+    struct Outermost {
+        bool& flag;
+        bool was;
+        ~Outermost() { flag = was; }
+    } outermost{callOutermost_, callOutermost_};
+    callOutermost_ = !InTransaction();
     AsOneTransaction([&] { body(*this, args); });
 }
 
@@ -818,9 +856,57 @@ Result PostgresConnection::ReadFirst(std::string_view statement, std::span<const
     return r;
 }
 
+// The statement, then COMMIT, in one round trip. Only the procedure's levels are open, and they
+// promised to commit right after (see Connection::ExecuteLast); a failure undoes all, so the
+// statement needs no savepoint, and its failure or the commit's leaves nothing written.
+Result PostgresConnection::ExecuteLast(std::string_view statement, std::span<const Value> params) {
+    if (!callOutermost_ || !failureUndoesAll_ || !InTransaction())
+        return Execute(statement, params);
+    const TranslatedText text = Translated(statement);  // a copy: routines may translate too
+    if (text.batch || text.statements.size() != 1 || !text.statements.front().procedure.empty() ||
+        text.statements.front().paramCount != params.size())
+        return Execute(statement, params);
+    const TranslatedStatement& t = text.statements.front();
+    CheckUsable();
+    const CurrentText current(statement_, statement);
+    Result r;
+    if (CallsClientFunction(t.sql, r, params)) return r;
+    SettleStream();
+    BoundParams b = Bind(params, TextType());
+    PGresult* commit = nullptr;
+    ResultPtr answer;
+    try {
+        const std::string name = Prepared(t.sql, b, params.size());
+        answer.reset(ExecPrepared(name, b, static_cast<int>(params.size()), &commit));
+    } catch (const SqlError&) {
+        Doom();
+        throw;
+    }
+    ResultPtr committed(commit);
+    try {
+        r = Answer(answer.get(), t.sql);
+        if (!committed || PQresultStatus(committed.get()) != PGRES_COMMAND_OK)
+            Fail(committed.get());
+    } catch (const SqlError&) {
+        Doom();
+        throw;
+    }
+    // A transaction the server had aborted answers COMMIT with ROLLBACK.
+    if (StartsWithCi(PQcmdStatus(committed.get()), "ROLLBACK")) {
+        Doom();
+        throw SqlError(kRolledBack);
+    }
+    committedAhead_ = true;
+    return r;
+}
+
 void PostgresConnection::DriverCommit() {
     if (beginPending_) {  // nothing was sent: nothing to end
         beginPending_ = false;
+        return;
+    }
+    if (committedAhead_) {  // ended with its last statement
+        committedAhead_ = false;
         return;
     }
     ResultPtr r(Exec("COMMIT"));
@@ -848,6 +934,7 @@ std::unique_ptr<Cursor> PostgresConnection::Query(std::string_view statement,
         throw SqlError("The statement takes " + std::to_string(t.paramCount) + " parameters, " +
                        std::to_string(params.size()) + " given");
     CheckUsable();
+    if (committedAhead_) throw SqlError(kCommittedAhead);
     const CurrentText current(statement_, statement);
     {
         Result r;

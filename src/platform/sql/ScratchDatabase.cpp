@@ -57,6 +57,10 @@ class ScratchConnection final : public Connection {
     Result ReadFirst(std::string_view s, std::span<const Value> p) override {
         return inner_->ReadFirst(s, p);
     }
+    Result ExecuteLast(std::string_view s, std::span<const Value> p) override {
+        return inner_->ExecuteLast(s, p);
+    }
+    void ResumeAfterLast() override { inner_->ResumeAfterLast(); }
     std::int64_t Changes() const override { return inner_->Changes(); }
     void Begin() override { inner_->Begin(); }
     void Commit() override { inner_->Commit(); }

@@ -367,7 +367,8 @@ void RegisterDocumentRoutines(sql::Connection& conn) {
     conn.RegisterProcedure(
         "IN_ValueDocumentLine",
         InOneTransaction("IN_ValueDocumentLine", 3, [](sql::Connection& c, const Args& a) {
-            ValueDocumentLine(c, a.Text(0), a.Int(1), a.Int(2));
+            // The routine's level ends right after it.
+            ValueDocumentLine(c, a.Text(0), a.Int(1), a.Int(2), true);
         }));
 }
 

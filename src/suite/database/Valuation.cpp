@@ -362,6 +362,12 @@ const std::string kLoadDocuments =
     "AND x.Rate > 0) FROM INTransHdr h LEFT JOIN ZQTRType t ON t.TrType = h.TRType "
     "WHERE h.SiteID = ? AND ";
 
+// 1 where the document of header `h` has a product receipt line, else 0.
+const std::string kHasReceipts =
+    "coalesce((SELECT 1 FROM INTransDtl r WHERE r.SiteID = h.SiteID AND r.Sys = h.Sys AND "
+    "r.TransCode = " +
+    KindLiteral(kProductReceipt) + " LIMIT 1), 0)";
+
 // Every line of the document of the line's item (alias `k`), found by the item's key; its
 // parameters site, Sys, then the line's site, Sys and number.
 const std::string kOfLine =
@@ -738,7 +744,8 @@ void ValueDebits(sql::Connection& c, Mode w) {
 // header amount); the last one carries the rounding residue. Every receipt is shared again,
 // since a change of any line can move the issued value or the shares. ValuationSum's TotalValue
 // and receipts' sums are then no longer those of the stored lines: Shared says so.
-void ShareReceipts(sql::Connection& c, Mode w) {
+// With `ends`, the caller's levels all commit right after it (see Connection::ExecuteLast).
+void ShareReceipts(sql::Connection& c, Mode w, bool ends = false) {
     w.lines = Lines::All;  // every receipt, whatever item's line changed
     [[maybe_unused]] const sql::Result shares = c.Execute(
         "INSERT INTO ValuationShare (LineNo, Qty, COGSUnit, Target, FromLast, Rounding) "
@@ -769,7 +776,11 @@ void ShareReceipts(sql::Connection& c, Mode w) {
                   "INTransDtl.LineNo), 0)"},
                  {"COGSUnit2", "(SELECT " + Second(share) + " FROM ValuationDoc v)"}},
                 receipts);
-    c.Execute("UPDATE ValuationSum SET Shared = 1");
+    const std::string shared = "UPDATE ValuationSum SET Shared = 1";
+    if (ends)
+        c.ExecuteLast(shared, {});
+    else
+        c.Execute(shared);
 }
 
 // A budget line counts at its net amount per inventory unit, in the document's currency.
@@ -858,8 +869,10 @@ void ValueStockLines(sql::Connection& c, const Mode& w, const Steps& steps = {})
 
 // Values the lines of the loaded document (all, or its item's), issues first so that receipts
 // share their value; then the header's amount and the receipts' shares from the whole document.
+// With `ends`, the caller's levels all commit right after it (see Connection::ExecuteLast).
 void ValueLoadedDocument(sql::Connection& c, const DocKind& k, const std::string& site,
-                         std::int64_t sys, const sql::Value& item = sql::Value{}) {
+                         std::int64_t sys, const sql::Value& item = sql::Value{},
+                         bool ends = false) {
     const Lines l = sql::IsNull(item) ? Lines::All : Lines::Item;
     const Mode w{l, l == Lines::Item ? Write::Changed : Write::All, site, sys, item};
     if (k.budget == 1)
@@ -867,7 +880,7 @@ void ValueLoadedDocument(sql::Connection& c, const DocKind& k, const std::string
     else
         ValueStockLines(c, w, l == Lines::Item ? k.steps : Steps{});
     const std::int64_t receipts = FollowHeaderAmount(c, site, sys);
-    if (k.budget != 1 && k.transCode == kProduction && receipts > 0) ShareReceipts(c, w);
+    if (k.budget != 1 && k.transCode == kProduction && receipts > 0) ShareReceipts(c, w, ends);
 }
 
 // The header amounts of the loaded range, as FollowHeaderAmount gives each of its documents
@@ -1323,25 +1336,27 @@ void ValueCountLines(sql::Connection& c, const std::string& site, std::int64_t f
 }
 
 namespace {
-std::optional<std::int64_t> ValueItemIssuesAndAmount(sql::Connection& c, const Mode& w);
+std::optional<std::int64_t> ValueItemIssuesAndAmount(sql::Connection& c, const Mode& w, bool ends,
+                                                     bool unshared);
 }  // namespace
 
 void ValueDocumentLine(sql::Connection& c, const std::string& site, std::int64_t sys,
-                       std::int64_t lineNo) {
+                       std::int64_t lineNo, bool ends) {
     bool worked = false;
     if (c.Backend() == "postgresql") {
         // One read makes the work tables sure, takes the header's lock (see Work) and answers the
-        // document's kind and what the line's item needs. Its answers are of the snapshot before
-        // the lock: they only choose the way, and each way reads the lines again after it. Where
-        // a FIFO or LIFO item's issues are all its lines need, one statement loads the document
-        // and values them (see ValueItemIssuesAndAmount).
+        // document's kind, what the line's item needs and whether a production has receipts. Its
+        // answers are of the snapshot before the lock: they only choose the way, and each way
+        // reads the lines again after it. Where a FIFO or LIFO item's issues are all its lines
+        // need, one statement loads the document and values them (see ValueItemIssuesAndAmount).
         std::vector<sql::Value> params = LineAnswersKey(site, sys, lineNo);
         params.push_back(site);
         params.push_back(sys);
         const sql::Result r = c.Execute(
             kWorkRead + ", h.TransCode, coalesce(t.Budget_, 0)" + kLineAnswers +
-                " FROM INTransHdr h LEFT JOIN ZQTRType t ON t.TrType = h.TRType WHERE h.SiteID = "
-                "? AND h.Sys = ? AND coalesce(h.Posted, 0) = 0 FOR NO KEY UPDATE OF h",
+                ", CASE WHEN h.TransCode = " + KindLiteral(kProduction) + " THEN " + kHasReceipts +
+                " ELSE 0 END FROM INTransHdr h LEFT JOIN ZQTRType t ON t.TrType = h.TRType WHERE "
+                "h.SiteID = ? AND h.Sys = ? AND coalesce(h.Posted, 0) = 0 FOR NO KEY UPDATE OF h",
             params);
         if (r.rows.size() == 1) {
             const sql::Row& a = r.rows[0];
@@ -1351,10 +1366,22 @@ void ValueDocumentLine(sql::Connection& c, const std::string& site, std::int64_t
             if (sql::AsInt(a[3]) != 1 && !sql::IsNull(a[4]) && steps.layers && !steps.debits &&
                 !steps.standard) {
                 const Mode w{Lines::Item, Write::Changed, site, sys, a[4]};
-                const auto receipts = ValueItemIssuesAndAmount(c, w);
-                if (receipts && sql::AsInt(a[2]) == kProduction && *receipts > 0)
-                    ShareReceipts(c, w);
-                return;
+                // Where no receipt is to be shared, the statement is the last and may carry the
+                // commit; it then writes nothing if a production has receipts after all, which
+                // the caller values again on the general way. Else the shares' last statement is.
+                const bool production = sql::AsInt(a[2]) == kProduction;
+                const bool shares = production && sql::AsInt(a[6]) == 1;
+                const bool unshared = ends && production && !shares;
+                const auto receipts = ValueItemIssuesAndAmount(c, w, ends && !shares, unshared);
+                if (receipts) {
+                    if (production && *receipts > 0) ShareReceipts(c, w, ends);
+                    return;
+                }
+                if (!unshared) return;  // posted or gone
+                // Valued again on the general way, after the commit that went with the
+                // statement, which wrote nothing: in a transaction of its own, which locks again.
+                c.ResumeAfterLast();
+                worked = false;
             }
         }
     }
@@ -1365,10 +1392,10 @@ void ValueDocumentLine(sql::Connection& c, const std::string& site, std::int64_t
     // A line gone (deleted, or a new one given up) or of a cost simulation: every line, since
     // what moved is not known or each line is only a read of its own amounts anyway.
     if (sql::IsNull(item) || k->budget == 1) {
-        ValueLoadedDocument(c, *k, site, sys);
+        ValueLoadedDocument(c, *k, site, sys, sql::Value{}, ends);
         return;
     }
-    ValueLoadedDocument(c, *k, site, sys, item);
+    ValueLoadedDocument(c, *k, site, sys, item, ends);
 }
 
 namespace {
@@ -1384,12 +1411,18 @@ namespace {
 // issues' new costs from the update's returned rows, as its snapshot shows their old ones; the
 // header's lock (see Work) keeps other valuations of the document out until the commit. Each
 // fallback cost is looked up once per line. Returns the number of receipts; nothing, having
-// written nothing but the emptied work tables, when the document is posted or gone.
-std::optional<std::int64_t> ValueItemIssuesAndAmount(sql::Connection& c, const Mode& w) {
+// written nothing but the emptied work tables, when the document is posted or gone, or with
+// `unshared` when it is a production with receipts, whose shares would have to follow. With
+// `ends`, the caller's levels all commit right after it (see Connection::ExecuteLast).
+std::optional<std::int64_t> ValueItemIssuesAndAmount(sql::Connection& c, const Mode& w, bool ends,
+                                                     bool unshared) {
     const std::string kinds = LayeredIssues();
-    const std::string load = "doc AS (" + kLoadDocuments +
-                             "h.Sys = ? AND coalesce(h.Posted, 0) = 0 RETURNING PeriodID, Rate, "
-                             "Budget, TransCode)";
+    const std::string load =
+        "doc AS (" + kLoadDocuments + "h.Sys = ? AND coalesce(h.Posted, 0) = 0" +
+        (unshared ? " AND (coalesce(h.TransCode, 0) <> " + KindLiteral(kProduction) + " OR " +
+                        kHasReceipts + " = 0)"
+                  : std::string()) +
+        " RETURNING PeriodID, Rate, Budget, TransCode)";
     const std::string itemLines =
         " FROM doc v CROSS JOIN INTransDtl d LEFT JOIN INItem i ON i.ItemID = d.ItemID";
     const std::string ofItem = " WHERE d.SiteID = ? AND d.Sys = ? AND d.ItemID = ?" + kinds;
@@ -1465,10 +1498,10 @@ std::optional<std::int64_t> ValueItemIssuesAndAmount(sql::Connection& c, const M
         params.push_back(w.site);
         params.push_back(w.sys);
     }
-    const sql::Result r =
-        c.Execute(WorkCleared() + ", " + load + ", " + takes + ", " + values + ", " + update +
-                      ", s AS (" + sums + " RETURNING Amount, Receipts), " + kHeaderFollows,
-                  params);
+    const std::string statement = WorkCleared() + ", " + load + ", " + takes + ", " + values +
+                                  ", " + update + ", s AS (" + sums +
+                                  " RETURNING Amount, Receipts), " + kHeaderFollows;
+    const sql::Result r = ends ? c.ExecuteLast(statement, params) : c.Execute(statement, params);
     if (r.rows.empty()) return std::nullopt;
     return sql::AsInt(r.rows[0][0]);
 }

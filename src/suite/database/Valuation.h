@@ -78,8 +78,9 @@ void ValueCountLines(sql::Connection& c, const std::string& site, std::int64_t f
 // `QT` of the components and of the receipts, null without such lines), and Shared: 1 when the
 // receipts' shares were written after that pass, so that TotalValue and the receipts' sums are
 // not those stored.
+// With `ends`, the caller's levels all commit right after it (see Connection::ExecuteLast).
 void ValueDocumentLine(sql::Connection& c, const std::string& site, std::int64_t sys,
-                       std::int64_t lineNo);
+                       std::int64_t lineNo, bool ends = false);
 
 // Only the header's `NetAmt` from the values its lines carry (for documents loaded with their
 // values, as the demo's are).

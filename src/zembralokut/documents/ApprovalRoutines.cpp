@@ -487,8 +487,9 @@ ApprovalCharacteristics ReadApprovalCharacteristics() {
         " from DBA.ZQApprovalSet a join DBA.ZQTRType t on t.ApprovalSetID = a.ID where t.TrType = "
         "?";
     const std::string type(INT4.TRType.SqlText());
-    // The document's band, its type's set (found, and its description) and the band's flags in
-    // one statement; a failure is read again the long way, which reports it as it always did.
+    // The document's band, its type's set (found, and its description, in one join) and the
+    // band's flags in one statement; a failure is read again the long way, which reports it as it
+    // always did.
     sql::Result r;
     try {
         // The band is found once, apart from the rest: a server would otherwise run the
@@ -499,11 +500,11 @@ ApprovalCharacteristics ReadApprovalCharacteristics() {
             "with k as materialized (select coalesce((select coalesce(kd.PK_, 0) from "
             "DBA.INTransApprovalSet ks left join DBA.ZQApprovalSetDtl kd on kd.PK_ = ks.PK_ "
             "where ks.SiteID = ? and ks.Sys = ?), DBA.GetPK_Approval(?, ?, 'IN')) as pk) select "
-            "k.pk, (select 1" +
-                set + "), (select a.Description" + set +
-                "), d.PK_, d.Sequential, d.\"Group\", d.Partial, d.Minimal from k left join "
-                "DBA.ZQApprovalSetDtl d on d.PK_ = k.pk",
-            {site, Sys(), Site(), Sys(), type, type});
+            "k.pk, s.found, s.Description, d.PK_, d.Sequential, d.\"Group\", d.Partial, "
+            "d.Minimal from k left join DBA.ZQApprovalSetDtl d on d.PK_ = k.pk left join (select "
+            "1 as found, a.Description" +
+                set + ") s on 1 = 1",
+            {site, Sys(), Site(), Sys(), type});
     } catch (const sql::SqlError&) {
         r = {};
     }

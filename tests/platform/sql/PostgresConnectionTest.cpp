@@ -123,6 +123,52 @@ TEST_F(PostgresConnectionTest, AReadFirstRunsBeforeItsTransactionWhichStaysWhole
     EXPECT_FALSE(c_->InTransaction());
 }
 
+// A routine's last statement may carry its commit: what another session sees when the call
+// returns is all of it or, after a failure of that statement, nothing; inside a caller's
+// transaction it commits nothing early, and that transaction still rolls back whole.
+TEST_F(PostgresConnectionTest, ARoutinesLastStatementCommitsAllOrNothing) {
+    auto other = db_->Open();
+    const Value pid = c_->Scalar("select pg_backend_pid()");
+    c_->RegisterProcedure("ZQLog_Pair", [](Connection& c, std::span<const Value> a) {
+        InTransaction(c, [&] {
+            const AllOrNothing whole(c);
+            c.Execute("insert into ZQLog values (?, 1)", {a[0]});
+            c.ExecuteLast("insert into ZQLog values (?, 10 / ?)", std::vector<Value>{a[0], a[1]});
+        });
+    });
+    struct Case {
+        const char* msg;
+        std::int64_t divisor;  // 0 fails the last statement
+        bool outer;            // called inside the caller's transaction, then rolled back
+        std::int64_t seen;     // rows of `msg` another session sees after the call
+    };
+    for (const Case& k : {Case{"alone", 5, false, 2}, Case{"fails", 0, false, 0},
+                          Case{"inside", 5, true, 0}, Case{"again", 2, false, 2}}) {
+        SCOPED_TRACE(k.msg);
+        auto seen = [&] {
+            return AsInt(
+                other->Scalar("select count(*) from ZQLog where Msg = ?", {std::string(k.msg)}));
+        };
+        if (k.outer) c_->Begin();
+        const std::vector<Value> args{std::string(k.msg), k.divisor};
+        if (k.divisor == 0)
+            EXPECT_THROW(c_->Execute("NoResultCall DBA.ZQLog_Pair(?, ?)", args), SqlError);
+        else
+            c_->Execute("NoResultCall DBA.ZQLog_Pair(?, ?)", args);
+        EXPECT_EQ(seen(), k.seen);
+        if (k.outer) {
+            EXPECT_EQ(
+                AsInt(c_->Scalar("select count(*) from ZQLog where Msg = ?", {std::string(k.msg)})),
+                2);
+            c_->Rollback();
+            EXPECT_EQ(seen(), 0);
+        }
+        EXPECT_FALSE(c_->InTransaction());
+        EXPECT_EQ(AsText(other->Scalar("select state from pg_stat_activity where pid = ?", {pid})),
+                  "idle");
+    }
+}
+
 TEST_F(PostgresConnectionTest, NestedTransactionsCommitOnceAndRollBackWhole) {
     c_->Begin();
     c_->Execute("insert into ZQLog values ('outer', 1)");

@@ -340,6 +340,52 @@ TEST(ProductionLocksTest, ALineInsertWaitsForTheHeaderBeforeChangingOtherLines) 
               "2:0:SIDE 3:0:valued");
 }
 
+// A line save's valuation chooses its way by a read made before it holds the header, and may
+// send its commit with the statement that values the line. A receipt stored by another user in
+// the meantime is found by that statement, which then writes nothing: the save values the
+// document again on the way that shares the receipts, so that they carry the issued value.
+TEST(ProductionLocksTest, AReceiptStoredWhileTheSaveWaitsIsSharedByIt) {
+    sql::ScratchDatabase db("");
+    if (!db.OnServer()) GTEST_SKIP() << "SQLite locks the whole database for the first write";
+    Fixture fx(db.Address());
+    fx.Site("S1").UnitSet("PCS", {{"PCS", "1"}}).Location("L1", "S1");
+    fx.Item("WOOD", {{"Purchase_Price", D("5")}});
+    fx.Item("CHAIR", {{"ItemType", 2}});
+    fx.Header("S1", 1, {{"PeriodID", kPeriod}, {"ManualCalc_", 1}});
+    auto line = [&](std::int32_t lineNo, std::int64_t code, const char* item, const char* qty) {
+        fx.Line("S1", 1, lineNo, item,
+                {{"TransCode", code}, {"QT", D(qty)}, {"QTY", D(qty)}, {"LocationID", "L1"}});
+    };
+    line(1, 8, "WOOD", "20");  // issued 20 x 5 = 100
+    const std::unique_ptr<sql::Connection> saving = db.Open();
+    database::RegisterRoutines(*saving);
+    sql::Connection& other = fx.Conn();
+    other.Begin();
+    database::LockDocumentValues(other, "S1", 1);
+    std::string failed;
+    std::thread save([&] {
+        try {
+            saving->Execute("NoResultCall DBA.IN_ValueDocumentLine('S1', 1, 1)");
+        } catch (const std::exception& e) {
+            failed = e.what();
+        }
+    });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (sql::AsInt(other.Scalar("SELECT count(*) FROM pg_stat_activity WHERE "
+                                   "pg_backend_pid() = ANY (pg_blocking_pids(pid))")) == 0 &&
+           std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    line(2, 7, "CHAIR", "4");
+    other.Commit();
+    save.join();
+    EXPECT_EQ(failed, "");
+    EXPECT_EQ(testing_db::Joined(
+                  other, "select LineNo, COGSUnit from INTransDtl where Sys = 1 order by LineNo"),
+              "1:5 2:25");
+    EXPECT_EQ(sql::AsText(other.Scalar("select NetAmt from INTransHdr where Sys = 1")), "100");
+    EXPECT_EQ(sql::AsInt(saving->Scalar("select count(*) from ValuationSum where Shared = 1")), 1);
+}
+
 // --- IN_IC_Download_CS ------------------------------------------------------------------------
 
 class CostSimulationCopyTest : public ProductionRoutinesTest {
