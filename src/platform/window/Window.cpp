@@ -51,7 +51,12 @@ struct SpareWindow {
 SpareWindow* Spare() { return values::ThreadRoom<SpareWindow>(); }
 using values::KeepRoom;
 using values::TakeRoom;
+using WindowRoom = values::BlockRoom<Window, sizeof(Window), 8>;
 }  // namespace
+
+void* Window::operator new(std::size_t size) { return WindowRoom::New(size); }
+
+void Window::operator delete(void* p, std::size_t size) { WindowRoom::Delete(p, size); }
 
 Window::Window(std::string_view caption, std::string_view procedureName) {
     if (SpareWindow* spare = Spare()) {
