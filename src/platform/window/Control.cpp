@@ -95,13 +95,23 @@ std::string WithoutHotKey(std::string_view text) {
     return out;
 }
 
-Control::Control(Window& owner, Kind kind, int id, std::string use, int parent)
-    : owner_(owner),
-      version_(NextVersion()),
-      kind_(kind),
-      id_(id),
-      use_(std::move(use)),
-      parent_(parent) {
+namespace {
+// The room of gone controls' use names too long to be kept in place ("BUTTONLOCATORCLEAR"),
+// for the next window's controls. Only capacity is kept, never a value.
+struct SpareNames {
+    static constexpr std::size_t kKept = 32;
+    std::array<std::string, kKept> room;
+    std::size_t n = 0;
+};
+SpareNames* NamesRoom() { return values::ThreadRoom<SpareNames>(); }
+}  // namespace
+
+Control::Control(Window& owner, Kind kind, int id, std::string_view use, int parent)
+    : owner_(owner), version_(NextVersion()), kind_(kind), id_(id), parent_(parent) {
+    if (use.size() > use_.capacity())
+        if (SpareNames* spare = NamesRoom(); spare && spare->n > 0)
+            use_ = std::move(spare->room[--spare->n]);
+    use_.assign(use);
     ownBinding_ = HoldsValue(kind_) && kind_ != Kind::String;
 }
 
@@ -123,6 +133,11 @@ SpareProps* PropsRoom() { return values::ThreadRoom<SpareProps>(); }
 
 Control::~Control() {
     if (rows_.size() > spareRows.size() && rows_.size() <= kSpareRows) spareRows = std::move(rows_);
+    if (use_.capacity() > std::string().capacity())
+        if (SpareNames* spare = NamesRoom(); spare && spare->n < SpareNames::kKept) {
+            use_.clear();
+            spare->room[spare->n++] = std::move(use_);
+        }
     if (props_.capacity() == 0) return;
     if (SpareProps* spare = PropsRoom(); spare && spare->n < SpareProps::kKept) {
         props_.clear();

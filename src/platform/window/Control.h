@@ -76,7 +76,7 @@ struct DropEntry {
 
 class Control {
   public:
-    Control(Window& owner, Kind kind, int id, std::string use, int parent);
+    Control(Window& owner, Kind kind, int id, std::string_view use, int parent);
     ~Control();
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
