@@ -6,7 +6,19 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/values/Room.h"
+
 namespace window {
+
+namespace {
+// Most bindings are a reference and a notice: one block size holds them all.
+using BindingRoom = values::BlockRoom<Binding, 64>;
+}  // namespace
+
+void* Binding::operator new(std::size_t size) { return BindingRoom::New(size); }
+
+void Binding::operator delete(void* p, std::size_t size) { BindingRoom::Delete(p, size); }
+
 namespace binding {
 namespace {
 

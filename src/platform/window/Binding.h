@@ -23,6 +23,10 @@ namespace window {
 class Binding {
   public:
     virtual ~Binding() = default;
+    // Controls are bound each time their window is built: each thread keeps the memory of the
+    // bindings gone.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
     // The value as the control shows it; `picture` may be null (the type's plain form).
     virtual std::string Text(const values::Picture* picture) const = 0;
     // Stores typed text. On refusal the value is unchanged and the reason is returned.

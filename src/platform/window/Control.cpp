@@ -95,13 +95,23 @@ std::string WithoutHotKey(std::string_view text) {
     return out;
 }
 
-Control::Control(Window& owner, Kind kind, int id, std::string use, int parent)
-    : owner_(owner),
-      version_(NextVersion()),
-      kind_(kind),
-      id_(id),
-      use_(std::move(use)),
-      parent_(parent) {
+namespace {
+// The room of gone controls' use names too long to be kept in place ("BUTTONLOCATORCLEAR"),
+// for the next window's controls. Only capacity is kept, never a value.
+struct SpareNames {
+    static constexpr std::size_t kKept = 32;
+    std::array<std::string, kKept> room;
+    std::size_t n = 0;
+};
+SpareNames* NamesRoom() { return values::ThreadRoom<SpareNames>(); }
+}  // namespace
+
+Control::Control(Window& owner, Kind kind, int id, std::string_view use, int parent)
+    : owner_(owner), version_(NextVersion()), kind_(kind), id_(id), parent_(parent) {
+    if (use.size() > use_.capacity())
+        if (SpareNames* spare = NamesRoom(); spare && spare->n > 0)
+            use_ = std::move(spare->room[--spare->n]);
+    use_.assign(use);
     ownBinding_ = HoldsValue(kind_) && kind_ != Kind::String;
 }
 
@@ -123,6 +133,11 @@ SpareProps* PropsRoom() { return values::ThreadRoom<SpareProps>(); }
 
 Control::~Control() {
     if (rows_.size() > spareRows.size() && rows_.size() <= kSpareRows) spareRows = std::move(rows_);
+    if (use_.capacity() > std::string().capacity())
+        if (SpareNames* spare = NamesRoom(); spare && spare->n < SpareNames::kKept) {
+            use_.clear();
+            spare->room[spare->n++] = std::move(use_);
+        }
     if (props_.capacity() == 0) return;
     if (SpareProps* spare = PropsRoom(); spare && spare->n < SpareProps::kKept) {
         props_.clear();
@@ -131,45 +146,14 @@ Control::~Control() {
 }
 
 namespace {
-// The room of the thread's last controls that went, for the next window's: a few windows'
-// worth, the rest goes back to the heap. Plain data, so a control that goes after the thread's
-// other objects still finds it; the room is freed when the thread ends.
-struct SpareControls {
-    static constexpr std::size_t kKept = 64;
-    std::array<void*, kKept> room;
-    std::size_t n;
-    bool gone;  // the thread is ending: nothing more is kept
-};
-thread_local SpareControls spareControls{};
-
-SpareControls& Spare() {
-    struct Release {
-        ~Release() {
-            SpareControls& s = spareControls;
-            while (s.n > 0) ::operator delete(s.room[--s.n], sizeof(Control));
-            s.gone = true;
-        }
-    };
-    thread_local Release release;
-    (void)release;
-    return spareControls;
-}
+// Windows are built each time they open: the memory of the thread's gone controls is kept for
+// the next window's.
+using ControlRoom = values::BlockRoom<Control, sizeof(Control)>;
 }  // namespace
 
-void* Control::operator new(std::size_t size) {
-    SpareControls& spare = Spare();
-    if (size == sizeof(Control) && spare.n > 0) return spare.room[--spare.n];
-    return ::operator new(size);
-}
+void* Control::operator new(std::size_t size) { return ControlRoom::New(size); }
 
-void Control::operator delete(void* p, std::size_t size) {
-    if (size == sizeof(Control) && !spareControls.gone && Spare().n < SpareControls::kKept) {
-        SpareControls& spare = spareControls;
-        spare.room[spare.n++] = p;
-        return;
-    }
-    ::operator delete(p, size);
-}
+void Control::operator delete(void* p, std::size_t size) { ControlRoom::Delete(p, size); }
 
 Control& Control::SetPicture(std::string_view picture) {
     if (picture.empty())
@@ -297,28 +281,42 @@ std::optional<std::string> Control::TakeCutNotice() {
 Control& Control::SetFormat(std::string_view format) {
     // A drop list's pop-up is a list too, with its own columns.
     assert(kind_ == Kind::List || kind_ == Kind::DropList);
-    columns_ = ParseListFormat(format);
+    columns_ = SharedListFormat(format);
     Changed();
     return *this;
 }
 
+const std::vector<ListColumn>& Control::Columns() const {
+    static const std::vector<ListColumn> none;
+    return columns_ ? *columns_ : none;
+}
+
+std::vector<ListColumn>& Control::OwnColumns() {
+    if (!columns_ || columns_.use_count() > 1)
+        columns_ = std::make_shared<const std::vector<ListColumn>>(Columns());
+    // Held by this control alone: it may change them.
+    return const_cast<std::vector<ListColumn>&>(*columns_);
+}
+
 Control& Control::AddColumn(ListColumn column) {
-    columns_.push_back(std::move(column));
+    OwnColumns().push_back(std::move(column));
     Changed();
     return *this;
 }
 
 Control& Control::SetColumnPicture(int column, std::string_view picture) {
-    assert(column >= 1 && column <= static_cast<int>(columns_.size()));
-    columns_[static_cast<std::size_t>(column - 1)].picture.emplace(picture);
+    std::vector<ListColumn>& columns = OwnColumns();
+    assert(column >= 1 && column <= static_cast<int>(columns.size()));
+    columns[static_cast<std::size_t>(column - 1)].picture.emplace(picture);
     Changed();
     return *this;
 }
 
 Control& Control::SetSortMark(int column, SortMark mark) {
-    assert(column >= 1 && column <= static_cast<int>(columns_.size()));
-    for (auto& c : columns_) c.sort = SortMark::None;
-    columns_[static_cast<std::size_t>(column - 1)].sort = mark;
+    std::vector<ListColumn>& columns = OwnColumns();
+    assert(column >= 1 && column <= static_cast<int>(columns.size()));
+    for (auto& c : columns) c.sort = SortMark::None;
+    columns[static_cast<std::size_t>(column - 1)].sort = mark;
     Changed();
     return *this;
 }
@@ -358,8 +356,9 @@ std::string Control::CellText(int row, int column) const {
     const ListRow& r = Row(row);
     const std::size_t c = static_cast<std::size_t>(column - 1);
     const std::string raw = c < r.cells.size() ? r.cells[c] : std::string();
-    if (c >= columns_.size()) return raw;
-    const ListColumn& col = columns_[c];
+    const std::vector<ListColumn>& columns = Columns();
+    if (c >= columns.size()) return raw;
+    const ListColumn& col = columns[c];
     if (col.icon || !col.picture) return raw;
     return binding::FormatText(raw, &*col.picture);
 }
@@ -368,8 +367,9 @@ std::string_view Control::CellView(int row, int column, std::string& scratch) co
     const ListRow& r = Row(row);
     const std::size_t c = static_cast<std::size_t>(column - 1);
     const std::string_view raw = c < r.cells.size() ? std::string_view(r.cells[c]) : "";
-    if (c >= columns_.size()) return raw;
-    const ListColumn& col = columns_[c];
+    const std::vector<ListColumn>& columns = Columns();
+    if (c >= columns.size()) return raw;
+    const ListColumn& col = columns[c];
     if (col.icon || !col.picture) return raw;
     if (col.picture->GetKind() == values::Picture::Kind::Text)
         return values::Utf8Prefix(raw, static_cast<std::size_t>(col.picture->Width()));
@@ -379,7 +379,7 @@ std::string_view Control::CellView(int row, int column, std::string& scratch) co
 
 std::string Control::RowText(int row) const {
     const int n =
-        std::max(static_cast<int>(columns_.size()), static_cast<int>(Row(row).cells.size()));
+        std::max(static_cast<int>(Columns().size()), static_cast<int>(Row(row).cells.size()));
     std::string out;
     for (int c = 1; c <= n; ++c) {
         if (c > 1) out += '|';

@@ -59,6 +59,8 @@ struct ListColumn {
 // Columns of a list format such as "44L(2)|M~Location ID~@s10@100R(2)|M~Qty~L@n-25.4@", groups
 // "[...]|M~Group header~" included. Throws std::invalid_argument on a malformed format.
 std::vector<ListColumn> ParseListFormat(std::string_view format);
+// The same columns, shared with every list given that format on the thread: read-only.
+std::shared_ptr<const std::vector<ListColumn>> SharedListFormat(std::string_view format);
 
 // One row of a list: raw values per column (shown through the column's picture) and the fields the
 // queue carries without showing them.
@@ -74,7 +76,7 @@ struct DropEntry {
 
 class Control {
   public:
-    Control(Window& owner, Kind kind, int id, std::string use, int parent);
+    Control(Window& owner, Kind kind, int id, std::string_view use, int parent);
     ~Control();
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
@@ -145,7 +147,7 @@ class Control {
 
     // List.
     Control& SetFormat(std::string_view format);
-    const std::vector<ListColumn>& Columns() const { return columns_; }
+    const std::vector<ListColumn>& Columns() const;
     Control& AddColumn(ListColumn column);
     Control& SetColumnPicture(int column, std::string_view picture);  // 1-based
     Control& SetSortMark(int column, SortMark mark);  // 1-based; other columns lose theirs
@@ -202,7 +204,10 @@ class Control {
     bool ownBinding_ = false;  // binding_, when null, is the one of ownValue_
     KeySet alerts_;
     std::string radioValue_;
-    std::vector<ListColumn> columns_;
+    // Shared with the other lists of the same format until this one changes its own (a list's
+    // window gives it the same format each time it opens).
+    std::shared_ptr<const std::vector<ListColumn>> columns_;
+    std::vector<ListColumn>& OwnColumns();
     std::vector<ListRow> rows_;
     int currentRow_ = 0;
     std::vector<DropEntry> entries_;

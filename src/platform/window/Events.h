@@ -98,11 +98,12 @@ enum : int {
 class KeySet {
   public:
     void insert(int code) {
-        if (count(code)) return;
-        if (inline_ < kInline)
+        for (std::size_t i = 0; i < inline_; ++i)
+            if (codes_[i] == code) return;
+        if (inline_ < kInline)  // then there are none beyond
             codes_[inline_++] = code;
         else
-            more_.push_back(code);
+            InsertBeyond(code);
     }
     void erase(int code) {
         for (std::size_t i = 0; i < inline_; ++i)
@@ -120,10 +121,13 @@ class KeySet {
     std::size_t count(int code) const {
         for (std::size_t i = 0; i < inline_; ++i)
             if (codes_[i] == code) return 1;
-        return std::find(more_.begin(), more_.end(), code) != more_.end() ? 1 : 0;
+        return more_.empty() ? 0 : CountBeyond(code);
     }
 
   private:
+    // Codes past those kept in place; only when all places are taken.
+    void InsertBeyond(int code);
+    std::size_t CountBeyond(int code) const;
     // A list's navigation and update keys fit in place: a window built each time it opens
     // allocates nothing for them.
     static constexpr std::size_t kInline = 12;

@@ -1,4 +1,5 @@
 // Key names as scripts and transcripts write them, and their codes.
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <utility>
@@ -91,6 +92,14 @@ std::string KeyName(int code) {
     if ((base >= 'A' && base <= 'Z') || (base >= '0' && base <= '9'))
         return out + static_cast<char>(base);
     return out + "Key" + std::to_string(base);
+}
+
+void KeySet::InsertBeyond(int code) {
+    if (!CountBeyond(code)) more_.push_back(code);
+}
+
+std::size_t KeySet::CountBeyond(int code) const {
+    return std::find(more_.begin(), more_.end(), code) != more_.end() ? 1 : 0;
 }
 
 }  // namespace window

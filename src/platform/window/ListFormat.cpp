@@ -3,6 +3,7 @@
 // under a shared header. Flags that only concern drawing are read and dropped.
 #include <cctype>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -144,14 +145,29 @@ class FormatReader {
 
 // A window's list is given the same format each time the window opens: each thread keeps the
 // columns of the formats it read (a malformed one throws each time, as it is never kept).
-std::vector<ListColumn> ParseListFormat(std::string_view format) {
+std::shared_ptr<const std::vector<ListColumn>> SharedListFormat(std::string_view format) {
     constexpr std::size_t kKept = 256;
-    thread_local std::map<std::string, std::vector<ListColumn>, std::less<>> read;
-    if (auto it = read.find(format); it != read.end()) return it->second;
-    std::vector<ListColumn> columns = FormatReader(format).Read();
-    if (read.size() >= kKept) read.clear();
-    read.emplace(std::string(format), columns);
-    return columns;
+    using Columns = std::shared_ptr<const std::vector<ListColumn>>;
+    thread_local std::map<std::string, Columns, std::less<>> read;
+    // A window opening again names the format it had last: compared before the map is searched.
+    thread_local const std::pair<const std::string, Columns>* last = nullptr;
+    if (last && last->first == format) return last->second;
+    auto it = read.find(format);
+    if (it == read.end()) {
+        Columns columns =
+            std::make_shared<const std::vector<ListColumn>>(FormatReader(format).Read());
+        if (read.size() >= kKept) {
+            read.clear();
+            last = nullptr;
+        }
+        it = read.emplace(std::string(format), std::move(columns)).first;
+    }
+    last = &*it;  // a map's elements stay where they are until it is cleared
+    return it->second;
+}
+
+std::vector<ListColumn> ParseListFormat(std::string_view format) {
+    return *SharedListFormat(format);
 }
 
 }  // namespace window

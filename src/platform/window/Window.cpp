@@ -51,7 +51,12 @@ struct SpareWindow {
 SpareWindow* Spare() { return values::ThreadRoom<SpareWindow>(); }
 using values::KeepRoom;
 using values::TakeRoom;
+using WindowRoom = values::BlockRoom<Window, sizeof(Window), 8>;
 }  // namespace
+
+void* Window::operator new(std::size_t size) { return WindowRoom::New(size); }
+
+void Window::operator delete(void* p, std::size_t size) { WindowRoom::Delete(p, size); }
 
 Window::Window(std::string_view caption, std::string_view procedureName) {
     if (SpareWindow* spare = Spare()) {
@@ -86,8 +91,7 @@ Control& Window::Add(Kind kind, int id, std::string_view use, int parent) {
            "a radio belongs to an option");
     assert((kind != Kind::Tab || (parent && Ctl(parent).GetKind() == Kind::Sheet)) &&
            "a tab belongs to a sheet");
-    controls_.push_back(
-        std::make_unique<Control>(*this, kind, id, std::string(WithoutQuestion(use)), parent));
+    controls_.push_back(std::make_unique<Control>(*this, kind, id, WithoutQuestion(use), parent));
     Control& c = *controls_.back();
     if (id > 0 && id < kDirectIds) {
         if (byId_.size() <= static_cast<std::size_t>(id))

@@ -31,6 +31,9 @@ class Window {
     ~Window();  // closes the window if it is open
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
+    // Windows are built each time they open: each thread keeps the memory of the windows gone.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
 
     std::string Caption() const { return Prop(prop::Text); }
     void SetCaption(std::string_view caption) { SetProp(prop::Text, caption); }

@@ -287,6 +287,22 @@ void FixedBy(std::string_view text, std::vector<std::string_view>& out) {
 
 // --- BrowseView -------------------------------------------------------------------------------
 
+namespace {
+// The room of the thread's last query that went, and of its view's joins, taken by the next
+// ones built.
+struct SpareQuery {
+    std::vector<BrowseField> selected;
+    std::vector<BrowseField> orderFields;
+    std::string filter;
+    std::vector<BrowseJoin> joins;
+    static constexpr std::size_t kParentFields = 8;
+    std::vector<std::vector<BrowseField>> parentFields;  // at most kParentFields
+};
+SpareQuery* SpareOfQueries() { return values::ThreadRoom<SpareQuery>(); }
+using values::KeepRoom;
+using values::TakeRoom;
+}  // namespace
+
 bool BrowseView::Has(const data::TableDesc& table) const {
     if (primary_ == &table) return true;
     return std::any_of(joins_.begin(), joins_.end(),
@@ -306,6 +322,13 @@ BrowseView& BrowseView::Join(const data::TableDesc& table, std::string_view key,
         keyName = key.substr(colon + 1);
     }
     BrowseJoin j;
+    if (SpareQuery* spare = SpareOfQueries()) {
+        if (joins_.capacity() == 0) TakeRoom(joins_, spare->joins);
+        if (!spare->parentFields.empty()) {
+            j.parentFields = std::move(spare->parentFields.back());
+            spare->parentFields.pop_back();
+        }
+    }
     j.table = &table;
     j.key = KeyOf(table, Trim(keyName));
     j.inner = inner;
@@ -373,18 +396,6 @@ std::string BrowseQuery::OrderExpression(const BrowseField& f) const {
            ")";
 }
 
-namespace {
-// The room of the thread's last query that went, taken by the next one built.
-struct SpareQuery {
-    std::vector<BrowseField> selected;
-    std::vector<BrowseField> orderFields;
-    std::string filter;
-};
-SpareQuery* SpareOfQueries() { return values::ThreadRoom<SpareQuery>(); }
-using values::KeepRoom;
-using values::TakeRoom;
-}  // namespace
-
 BrowseQuery::BrowseQuery(BrowseView view) : view_(std::move(view)) {
     if (SpareQuery* spare = SpareOfQueries()) {
         TakeRoom(selected_, spare->selected);
@@ -400,6 +411,13 @@ BrowseQuery::~BrowseQuery() {
     KeepRoom(selected_, spare->selected);
     KeepRoom(orderFields_, spare->orderFields);
     KeepRoom(filter_.text, spare->filter);
+    for (BrowseJoin& j : view_.joins_) {
+        if (spare->parentFields.size() >= SpareQuery::kParentFields) break;
+        if (j.parentFields.capacity() == 0) continue;
+        j.parentFields.clear();
+        spare->parentFields.push_back(std::move(j.parentFields));
+    }
+    KeepRoom(view_.joins_, spare->joins);
 }
 
 int BrowseQuery::Select(const BrowseField& field) {

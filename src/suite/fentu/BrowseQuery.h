@@ -101,6 +101,7 @@ class BrowseView {
     const std::vector<Computed>& ComputedFields() const { return computed_; }
 
   private:
+    friend class BrowseQuery;  // keeps the room of its view's joins when it goes
     const data::TableDesc* primary_ = nullptr;
     std::vector<BrowseJoin> joins_;
     std::vector<Computed> computed_;
