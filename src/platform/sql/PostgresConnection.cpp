@@ -327,6 +327,9 @@ class PostgresConnection final : public NestedTransactions {
     PGresult* ExecPrepared(const std::string& name, const BoundParams& b, int count,
                            PGresult** commit = nullptr);
     Result Answer(PGresult* r, const std::string& sql);
+    template <class Sender>
+    Result OnOnePlainStatement(std::string_view statement, std::span<const Value> params,
+                               Sender sender);
     void SettleStream() {
         if (stream_) stream_->Settle();
     }
@@ -830,30 +833,49 @@ Result PostgresConnection::Execute(std::string_view statement, std::span<const V
     return last;
 }
 
+// The text's one statement binding `params` values, or null for a batch, a call or another count
+// of values, which take Execute's way.
+const TranslatedStatement* OnePlainStatement(const TranslatedText& text, std::size_t params) {
+    if (text.batch || text.statements.size() != 1 || !text.statements.front().procedure.empty() ||
+        text.statements.front().paramCount != params)
+        return nullptr;
+    return &text.statements.front();
+}
+
+// `sender` given the text's one plain statement, once the connection is usable and the stream
+// settled; a batch, a call or another count of values takes Execute's way, and a function the
+// program runs itself answers as in Execute.
+template <class Sender>
+Result PostgresConnection::OnOnePlainStatement(std::string_view statement,
+                                               std::span<const Value> params, Sender sender) {
+    const TranslatedText text = Translated(statement);  // a copy: routines may translate too
+    const TranslatedStatement* one = OnePlainStatement(text, params.size());
+    if (!one) return Execute(statement, params);
+    CheckUsable();
+    const CurrentText current(statement_, statement);
+    Result r;
+    if (CallsClientFunction(one->sql, r, params)) return r;
+    SettleStream();
+    return sender(*one);
+}
+
 // A read before a pending BEGIN runs on its own, which stays pending: under read committed it
 // reads the same rows there as inside the transaction. Under a stricter isolation the
 // transaction's first statement fixes what all of it reads, so there the read runs inside.
 Result PostgresConnection::ReadFirst(std::string_view statement, std::span<const Value> params) {
     if (!beginPending_ || !readCommitted_) return Execute(statement, params);
-    const TranslatedText text = Translated(statement);  // a copy: routines may translate too
-    if (text.batch || text.statements.size() != 1 || !text.statements.front().procedure.empty() ||
-        text.statements.front().paramCount != params.size())
-        return Execute(statement, params);
-    const TranslatedStatement& t = text.statements.front();
-    CheckUsable();
-    const CurrentText current(statement_, statement);
-    Result r;
-    if (CallsClientFunction(t.sql, r, params)) return r;
-    SettleStream();
-    beginPending_ = false;
-    try {
-        r = Send(t.sql, params);
-    } catch (...) {
+    return OnOnePlainStatement(statement, params, [&](const TranslatedStatement& t) {
+        beginPending_ = false;
+        Result r;
+        try {
+            r = Send(t.sql, params);
+        } catch (...) {
+            beginPending_ = true;
+            throw;
+        }
         beginPending_ = true;
-        throw;
-    }
-    beginPending_ = true;
-    return r;
+        return r;
+    });
 }
 
 // The statement, then COMMIT, in one round trip. Only the procedure's levels are open, and they
@@ -862,42 +884,35 @@ Result PostgresConnection::ReadFirst(std::string_view statement, std::span<const
 Result PostgresConnection::ExecuteLast(std::string_view statement, std::span<const Value> params) {
     if (!callOutermost_ || !failureUndoesAll_ || !InTransaction())
         return Execute(statement, params);
-    const TranslatedText text = Translated(statement);  // a copy: routines may translate too
-    if (text.batch || text.statements.size() != 1 || !text.statements.front().procedure.empty() ||
-        text.statements.front().paramCount != params.size())
-        return Execute(statement, params);
-    const TranslatedStatement& t = text.statements.front();
-    CheckUsable();
-    const CurrentText current(statement_, statement);
-    Result r;
-    if (CallsClientFunction(t.sql, r, params)) return r;
-    SettleStream();
-    BoundParams b = Bind(params, TextType());
-    PGresult* commit = nullptr;
-    ResultPtr answer;
-    try {
-        const std::string name = Prepared(t.sql, b, params.size());
-        answer.reset(ExecPrepared(name, b, static_cast<int>(params.size()), &commit));
-    } catch (const SqlError&) {
-        Doom();
-        throw;
-    }
-    ResultPtr committed(commit);
-    try {
-        r = Answer(answer.get(), t.sql);
-        if (!committed || PQresultStatus(committed.get()) != PGRES_COMMAND_OK)
-            Fail(committed.get());
-    } catch (const SqlError&) {
-        Doom();
-        throw;
-    }
-    // A transaction the server had aborted answers COMMIT with ROLLBACK.
-    if (StartsWithCi(PQcmdStatus(committed.get()), "ROLLBACK")) {
-        Doom();
-        throw SqlError(kRolledBack);
-    }
-    committedAhead_ = true;
-    return r;
+    return OnOnePlainStatement(statement, params, [&](const TranslatedStatement& t) {
+        BoundParams b = Bind(params, TextType());
+        PGresult* commit = nullptr;
+        ResultPtr answer;
+        try {
+            const std::string name = Prepared(t.sql, b, params.size());
+            answer.reset(ExecPrepared(name, b, static_cast<int>(params.size()), &commit));
+        } catch (const SqlError&) {
+            Doom();
+            throw;
+        }
+        ResultPtr committed(commit);
+        Result r;
+        try {
+            r = Answer(answer.get(), t.sql);
+            if (!committed || PQresultStatus(committed.get()) != PGRES_COMMAND_OK)
+                Fail(committed.get());
+        } catch (const SqlError&) {
+            Doom();
+            throw;
+        }
+        // A transaction the server had aborted answers COMMIT with ROLLBACK.
+        if (StartsWithCi(PQcmdStatus(committed.get()), "ROLLBACK")) {
+            Doom();
+            throw SqlError(kRolledBack);
+        }
+        committedAhead_ = true;
+        return r;
+    });
 }
 
 void PostgresConnection::DriverCommit() {
